@@ -1,0 +1,3 @@
+list(APPEND TESSALINE_CORE_SOURCES
+  codegen/LangDefinition.h
+)

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QChar>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class IDialogService;
+class TLangDefinition;
+
+// The program's service object: the language registry, and as class-level operations the
+// message boxes, process start-up and shut-down and small shared helpers.
+class TInfra final
+{
+public:
+    TInfra();
+    ~TInfra();
+    TInfra(const TInfra &) = delete;
+    TInfra &operator=(const TInfra &) = delete;
+
+    // Language registry.
+    const QList<TLangDefinition *> &LangArray() const { return FLangArray; }
+    TLangDefinition *CurrentLang() const { return FCurrentLang; }
+    TLangDefinition *GetLangDefinition(const QString &AName) const;
+    // An empty name makes the first language current, a known one that language; an unknown
+    // name changes nothing. Answers the current language afterwards.
+    TLangDefinition *SetCurrentLang(const QString &ALangName);
+    QStringList GetLangNames() const;
+
+    // Process-wide objects in their order: settings, translations, this object. False when the
+    // program cannot go on (no translation labels at all).
+    static bool InitProcessObjects(const QStringList &AArguments);
+    static void FreeProcessObjects();
+    // After the last window was created: the window texts of the translation file.
+    static bool LoadWindowLabels();
+
+    static IDialogService &Dialogs();
+    // Installs another dialog service (tests install a scripted one); null restores Qt's.
+    static void SetDialogService(std::unique_ptr<IDialogService> AService);
+
+    static void ShowErrorBox(const QString &AErrorMsg, TError AError);
+    static void ShowErrorBox(const QString &AKey, const QVariantList &AArgs, TError AError);
+    static void ShowWarningBox(const QString &AWarnMsg);
+    static void ShowWarningBox(const QString &AKey, const QVariantList &AArgs);
+    static int ShowQuestionBox(const QString &AMsg, int AFlags);
+    static int ShowQuestionBox(const QString &AKey, const QVariantList &AArgs, int AFlags);
+    // Translation key of the caption of an error box; empty for errNone.
+    static QString ErrorCaptionKey(TError AError);
+
+    static bool IsNOkColor(TColor AColor) { return AColor == clRed || AColor == clOlive; }
+    static QChar DecimalSeparator();
+    static void SetDecimalSeparator(QChar ASeparator);
+
+    static QString ReplaceXMLIndents(const QString &ALine);
+    static TCheckBoxState DecodeCheckBoxState(const QString &AState);
+    static int EncodeFontStyle(const QFont &AFont);
+    static void DecodeFontStyle(int AValue, QFont &AFont);
+    static int FindText(const QString &ASubstr, const QString &AText, int idx, bool ACaseSens);
+
+    // The program's four-part version ("1.2.3.4").
+    static QString AppVersion();
+    static int CompareWithAppVersion(const QString &AVersion);
+    static int CompareVersions(const QString &AVersion, const QString &AAppVersion);
+
+private:
+    QList<TLangDefinition *> FLangArray;
+    TLangDefinition *FCurrentLang = nullptr;
+};
+
+// The infrastructure object of the process.
+extern TInfra *GInfra;

@@ -1,0 +1,154 @@
+#include "services/DialogService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace {
+
+QStringList SplitFilter(const QString &AFilter)
+{
+    QStringList result;
+    const QStringList parts = AFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        patterns = patterns.simplified();
+        const QString description = parts[i].trimmed();
+        // A description that already shows its patterns is kept as it is.
+        result << (description.contains(QLatin1Char('('))
+                       ? description.left(description.indexOf(QLatin1Char('('))).trimmed()
+                       : description) +
+                      QLatin1String(" (") + patterns + QLatin1Char(')');
+    }
+    return result;
+}
+
+class TQtDialogService final : public IDialogService
+{
+public:
+    int MessageBox(const QString &AText, const QString &ACaption, int AFlags) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(ACaption);
+        box.setText(AText);
+        switch (AFlags & TMsgFlags::IconMask) {
+        case TMsgFlags::IconError:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case TMsgFlags::IconQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case TMsgFlags::IconWarning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case TMsgFlags::IconInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+        }
+        switch (AFlags & TMsgFlags::ButtonsMask) {
+        case TMsgFlags::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case TMsgFlags::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case TMsgFlags::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return TMsgResult::Yes;
+        case QMessageBox::No:
+            return TMsgResult::No;
+        case QMessageBox::Cancel:
+            return TMsgResult::Cancel;
+        default:
+            return TMsgResult::Ok;
+        }
+    }
+
+    TFileDialogResult OpenFile(const TFileDialogRequest &ARequest) override
+    {
+        return Run(ARequest, QFileDialog::AcceptOpen);
+    }
+
+    TFileDialogResult SaveFile(const TFileDialogRequest &ARequest) override
+    {
+        return Run(ARequest, QFileDialog::AcceptSave);
+    }
+
+    bool PrintSetup(QPrinter &APrinter) override
+    {
+        QPrintDialog dialog(&APrinter, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool ChooseFont(QFont &AFont) override
+    {
+        bool accepted = false;
+        const QFont chosen = QFontDialog::getFont(&accepted, AFont, QApplication::activeWindow());
+        if (accepted)
+            AFont = chosen;
+        return accepted;
+    }
+
+    bool ChooseColor(QColor &AColor) override
+    {
+        const QColor chosen = QColorDialog::getColor(AColor, QApplication::activeWindow());
+        if (!chosen.isValid())
+            return false;
+        AColor = chosen;
+        return true;
+    }
+
+private:
+    static TFileDialogResult Run(const TFileDialogRequest &ARequest, QFileDialog::AcceptMode AMode)
+    {
+        QFileDialog dialog(QApplication::activeWindow(), ARequest.Title, ARequest.InitialDir);
+        dialog.setAcceptMode(AMode);
+        dialog.setFileMode(AMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
+        const QStringList filters = SplitFilter(ARequest.Filter);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            dialog.selectNameFilter(filters.value(ARequest.FilterIndex - 1, filters.first()));
+        }
+        if (!ARequest.DefaultExt.isEmpty())
+            dialog.setDefaultSuffix(ARequest.DefaultExt);
+        if (!ARequest.FileName.isEmpty())
+            dialog.selectFile(ARequest.FileName);
+        TFileDialogResult result;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return result;
+        result.Accepted = true;
+        result.FileName = dialog.selectedFiles().first();
+        result.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        if (result.FilterIndex < 1)
+            result.FilterIndex = 1;
+        return result;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IDialogService> CreateQtDialogService()
+{
+    return std::make_unique<TQtDialogService>();
+}
+
+QString FilterToQtFilter(const QString &AFilter)
+{
+    return SplitFilter(AFilter).join(QLatin1String(";;"));
+}

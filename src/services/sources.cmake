@@ -1,0 +1,9 @@
+list(APPEND TESSALINE_CORE_SOURCES
+  services/Types.h services/Types.cpp
+  services/Interfaces.h
+  services/IniText.h services/IniText.cpp
+  services/Settings.h services/Settings.cpp
+  services/LocalizationManager.h services/LocalizationManager.cpp
+  services/DialogService.h services/QtDialogService.cpp
+  services/Infrastructure.h services/Infrastructure.cpp
+)

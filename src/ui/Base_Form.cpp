@@ -1,0 +1,49 @@
+#include "ui/Base_Form.h"
+
+namespace {
+
+QList<TBaseForm *> &BaseForms()
+{
+    static QList<TBaseForm *> forms;
+    return forms;
+}
+
+} // namespace
+
+TBaseForm::TBaseForm(QWidget *AParent) : QMainWindow(AParent)
+{
+    BaseForms().append(this);
+}
+
+TBaseForm::~TBaseForm()
+{
+    BaseForms().removeOne(this);
+}
+
+QList<TBaseForm *> TBaseForm::GetBaseForms()
+{
+    return BaseForms();
+}
+
+void TBaseForm::Localize(const TIniLines &AList)
+{
+    setWindowTitle(ValueOf(AList, QStringLiteral("FormCaption")));
+}
+
+TError TBaseForm::ImportFromXML(const QDomElement &, TImportMode)
+{
+    return errNone;
+}
+
+void TBaseForm::ExportToXML(QDomElement &) {}
+
+void TBaseForm::ResetForm() {}
+
+QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
+{
+    for (const TIniLine &line : AList) {
+        if (line.first == AKey)
+            return line.second;
+    }
+    return QString();
+}

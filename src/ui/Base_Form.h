@@ -1,0 +1,33 @@
+#pragma once
+
+#include "services/LocalizationManager.h"
+#include "services/Types.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class QDomElement;
+
+// Base of every window of the program: takes its section of the translation file, saves and
+// restores its state with the project, and resets itself when the project closes.
+class TBaseForm : public QMainWindow, public ILocalizable
+{
+    Q_OBJECT
+
+public:
+    explicit TBaseForm(QWidget *AParent = nullptr);
+    ~TBaseForm() override;
+
+    // Every window of this kind alive, in creation order.
+    static QList<TBaseForm *> GetBaseForms();
+
+    // The window caption is the value of "FormCaption" (empty when the section has none).
+    void Localize(const TIniLines &AList) override;
+    virtual TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    virtual void ExportToXML(QDomElement &ANode);
+    virtual void ResetForm();
+
+protected:
+    // The value of AKey in a window section, empty when absent.
+    static QString ValueOf(const TIniLines &AList, const QString &AKey);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+class TMainForm;
+
+// Creates the program's windows in their order and then applies the window texts of the
+// translation file; false when no texts could be loaded at all.
+bool CreateApplicationForms();
+// Frees every window, the main window last.
+void DestroyApplicationForms();
+TMainForm *GetMainForm();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/Base_Form.h"
+
+// The main window: the flowchart pages, menus and the project commands.
+class TMainForm final : public TBaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget *AParent = nullptr);
+
+    // The main window keeps its own caption ("Tessaline", or the project's file).
+    void Localize(const TIniLines &AList) override;
+    void ResetForm() override;
+
+    static inline const QString AppName = QStringLiteral("Tessaline");
+};

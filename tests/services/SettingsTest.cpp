@@ -1,0 +1,191 @@
+#include "support/TestSupport.h"
+
+#include "services/Infrastructure.h"
+#include "services/Settings.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+class SettingsTest : public TProcessFixture
+{
+protected:
+    // Starts with a settings file holding the given lines of the "Settings" section.
+    void StartWith(const QString &ASettingsLines)
+    {
+        WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\n") + ASettingsLines);
+        StartProcess();
+        ASSERT_NE(GSettings, nullptr);
+    }
+};
+
+struct TCommandLineCase
+{
+    QStringList Arguments;
+    QString SettingsFile; // relative to the current folder; empty for the per-user store
+    QString Definitions;
+};
+
+TEST(SettingsCommandLine, PrefixesIgnoreCaseAndLaterOccurrencesWin)
+{
+    const QString here = QDir::currentPath() + QLatin1Char('/');
+    const TCommandLineCase cases[] = {
+        {{QStringLiteral("-SETTINGSFILE=my.ini")}, QStringLiteral("my.ini"), QString()},
+        {{QStringLiteral("-settingsfile=a.ini"), QStringLiteral("-settingsFile=b.ini")},
+         QStringLiteral("b.ini"), QString()},
+        {{QStringLiteral("-settingsFile=a.ini"), QStringLiteral("-settingsFile=")}, QString(),
+         QString()},
+        {{QStringLiteral("-LANGDEFINITIONSDIR=/x"), QStringLiteral("-langDefinitionsDir=/y")},
+         QString(), QStringLiteral("/y")},
+        {{QStringLiteral("settingsFile=a.ini"), QStringLiteral("--settingsFile=b.ini")}, QString(),
+         QString()},
+    };
+    for (const TCommandLineCase &testCase : cases) {
+        const TCommandLine commandLine = TSettings::ParseCommandLine(testCase.Arguments);
+        const QString expected = testCase.SettingsFile.isEmpty()
+                                     ? QString()
+                                     : QDir::cleanPath(here + testCase.SettingsFile);
+        EXPECT_EQ(commandLine.SettingsFile, expected) << testCase.Arguments.join(' ').toStdString();
+        EXPECT_EQ(commandLine.LanguageDefinitionsDir, testCase.Definitions);
+    }
+}
+
+TEST_F(SettingsTest, MissingDefinitionsFolderFallsBackToRelativeName)
+{
+    WriteTextFile(SettingsPath(), QString());
+    TInfra::InitProcessObjects({QStringLiteral("tessaline"),
+                                QStringLiteral("-settingsFile=") + SettingsPath(),
+                                QStringLiteral("-langDefinitionsDir=") + TempPath("no-such-dir")});
+    FStarted = true;
+    EXPECT_TRUE(GSettings->LanguageDefinitionsDir().endsWith(QLatin1String("LanguageDefinitions/")));
+    EXPECT_FALSE(GSettings->LanguageDefinitionsDir().contains(QLatin1String("no-such-dir")));
+}
+
+TEST_F(SettingsTest, ExistingDefinitionsFolderGetsTrailingDelimiter)
+{
+    StartWith(QString());
+    EXPECT_EQ(GSettings->LanguageDefinitionsDir(), DefinitionsDir() + QLatin1Char('/'));
+    EXPECT_EQ(GSettings->SettingsFileName(), SettingsPath());
+}
+
+TEST_F(SettingsTest, EmptyStoreGivesDefaults)
+{
+    StartWith(QString());
+    EXPECT_EQ(GSettings->FontColor(), clGreen);
+    EXPECT_EQ(GSettings->SelectColor(), clAqua);
+    EXPECT_EQ(GSettings->EditorBkgColor(), static_cast<TColor>(0xFF000005u));
+    EXPECT_EQ(GSettings->EditorCommentColor(), static_cast<TColor>(0xFF000011u));
+    EXPECT_EQ(GSettings->EditorALineColor(), 0xF0FBFF);
+    EXPECT_EQ(GSettings->FlowchartFontName(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(GSettings->FlowchartFontSize(), 8);
+    EXPECT_EQ(GSettings->IndentLength(), 2);
+    EXPECT_EQ(GSettings->EditorRightEdgeColumn(), 80);
+    EXPECT_EQ(GSettings->PrintRect(), (TRect{5, 5, 95, 95}));
+    EXPECT_TRUE(GSettings->ConfirmRemove());
+    EXPECT_TRUE(GSettings->ValidateDeclaration());
+    EXPECT_FALSE(GSettings->ParseAssign());
+    for (int shape = 0; shape < ColorShapeCount; ++shape)
+        EXPECT_EQ(GSettings->GetShapeColor(static_cast<TColorShape>(shape)), clWhite);
+}
+
+TEST_F(SettingsTest, FlowchartFontSizeOutsideRangeReadsAsEight)
+{
+    const std::pair<int, int> cases[] = {{14, 8}, {12, 12}, {8, 8}, {7, 8}, {10, 10}, {-3, 8}};
+    for (const auto &[stored, expected] : cases) {
+        StartWith(QStringLiteral("FlowchartFontSize=%1\n").arg(stored));
+        EXPECT_EQ(GSettings->FlowchartFontSize(), expected) << stored;
+        StopProcess();
+    }
+}
+
+TEST_F(SettingsTest, ErrorAndWarningColoursAreNeverTheFontColour)
+{
+    const std::pair<int, TColor> cases[] = {
+        {255, clGreen}, {32896, clGreen}, {0x123456, 0x123456}, {0, 0}};
+    for (const auto &[stored, expected] : cases) {
+        StartWith(QStringLiteral("FontColor=%1\n").arg(stored));
+        EXPECT_EQ(GSettings->FontColor(), expected) << stored;
+        StopProcess();
+    }
+}
+
+TEST_F(SettingsTest, MarginsAreHeldAsEdgesAndSavedAsMargins)
+{
+    StartWith(QStringLiteral("PrintMarginLeft=3\nPrintMarginTop=4\nPrintMarginRight=10\n"
+                             "PrintMarginBottom=20\n"));
+    EXPECT_EQ(GSettings->PrintRect(), (TRect{3, 4, 90, 80}));
+    StopProcess();
+    QSettings stored(SettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("Settings/PrintMarginRight")).toInt(), 10);
+    EXPECT_EQ(stored.value(QStringLiteral("Settings/PrintMarginBottom")).toInt(), 20);
+    EXPECT_EQ(stored.value(QStringLiteral("Settings/PrintMarginLeft")).toInt(), 3);
+}
+
+TEST_F(SettingsTest, MissingTranslationFileIsForgotten)
+{
+    const QString existing = TempPath("mine.lng");
+    WriteTextFile(existing, QStringLiteral("[Others]\nOk=Fine\n"));
+    StartWith(QStringLiteral("LocalizationScript=") + TempPath("gone.lng") + QLatin1Char('\n'));
+    EXPECT_TRUE(GSettings->TranslateFile().isEmpty());
+    StopProcess();
+    StartWith(QStringLiteral("LocalizationScript=") + existing + QLatin1Char('\n'));
+    EXPECT_EQ(GSettings->TranslateFile(), existing);
+}
+
+TEST_F(SettingsTest, IndentStringRepeatsTheIndentSpaces)
+{
+    StartWith(QStringLiteral("IndentLength=2\n"));
+    EXPECT_EQ(GSettings->IndentString(3), QStringLiteral("      "));
+    EXPECT_EQ(GSettings->IndentString(1), QStringLiteral("  "));
+    EXPECT_EQ(GSettings->IndentString(0), QString());
+    EXPECT_EQ(GSettings->IndentString(-2), QString());
+    StopProcess();
+    StartWith(QStringLiteral("IndentLength=4\n"));
+    EXPECT_EQ(GSettings->IndentString(2), QString(8, QLatin1Char(' ')));
+}
+
+TEST_F(SettingsTest, ExecuteParseFollowsTheSwitchOfEachMode)
+{
+    struct TCase
+    {
+        const char *Key;
+        QList<TYYMode> Modes;
+    };
+    const TCase cases[] = {
+        {"ParseCondition", {yymCondition}}, {"ParseAssign", {yymAssign}},
+        {"ParseInput", {yymInput}},         {"ParseOutput", {yymOutput}},
+        {"ParseFor", {yymFor}},             {"ParseRoutineCall", {yymFuncCall}},
+        {"ParseCase", {yymCase, yymCaseValue}}, {"ParseReturn", {yymReturn}},
+        {"ParseMulAssign", {}},
+    };
+    const TYYMode allModes[] = {yymUndefined, yymCondition, yymAssign, yymInput,
+                                yymOutput,    yymFor,       yymFuncCall, yymCase,
+                                yymCaseValue, yymReturn,    yymVarSize};
+    for (const TCase &testCase : cases) {
+        StartWith(QString::fromLatin1(testCase.Key) + QStringLiteral("=1\n"));
+        for (TYYMode mode : allModes)
+            EXPECT_EQ(GSettings->ExecuteParse(mode), testCase.Modes.contains(mode))
+                << testCase.Key << " mode " << mode;
+        StopProcess();
+    }
+    StartWith(QStringLiteral("ParseMulAssign=true\n"));
+    EXPECT_TRUE(GSettings->ParseMultiAssign());
+}
+
+TEST_F(SettingsTest, SaveWritesEveryKeyWithBooleansAsDigits)
+{
+    StartWith(QStringLiteral("ShowBlockLabels=true\nEditorFontSize=13\nDesktopColor=-16777211\n"));
+    EXPECT_TRUE(GSettings->ShowBlockLabels());
+    EXPECT_EQ(GSettings->DesktopColor(), SystemColor(5));
+    StopProcess();
+    const QString text = ReadTextFile(SettingsPath());
+    const char *expectedLines[] = {"ShowBlockLabels=1", "ConfirmRemove=1", "ParseInput=0",
+                                   "EditorFontSize=13", "DesktopColor=-16777211",
+                                   "EditorBkgColor=-16777211", "CurrentLanguageName=",
+                                   "RoadSignColor=16777215", "FlowchartFontName=Tahoma"};
+    for (const char *line : expectedLines)
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "support/ScriptedDialogService.h"
+
+#include "services/Infrastructure.h"
+
+int TScriptedDialogService::MessageBox(const QString &AText, const QString &ACaption, int AFlags)
+{
+    Messages.append({AText, ACaption, AFlags});
+    if (!MessageAnswers.isEmpty())
+        return MessageAnswers.takeFirst();
+    return (AFlags & TMsgFlags::ButtonsMask) == TMsgFlags::Ok ? TMsgResult::Ok : TMsgResult::Cancel;
+}
+
+TFileDialogResult TScriptedDialogService::OpenFile(const TFileDialogRequest &ARequest)
+{
+    FileRequests.append(ARequest);
+    return FileAnswers.isEmpty() ? TFileDialogResult() : FileAnswers.takeFirst();
+}
+
+TFileDialogResult TScriptedDialogService::SaveFile(const TFileDialogRequest &ARequest)
+{
+    return OpenFile(ARequest);
+}
+
+bool TScriptedDialogService::PrintSetup(QPrinter &)
+{
+    ++PrintRequests;
+    return PrintAnswer;
+}
+
+bool TScriptedDialogService::ChooseFont(QFont &)
+{
+    return false;
+}
+
+bool TScriptedDialogService::ChooseColor(QColor &)
+{
+    return false;
+}
+
+TScriptedDialogService &TScriptedDialogService::Current()
+{
+    return dynamic_cast<TScriptedDialogService &>(TInfra::Dialogs());
+}
+
+void TScriptedDialogService::Reset()
+{
+    *this = TScriptedDialogService();
+}
