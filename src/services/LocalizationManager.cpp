@@ -112,8 +112,8 @@ QString FormatText(const QString &AFormat, const QVariantList &AArgs)
         if (kind == QLatin1Char('%')) {
             result += c;
             ++i;
-        } else if (kind == QLatin1Char('s') || kind == QLatin1Char('d') || kind == QLatin1Char('f') ||
-                   kind == QLatin1Char('x')) {
+        } else if (kind == QLatin1Char('s') || kind == QLatin1Char('d') ||
+                   kind == QLatin1Char('f') || kind == QLatin1Char('x')) {
             if (argument < AArgs.size()) {
                 const QVariant &value = AArgs[argument++];
                 result += kind == QLatin1Char('x') ? QString::number(value.toLongLong(), 16)

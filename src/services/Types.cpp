@@ -7,9 +7,9 @@
 namespace {
 
 constexpr std::array<const char *, BlockTypeCount> BlockTypeNames = {
-    "blUnknown", "blInstr", "blMultiInstr", "blInput",   "blOutput",  "blFuncCall",
-    "blWhile",   "blRepeat", "blIf",        "blIfElse",  "blFor",     "blCase",
-    "blMain",    "blComment", "blReturn",   "blText",    "blFolder"};
+    "blUnknown", "blInstr",   "blMultiInstr", "blInput",  "blOutput", "blFuncCall",
+    "blWhile",   "blRepeat",  "blIf",         "blIfElse", "blFor",    "blCase",
+    "blMain",    "blComment", "blReturn",     "blText",   "blFolder"};
 
 } // namespace
 
@@ -25,7 +25,8 @@ TBlockType BlockTypeFromString(const QString &AText)
     bool isNumber = false;
     const int ordinal = AText.toInt(&isNumber);
     if (isNumber)
-        return ordinal >= 0 && ordinal < BlockTypeCount ? static_cast<TBlockType>(ordinal) : blUnknown;
+        return ordinal >= 0 && ordinal < BlockTypeCount ? static_cast<TBlockType>(ordinal)
+                                                        : blUnknown;
     for (int i = 0; i < BlockTypeCount; ++i) {
         if (AText == QLatin1String(BlockTypeNames[i]))
             return static_cast<TBlockType>(i);
@@ -44,20 +45,42 @@ T3Strings T3Strings::Extract(const QString &AText)
 }
 
 TBlockParms::TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int AId)
-    : x(AX), y(AY), h(AH), w(AW), bid(AId), bt(AType)
+    : x(AX)
+    , y(AY)
+    , h(AH)
+    , w(AW)
+    , bid(AId)
+    , bt(AType)
 {
 }
 
 TBlockParms::TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int ABrX, int ABrY,
                          int ABottomHook, int AId)
-    : x(AX), y(AY), h(AH), w(AW), bh(ABottomHook), bid(AId), br(ABrX, ABrY), bt(AType)
+    : x(AX)
+    , y(AY)
+    , h(AH)
+    , w(AW)
+    , bh(ABottomHook)
+    , bid(AId)
+    , br(ABrX, ABrY)
+    , bt(AType)
 {
 }
 
 TBlockParms::TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int ABrX, int ABrY,
                          int ABottomHook, int ATopHook, int ABr2X, int ABr2Y, int ATrueHook,
                          int AFalseHook, int AId)
-    : x(AX), y(AY), h(AH), w(AW), bh(ABottomHook), bid(AId), th(ATopHook), trh(ATrueHook),
-      flh(AFalseHook), br(ABrX, ABrY), br2(ABr2X, ABr2Y), bt(AType)
+    : x(AX)
+    , y(AY)
+    , h(AH)
+    , w(AW)
+    , bh(ABottomHook)
+    , bid(AId)
+    , th(ATopHook)
+    , trh(ATrueHook)
+    , flh(AFalseHook)
+    , br(ABrX, ABrY)
+    , br2(ABr2X, ABr2Y)
+    , bt(AType)
 {
 }

@@ -37,7 +37,8 @@ inline constexpr TColor clGrayText = SystemColor(17);
 inline constexpr TColor clHotLight = SystemColor(26);
 
 // Block kinds; the ordinals are stored in files and index a language's block templates.
-enum TBlockType {
+enum TBlockType
+{
     blUnknown,
     blInstr,
     blMultiInstr,
@@ -63,7 +64,8 @@ QString BlockTypeToString(TBlockType AType);
 // A decimal ordinal or an exact kind name; anything else gives blUnknown, which no factory takes.
 TBlockType BlockTypeFromString(const QString &AText);
 
-enum TColorShape {
+enum TColorShape
+{
     shpEllipse,
     shpParallel,
     shpDiamond,
@@ -74,7 +76,8 @@ enum TColorShape {
 };
 inline constexpr int ColorShapeCount = shpFolder + 1;
 
-enum TError {
+enum TError
+{
     errNone,
     errDeclare,
     errIO,
@@ -87,10 +90,16 @@ enum TError {
     errGeneral
 };
 
-enum TImportMode { impSelectTab, impSelectPopup, impAll };
+enum TImportMode
+{
+    impSelectTab,
+    impSelectPopup,
+    impAll
+};
 
 // Validator modes; every statement edit carries one.
-enum TYYMode {
+enum TYYMode
+{
     yymUndefined,
     yymCondition,
     yymAssign,
@@ -104,11 +113,35 @@ enum TYYMode {
     yymVarSize
 };
 
-enum TDataTypeKind { tpInt, tpReal, tpString, tpBool, tpRecord, tpEnum, tpArray, tpPtr, tpOther };
+enum TDataTypeKind
+{
+    tpInt,
+    tpReal,
+    tpString,
+    tpBool,
+    tpRecord,
+    tpEnum,
+    tpArray,
+    tpPtr,
+    tpOther
+};
 
-enum TUserDataTypeKind { dtInt, dtRecord, dtArray, dtReal, dtOther, dtEnum };
+enum TUserDataTypeKind
+{
+    dtInt,
+    dtRecord,
+    dtArray,
+    dtReal,
+    dtOther,
+    dtEnum
+};
 
-enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum TCheckBoxState
+{
+    cbUnchecked,
+    cbChecked,
+    cbGrayed
+};
 
 struct TErrWarnCount
 {
@@ -201,10 +234,11 @@ struct TBlockParms
 
     TBlockParms() = default;
     TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int AId);
-    TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int ABrX, int ABrY, int ABottomHook,
+    TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int ABrX, int ABrY,
+                int ABottomHook, int AId);
+    TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int ABrX, int ABrY,
+                int ABottomHook, int ATopHook, int ABr2X, int ABr2Y, int ATrueHook, int AFalseHook,
                 int AId);
-    TBlockParms(TBlockType AType, int AX, int AY, int AW, int AH, int ABrX, int ABrY, int ABottomHook,
-                int ATopHook, int ABr2X, int ABr2Y, int ATrueHook, int AFalseHook, int AId);
 };
 
 // Geometry of an empty or folded group block.

@@ -10,7 +10,8 @@ QList<TBaseForm *> &BaseForms()
 
 } // namespace
 
-TBaseForm::TBaseForm(QWidget *AParent) : QMainWindow(AParent)
+TBaseForm::TBaseForm(QWidget *AParent)
+    : QMainWindow(AParent)
 {
     BaseForms().append(this);
 }

@@ -1,10 +1,16 @@
 #include "ui/Main_Form.h"
 
-TMainForm::TMainForm(QWidget *AParent) : TBaseForm(AParent)
+#include <QTabWidget>
+
+TMainForm::TMainForm(QWidget *AParent)
+    : TBaseForm(AParent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppName);
     resize(900, 650);
+    pgcPages = new QTabWidget(this);
+    pgcPages->setObjectName(QStringLiteral("pgcPages"));
+    setCentralWidget(pgcPages);
 }
 
 void TMainForm::Localize(const TIniLines &) {}

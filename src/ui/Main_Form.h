@@ -2,6 +2,8 @@
 
 #include "ui/Base_Form.h"
 
+class QTabWidget;
+
 // The main window: the flowchart pages, menus and the project commands.
 class TMainForm final : public TBaseForm
 {
@@ -14,5 +16,11 @@ public:
     void Localize(const TIniLines &AList) override;
     void ResetForm() override;
 
+    // The flowchart pages.
+    QTabWidget *PageControl() const { return pgcPages; }
+
     static inline const QString AppName = QStringLiteral("Tessaline");
+
+private:
+    QTabWidget *pgcPages;
 };

@@ -20,12 +20,15 @@ protected:
 
 TEST_F(InfrastructureTest, ErrorBoxCaptionFollowsTheErrorKind)
 {
-    const std::pair<TError, const char *> cases[] = {
-        {errDeclare, "Declaration Error"}, {errIO, "Input/Output Error"},
-        {errValidate, "Validation Error"}, {errConvert, "Conversion Error"},
-        {errSyntax, "Syntax Error"},       {errPrinter, "Printer Error"},
-        {errCompile, "Compilation Error"}, {errImport, "Import Error"},
-        {errGeneral, "Error"}};
+    const std::pair<TError, const char *> cases[] = {{errDeclare, "Declaration Error"},
+                                                     {errIO, "Input/Output Error"},
+                                                     {errValidate, "Validation Error"},
+                                                     {errConvert, "Conversion Error"},
+                                                     {errSyntax, "Syntax Error"},
+                                                     {errPrinter, "Printer Error"},
+                                                     {errCompile, "Compilation Error"},
+                                                     {errImport, "Import Error"},
+                                                     {errGeneral, "Error"}};
     for (const auto &[error, caption] : cases) {
         Dialogs().Reset();
         TInfra::ShowErrorBox(QStringLiteral("went wrong"), error);
@@ -48,8 +51,8 @@ TEST_F(InfrastructureTest, KeyedBoxesUseTranslatedTexts)
     TInfra::ShowErrorBox(QStringLiteral("NoPrinter"), {}, errPrinter);
     TInfra::ShowWarningBox(QStringLiteral("PageCount"), {1, 3});
     Dialogs().MessageAnswers = {TMsgResult::No};
-    const int answer = TInfra::ShowQuestionBox(QStringLiteral("CloseProjectAsk"),
-                                               {QStringLiteral("\n")}, 35);
+    const int answer =
+        TInfra::ShowQuestionBox(QStringLiteral("CloseProjectAsk"), {QStringLiteral("\n")}, 35);
     ASSERT_EQ(Dialogs().Messages.size(), 3);
     EXPECT_EQ(Dialogs().Messages[0].Text, QStringLiteral("There is no printer installed."));
     EXPECT_EQ(Dialogs().Messages[1].Caption, QStringLiteral("Warning"));
@@ -68,9 +71,14 @@ TEST(InfraHelpers, CompareVersionsByCommonParts)
         const char *App;
         int Expected;
     } cases[] = {
-        {"1.2.10", "1.2.9.0", 1},  {"1.2", "1.2.0.0", 0},   {"1.x", "1.0.0.0", -1},
-        {"", "1.0.0.0", 0},        {"2.0", "", 0},          {"1.0.0.1", "1.0.0.1", 0},
-        {"0.9.9.9", "1.0.0.0", -1}, {"1.0.0.0.7", "1.0.0.0", 0},
+        {"1.2.10", "1.2.9.0", 1},
+        {"1.2", "1.2.0.0", 0},
+        {"1.x", "1.0.0.0", -1},
+        {"", "1.0.0.0", 0},
+        {"2.0", "", 0},
+        {"1.0.0.1", "1.0.0.1", 0},
+        {"0.9.9.9", "1.0.0.0", -1},
+        {"1.0.0.0.7", "1.0.0.0", 0},
     };
     for (const auto &testCase : cases)
         EXPECT_EQ(TInfra::CompareVersions(QString::fromLatin1(testCase.Version),
@@ -82,10 +90,12 @@ TEST(InfraHelpers, CompareVersionsByCommonParts)
 TEST(InfraHelpers, DecodeCheckBoxState)
 {
     const std::pair<const char *, TCheckBoxState> cases[] = {
-        {"0", cbUnchecked},       {"false", cbUnchecked}, {"FALSE", cbUnchecked},
-        {"true", cbChecked},      {"TRUE", cbChecked},    {"2", cbChecked},
-        {"-1", cbChecked},        {"cbGrayed", cbGrayed}, {"cbChecked", cbChecked},
-        {"cbUnchecked", cbUnchecked}, {"garbage", cbUnchecked}};
+        {"0", cbUnchecked},       {"false", cbUnchecked},
+        {"FALSE", cbUnchecked},   {"true", cbChecked},
+        {"TRUE", cbChecked},      {"2", cbChecked},
+        {"-1", cbChecked},        {"cbGrayed", cbGrayed},
+        {"cbChecked", cbChecked}, {"cbUnchecked", cbUnchecked},
+        {"garbage", cbUnchecked}};
     for (const auto &[text, state] : cases)
         EXPECT_EQ(TInfra::DecodeCheckBoxState(QString::fromLatin1(text)), state) << text;
 }
@@ -126,9 +136,11 @@ TEST_F(InfrastructureTest, TabsInTemplatesBecomeOneIndentLevel)
 
 TEST(DialogFilters, WindowsStyleFiltersBecomeQtFilters)
 {
-    EXPECT_EQ(FilterToQtFilter(QStringLiteral("XML documents (*.xml)|*.xml;|PNG files (*.png)|*.png;")),
-              QStringLiteral("XML documents (*.xml);;PNG files (*.png)"));
-    EXPECT_EQ(FilterToQtFilter(QStringLiteral("Sources|*.c;*.h")), QStringLiteral("Sources (*.c *.h)"));
+    EXPECT_EQ(
+        FilterToQtFilter(QStringLiteral("XML documents (*.xml)|*.xml;|PNG files (*.png)|*.png;")),
+        QStringLiteral("XML documents (*.xml);;PNG files (*.png)"));
+    EXPECT_EQ(FilterToQtFilter(QStringLiteral("Sources|*.c;*.h")),
+              QStringLiteral("Sources (*.c *.h)"));
 }
 
 } // namespace

@@ -33,12 +33,16 @@ TEST(SettingsCommandLine, PrefixesIgnoreCaseAndLaterOccurrencesWin)
     const TCommandLineCase cases[] = {
         {{QStringLiteral("-SETTINGSFILE=my.ini")}, QStringLiteral("my.ini"), QString()},
         {{QStringLiteral("-settingsfile=a.ini"), QStringLiteral("-settingsFile=b.ini")},
-         QStringLiteral("b.ini"), QString()},
-        {{QStringLiteral("-settingsFile=a.ini"), QStringLiteral("-settingsFile=")}, QString(),
+         QStringLiteral("b.ini"),
+         QString()},
+        {{QStringLiteral("-settingsFile=a.ini"), QStringLiteral("-settingsFile=")},
+         QString(),
          QString()},
         {{QStringLiteral("-LANGDEFINITIONSDIR=/x"), QStringLiteral("-langDefinitionsDir=/y")},
-         QString(), QStringLiteral("/y")},
-        {{QStringLiteral("settingsFile=a.ini"), QStringLiteral("--settingsFile=b.ini")}, QString(),
+         QString(),
+         QStringLiteral("/y")},
+        {{QStringLiteral("settingsFile=a.ini"), QStringLiteral("--settingsFile=b.ini")},
+         QString(),
          QString()},
     };
     for (const TCommandLineCase &testCase : cases) {
@@ -58,7 +62,8 @@ TEST_F(SettingsTest, MissingDefinitionsFolderFallsBackToRelativeName)
                                 QStringLiteral("-settingsFile=") + SettingsPath(),
                                 QStringLiteral("-langDefinitionsDir=") + TempPath("no-such-dir")});
     FStarted = true;
-    EXPECT_TRUE(GSettings->LanguageDefinitionsDir().endsWith(QLatin1String("LanguageDefinitions/")));
+    EXPECT_TRUE(
+        GSettings->LanguageDefinitionsDir().endsWith(QLatin1String("LanguageDefinitions/")));
     EXPECT_FALSE(GSettings->LanguageDefinitionsDir().contains(QLatin1String("no-such-dir")));
 }
 
@@ -153,13 +158,17 @@ TEST_F(SettingsTest, ExecuteParseFollowsTheSwitchOfEachMode)
         QList<TYYMode> Modes;
     };
     const TCase cases[] = {
-        {"ParseCondition", {yymCondition}}, {"ParseAssign", {yymAssign}},
-        {"ParseInput", {yymInput}},         {"ParseOutput", {yymOutput}},
-        {"ParseFor", {yymFor}},             {"ParseRoutineCall", {yymFuncCall}},
-        {"ParseCase", {yymCase, yymCaseValue}}, {"ParseReturn", {yymReturn}},
+        {"ParseCondition", {yymCondition}},
+        {"ParseAssign", {yymAssign}},
+        {"ParseInput", {yymInput}},
+        {"ParseOutput", {yymOutput}},
+        {"ParseFor", {yymFor}},
+        {"ParseRoutineCall", {yymFuncCall}},
+        {"ParseCase", {yymCase, yymCaseValue}},
+        {"ParseReturn", {yymReturn}},
         {"ParseMulAssign", {}},
     };
-    const TYYMode allModes[] = {yymUndefined, yymCondition, yymAssign, yymInput,
+    const TYYMode allModes[] = {yymUndefined, yymCondition, yymAssign,   yymInput,
                                 yymOutput,    yymFor,       yymFuncCall, yymCase,
                                 yymCaseValue, yymReturn,    yymVarSize};
     for (const TCase &testCase : cases) {
@@ -180,10 +189,10 @@ TEST_F(SettingsTest, SaveWritesEveryKeyWithBooleansAsDigits)
     EXPECT_EQ(GSettings->DesktopColor(), SystemColor(5));
     StopProcess();
     const QString text = ReadTextFile(SettingsPath());
-    const char *expectedLines[] = {"ShowBlockLabels=1", "ConfirmRemove=1", "ParseInput=0",
-                                   "EditorFontSize=13", "DesktopColor=-16777211",
-                                   "EditorBkgColor=-16777211", "CurrentLanguageName=",
-                                   "RoadSignColor=16777215", "FlowchartFontName=Tahoma"};
+    const char *expectedLines[] = {
+        "ShowBlockLabels=1",    "ConfirmRemove=1",        "ParseInput=0",
+        "EditorFontSize=13",    "DesktopColor=-16777211", "EditorBkgColor=-16777211",
+        "CurrentLanguageName=", "RoadSignColor=16777215", "FlowchartFontName=Tahoma"};
     for (const char *line : expectedLines)
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
 }

@@ -19,12 +19,12 @@ class StartupTest : public TProcessFixture
 
 TEST_F(StartupTest, RealSequenceShowsMainWindowAndSavesSettingsAtExit)
 {
-    WriteTextFile(SettingsPath(),
-                  QStringLiteral("[Settings]\nEditorFontSize=12\nLocalizationScript=/no/such.lng\n"));
-    ASSERT_TRUE(TInfra::InitProcessObjects({QStringLiteral("tessaline"),
-                                            QStringLiteral("-settingsFile=") + SettingsPath(),
-                                            QStringLiteral("-langDefinitionsDir=") +
-                                                DefinitionsDir()}));
+    WriteTextFile(
+        SettingsPath(),
+        QStringLiteral("[Settings]\nEditorFontSize=12\nLocalizationScript=/no/such.lng\n"));
+    ASSERT_TRUE(TInfra::InitProcessObjects(
+        {QStringLiteral("tessaline"), QStringLiteral("-settingsFile=") + SettingsPath(),
+         QStringLiteral("-langDefinitionsDir=") + DefinitionsDir()}));
     FStarted = true;
     // The missing translation file falls back to the built-in messages.
     EXPECT_EQ(i18Manager->GetString(QStringLiteral("CaptionTrue")), QStringLiteral("TRUE"));
@@ -46,7 +46,8 @@ TEST_F(StartupTest, RealSequenceShowsMainWindowAndSavesSettingsAtExit)
 
     QSettings stored(SettingsPath(), QSettings::IniFormat);
     EXPECT_EQ(stored.value(QStringLiteral("Settings/EditorFontSize")).toInt(), 12);
-    EXPECT_EQ(stored.value(QStringLiteral("Settings/ConfirmRemove")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(stored.value(QStringLiteral("Settings/ConfirmRemove")).toString(),
+              QStringLiteral("1"));
     EXPECT_EQ(stored.value(QStringLiteral("Settings/LocalizationScript")).toString(), QString());
     EXPECT_TRUE(TScriptedDialogService::Current().Messages.isEmpty());
 }
@@ -54,9 +55,10 @@ TEST_F(StartupTest, RealSequenceShowsMainWindowAndSavesSettingsAtExit)
 TEST_F(StartupTest, ChosenTranslationFileSuppliesMessagesAndWindowTexts)
 {
     const QString lng = TempPath("custom.lng");
-    WriteTextFile(lng, QStringLiteral("[MainForm]\nFormCaption=ignored\n[Block]\nCaptionTrue=JA\n"));
-    WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\nLocalizationScript=") + lng +
-                                      QLatin1Char('\n'));
+    WriteTextFile(lng,
+                  QStringLiteral("[MainForm]\nFormCaption=ignored\n[Block]\nCaptionTrue=JA\n"));
+    WriteTextFile(SettingsPath(),
+                  QStringLiteral("[Settings]\nLocalizationScript=") + lng + QLatin1Char('\n'));
     StartProcess();
     EXPECT_EQ(i18Manager->GetString(QStringLiteral("CaptionTrue")), QStringLiteral("JA"));
     ASSERT_TRUE(CreateApplicationForms());
@@ -69,8 +71,8 @@ TEST_F(StartupTest, WindowOnlyTranslationFileKeepsBuiltInMessages)
 {
     const QString lng = TempPath("windows-only.lng");
     WriteTextFile(lng, QStringLiteral("[MainForm]\nFormCaption=x\n"));
-    WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\nLocalizationScript=") + lng +
-                                      QLatin1Char('\n'));
+    WriteTextFile(SettingsPath(),
+                  QStringLiteral("[Settings]\nLocalizationScript=") + lng + QLatin1Char('\n'));
     StartProcess();
     EXPECT_EQ(i18Manager->GetString(QStringLiteral("CaptionFalse")), QStringLiteral("FALSE"));
     ASSERT_TRUE(CreateApplicationForms());

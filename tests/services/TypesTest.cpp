@@ -31,7 +31,7 @@ TEST(ThreeStrings, SplitsAtBarsIntoAtMostThreeParts)
         const char *Text;
         const char *S0, *S1, *S2;
     } cases[] = {
-        {"a", "a", "", ""},          {"a|b", "a", "b", ""}, {"a|b|c", "a", "b", "c"},
+        {"a", "a", "", ""},         {"a|b", "a", "b", ""}, {"a|b|c", "a", "b", "c"},
         {"a|b|c|d", "a", "b", "c"}, {"|b|", "", "b", ""},  {"", "", "", ""},
     };
     for (const auto &testCase : cases) {

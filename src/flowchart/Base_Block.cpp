@@ -1,0 +1,944 @@
+#include "flowchart/Base_Block.h"
+
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Geometry.h"
+#include "flowchart/Main_Block.h"
+#include "flowchart/MemoEx.h"
+#include "flowchart/Statement.h"
+#include "project/Project.h"
+#include "services/LocalizationManager.h"
+#include "services/Settings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTreeWidgetItem>
+
+#include <climits>
+
+namespace {
+
+QPointer<QObject> UndoStore;
+QPointer<QObject> CopyStore;
+
+void SetChangedProject()
+{
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+}
+
+// Font height in pixels, as the one-line edits measure it.
+int FontPixelHeight(const QFont &AFont)
+{
+    if (AFont.pixelSize() > 0)
+        return AFont.pixelSize();
+    return qRound(AFont.pointSizeF() * 96.0 / 72.0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TBlock
+
+TBlock::TBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape, TYYMode AParserMode,
+               Qt::Alignment AAlignment)
+    : QWidget(ABranch->ParentBlock())
+    , FParentBlock(ABranch->ParentBlock())
+    , FParentBranch(ABranch)
+    , FType(AParms.bt)
+    , FTopParentBlock(FParentBlock->TopParentBlock())
+    , FShape(AShape)
+{
+    QFont blockFont = FParentBlock->font();
+    blockFont.setFamily(GSettings->FlowchartFontName());
+    setFont(blockFont);
+    FColor = FParentBlock->Color();
+    setGeometry(AParms.x, AParms.y, AParms.w, AParms.h);
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, AParms.bid);
+    FStatement = new TStatement(this, AParserMode, AAlignment);
+    FStatement->resize(FStatement->width(), LineHeight());
+    FStatement->EditorAction = [this](TStatement *AEdit) { UpdateEditor(AEdit); };
+    FStatement->SetBackColor(GSettings->GetShapeColor(AShape));
+}
+
+TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
+    : QWidget(ABox)
+    , FType(AParms.bt)
+    , FShape(AShape)
+{
+    QFont blockFont = ABox ? ABox->font() : font();
+    blockFont.setFamily(GSettings->FlowchartFontName());
+    setFont(blockFont);
+    FColor = GSettings->DesktopColor();
+    setGeometry(AParms.x, AParms.y, AParms.w, AParms.h);
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, AParms.bid);
+}
+
+TBlock::~TBlock()
+{
+    if (TProject *project = TProject::Instance())
+        project->UnRegister(this);
+}
+
+void TBlock::FreeStatement()
+{
+    delete FStatement;
+    FStatement = nullptr;
+}
+
+QObject *TBlock::UndoObject()
+{
+    return UndoStore;
+}
+
+void TBlock::SetUndoObject(QObject *AObject)
+{
+    UndoStore = AObject;
+}
+
+void TBlock::FreeUndoObject()
+{
+    QObject *object = UndoStore;
+    UndoStore = nullptr;
+    delete object;
+}
+
+QObject *TBlock::CopyObject()
+{
+    return CopyStore;
+}
+
+void TBlock::SetCopyObject(QObject *AObject)
+{
+    CopyStore = AObject;
+}
+
+int TBlock::LineHeight() const
+{
+    return FontPixelHeight(font()) + 6;
+}
+
+void TBlock::SetFrame(bool AValue)
+{
+    if (AValue == FFrame)
+        return;
+    FFrame = AValue;
+    SetChangedProject();
+    DeSelect();
+    update();
+}
+
+TBlock *TBlock::Next() const
+{
+    if (!FParentBranch)
+        return nullptr;
+    const int index = FParentBranch->IndexOf(this);
+    if (index < 0 || index + 1 >= FParentBranch->Count())
+        return nullptr;
+    return FParentBranch->Blocks()[index + 1];
+}
+
+void TBlock::MoveTo(int ALeft, int ATop)
+{
+    if (ALeft == x() && ATop == y())
+        return;
+    MoveComments(ALeft, ATop);
+    move(ALeft, ATop);
+}
+
+void TBlock::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    MoveTo(ALeft, ATop);
+    if (AWidth == width() && AHeight == height())
+        return;
+    if (CanResize(AWidth, AHeight))
+        resize(AWidth, AHeight);
+}
+
+bool TBlock::CanResize(int ANewWidth, int ANewHeight)
+{
+    if (ANewWidth < minimumWidth() || ANewHeight < minimumHeight())
+        return false;
+    if (FHResize) {
+        BottomPoint.setX(ANewWidth / 2);
+        TopHook.setX(ANewWidth / 2);
+        IPoint.setX(ANewWidth / 2 + 30);
+    }
+    return true;
+}
+
+TBlockTabSheet *TBlock::Page() const
+{
+    return FTopParentBlock && FTopParentBlock != this ? FTopParentBlock->Page() : nullptr;
+}
+
+void TBlock::MoveComments(int, int) {}
+
+TBlockParms TBlock::GetBlockParms() const
+{
+    return TBlockParms(FType, x(), y(), width(), height(), -1);
+}
+
+void TBlock::SetColor(TColor AColor)
+{
+    FColor = AColor;
+    update();
+}
+
+void TBlock::ChangeColor(TColor AColor)
+{
+    SetColor(AColor);
+    const TColor shapeColor = GSettings->GetShapeColor(FShape);
+    const TColor editColor = shapeColor == GSettings->DesktopColor() ? AColor : shapeColor;
+    if (auto *statement = qobject_cast<TStatement *>(GetTextControl()))
+        statement->SetBackColor(editColor);
+    else if (auto *memo = qobject_cast<TMemoEx *>(GetTextControl()))
+        memo->SetBackColor(editColor);
+}
+
+QWidget *TBlock::GetTextControl() const
+{
+    return FStatement;
+}
+
+TColor TBlock::ControlFontColor(const QWidget *AControl)
+{
+    if (auto *statement = qobject_cast<const TStatement *>(AControl))
+        return statement->FontColor();
+    if (auto *memo = qobject_cast<const TMemoEx *>(AControl))
+        return memo->FontColor();
+    // Plain edits that carry a verdict keep it in a property.
+    const QVariant color = AControl ? AControl->property("fontColor") : QVariant();
+    return color.isValid() ? color.toInt() : clNone;
+}
+
+bool TBlock::ControlCanFocus(const QWidget *AControl)
+{
+    return AControl && !AControl->isHidden() && AControl->isEnabled();
+}
+
+TColor TBlock::GetFocusColor() const
+{
+    const QWidget *control = GetTextControl();
+    return control && control->parentWidget() ? ControlFontColor(control) : clGreen;
+}
+
+bool TBlock::CanInsertReturnBlock() const
+{
+    return FRedArrow == 0 && FParentBranch && !FParentBranch->IsEmpty() &&
+           FParentBranch->Last() == this;
+}
+
+TErrWarnCount TBlock::CountErrWarn() const
+{
+    TErrWarnCount result;
+    if (const QWidget *control = GetTextControl()) {
+        const TColor color = ControlFontColor(control);
+        if (color == clRed)
+            ++result.ErrorCount;
+        else if (color == clOlive)
+            ++result.WarningCount;
+    }
+    return result;
+}
+
+void TBlock::SetVisible(bool AVisible, bool)
+{
+    setVisible(AVisible);
+}
+
+void TBlock::CloneFrom(const TBlock *ABlock)
+{
+    if (!ABlock)
+        return;
+    setVisible(!ABlock->isHidden());
+    setFont(ABlock->font());
+    FFrame = ABlock->FFrame;
+    auto *source = qobject_cast<TStatement *>(ABlock->GetTextControl());
+    auto *target = qobject_cast<TStatement *>(GetTextControl());
+    if (source && target) {
+        target->setText(source->text());
+        target->setGeometry(source->geometry());
+        target->setVisible(!source->isHidden());
+        target->setCursorPosition(source->cursorPosition());
+    }
+    auto *sourceMemo = qobject_cast<TMemoEx *>(ABlock->GetTextControl());
+    auto *targetMemo = qobject_cast<TMemoEx *>(GetTextControl());
+    if (sourceMemo && targetMemo && sourceMemo != ABlock->GetMemoEx())
+        targetMemo->CloneFrom(sourceMemo);
+}
+
+TBlock *TBlock::Clone(TBranch *ABranch) const
+{
+    TBlock *copy = NewInstance(ABranch, GetBlockParms());
+    if (copy)
+        copy->CloneFrom(this);
+    return copy;
+}
+
+void TBlock::OnMouseLeave(bool AClearRedArrow)
+{
+    DeSelect();
+    if (AClearRedArrow)
+        FRedArrow = -1;
+}
+
+TBlock *TBlock::FindSelectedBlock()
+{
+    return IsSelected() ? this : nullptr;
+}
+
+bool TBlock::IsSelected() const
+{
+    return FColor == GSettings->SelectColor();
+}
+
+void TBlock::DeSelect()
+{
+    if (IsSelected()) {
+        TBlockTabSheet *page = Page();
+        ChangeColor(page ? page->Box->Color() : GSettings->DesktopColor());
+    }
+}
+
+bool TBlock::UndoRemove()
+{
+    if (FParentBlock) {
+        if (!FParentBlock->Expanded() || !FParentBlock->CanBeFocused())
+            return false;
+        if (FType == blReturn && FParentBranch->FindInstanceOf(blReturn) >= 0)
+            return false;
+        if (!FParentBranch->UndoRemove(this))
+            return false;
+        FParentBlock->ResizeWithDrawLock();
+    }
+    SetVisible(true, true);
+    SetUndoObject(nullptr);
+    return true;
+}
+
+bool TBlock::Remove(QTreeWidgetItem *)
+{
+    if (!CanRemove())
+        return false;
+    FreeUndoObject();
+    DeSelect();
+    SetVisible(false, true);
+    if (FParentBranch) {
+        FParentBranch->Remove(this);
+        FParentBlock->ResizeWithDrawLock();
+    }
+    SetUndoObject(GetUndoObject());
+    return true;
+}
+
+void TBlock::PerformRefreshStatements()
+{
+    const bool refreshMode = FRefreshMode;
+    FRefreshMode = true;
+    if (FStatement)
+        FStatement->Change();
+    FRefreshMode = refreshMode;
+}
+
+void TBlock::LockDrawing()
+{
+    ++FDrawLock;
+}
+
+void TBlock::UnlockDrawing()
+{
+    if (FDrawLock > 0 && --FDrawLock == 0) {
+        if (TProject *project = TProject::Instance())
+            project->RepaintFlowcharts();
+        else
+            RepaintAll();
+    }
+}
+
+void TBlock::RepaintAll()
+{
+    // Children inside the updated area are repainted with it.
+    update();
+}
+
+bool TBlock::RetrieveFocus(TFocusInfo &AInfo)
+{
+    QWidget *control = AInfo.FocusEdit ? AInfo.FocusEdit : GetTextControl();
+    if (!control || !isAncestorOf(control) || !ControlCanFocus(control))
+        return false;
+    control->setFocus();
+    return true;
+}
+
+bool TBlock::CanBeFocused() const
+{
+    if (FParentBranch && FParentBranch->IndexOf(this) < 0)
+        return false;
+    for (TGroupBlock *parent = FParentBlock; parent; parent = parent->ParentBlock()) {
+        if (!parent->Expanded())
+            return false;
+    }
+    if (auto *main = qobject_cast<TMainBlock *>(FTopParentBlock)) {
+        if (!main->CanBeFocusedAsBody())
+            return false;
+    }
+    return true;
+}
+
+QString TBlock::GetTreeNodeText(int) const
+{
+    const QWidget *control = GetTextControl();
+    if (!control)
+        return QString();
+    QString text;
+    if (auto *statement = qobject_cast<const TStatement *>(control))
+        text = statement->text();
+    const TColor color = ControlFontColor(control);
+    if (color == clRed || color == clOlive) {
+        const QStringList hintLines = control->toolTip().split(QLatin1Char('\n'));
+        text += QStringLiteral(" - ") + hintLines.last();
+    }
+    return text;
+}
+
+TError TBlock::ExportToXMLFile(const QString &)
+{
+    return errNone;
+}
+
+void TBlock::ExportToGraphic(QImage &AGraphic)
+{
+    AGraphic = QImage(width() + 2, height() + 2, QImage::Format_RGB32);
+    AGraphic.fill(Qt::white);
+    render(&AGraphic, QPoint(1, 1));
+}
+
+void TBlock::ExportCode(TOutputLines &) {}
+
+void TBlock::paintEvent(QPaintEvent *)
+{
+    if (FTopParentBlock && FTopParentBlock->FDrawLock > 0)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(FColor));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TGroupBlock
+
+TGroupBlock::TGroupBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape,
+                         TYYMode AParserMode, Qt::Alignment AAlignment)
+    : TBlock(ABranch, AParms, AShape, AParserMode, AAlignment)
+{
+    InitGroup(AParms);
+}
+
+TGroupBlock::TGroupBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
+    : TBlock(ABox, AParms, AShape)
+{
+    FTopParentBlock = this;
+    InitGroup(AParms);
+}
+
+void TGroupBlock::InitGroup(const TBlockParms &AParms)
+{
+    if (FStatement)
+        FStatement->resize(65, FStatement->height());
+    FMemoFolder = new TMemoEx(this);
+    FMemoFolder->hide();
+    FMemoFolder->setGeometry(4, 4, 132, 55);
+    FMemoFolder->SetBackColor(GSettings->GetShapeColor(shpFolder));
+    FMemoFolder->SetFontColor(clNavy);
+    FExpanded = true;
+    FFixedBranches = 1;
+    FFoldParms.Width = 140;
+    FFoldParms.Height = 91;
+    FTrueLabel = i18Manager->GetString(QStringLiteral("CaptionTrue"));
+    FFalseLabel = i18Manager->GetString(QStringLiteral("CaptionFalse"));
+    FBranchList.append(nullptr);
+    Branch = TGroupBlock::AddBranch(AParms.br, -1, -1);
+}
+
+TGroupBlock::~TGroupBlock()
+{
+    hide();
+    // The branches free their blocks before the widget frees its remaining children.
+    const QList<TBranch *> branches = FBranchList;
+    FBranchList.clear();
+    for (TBranch *branch : branches)
+        delete branch;
+    Branch = nullptr;
+}
+
+TBranch *TGroupBlock::GetBranch(int AIndex) const
+{
+    if (AIndex >= 1 && AIndex < FBranchList.size())
+        return FBranchList[AIndex];
+    return nullptr;
+}
+
+int TGroupBlock::GetBranchIndexByControl(const QWidget *AControl) const
+{
+    for (int i = 1; i < FBranchList.size(); ++i) {
+        if (AControl && FBranchList[i]->Statement == AControl)
+            return i;
+    }
+    return -1;
+}
+
+QList<TBlock *> TGroupBlock::GetAllBlocks() const
+{
+    QList<TBlock *> result;
+    for (int i = 1; i < FBranchList.size(); ++i)
+        result += FBranchList[i]->Blocks();
+    return result;
+}
+
+TBranch *TGroupBlock::AddBranch(const QPoint &AHook, int ABranchId, int)
+{
+    auto *branch = new TBranch(this, AHook, ABranchId);
+    FBranchList.append(branch);
+    return branch;
+}
+
+bool TGroupBlock::RemoveBranch(int AIndex)
+{
+    TBranch *branch = GetBranch(AIndex);
+    if (!branch || AIndex <= FFixedBranches)
+        return false;
+    if (auto *undoBlock = qobject_cast<TBlock *>(UndoObject());
+        undoBlock && undoBlock->ParentBranch() == branch) {
+        FreeUndoObject();
+    }
+    FBranchList.removeAt(AIndex);
+    delete branch;
+    AfterRemovingBranch();
+    return true;
+}
+
+void TGroupBlock::AfterRemovingBranch()
+{
+    ResizeWithDrawLock();
+}
+
+bool TGroupBlock::HasFoldedBlocks() const
+{
+    if (!FExpanded)
+        return true;
+    for (TBlock *block : GetAllBlocks()) {
+        if (auto *group = qobject_cast<TGroupBlock *>(block); group && group->HasFoldedBlocks())
+            return true;
+    }
+    return false;
+}
+
+void TGroupBlock::ExpandAll()
+{
+    if (!FExpanded)
+        ExpandFold(true);
+    for (TBlock *block : GetAllBlocks()) {
+        if (auto *group = qobject_cast<TGroupBlock *>(block))
+            group->ExpandAll();
+    }
+}
+
+int TGroupBlock::MostLeft(const TBranch *ABranch)
+{
+    int result = INT_MAX;
+    for (const TBlock *block : ABranch->Blocks())
+        result = qMin(result, block->Left());
+    return result;
+}
+
+int TGroupBlock::MostRightEdge(const TBranch *ABranch)
+{
+    int result = INT_MIN;
+    for (const TBlock *block : ABranch->Blocks())
+        result = qMax(result, block->Right());
+    return result;
+}
+
+void TGroupBlock::LinkBranch(TBranch *ABranch)
+{
+    if (!ABranch)
+        return;
+    const TBlock *previous = nullptr;
+    for (TBlock *block : ABranch->Blocks()) {
+        if (!previous)
+            block->MoveTo(ABranch->Hook.x() - block->TopHook.x(), ABranch->Hook.y() + 1);
+        else
+            block->MoveTo(previous->Left() + previous->BottomPoint.x() - block->TopHook.x(),
+                          previous->Bottom());
+        previous = block;
+    }
+}
+
+void TGroupBlock::LinkBlocks()
+{
+    for (int i = 1; i < FBranchList.size(); ++i)
+        LinkBranch(FBranchList[i]);
+}
+
+void TGroupBlock::SetWidth(int) {}
+
+void TGroupBlock::ResizeHorz(bool AContinue)
+{
+    // A folded block keeps its folded size; only the blocks around it move.
+    if (!FExpanded) {
+        if (FParentBlock && AContinue)
+            FParentBlock->ResizeHorz(true);
+        return;
+    }
+    Branch->Hook.setX(FInitParms.BranchPoint.x());
+    TopHook.setX(Branch->Hook.x());
+    LinkBranch(Branch);
+    if (!Branch->IsEmpty()) {
+        const int m = qMin(30, MostLeft(Branch));
+        Branch->Hook.setX(Branch->Hook.x() - m + 30);
+        TopHook.setX(Branch->Hook.x());
+        LinkBranch(Branch);
+        const TBlock *last = Branch->Last();
+        BottomHook = last->Left() + last->BottomPoint.x();
+        SetWidth(MostRightEdge(Branch));
+    } else {
+        SetBounds(x(), y(), FInitParms.Width, height());
+        BottomHook = FInitParms.BottomHook;
+        BottomPoint.setX(FInitParms.BottomPoint.x());
+    }
+    PlaceStatement();
+    if (FParentBlock && AContinue)
+        FParentBlock->ResizeHorz(true);
+}
+
+void TGroupBlock::ResizeVert(bool AContinue)
+{
+    if (!FExpanded) {
+        if (FParentBlock && AContinue)
+            FParentBlock->ResizeVert(true);
+        return;
+    }
+    SetBounds(x(), y(), width(), Branch->Height() + Branch->Hook.y() + FInitParms.HeightAffix);
+    LinkBranch(Branch);
+    if (FParentBlock && AContinue)
+        FParentBlock->ResizeVert(true);
+}
+
+void TGroupBlock::ResizeWithDrawLock()
+{
+    TBlock *top = FTopParentBlock ? FTopParentBlock : this;
+    top->LockDrawing();
+    ResizeHorz(true);
+    ResizeVert(true);
+    top->UnlockDrawing();
+}
+
+bool TGroupBlock::CanResize(int ANewWidth, int ANewHeight)
+{
+    if (ANewWidth < minimumWidth() || ANewHeight < minimumHeight())
+        return false;
+    if (FHResize) {
+        if (FExpanded) {
+            if (MovesBottomPointWithWidth())
+                BottomPoint.rx() += ANewWidth - width();
+        } else {
+            BottomPoint.setX(ANewWidth / 2);
+            TopHook.setX(ANewWidth / 2);
+            IPoint.setX(ANewWidth / 2 + 30);
+        }
+    }
+    if (FVResize) {
+        if (FExpanded) {
+            MoveBranchHooksY(ANewHeight - height());
+        } else {
+            IPoint.setY(ANewHeight - 21);
+            BottomPoint.setY(ANewHeight - 28);
+        }
+    }
+    return true;
+}
+
+void TGroupBlock::MoveBranchHooksY(int ADelta)
+{
+    Branch->Hook.ry() += ADelta;
+}
+
+void TGroupBlock::PlaceInDiamond()
+{
+    if (!FStatement)
+        return;
+    FDiamond = Geometry::DiamondAround(GetDiamondTop(), FStatement->width(), FStatement->height());
+    FStatement->move(Geometry::DiamondEditPos(FDiamond, FStatement->width(), FStatement->height()));
+}
+
+void TGroupBlock::ExpandFold(bool AResize)
+{
+    SetChangedProject();
+    FExpanded = !FExpanded;
+    if (QWidget *control = GetTextControl())
+        control->setVisible(FExpanded);
+    FMemoFolder->setVisible(!FExpanded);
+    SetFoldedControlsVisible(FExpanded);
+    for (TBlock *block : GetAllBlocks())
+        block->setVisible(FExpanded);
+
+    if (FExpanded) {
+        const int foldedWidth = width();
+        const int foldedHeight = height();
+        RestoreFoldKindParms();
+        setMinimumSize(FInitParms.Width, FInitParms.Height);
+        SetBounds(x(), y(), FFoldParms.Width, FFoldParms.Height);
+        FFoldParms.Width = foldedWidth;
+        FFoldParms.Height = foldedHeight;
+        BottomHook = FFoldParms.BottomHook;
+        TopHook.setX(FFoldParms.TopHook);
+        BottomPoint = FFoldParms.BottomPoint;
+        Branch->Hook.setX(FFoldParms.BranchPoint.x());
+        IPoint = FFoldParms.IPoint;
+        PerformRefreshStatements();
+    } else {
+        const int foldedWidth = FFoldParms.Width;
+        const int foldedHeight = FFoldParms.Height;
+        FFoldParms.Width = width();
+        FFoldParms.Height = height();
+        FFoldParms.BottomHook = BottomHook;
+        FFoldParms.TopHook = TopHook.x();
+        FFoldParms.BottomPoint = BottomPoint;
+        FFoldParms.BranchPoint.setX(Branch->Hook.x());
+        FFoldParms.IPoint = IPoint;
+        SaveFoldKindParms();
+        setMinimumSize(140, 54);
+        SetBounds(x(), y(), foldedWidth, foldedHeight);
+        FMemoFolder->setGeometry(4, 4, width() - 8, height() - 36);
+        BottomHook = width() / 2;
+        BottomPoint.setX(width() / 2);
+        TopHook.setX(width() / 2);
+        BottomPoint.setY(height() - 28);
+        IPoint = QPoint(width() / 2 + 30, FMemoFolder->height() + 15);
+    }
+    if (AResize && FParentBlock)
+        FParentBlock->ResizeWithDrawLock();
+}
+
+void TGroupBlock::resizeEvent(QResizeEvent *AEvent)
+{
+    TBlock::resizeEvent(AEvent);
+    if (!FExpanded && FMemoFolder)
+        FMemoFolder->setGeometry(4, 4, width() - 8, height() - 36);
+}
+
+void TGroupBlock::ChangeColor(TColor AColor)
+{
+    TBlock::ChangeColor(AColor);
+    if (FExpanded) {
+        for (TBlock *block : GetAllBlocks())
+            block->ChangeColor(AColor);
+    }
+    const TColor shapeColor = GSettings->GetShapeColor(shpFolder);
+    FMemoFolder->SetBackColor(shapeColor == GSettings->DesktopColor() ? AColor : shapeColor);
+}
+
+void TGroupBlock::PopulateComboBoxes()
+{
+    for (TBlock *block : GetAllBlocks())
+        block->PopulateComboBoxes();
+}
+
+TErrWarnCount TGroupBlock::CountErrWarn() const
+{
+    TErrWarnCount result = TBlock::CountErrWarn();
+    for (TBlock *block : GetAllBlocks())
+        result += block->CountErrWarn();
+    return result;
+}
+
+bool TGroupBlock::CanInsertReturnBlock() const
+{
+    if (FRedArrow >= 1) {
+        const TBranch *branch = GetBranch(FRedArrow);
+        return branch && branch->IsEmpty();
+    }
+    if (FRedArrow == 0)
+        return TBlock::CanInsertReturnBlock();
+    return false;
+}
+
+void TGroupBlock::SetVisible(bool AVisible, bool)
+{
+    TBlock::SetVisible(AVisible, FExpanded);
+}
+
+void TGroupBlock::CloneFrom(const TBlock *ABlock)
+{
+    TBlock::CloneFrom(ABlock);
+    const auto *source = qobject_cast<const TGroupBlock *>(ABlock);
+    if (!source)
+        return;
+    FMemoFolder->CloneFrom(source->FMemoFolder);
+    if (source->FExpanded) {
+        FFoldParms.Width = source->FFoldParms.Width;
+        FFoldParms.Height = source->FFoldParms.Height;
+    } else {
+        FExpanded = false;
+        FFoldParms = source->FFoldParms;
+        setMinimumSize(140, 54);
+        SetBounds(x(), y(), source->width(), source->height());
+        FMemoFolder->setGeometry(4, 4, width() - 8, height() - 36);
+        BottomHook = width() / 2;
+        BottomPoint = QPoint(width() / 2, height() - 28);
+        IPoint = QPoint(width() / 2 + 30, FMemoFolder->height() + 15);
+        TopHook.setX(width() / 2);
+        FMemoFolder->show();
+        if (QWidget *control = GetTextControl())
+            control->hide();
+        SetFoldedControlsVisible(false);
+    }
+    for (int i = 1; i < source->FBranchList.size(); ++i) {
+        const TBranch *sourceBranch = source->FBranchList[i];
+        TBranch *branch = GetBranch(i);
+        if (!branch)
+            branch = AddBranch(sourceBranch->Hook);
+        TBlock *previous = nullptr;
+        for (const TBlock *sourceBlock : sourceBranch->Blocks()) {
+            TBlock *copy = sourceBlock->Clone(branch);
+            if (!copy)
+                continue;
+            branch->InsertAfter(copy, previous);
+            previous = copy;
+        }
+    }
+}
+
+void TGroupBlock::PerformRefreshStatements()
+{
+    const bool refreshMode = FRefreshMode;
+    FRefreshMode = true;
+    TBlock::PerformRefreshStatements();
+    for (int i = 1; i < FBranchList.size(); ++i) {
+        if (FBranchList[i]->Statement)
+            FBranchList[i]->Statement->Change();
+    }
+    QObject *undo = UndoObject();
+    for (TBlock *block : GetAllBlocks()) {
+        if (block != undo)
+            block->PerformRefreshStatements();
+    }
+    FRefreshMode = refreshMode;
+}
+
+TBlock *TGroupBlock::FindSelectedBlock()
+{
+    if (IsSelected())
+        return this;
+    if (FExpanded) {
+        for (TBlock *block : GetAllBlocks()) {
+            if (TBlock *selected = block->FindSelectedBlock())
+                return selected;
+        }
+    }
+    return nullptr;
+}
+
+bool TGroupBlock::Remove(QTreeWidgetItem *ANode)
+{
+    if (ANode) {
+        auto *control = qobject_cast<QWidget *>(ANode->data(0, Qt::UserRole).value<QObject *>());
+        if (RemoveBranch(GetBranchIndexByControl(control)))
+            return true;
+    }
+    return TBlock::Remove(ANode);
+}
+
+bool TGroupBlock::CanBeFocused() const
+{
+    return FExpanded && TBlock::CanBeFocused();
+}
+
+TBlockParms TGroupBlock::GetBlockParms() const
+{
+    TBlockParms parms = TBlock::GetBlockParms();
+    parms.br = Branch->Hook;
+    parms.bh = BottomHook;
+    return parms;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBranch
+
+TBranch::TBranch(TGroupBlock *AParent, const QPoint &AHook, int AId)
+    : Hook(AHook)
+    , FParentBlock(AParent)
+{
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, AId);
+}
+
+TBranch::~TBranch()
+{
+    const QList<TBlock *> blocks = FBlocks;
+    FBlocks.clear();
+    for (TBlock *block : blocks)
+        delete block;
+    delete Statement;
+    Statement = nullptr;
+    if (TProject *project = TProject::Instance())
+        project->UnRegister(this);
+}
+
+int TBranch::IndexOf(const TBlock *ABlock) const
+{
+    return static_cast<int>(FBlocks.indexOf(const_cast<TBlock *>(ABlock)));
+}
+
+int TBranch::Height() const
+{
+    int result = 0;
+    for (const TBlock *block : FBlocks)
+        result += block->height();
+    return result;
+}
+
+int TBranch::GetMostRight() const
+{
+    int result = Hook.x();
+    for (const TBlock *block : FBlocks)
+        result = qMax(result, block->Right());
+    return result;
+}
+
+void TBranch::InsertAfter(TBlock *ANewBlock, TBlock *ABlock)
+{
+    const int index = ABlock ? IndexOf(ABlock) : -1;
+    FBlocks.insert(index < 0 ? 0 : index + 1, ANewBlock);
+    ANewBlock->FParentBranch = this;
+    ANewBlock->FParentBlock = FParentBlock;
+}
+
+void TBranch::Remove(TBlock *ABlock)
+{
+    const int index = IndexOf(ABlock);
+    if (index < 0)
+        return;
+    FBlocks.removeAt(index);
+    FRemovedBlockIdx = index;
+}
+
+bool TBranch::UndoRemove(TBlock *ABlock)
+{
+    if (!ABlock || ABlock->ParentBranch() != this || FRemovedBlockIdx < 0)
+        return false;
+    FBlocks.insert(qMin(FRemovedBlockIdx, Count()), ABlock);
+    FRemovedBlockIdx = -1;
+    return true;
+}
+
+int TBranch::FindInstanceOf(TBlockType AType) const
+{
+    for (int i = 0; i < FBlocks.size(); ++i) {
+        if (FBlocks[i]->BType() == AType)
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,283 @@
+#pragma once
+
+#include "services/Interfaces.h"
+#include "services/Types.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QWidget>
+
+class TBlockTabSheet;
+class TBranch;
+class TGroupBlock;
+class TMemoEx;
+class TStatement;
+class QTreeWidgetItem;
+
+// A block of a flowchart: a control that holds one statement (or a memo) and knows how it
+// connects to the blocks above and below it.
+class TBlock : public QWidget, public IWithId, public IWithFocus, public IExportable, public IMemoEx
+{
+    Q_OBJECT
+
+public:
+    // A block in a branch; the caller inserts it (TBranch::InsertAfter) and resizes the parent.
+    TBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape, TYYMode AParserMode,
+           Qt::Alignment AAlignment);
+    ~TBlock() override;
+
+    TGroupBlock *ParentBlock() const { return FParentBlock; }
+    TBranch *ParentBranch() const { return FParentBranch; }
+    TGroupBlock *TopParentBlock() const { return FTopParentBlock; }
+    TBlockType BType() const { return FType; }
+    TColorShape Shape() const { return FShape; }
+    int GetId() const override { return FId; }
+    int RedArrow() const { return FRedArrow; }
+    // The insertion point under the mouse: -1 none, 0 below the block, n into branch n.
+    void SetRedArrow(int AValue) { FRedArrow = AValue; }
+    TStatement *Statement() const { return FStatement; }
+    bool Frame() const { return FFrame; }
+    void SetFrame(bool AValue);
+    void ChangeFrame() { SetFrame(!FFrame); }
+    // The block after this one in its branch; none for the last one or one not in a branch.
+    TBlock *Next() const;
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Right() const { return x() + width(); }
+    int Bottom() const { return y() + height(); }
+    // Moves the block (and the comments lying on it) without resizing it.
+    void MoveTo(int ALeft, int ATop);
+    // Sets position and size; a size below the minimum or refused by CanResize is not taken.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // The check during every size change; accepted user resizes move the connection points.
+    virtual bool CanResize(int ANewWidth, int ANewHeight);
+
+    virtual void OnFontChanged() {}
+    virtual QObject *GetUndoObject() { return this; }
+    virtual TBlockTabSheet *Page() const;
+    virtual void MoveComments(int ALeft, int ATop);
+    virtual TBlockParms GetBlockParms() const;
+    virtual void ChangeColor(TColor AColor);
+    virtual void PopulateComboBoxes() {}
+    virtual QWidget *GetTextControl() const;
+    virtual bool CanInsertReturnBlock() const;
+    virtual TErrWarnCount CountErrWarn() const;
+    virtual void SetVisible(bool AVisible, bool ASetComments = true);
+    virtual void CloneFrom(const TBlock *ABlock);
+    virtual void OnMouseLeave(bool AClearRedArrow = true);
+    // Rewrites the block's code rows in the code editor after AEdit changed.
+    virtual void UpdateEditor(QWidget *AEdit) { Q_UNUSED(AEdit); }
+    virtual TBlock *FindSelectedBlock();
+
+    // A copy in ABranch with a fresh id (paste); null when the kind cannot be copied.
+    TBlock *Clone(TBranch *ABranch) const;
+    // Puts a removed block back into its branch; false when that is refused.
+    bool UndoRemove();
+    // Removal with undo; false when the block cannot be removed.
+    bool Remove(QTreeWidgetItem *ANode = nullptr) override;
+    bool CanRemove() const override { return isVisibleTo(parentWidget()); }
+
+    // Re-runs the check of every statement inside the block.
+    virtual void PerformRefreshStatements();
+    void LockDrawing();
+    void UnlockDrawing();
+    void RepaintAll();
+    void DeSelect();
+    bool IsSelected() const;
+
+    TColor Color() const { return FColor; }
+    TColor GetFocusColor() const override;
+
+    // IWithFocus
+    bool RetrieveFocus(TFocusInfo &AInfo) override;
+    bool CanBeFocused() const override;
+    bool IsBoldDesc() const override { return false; }
+    QString GetTreeNodeText(int ANodeOffset) const override;
+
+    // IExportable
+    QString GetExportFileName() const override { return QString(); }
+    TError ExportToXMLFile(const QString &AFile) override;
+    void ExportToGraphic(QImage &AGraphic) override;
+    void ExportCode(TOutputLines &ALines) override;
+
+    // IMemoEx
+    TMemoEx *GetMemoEx() const override { return nullptr; }
+
+    // Line height of one-line edits in the block's font: the font height in pixels + 6.
+    int LineHeight() const;
+
+    QPoint BottomPoint;
+    QPoint IPoint;
+    int BottomHook = 0;
+    QPoint TopHook;
+
+    // The process-wide store of the object removed last (undo) and of the copied block.
+    static QObject *UndoObject();
+    static void SetUndoObject(QObject *AObject);
+    static void FreeUndoObject();
+    static QObject *CopyObject();
+    static void SetCopyObject(QObject *AObject);
+
+protected:
+    // Main blocks: no branch, a child of the page's scroll box.
+    TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape);
+    // Creates the kind with the (branch, parameters) constructor.
+    virtual TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const = 0;
+    void paintEvent(QPaintEvent *AEvent) override;
+    void FreeStatement();
+    void SetColor(TColor AColor);
+    static TColor ControlFontColor(const QWidget *AControl);
+    static bool ControlCanFocus(const QWidget *AControl);
+
+    TGroupBlock *FParentBlock = nullptr;
+    TBranch *FParentBranch = nullptr;
+    int FId = -1;
+    TBlockType FType = blUnknown;
+    TStatement *FStatement = nullptr;
+    TGroupBlock *FTopParentBlock = nullptr;
+    bool FHResize = false;
+    bool FVResize = false;
+    bool FRefreshMode = false;
+    bool FFrame = false;
+    bool FMouseLeave = true;
+    TColorShape FShape = shpRectangle;
+    int FRedArrow = -1;
+    TColor FColor = clWhite;
+    int FDrawLock = 0;
+
+    friend class TBranch;
+    friend class TGroupBlock;
+};
+
+// A block that holds branches of blocks.
+class TGroupBlock : public TBlock
+{
+    Q_OBJECT
+
+public:
+    TGroupBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape,
+                TYYMode AParserMode, Qt::Alignment AAlignment);
+    ~TGroupBlock() override;
+
+    // Branch AIndex for 1 <= AIndex < list length, else none.
+    TBranch *GetBranch(int AIndex) const;
+    // Length of the branch list, the placeholder at position 0 included.
+    int BranchListCount() const { return static_cast<int>(FBranchList.size()); }
+    QList<TBranch *> Branches() const { return FBranchList.mid(1); }
+    int GetBranchIndexByControl(const QWidget *AControl) const;
+    QList<TBlock *> GetAllBlocks() const;
+    virtual TBranch *AddBranch(const QPoint &AHook, int ABranchId = -1, int ABranchTextId = -1);
+    bool RemoveBranch(int AIndex);
+    bool HasFoldedBlocks() const;
+    void ExpandAll();
+
+    virtual void SetWidth(int AMinX);
+    virtual QPoint GetDiamondTop() const { return QPoint(0, 0); }
+    virtual void AfterRemovingBranch();
+    virtual void ResizeHorz(bool AContinue);
+    virtual void ResizeVert(bool AContinue);
+    virtual void ExpandFold(bool AResize);
+    void ResizeWithDrawLock();
+    void LinkBranch(TBranch *ABranch);
+    void LinkBlocks();
+
+    bool CanResize(int ANewWidth, int ANewHeight) override;
+    TMemoEx *GetMemoEx() const override { return FMemoFolder; }
+    void ChangeColor(TColor AColor) override;
+    void PopulateComboBoxes() override;
+    TErrWarnCount CountErrWarn() const override;
+    bool CanInsertReturnBlock() const override;
+    void SetVisible(bool AVisible, bool ASetComments = true) override;
+    void CloneFrom(const TBlock *ABlock) override;
+    void PerformRefreshStatements() override;
+    TBlock *FindSelectedBlock() override;
+    bool Remove(QTreeWidgetItem *ANode = nullptr) override;
+    bool CanBeFocused() const override;
+    TBlockParms GetBlockParms() const override;
+
+    bool Expanded() const { return FExpanded; }
+    const TInitParms &InitParms() const { return FInitParms; }
+    const TInitParms &FoldParms() const { return FFoldParms; }
+    const TDiamond &Diamond() const { return FDiamond; }
+    int FixedBranches() const { return FFixedBranches; }
+
+    TBranch *Branch = nullptr;
+
+protected:
+    // Main blocks.
+    TGroupBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape);
+    // Places the statement edit in the middle of the condition diamond.
+    void PlaceInDiamond();
+    // Places the kind's edits after a horizontal resize moved the hooks.
+    virtual void PlaceStatement() {}
+    // Hides or shows what the kind shows only while unfolded (beyond the statement).
+    virtual void SetFoldedControlsVisible(bool AVisible) { Q_UNUSED(AVisible); }
+    // Whether a user widening moves the outgoing point of the unfolded block.
+    virtual bool MovesBottomPointWithWidth() const { return true; }
+    // Moves the branch hooks by a user change of the unfolded height.
+    virtual void MoveBranchHooksY(int ADelta);
+    void resizeEvent(QResizeEvent *AEvent) override;
+    // Restores the branch hooks that only some kinds keep while folded.
+    virtual void SaveFoldKindParms() {}
+    virtual void RestoreFoldKindParms() {}
+    // Leftmost left edge and rightmost right edge of a branch's blocks.
+    static int MostLeft(const TBranch *ABranch);
+    static int MostRightEdge(const TBranch *ABranch);
+
+    bool FBlockImportMode = false;
+    TMemoEx *FMemoFolder = nullptr;
+    TInitParms FInitParms;
+    QList<TBranch *> FBranchList;
+    QString FTrueLabel;
+    QString FFalseLabel;
+    int FFixedBranches = 1;
+    TDiamond FDiamond;
+    bool FExpanded = true;
+    TInitParms FFoldParms;
+
+private:
+    void InitGroup(const TBlockParms &AParms);
+};
+
+// An ordered list of blocks hanging from a hook of a group block.
+class TBranch final : public QObject, public IWithId
+{
+    Q_OBJECT
+
+public:
+    TBranch(TGroupBlock *AParent, const QPoint &AHook, int AId = -1);
+    ~TBranch() override;
+
+    int GetId() const override { return FId; }
+    TGroupBlock *ParentBlock() const { return FParentBlock; }
+    const QList<TBlock *> &Blocks() const { return FBlocks; }
+    int Count() const { return static_cast<int>(FBlocks.size()); }
+    bool IsEmpty() const { return FBlocks.isEmpty(); }
+    TBlock *First() const { return FBlocks.value(0, nullptr); }
+    TBlock *Last() const { return FBlocks.isEmpty() ? nullptr : FBlocks.last(); }
+    int IndexOf(const TBlock *ABlock) const;
+    // Sum of the heights of the blocks.
+    int Height() const;
+    // Largest right edge of the blocks, at least Hook.x.
+    int GetMostRight() const;
+    // Inserts ANewBlock right after ABlock; at position 0 when ABlock is none or not here.
+    void InsertAfter(TBlock *ANewBlock, TBlock *ABlock);
+    // Takes a block out and records its position for undo.
+    void Remove(TBlock *ABlock);
+    // Puts a removed block back at its recorded position.
+    bool UndoRemove(TBlock *ABlock);
+    // Position of the first block of exactly kind AType, -1 when none.
+    int FindInstanceOf(TBlockType AType) const;
+    int RemovedBlockIdx() const { return FRemovedBlockIdx; }
+
+    QPoint Hook;
+    TStatement *Statement = nullptr;
+
+private:
+    TGroupBlock *FParentBlock;
+    QList<TBlock *> FBlocks;
+    int FRemovedBlockIdx = -1;
+    int FId = -1;
+};

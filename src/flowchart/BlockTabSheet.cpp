@@ -1,0 +1,168 @@
+#include "flowchart/BlockTabSheet.h"
+
+#include "flowchart/Main_Block.h"
+#include "flowchart/Statement.h"
+#include "project/Project.h"
+#include "project/UserFunction.h"
+#include "services/Settings.h"
+#include "ui/Main_Form.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TScrollBoxEx::TScrollBoxEx(TBlockTabSheet *APage)
+    : QScrollArea(APage)
+    , FPage(APage)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    FCanvas = new QWidget;
+    FCanvas->setObjectName(QStringLiteral("canvas"));
+    QFont canvasFont = font();
+    canvasFont.setPointSize(GSettings->FlowchartFontSize());
+    canvasFont.setFamily(GSettings->FlowchartFontName());
+    FCanvas->setFont(canvasFont);
+    setWidget(FCanvas);
+    SetColor(GSettings->DesktopColor());
+    FCanvas->resize(viewport()->size());
+}
+
+void TScrollBoxEx::SetColor(TColor AColor)
+{
+    FColor = AColor;
+    QPalette palette = FCanvas->palette();
+    palette.setColor(QPalette::Window, ToQColor(AColor));
+    FCanvas->setPalette(palette);
+    FCanvas->setAutoFillBackground(true);
+}
+
+QPoint TScrollBoxEx::GetBottomRight() const
+{
+    int right = 0;
+    int bottom = 0;
+    for (QObject *child : FCanvas->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isHidden())
+            continue;
+        right = qMax(right, widget->x() + widget->width());
+        bottom = qMax(bottom, widget->y() + widget->height());
+    }
+    return QPoint(right + 50, bottom + 50);
+}
+
+void TScrollBoxEx::SetScrollBars()
+{
+    const QPoint bottomRight = GetBottomRight();
+    const QSize wanted(qMax(viewport()->width(), bottomRight.x()),
+                       qMax(viewport()->height(), bottomRight.y()));
+    if (FCanvas->size() != wanted)
+        FCanvas->resize(wanted);
+}
+
+QRect TScrollBoxEx::GetDisplayRect() const
+{
+    const QPoint pos = ScrollPos();
+    return QRect(pos.x(), pos.y(), viewport()->width(), viewport()->height());
+}
+
+QPoint TScrollBoxEx::ScrollPos() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void TScrollBoxEx::SetScrollPos(const QPoint &APos)
+{
+    horizontalScrollBar()->setValue(APos.x());
+    verticalScrollBar()->setValue(APos.y());
+}
+
+bool TScrollBoxEx::BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm)
+{
+    const bool arrowsAllowed = !AFromMainForm || (AShift & Qt::ControlModifier);
+    QScrollBar *horizontal = horizontalScrollBar();
+    QScrollBar *vertical = verticalScrollBar();
+    switch (AKey) {
+    case Qt::Key_PageDown:
+        vertical->setValue(vertical->value() + 300);
+        break;
+    case Qt::Key_PageUp:
+        vertical->setValue(vertical->value() - 300);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!arrowsAllowed)
+            return false;
+        horizontal->setValue(horizontal->value() + (AKey == Qt::Key_Left ? -15 : 15));
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!arrowsAllowed)
+            return false;
+        vertical->setValue(vertical->value() + (AKey == Qt::Key_Up ? -15 : 15));
+        break;
+    default:
+        return false;
+    }
+    viewport()->update();
+    return true;
+}
+
+void TScrollBoxEx::keyPressEvent(QKeyEvent *AEvent)
+{
+    if (!BoxKeyDown(AEvent->key(), AEvent->modifiers()))
+        QScrollArea::keyPressEvent(AEvent);
+}
+
+void TScrollBoxEx::resizeEvent(QResizeEvent *AEvent)
+{
+    QScrollArea::resizeEvent(AEvent);
+    SetScrollBars();
+}
+
+TBlockTabSheet::TBlockTabSheet(TMainForm *AMainForm)
+    : QWidget(nullptr)
+    , FForm(AMainForm)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Box = new TScrollBoxEx(this);
+    layout->addWidget(Box);
+    AMainForm->PageControl()->addTab(this, QString());
+}
+
+TBlockTabSheet::~TBlockTabSheet()
+{
+    // The functions whose bodies lie on this page go with it.
+    if (TProject *project = TProject::Instance()) {
+        for (TUserFunction *function : project->GetUserFunctions()) {
+            if (function->Body() && function->Body()->Page() == this)
+                delete function;
+        }
+    }
+}
+
+QString TBlockTabSheet::Caption() const
+{
+    const int index = PageIndex();
+    return index >= 0 ? FForm->PageControl()->tabText(index) : QString();
+}
+
+void TBlockTabSheet::SetCaption(const QString &ACaption)
+{
+    const int index = PageIndex();
+    if (index >= 0)
+        FForm->PageControl()->setTabText(index, ACaption);
+}
+
+int TBlockTabSheet::PageIndex() const
+{
+    return FForm->PageControl()->indexOf(const_cast<TBlockTabSheet *>(this));
+}
+
+bool TBlockTabSheet::IsMain() const
+{
+    TProject *project = TProject::Instance();
+    return project && project->MainPage() == this;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QScrollArea>
+#include <QWidget>
+
+class TBlockTabSheet;
+class TMainForm;
+
+// The scrollable drawing area of a page. Main blocks and comments lie on its canvas, whose
+// coordinates are page positions: scrolling moves the view, not the children.
+class TScrollBoxEx final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit TScrollBoxEx(TBlockTabSheet *APage);
+
+    TBlockTabSheet *Page() const { return FPage; }
+    QWidget *Canvas() const { return FCanvas; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AColor);
+
+    // Largest right and bottom edge of the visible children in page coordinates, + (50, 50).
+    QPoint GetBottomRight() const;
+    // The scroll ranges cover the client area and every child.
+    void SetScrollBars();
+    // The visible part in page coordinates.
+    QRect GetDisplayRect() const;
+    QPoint ScrollPos() const;
+    void SetScrollPos(const QPoint &APos);
+    // Keyboard scrolling; true when the key was used. AFromMainForm: arrows need Ctrl.
+    bool BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm = false);
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+    TBlockTabSheet *FPage;
+    QWidget *FCanvas;
+    TColor FColor = clWhite;
+};
+
+// A page of the main window's page control, holding its scroll box.
+class TBlockTabSheet final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TBlockTabSheet(TMainForm *AMainForm);
+    ~TBlockTabSheet() override;
+
+    QString Caption() const;
+    void SetCaption(const QString &ACaption);
+    int PageIndex() const;
+    bool IsMain() const;
+
+    TMainForm *FForm;
+    bool DrawI = true;
+    TScrollBoxEx *Box;
+};

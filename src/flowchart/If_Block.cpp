@@ -1,0 +1,54 @@
+#include "flowchart/If_Block.h"
+
+#include "flowchart/Geometry.h"
+
+TIfBlock::TIfBlock(TBranch *ABranch, const TBlockParms &AParms)
+    : TGroupBlock(ABranch, AParms, shpDiamond, yymCondition, Qt::AlignHCenter)
+{
+    FInitParms.Width = 200;
+    FInitParms.Height = 121;
+    FInitParms.BottomHook = 100;
+    FInitParms.BranchPoint.setX(100);
+    FInitParms.BottomPoint.setX(100);
+    FInitParms.HeightAffix = 32;
+    setMinimumSize(FInitParms.Width, FInitParms.Height);
+    BottomHook = AParms.bh;
+    TopHook = QPoint(AParms.br.x(), 60);
+    BottomPoint = QPoint(AParms.bh, height() - 31);
+    IPoint = QPoint(AParms.br.x() + 30, 50);
+    PlaceInDiamond();
+}
+
+TIfBlock::TIfBlock(TBranch *ABranch)
+    : TIfBlock(ABranch, TBlockParms(blIf, 0, 0, 200, 121, 100, 89, 100, -1))
+{
+}
+
+TBlock *TIfBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParms) const
+{
+    return new TIfBlock(ABranch, AParms);
+}
+
+void TIfBlock::SetWidth(int AMinX)
+{
+    BottomPoint.setX(BottomHook);
+    SetBounds(x(), y(), Geometry::LoopWidth(FInitParms.Width, AMinX), height());
+}
+
+QPoint TIfBlock::GetDiamondTop() const
+{
+    return QPoint(Branch->Hook.x(), 0);
+}
+
+void TIfBlock::ResizeVert(bool AContinue)
+{
+    TGroupBlock::ResizeVert(false);
+    if (!FExpanded) {
+        if (FParentBlock && AContinue)
+            FParentBlock->ResizeVert(true);
+        return;
+    }
+    BottomPoint.setY(height() - 31);
+    if (FParentBlock && AContinue)
+        FParentBlock->ResizeVert(true);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "flowchart/Base_Block.h"
+
+// A condition with one branch taken when it holds.
+class TIfBlock final : public TGroupBlock
+{
+    Q_OBJECT
+
+public:
+    TIfBlock(TBranch *ABranch, const TBlockParms &AParms);
+    explicit TIfBlock(TBranch *ABranch);
+
+    void SetWidth(int AMinX) override;
+    QPoint GetDiamondTop() const override;
+    void ResizeVert(bool AContinue) override;
+
+protected:
+    TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    bool MovesBottomPointWithWidth() const override { return false; }
+    void PlaceStatement() override { PlaceInDiamond(); }
+};

@@ -1,0 +1,164 @@
+#include "flowchart/Main_Block.h"
+
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Geometry.h"
+#include "project/UserFunction.h"
+#include "services/LocalizationManager.h"
+#include "services/Settings.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+QSize CaptionHalfAxes(const QFont &AFont, const QString &AText)
+{
+    const QFontMetrics metrics(AFont);
+    return Geometry::EllipseHalfAxes(metrics.horizontalAdvance(AText), metrics.height());
+}
+
+int ScaledToScreen(const QWidget *AWidget, int AValue)
+{
+    const int dpi = AWidget->logicalDpiY();
+    return dpi == 96 || dpi <= 0 ? AValue : qRound(AValue * dpi / 96.0);
+}
+
+} // namespace
+
+TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
+    : TGroupBlock(APage->Box->Canvas(), AParms, shpEllipse)
+    , FPage(APage)
+    , FStartLabel(i18Manager->GetString(QStringLiteral("CaptionStart")))
+    , FStopLabel(i18Manager->GetString(QStringLiteral("CaptionStop")))
+{
+    FColor = APage->Box->Color();
+    const int m = qMax(2 * StartHalfAxes().width(), 2 * StopHalfAxes().width()) + 40;
+    if (width() < m) {
+        resize(m, height());
+        Branch->Hook.setX(m / 2);
+        BottomHook = m / 2;
+        TopHook.setX(m / 2);
+    } else {
+        BottomHook = AParms.bh;
+        TopHook.setX(AParms.br.x());
+    }
+    FInitParms.Width = m;
+    FInitParms.Height = 101;
+    FInitParms.BottomHook = m / 2;
+    FInitParms.BranchPoint.setX(m / 2);
+    FInitParms.BottomPoint.setX(-60000);
+    FInitParms.P2X = 0;
+    FInitParms.HeightAffix = 42;
+    BottomPoint.setX(-60000);
+    TopHook.setY(ScaledToScreen(this, 30));
+    IPoint = QPoint(Branch->Hook.x() + 30, 35);
+    setMinimumSize(m, 101);
+}
+
+TMainBlock::TMainBlock(TBlockTabSheet *APage, const QPoint &ATopLeft)
+    : TMainBlock(APage, TBlockParms(blMain, ATopLeft.x(), ATopLeft.y(), 100, 101, 50, 59, 50, -1))
+{
+}
+
+QSize TMainBlock::StartHalfAxes() const
+{
+    return CaptionHalfAxes(font(), FStartLabel);
+}
+
+QSize TMainBlock::StopHalfAxes() const
+{
+    return CaptionHalfAxes(font(), FStopLabel);
+}
+
+bool TMainBlock::EndsWithReturn() const
+{
+    return Branch->FindInstanceOf(blReturn) >= 0;
+}
+
+void TMainBlock::SetPage(TBlockTabSheet *APage)
+{
+    if (!APage || APage == FPage)
+        return;
+    FPage = APage;
+    setParent(APage->Box->Canvas());
+    show();
+    APage->Box->SetScrollBars();
+}
+
+void TMainBlock::SetWidth(int AMinX)
+{
+    if (!FExpanded)
+        return;
+    int v = Branch->GetMostRight() + 30;
+    if (GSettings->ShowFuncLabels() && UserFunction && !FLabelRect.isEmpty())
+        v = qMax(v, FLabelRect.x() + FLabelRect.width() + 10);
+    SetBounds(x(), y(), AMinX < v ? v : AMinX + 5, height());
+}
+
+void TMainBlock::ResizeHorz(bool AContinue)
+{
+    TGroupBlock::ResizeHorz(AContinue);
+    IPoint.setX(Branch->Hook.x() + 30);
+    KeepReachable();
+}
+
+void TMainBlock::ResizeVert(bool AContinue)
+{
+    TGroupBlock::ResizeVert(AContinue);
+    KeepReachable();
+}
+
+void TMainBlock::KeepReachable()
+{
+    if (!FPage)
+        return;
+    FPage->Box->SetScrollBars();
+    // Files keep positions relative to the scrolled view; the canvas holds page positions, so
+    // "left 0" is the left edge of the view.
+    const QPoint scroll = FPage->Box->ScrollPos();
+    if (Right() < 50)
+        MoveTo(scroll.x(), y());
+    if (Bottom() < 50)
+        MoveTo(x(), scroll.y());
+    BringAllToFront();
+}
+
+QObject *TMainBlock::GetUndoObject()
+{
+    return UserFunction ? static_cast<QObject *>(UserFunction) : this;
+}
+
+bool TMainBlock::Remove(QTreeWidgetItem *ANode)
+{
+    if (!TGroupBlock::Remove(ANode))
+        return false;
+    if (UserFunction)
+        UserFunction->SetActive(false);
+    return true;
+}
+
+QString TMainBlock::GetExportFileName() const
+{
+    return QString();
+}
+
+bool TMainBlock::CanBeFocusedAsBody() const
+{
+    return !UserFunction || UserFunction->Active();
+}
+
+QWidget *TMainBlock::GetHandle() const
+{
+    return isVisible() ? const_cast<TMainBlock *>(this) : nullptr;
+}
+
+void TMainBlock::BringAllToFront()
+{
+    raise();
+}
+
+void TMainBlock::SetZOrder(int AValue)
+{
+    FZOrder = AValue + 100 * (FPage ? FPage->PageIndex() : 0);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "flowchart/Base_Block.h"
+
+#include <QRect>
+
+class TUserFunction;
+
+// The root of a flowchart: START at the top, STOP at the bottom, the body of the main program
+// or of one user function. It lies on a page and nothing can be attached below it.
+class TMainBlock final : public TGroupBlock, public IWinControl
+{
+    Q_OBJECT
+
+public:
+    TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms);
+    TMainBlock(TBlockTabSheet *APage, const QPoint &ATopLeft);
+
+    TBlockTabSheet *Page() const override { return FPage; }
+    // Moves the block (and the comments lying on it) to another page.
+    void SetPage(TBlockTabSheet *APage);
+
+    void SetWidth(int AMinX) override;
+    void ResizeHorz(bool AContinue) override;
+    void ResizeVert(bool AContinue) override;
+    QObject *GetUndoObject() override;
+    bool Remove(QTreeWidgetItem *ANode = nullptr) override;
+    bool IsBoldDesc() const override { return true; }
+    QString GetExportFileName() const override;
+    // False when the body's function is removed or its header hides the body.
+    bool CanBeFocusedAsBody() const;
+    // After a resize: scroll ranges follow and the block stays reachable on its page.
+    void KeepReachable();
+
+    // IWinControl
+    QWidget *GetHandle() const override;
+    void BringAllToFront() override;
+    void SetZOrder(int AValue) override;
+    int GetZOrder() const override { return FZOrder; }
+
+    QSize StartHalfAxes() const;
+    QSize StopHalfAxes() const;
+    QString StartLabel() const { return FStartLabel; }
+    QString StopLabel() const { return FStopLabel; }
+    // Whether the branch ends the flowchart with a return block (no STOP is drawn).
+    bool EndsWithReturn() const;
+
+    TUserFunction *UserFunction = nullptr;
+    // Right edge of the function label where it was last drawn (0 when none).
+    QRect FLabelRect;
+
+protected:
+    TBlock *NewInstance(TBranch *, const TBlockParms &) const override { return nullptr; }
+
+private:
+    TBlockTabSheet *FPage;
+    int FZOrder = -1;
+    QString FStartLabel;
+    QString FStopLabel;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QPlainTextEdit>
+
+// The memo shared by comments, fold notes and multi-line blocks: scroll bars only where allowed
+// and needed, word wrap, alignment, and the size of its editor window.
+class TMemoEx : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TMemoEx(QWidget *AParent = nullptr);
+
+    bool HasVScroll() const { return FHasVScroll; }
+    void SetHasVScroll(bool AValue);
+    bool HasHScroll() const { return FHasHScroll; }
+    // A horizontal scroll bar and word wrap exclude each other.
+    void SetHasHScroll(bool AValue);
+    bool WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+    void SetWordWrap(bool AValue);
+    Qt::Alignment Alignment() const { return FAlignment; }
+    void SetAlignment(Qt::Alignment AAlignment);
+
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor AColor);
+    TColor BackColor() const { return FBackColor; }
+    void SetBackColor(TColor AColor);
+
+    void UpdateScrolls();
+    void CloneFrom(const TMemoEx *AMemo);
+
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString &AText) { setPlainText(AText); }
+
+    int EditFormWidth = 280;
+    int EditFormHeight = 182;
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+    bool FHasVScroll = true;
+    bool FHasHScroll = false;
+    Qt::Alignment FAlignment = Qt::AlignLeft;
+    TColor FFontColor = clBlack;
+    TColor FBackColor = clWhite;
+};

@@ -1,0 +1,69 @@
+#include "flowchart/RepeatUntil_Block.h"
+
+#include "codegen/LangDefinition.h"
+#include "services/Infrastructure.h"
+
+TRepeatUntilBlock::TRepeatUntilBlock(TBranch *ABranch, const TBlockParms &AParms)
+    : TGroupBlock(ABranch, AParms, shpDiamond, yymCondition, Qt::AlignHCenter)
+{
+    FInitParms.Width = 240;
+    FInitParms.Height = 111;
+    FInitParms.BottomHook = 120;
+    FInitParms.BranchPoint.setX(120);
+    FInitParms.BottomPoint.setX(229);
+    FInitParms.HeightAffix = 82;
+    setMinimumSize(FInitParms.Width, FInitParms.Height);
+    BottomHook = AParms.bh;
+    TopHook = QPoint(AParms.br.x(), 0);
+    BottomPoint = QPoint(width() - 11, height() - 50);
+    IPoint = QPoint(AParms.br.x() + 30, height() - 50);
+    PlaceInDiamond();
+}
+
+TRepeatUntilBlock::TRepeatUntilBlock(TBranch *ABranch)
+    : TRepeatUntilBlock(ABranch, TBlockParms(blRepeat, 0, 0, 240, 111, 120, 29, 120, -1))
+{
+}
+
+TBlock *TRepeatUntilBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParms) const
+{
+    return new TRepeatUntilBlock(ABranch, AParms);
+}
+
+void TRepeatUntilBlock::SetWidth(int AMinX)
+{
+    SetBounds(x(), y(), qMax(AMinX, BottomHook + 121), height());
+    BottomPoint.setX(width() - 11);
+}
+
+QPoint TRepeatUntilBlock::GetDiamondTop() const
+{
+    return QPoint(BottomHook, height() - 81);
+}
+
+void TRepeatUntilBlock::ResizeVert(bool AContinue)
+{
+    TGroupBlock::ResizeVert(false);
+    if (!FExpanded) {
+        if (FParentBlock && AContinue)
+            FParentBlock->ResizeVert(true);
+        return;
+    }
+    // The exit and the diamond stay at the bottom.
+    BottomPoint.setY(height() - 50);
+    PlaceInDiamond();
+    if (FParentBlock && AContinue)
+        FParentBlock->ResizeVert(true);
+}
+
+QString TRepeatUntilBlock::LeftLabel() const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    return lang && lang->RepeatUntilAsDoWhile ? FTrueLabel : FFalseLabel;
+}
+
+QString TRepeatUntilBlock::RightLabel() const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    return lang && lang->RepeatUntilAsDoWhile ? FFalseLabel : FTrueLabel;
+}

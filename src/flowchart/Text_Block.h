@@ -1,0 +1,21 @@
+#pragma once
+
+#include "flowchart/MultiInstr_Block.h"
+
+// Free text: a grey memo that is not checked, with a folded corner at the top right.
+class TTextBlock final : public TMultiLineBlock
+{
+    Q_OBJECT
+
+public:
+    TTextBlock(TBranch *ABranch, const TBlockParms &AParms);
+    explicit TTextBlock(TBranch *ABranch);
+
+    void ChangeColor(TColor AColor) override;
+    // The corner marker: 15 x 15 at the top right.
+    QRect CornerRect() const { return QRect(width() - 15, 0, 15, 15); }
+
+protected:
+    TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void MemoChanged() override;
+};
