@@ -447,11 +447,6 @@ void TGroupBlock::InitGroup(const TBlockParms &AParms)
 {
     if (FStatement)
         FStatement->resize(65, FStatement->height());
-    FMemoFolder = new TMemoEx(this);
-    FMemoFolder->hide();
-    FMemoFolder->setGeometry(4, 4, 132, 55);
-    FMemoFolder->SetBackColor(GSettings->GetShapeColor(shpFolder));
-    FMemoFolder->SetFontColor(clNavy);
     FExpanded = true;
     FFixedBranches = 1;
     FFoldParms.Width = 140;
@@ -460,6 +455,20 @@ void TGroupBlock::InitGroup(const TBlockParms &AParms)
     FFalseLabel = i18Manager->GetString(QStringLiteral("CaptionFalse"));
     FBranchList.append(nullptr);
     Branch = TGroupBlock::AddBranch(AParms.br, -1, -1);
+}
+
+TMemoEx *TGroupBlock::GetMemoEx() const
+{
+    if (!FMemoFolder) {
+        auto *self = const_cast<TGroupBlock *>(this);
+        FMemoFolder = new TMemoEx(self);
+        FMemoFolder->setVisible(!FExpanded);
+        FMemoFolder->setGeometry(4, 4, 132, 55);
+        const TColor shapeColor = GSettings->GetShapeColor(shpFolder);
+        FMemoFolder->SetBackColor(shapeColor == GSettings->DesktopColor() ? FColor : shapeColor);
+        FMemoFolder->SetFontColor(clNavy);
+    }
+    return FMemoFolder;
 }
 
 TGroupBlock::~TGroupBlock()
@@ -679,7 +688,8 @@ void TGroupBlock::ExpandFold(bool AResize)
     FExpanded = !FExpanded;
     if (QWidget *control = GetTextControl())
         control->setVisible(FExpanded);
-    FMemoFolder->setVisible(!FExpanded);
+    if (!FExpanded || FMemoFolder)
+        GetMemoEx()->setVisible(!FExpanded);
     SetFoldedControlsVisible(FExpanded);
     for (TBlock *block : GetAllBlocks())
         block->setVisible(FExpanded);
@@ -711,7 +721,7 @@ void TGroupBlock::ExpandFold(bool AResize)
         SaveFoldKindParms();
         setMinimumSize(140, 54);
         SetBounds(x(), y(), foldedWidth, foldedHeight);
-        FMemoFolder->setGeometry(4, 4, width() - 8, height() - 36);
+        GetMemoEx()->setGeometry(4, 4, width() - 8, height() - 36);
         BottomHook = width() / 2;
         BottomPoint.setX(width() / 2);
         TopHook.setX(width() / 2);
@@ -736,8 +746,10 @@ void TGroupBlock::ChangeColor(TColor AColor)
         for (TBlock *block : GetAllBlocks())
             block->ChangeColor(AColor);
     }
-    const TColor shapeColor = GSettings->GetShapeColor(shpFolder);
-    FMemoFolder->SetBackColor(shapeColor == GSettings->DesktopColor() ? AColor : shapeColor);
+    if (FMemoFolder) {
+        const TColor shapeColor = GSettings->GetShapeColor(shpFolder);
+        FMemoFolder->SetBackColor(shapeColor == GSettings->DesktopColor() ? AColor : shapeColor);
+    }
 }
 
 void TGroupBlock::PopulateComboBoxes()
@@ -776,7 +788,8 @@ void TGroupBlock::CloneFrom(const TBlock *ABlock)
     const auto *source = qobject_cast<const TGroupBlock *>(ABlock);
     if (!source)
         return;
-    FMemoFolder->CloneFrom(source->FMemoFolder);
+    if (source->FMemoFolder)
+        GetMemoEx()->CloneFrom(source->FMemoFolder);
     if (source->FExpanded) {
         FFoldParms.Width = source->FFoldParms.Width;
         FFoldParms.Height = source->FFoldParms.Height;
@@ -785,7 +798,7 @@ void TGroupBlock::CloneFrom(const TBlock *ABlock)
         FFoldParms = source->FFoldParms;
         setMinimumSize(140, 54);
         SetBounds(x(), y(), source->width(), source->height());
-        FMemoFolder->setGeometry(4, 4, width() - 8, height() - 36);
+        GetMemoEx()->setGeometry(4, 4, width() - 8, height() - 36);
         BottomHook = width() / 2;
         BottomPoint = QPoint(width() / 2, height() - 28);
         IPoint = QPoint(width() / 2 + 30, FMemoFolder->height() + 15);

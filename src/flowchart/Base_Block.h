@@ -184,7 +184,9 @@ public:
     void LinkBlocks();
 
     bool CanResize(int ANewWidth, int ANewHeight) override;
-    TMemoEx *GetMemoEx() const override { return FMemoFolder; }
+    // The fold memo, made on first use: most blocks are never folded.
+    TMemoEx *GetMemoEx() const override;
+    bool HasFoldMemo() const { return FMemoFolder != nullptr; }
     void ChangeColor(TColor AColor) override;
     void PopulateComboBoxes() override;
     TErrWarnCount CountErrWarn() const override;
@@ -227,7 +229,7 @@ protected:
     static int MostRightEdge(const TBranch *ABranch);
 
     bool FBlockImportMode = false;
-    TMemoEx *FMemoFolder = nullptr;
+    mutable TMemoEx *FMemoFolder = nullptr;
     TInitParms FInitParms;
     QList<TBranch *> FBranchList;
     QString FTrueLabel;

@@ -49,15 +49,12 @@ TForDoBlock::TForDoBlock(TBranch *ABranch, const TBlockParms &AParms)
     };
     edtStart = makeEdit();
     edtStop = makeEdit();
-    cbVar = new QComboBox(this);
-    cbVar->hide();
     edtVar = new QLineEdit(this);
     edtVar->setFrame(false);
     edtVar->resize(30, LineHeight());
     edtVar->setReadOnly(ForDoVarList());
     edtVar->installEventFilter(this);
     connect(edtVar, &QLineEdit::textChanged, this, [this] { VarChanged(); });
-    connect(cbVar, &QComboBox::activated, this, [this] { VarChosen(); });
     FIsInitialized = true;
     LayoutEdits();
     VarChanged();
@@ -71,6 +68,17 @@ TForDoBlock::TForDoBlock(TBranch *ABranch)
 TBlock *TForDoBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParms) const
 {
     return new TForDoBlock(ABranch, AParms);
+}
+
+QComboBox *TForDoBlock::VarList()
+{
+    if (!cbVar) {
+        cbVar = new QComboBox(this);
+        cbVar->hide();
+        cbVar->setGeometry(FVarListRect);
+        connect(cbVar, &QComboBox::activated, this, [this] { VarChosen(); });
+    }
+    return cbVar;
 }
 
 bool TForDoBlock::ForDoVarList() const
@@ -112,8 +120,10 @@ void TForDoBlock::LayoutEdits()
     FCaptionRect =
         QRect(Branch->Hook.x() - 97, y0 - metrics.height(), captionWidth, metrics.height());
     const int captionRight = FCaptionRect.x() + FCaptionRect.width();
-    cbVar->setGeometry(captionRight + 1, 34 - y0, edtVar->width() + 5, cbVar->height());
-    edtVar->move(cbVar->x() + 4, 38 - y0);
+    FVarListRect = QRect(captionRight + 1, 34 - y0, edtVar->width() + 5, edtVar->height() + 8);
+    if (cbVar)
+        cbVar->setGeometry(FVarListRect);
+    edtVar->move(FVarListRect.x() + 4, 38 - y0);
     const QString varString = CurrentLang() ? CurrentLang()->ForDoVarString : QStringLiteral("=");
     FVarStringRect = QRect(edtVar->x() + edtVar->width() + 3, 38 - y0,
                            metrics.horizontalAdvance(varString), edtVar->height());
@@ -177,7 +187,7 @@ bool TForDoBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == edtVar && AEvent->type() == QEvent::MouseButtonPress && ForDoVarList()) {
         edtVar->hide();
-        cbVar->show();
+        VarList()->show();
         cbVar->showPopup();
         return true;
     }
@@ -189,7 +199,7 @@ void TForDoBlock::PopulateComboBoxes()
     TGroupBlock::PopulateComboBoxes();
     if (!ForDoVarList())
         return;
-    cbVar->clear();
+    VarList()->clear();
     if (LoopVarList)
         cbVar->addItems(LoopVarList(this));
     cbVar->setCurrentIndex(cbVar->findText(edtVar->text()));
@@ -242,10 +252,12 @@ void TForDoBlock::CloneFrom(const TBlock *ABlock)
     edtStart->setText(source->edtStart->text());
     edtStop->setText(source->edtStop->text());
     edtVar->setText(source->edtVar->text());
-    cbVar->clear();
-    for (int i = 0; i < source->cbVar->count(); ++i)
-        cbVar->addItem(source->cbVar->itemText(i));
-    cbVar->setCurrentIndex(source->cbVar->currentIndex());
+    if (source->cbVar) {
+        VarList()->clear();
+        for (int i = 0; i < source->cbVar->count(); ++i)
+            cbVar->addItem(source->cbVar->itemText(i));
+        cbVar->setCurrentIndex(source->cbVar->currentIndex());
+    }
     FDescOrder = source->FDescOrder;
     if (!source->Expanded())
         SetFoldedControlsVisible(false);
@@ -267,7 +279,7 @@ void TForDoBlock::SetFoldedControlsVisible(bool AVisible)
     edtStart->setVisible(AVisible);
     edtStop->setVisible(AVisible);
     edtVar->setVisible(AVisible);
-    if (!AVisible)
+    if (!AVisible && cbVar)
         cbVar->hide();
 }
 

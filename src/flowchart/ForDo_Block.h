@@ -43,6 +43,8 @@ public:
 
     TStatement *edtStart = nullptr;
     TStatement *edtStop = nullptr;
+    // The drop-down list of loop variables, made when the language offers one.
+    QComboBox *VarList();
     QComboBox *cbVar = nullptr;
     QLineEdit *edtVar = nullptr;
 
@@ -70,4 +72,5 @@ private:
     QRect FCaptionRect;
     QRect FVarStringRect;
     QRect FDirectionRect;
+    QRect FVarListRect;
 };
