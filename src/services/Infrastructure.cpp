@@ -3,7 +3,6 @@
 #include "services/DialogService.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "codegen/LangDefinition.h"
 
 #include <QStringList>
 
@@ -37,39 +36,14 @@ enum TFontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 
 
 } // namespace
 
-TInfra::TInfra() = default;
+TInfra::TInfra()
+{
+    CreateLangRegistry();
+}
 
 TInfra::~TInfra()
 {
-    qDeleteAll(FLangArray);
-}
-
-TLangDefinition *TInfra::GetLangDefinition(const QString &AName) const
-{
-    for (TLangDefinition *lang : FLangArray) {
-        if (lang->Name.compare(AName, Qt::CaseInsensitive) == 0)
-            return lang;
-    }
-    return nullptr;
-}
-
-TLangDefinition *TInfra::SetCurrentLang(const QString &ALangName)
-{
-    if (ALangName.isEmpty()) {
-        if (!FLangArray.isEmpty())
-            FCurrentLang = FLangArray.first();
-    } else if (TLangDefinition *lang = GetLangDefinition(ALangName)) {
-        FCurrentLang = lang;
-    }
-    return FCurrentLang;
-}
-
-QStringList TInfra::GetLangNames() const
-{
-    QStringList names;
-    for (const TLangDefinition *lang : FLangArray)
-        names.append(lang->Name);
-    return names;
+    DestroyLangRegistry();
 }
 
 bool TInfra::InitProcessObjects(const QStringList &AArguments)

@@ -9,10 +9,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class IDialogService;
+class QObject;
 class TLangDefinition;
+struct TLangHooks;
+struct TNativeDataType;
+struct TNativeFunction;
 
 // The program's service object: the language registry, and as class-level operations the
 // message boxes, process start-up and shut-down and small shared helpers.
@@ -24,14 +29,32 @@ public:
     TInfra(const TInfra &) = delete;
     TInfra &operator=(const TInfra &) = delete;
 
-    // Language registry.
+    // Language registry: the definitions read from the definitions folder in file-name order,
+    // then the template language, which is always there.
     const QList<TLangDefinition *> &LangArray() const { return FLangArray; }
     TLangDefinition *CurrentLang() const { return FCurrentLang; }
+    TLangDefinition *TemplateLang() const { return FTemplateLang; }
+    // The first definition of that name, compared without regard to case.
     TLangDefinition *GetLangDefinition(const QString &AName) const;
     // An empty name makes the first language current, a known one that language; an unknown
     // name changes nothing. Answers the current language afterwards.
     TLangDefinition *SetCurrentLang(const QString &ALangName);
+    // Every language name in registry order; the template language's three blanks come last.
     QStringList GetLangNames() const;
+    // Native types and functions of the current language, by its case rule; null when none.
+    const TNativeDataType *GetNativeDataType(const QString &AName) const;
+    const TNativeFunction *GetNativeFunction(const QString &AName) const;
+    // Binds every file-defined language to the highlighter named by its definition; tells the
+    // settings whether the current language has one.
+    void SetHLighters(const std::function<QObject *(const QString &AName)> &AFindHighlighter);
+    void SetLangHiglighterAttributes() const;
+    // The current language's operation of a hook slot, or the template language's when that
+    // slot is empty (include codegen/LangDefinition.h to use it).
+    template<typename THook>
+    const THook &CurrentHook(THook TLangHooks::*ASlot) const;
+    // The start-up step after the registry exists: the built-in generators attach their hooks,
+    // then the language stored in the settings becomes current.
+    static void AttachLangGenerators();
 
     // Process-wide objects in their order: settings, translations, this object. False when the
     // program cannot go on (no translation labels at all).
@@ -69,7 +92,11 @@ public:
     static int CompareVersions(const QString &AVersion, const QString &AAppVersion);
 
 private:
+    void CreateLangRegistry();
+    void DestroyLangRegistry();
+
     QList<TLangDefinition *> FLangArray;
+    TLangDefinition *FTemplateLang = nullptr;
     TLangDefinition *FCurrentLang = nullptr;
 };
 

@@ -284,11 +284,11 @@ void TSettings::SetCurrentLangName(const QString &AName)
 {
     if (AName == FCurrentLangName || !GInfra)
         return;
-    // The registry answers its current language; an unknown name leaves that one current.
-    const TLangDefinition *lang = GInfra->SetCurrentLang(AName);
-    if (!lang)
+    // An unknown name changes nothing; an empty one stands for the registry's first language.
+    if (!AName.isEmpty() && !GInfra->GetLangDefinition(AName))
         return;
-    FCurrentLangName = lang->Name;
+    const TLangDefinition *lang = GInfra->SetCurrentLang(AName);
+    FCurrentLangName = lang->Name();
     if (!lang->HasParser())
         SetAllParse(false);
     TInfra::SetDecimalSeparator(lang->DecimalSeparator);
@@ -299,6 +299,10 @@ void TSettings::ResetCurrentLangName()
     const QString storedName = FCurrentLangName;
     FCurrentLangName = ForceLangMarker;
     SetCurrentLangName(storedName);
+    // A stored language that is no longer installed: the registry's first one is current, and
+    // the settings must follow it rather than keep the marker or a name nobody has.
+    if (FCurrentLangName == ForceLangMarker)
+        SetCurrentLangName(QString());
     if (FCurrentLangName == ForceLangMarker)
         FCurrentLangName = storedName;
 }

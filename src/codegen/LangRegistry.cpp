@@ -1,0 +1,129 @@
+// The language registry of TInfra: every definition of the running program and the current one.
+#include "services/Infrastructure.h"
+
+#include "codegen/LangDefinition.h"
+#include "codegen/XMLFileReader.h"
+#include "services/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+// Native types and functions are found by the current language's case rule.
+template<typename TItem>
+const TItem *FindByName(const std::vector<TItem> &AItems, const QString &AName, bool ACaseSensitive)
+{
+    const Qt::CaseSensitivity sensitivity =
+        ACaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const TItem &item : AItems) {
+        if (item.Name.compare(AName, sensitivity) == 0)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TInfra::CreateLangRegistry()
+{
+    const QString folder = GSettings ? GSettings->LanguageDefinitionsDir() : QString();
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        const QStringList files =
+            dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System,
+                          QDir::Name | QDir::IgnoreCase);
+        for (const QString &file : files) {
+            const QString path = QFileInfo(dir.filePath(file)).absoluteFilePath();
+            auto lang = std::make_unique<TLangDefinition>();
+            const auto import = [&lang](const QDomElement &ARoot, TImportMode AImportMode) {
+                return lang->ImportFromXML(ARoot, AImportMode);
+            };
+            // A file that fails has shown its error box; the next one is read all the same.
+            if (ImportXMLFile(import, impAll, path, true).isEmpty())
+                continue;
+            lang->DefFile = path;
+            lang->LoadCompilerData();
+            FLangArray.append(lang.release());
+        }
+    }
+    FTemplateLang = new TLangDefinition;
+    FLangArray.append(FTemplateLang);
+    FCurrentLang = FLangArray.first();
+}
+
+void TInfra::DestroyLangRegistry()
+{
+    // Each definition saves its compiler data on the way.
+    qDeleteAll(FLangArray);
+    FLangArray.clear();
+    FTemplateLang = nullptr;
+    FCurrentLang = nullptr;
+}
+
+TLangDefinition *TInfra::GetLangDefinition(const QString &AName) const
+{
+    for (TLangDefinition *lang : FLangArray) {
+        if (lang->Name().compare(AName, Qt::CaseInsensitive) == 0)
+            return lang;
+    }
+    return nullptr;
+}
+
+TLangDefinition *TInfra::SetCurrentLang(const QString &ALangName)
+{
+    if (ALangName.isEmpty())
+        FCurrentLang = FLangArray.first();
+    else if (TLangDefinition *lang = GetLangDefinition(ALangName))
+        FCurrentLang = lang;
+    return FCurrentLang;
+}
+
+QStringList TInfra::GetLangNames() const
+{
+    QStringList names;
+    for (const TLangDefinition *lang : FLangArray)
+        names.append(lang->Name());
+    return names;
+}
+
+const TNativeDataType *TInfra::GetNativeDataType(const QString &AName) const
+{
+    return FindByName(FCurrentLang->NativeDataTypes, AName, FCurrentLang->CaseSensitiveSyntax);
+}
+
+const TNativeFunction *TInfra::GetNativeFunction(const QString &AName) const
+{
+    return FindByName(FCurrentLang->NativeFunctions, AName, FCurrentLang->CaseSensitiveSyntax);
+}
+
+void TInfra::SetHLighters(const std::function<QObject *(const QString &AName)> &AFindHighlighter)
+{
+    for (TLangDefinition *lang : FLangArray) {
+        if (lang == FTemplateLang || !AFindHighlighter)
+            continue;
+        if (QObject *highlighter = AFindHighlighter(lang->HighLighterVarName))
+            lang->HighLighter = highlighter;
+    }
+    if (GSettings)
+        GSettings->UpdateForHLighter(FCurrentLang->HighLighter != nullptr);
+}
+
+void TInfra::SetLangHiglighterAttributes() const
+{
+    for (const TLangDefinition *lang : FLangArray) {
+        if (lang->Hooks.SetHLighterAttrs)
+            lang->Hooks.SetHLighterAttrs();
+    }
+}
+
+void TInfra::AttachLangGenerators()
+{
+    // The built-in generators attach here in their order: Pascal, ANSI C, TIBASIC, the template
+    // generator, Python 3, Java. The template generator's step ends by re-applying the language
+    // stored in the settings, now that every hook is in place.
+    if (GSettings)
+        GSettings->ResetCurrentLangName();
+}
