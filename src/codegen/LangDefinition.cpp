@@ -17,25 +17,17 @@ QString Translate(const QString &AKey)
     return i18Manager ? i18Manager->GetString(AKey) : AKey;
 }
 
-// The tag of each block kind's template, in TBlockType order; the unknown and comment kinds
-// have none.
-const char *const BlockTemplateTags[BlockTypeCount] = {nullptr,
-                                                       "InstrTemplate",
-                                                       "InstrTemplate",
-                                                       "InputTemplate",
-                                                       "OutputTemplate",
-                                                       "FunctionCallTemplate",
-                                                       "WhileTemplate",
-                                                       "RepeatUntilTemplate",
-                                                       "IfTemplate",
-                                                       "IfElseTemplate",
-                                                       "ForDoTemplate",
-                                                       "CaseOfTemplate",
-                                                       "FunctionBodyTemplate",
-                                                       nullptr,
-                                                       "ReturnTemplate",
-                                                       "TextTemplate",
-                                                       "FolderTemplate"};
+// The tag of each block kind's template; the unknown and comment kinds have none.
+const std::pair<TBlockType, const char *> BlockTemplateTags[] = {
+    {blInstr, "InstrTemplate"},           {blMultiInstr, "InstrTemplate"},
+    {blInput, "InputTemplate"},           {blOutput, "OutputTemplate"},
+    {blFuncCall, "FunctionCallTemplate"}, {blWhile, "WhileTemplate"},
+    {blRepeat, "RepeatUntilTemplate"},    {blIf, "IfTemplate"},
+    {blIfElse, "IfElseTemplate"},         {blFor, "ForDoTemplate"},
+    {blCase, "CaseOfTemplate"},           {blMain, "FunctionBodyTemplate"},
+    {blReturn, "ReturnTemplate"},         {blText, "TextTemplate"},
+    {blFolder, "FolderTemplate"},
+};
 
 QString ToLowerAscii(const QString &AText)
 {
@@ -119,10 +111,8 @@ struct TLangDefinition::TReader
 
     void ReadBlockTemplates() const
     {
-        for (int kind = 0; kind < BlockTypeCount; ++kind) {
-            if (BlockTemplateTags[kind])
-                Lang.BlockTemplates[kind] = ElementText(Tag(BlockTemplateTags[kind]));
-        }
+        for (const auto &[kind, tag] : BlockTemplateTags)
+            Lang.BlockTemplates[kind] = ElementText(Tag(tag));
     }
 
     void ReadDecimalSeparator() const
@@ -474,10 +464,8 @@ bool TKeyWordList::Contains(const QString &AWord) const
 TLangDefinition::TLangDefinition()
 {
     ElseLabel = Translate(QStringLiteral("ElseLabel"));
-    for (int kind = 0; kind < BlockTypeCount; ++kind) {
-        if (BlockTemplateTags[kind])
-            BlockTemplates[kind] = Translate(QString::fromLatin1(BlockTemplateTags[kind]));
-    }
+    for (const auto &[kind, tag] : BlockTemplateTags)
+        BlockTemplates[kind] = Translate(QString::fromLatin1(tag));
 }
 
 TLangDefinition::~TLangDefinition()

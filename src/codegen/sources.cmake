@@ -1,4 +1,5 @@
 list(APPEND TESSALINE_CORE_SOURCES
+  codegen/CodeLines.h codegen/CodeLines.cpp
   codegen/LangDefinition.h codegen/LangDefinition.cpp
   codegen/LangRegistry.cpp
   codegen/XMLFileReader.h codegen/XMLFileReader.cpp

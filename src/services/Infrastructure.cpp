@@ -53,6 +53,7 @@ bool TInfra::InitProcessObjects(const QStringList &AArguments)
     if (i18Manager->LoadDynamicLabels(GSettings->TranslateFile(), false) == 0)
         i18Manager->LoadDefaultLabels();
     GInfra = new TInfra;
+    AttachLangGenerators();
     return i18Manager->Count() > 0;
 }
 

@@ -288,7 +288,10 @@ TEST_F(CurrentLangNameTest, LanguageWithoutParserTurnsTheChecksOffForGood)
 {
     WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\nParseAssign=1\nParseCase=1\n"));
     StartProcess();
+    // Start-up made Alpha current, which has no parser: the checks are off already.
+    EXPECT_FALSE(GSettings->ParseAssign());
     GInfra->GetLangDefinition(QStringLiteral("Beta"))->Parser = std::make_unique<TLangParser>();
+    GSettings->Load();
     GSettings->SetCurrentLangName(QStringLiteral("Beta"));
     EXPECT_TRUE(GSettings->ParseAssign());
     GSettings->SetCurrentLangName(QStringLiteral("Alpha"));

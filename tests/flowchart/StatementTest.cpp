@@ -9,6 +9,7 @@
 #include "flowchart/Statement.h"
 #include "flowchart/WhileDo_Block.h"
 #include "project/Project.h"
+#include "services/Settings.h"
 
 #include <QLineEdit>
 
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         FlowchartFixture::SetUp();
+        // No language has a parser yet, so start-up switched the checks off: read them again.
+        GSettings->Load();
         TStatement::Validator = [this](QWidget *, const QString &AText, TYYMode,
                                        QString &AMessage) {
             FChecked << AText;

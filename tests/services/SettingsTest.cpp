@@ -171,15 +171,27 @@ TEST_F(SettingsTest, ExecuteParseFollowsTheSwitchOfEachMode)
     const TYYMode allModes[] = {yymUndefined, yymCondition, yymAssign,   yymInput,
                                 yymOutput,    yymFor,       yymFuncCall, yymCase,
                                 yymCaseValue, yymReturn,    yymVarSize};
+    // Settings alone, without a language that could switch the checks off.
     for (const TCase &testCase : cases) {
-        StartWith(QString::fromLatin1(testCase.Key) + QStringLiteral("=1\n"));
+        WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\n") +
+                                          QString::fromLatin1(testCase.Key) + QStringLiteral("=1\n"));
+        const TSettings settings({QStringLiteral("tessaline"),
+                                  QStringLiteral("-settingsFile=") + SettingsPath()});
         for (TYYMode mode : allModes)
-            EXPECT_EQ(GSettings->ExecuteParse(mode), testCase.Modes.contains(mode))
+            EXPECT_EQ(settings.ExecuteParse(mode), testCase.Modes.contains(mode))
                 << testCase.Key << " mode " << mode;
-        StopProcess();
     }
-    StartWith(QStringLiteral("ParseMulAssign=true\n"));
-    EXPECT_TRUE(GSettings->ParseMultiAssign());
+    WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\nParseMulAssign=true\n"));
+    const TSettings settings({QStringLiteral("tessaline"),
+                              QStringLiteral("-settingsFile=") + SettingsPath()});
+    EXPECT_TRUE(settings.ParseMultiAssign());
+}
+
+TEST_F(SettingsTest, LanguageWithoutParserSwitchesTheChecksOff)
+{
+    StartWith(QStringLiteral("ParseAssign=1\nParseCondition=1\n"));
+    EXPECT_FALSE(GSettings->ParseAssign());
+    EXPECT_FALSE(GSettings->ParseCondition());
 }
 
 TEST_F(SettingsTest, SaveWritesEveryKeyWithBooleansAsDigits)
