@@ -85,6 +85,12 @@ public:
     static int EncodeFontStyle(const QFont &AFont);
     static void DecodeFontStyle(int AValue, QFont &AFont);
     static int FindText(const QString &ASubstr, const QString &AText, int idx, bool ACaseSens);
+    // Identifier comparison under the current language's case rule.
+    static bool SameStrings(const QString &AStr1, const QString &AStr2);
+    // True for a control that currently lies on a window.
+    static bool IsValidControl(const QObject *AObject);
+    // Ends the open project's life and resets every window.
+    static void Reset();
 
     // The program's four-part version ("1.2.3.4").
     static QString AppVersion();

@@ -4,6 +4,7 @@
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
+#include "services/Infrastructure.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
@@ -78,6 +79,25 @@ TEST_F(PageTest, ClosingTheProjectFreesItsFunctions)
     TProject::Close();
     EXPECT_TRUE(body.isNull());
     EXPECT_EQ(TProject::Instance(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageTest, ResetEndsTheProjectAndItsUndoObject)
+{
+    TBlock *block = Insert(FMain->Branch, blInstr);
+    ASSERT_TRUE(block->Remove());
+    QPointer<QObject> undo(TBlock::UndoObject());
+    QPointer<TMainBlock> body(FMain);
+    GetMainForm()->setWindowTitle(QStringLiteral("Tessaline - x.xml"));
+    TInfra::Reset();
+    EXPECT_EQ(TProject::Instance(), nullptr);
+    EXPECT_TRUE(undo.isNull());
+    EXPECT_TRUE(body.isNull());
+    EXPECT_EQ(TBlock::UndoObject(), nullptr);
+    EXPECT_EQ(GetMainForm()->windowTitle(), QStringLiteral("Tessaline"));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "codegen/LangDefinition.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -141,6 +144,33 @@ TEST(DialogFilters, WindowsStyleFiltersBecomeQtFilters)
         QStringLiteral("XML documents (*.xml);;PNG files (*.png)"));
     EXPECT_EQ(FilterToQtFilter(QStringLiteral("Sources|*.c;*.h")),
               QStringLiteral("Sources (*.c *.h)"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InfrastructureTest, SameStringsFollowsTheLanguagesCaseRule)
+{
+    TLangDefinition *lang = GInfra->CurrentLang();
+    ASSERT_NE(lang, nullptr);
+    lang->CaseSensitiveSyntax = false;
+    EXPECT_TRUE(TInfra::SameStrings(QStringLiteral("Foo"), QStringLiteral("foo")));
+    EXPECT_FALSE(TInfra::SameStrings(QStringLiteral("Foo"), QStringLiteral("fo")));
+    lang->CaseSensitiveSyntax = true;
+    EXPECT_FALSE(TInfra::SameStrings(QStringLiteral("Foo"), QStringLiteral("foo")));
+    EXPECT_TRUE(TInfra::SameStrings(QStringLiteral("foo"), QStringLiteral("foo")));
+}
+
+TEST_F(InfrastructureTest, ValidControlsLieOnAWindow)
+{
+    QWidget window;
+    auto *child = new QWidget(&window);
+    QObject plain;
+    EXPECT_TRUE(TInfra::IsValidControl(child));
+    EXPECT_FALSE(TInfra::IsValidControl(&window));
+    EXPECT_FALSE(TInfra::IsValidControl(&plain));
+    EXPECT_FALSE(TInfra::IsValidControl(nullptr));
 }
 
 } // namespace
