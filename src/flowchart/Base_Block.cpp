@@ -1,15 +1,19 @@
 #include "flowchart/Base_Block.h"
 
+#include "codegen/CodeLines.h"
+#include "codegen/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
+#include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTreeWidgetItem>
@@ -393,9 +397,8 @@ QString TBlock::GetTreeNodeText(int) const
     const QWidget *control = GetTextControl();
     if (!control)
         return QString();
-    QString text;
-    if (auto *statement = qobject_cast<const TStatement *>(control))
-        text = statement->text();
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    QString text = GetDescription(lang ? lang->Name() : QString());
     const TColor color = ControlFontColor(control);
     if (color == clRed || color == clOlive) {
         const QStringList hintLines = control->toolTip().split(QLatin1Char('\n'));
@@ -416,7 +419,117 @@ void TBlock::ExportToGraphic(QImage &AGraphic)
     render(&AGraphic, QPoint(1, 1));
 }
 
-void TBlock::ExportCode(TOutputLines &) {}
+void TBlock::ExportCode(TOutputLines &ALines)
+{
+    if (GInfra && GInfra->CurrentLang())
+        GenerateCode(ALines, GInfra->CurrentLang()->Name(), 0, -1);
+}
+
+QString TBlock::StatementText() const
+{
+    const QWidget *control = GetTextControl();
+    if (auto *memo = qobject_cast<const TMemoEx *>(control))
+        return memo->Text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text().trimmed();
+    return QString();
+}
+
+QString TBlock::GetBlockTemplate(const QString &ALangId) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    return lang ? lang->GetBlockTemplate(FType) : QString();
+}
+
+int TBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
+{
+    if (IsStruckOut())
+        return 0;
+    TOutputLines lines;
+    GenerateDefaultTemplate(lines, ALangId, ADeep);
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
+}
+
+void TBlock::GenerateDefaultTemplate(TOutputLines &ALines, const QString &ALangId, int ADeep)
+{
+    QString blockTemplate = GetBlockTemplate(ALangId);
+    if (blockTemplate.isEmpty())
+        blockTemplate = QStringLiteral("%s1");
+    blockTemplate.replace(QLatin1String("%s1"), StatementText());
+    GenerateTemplateSection(ALines, blockTemplate, ALangId, ADeep);
+}
+
+void TBlock::GenerateTemplateSection(TOutputLines &ALines, const QString &ATemplate,
+                                     const QString &ALangId, int ADeep)
+{
+    GenerateTemplateSection(ALines, TextToLines(ATemplate), ALangId, ADeep);
+}
+
+void TBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &ATemplate,
+                                     const QString &ALangId, int ADeep)
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    const QString instrEnd = lang ? lang->InstrEnd : QString();
+    const QString indent = GSettings->IndentString(ADeep);
+    for (const TOutputLine &line : ATemplate)
+        ALines.append({indent + StripInstrEnd(TInfra::ReplaceXMLIndents(line.Text), instrEnd),
+                       line.Obj ? line.Obj : this});
+}
+
+QString TBlock::FillCodedTemplate(const QString &) const
+{
+    const QWidget *control = GetTextControl();
+    if (auto *memo = qobject_cast<const TMemoEx *>(control))
+        return memo->Text().trimmed();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text().trimmed();
+    return QString();
+}
+
+namespace {
+
+// The first line of a block template that holds the statement; "%s1" for an empty template.
+QString FirstStatementLine(const QString &ATemplate)
+{
+    if (ATemplate.isEmpty())
+        return QStringLiteral("%s1");
+    for (const TOutputLine &line : TextToLines(ATemplate)) {
+        if (line.Text.contains(QLatin1String("%s1")))
+            return line.Text;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString TBlock::FillTemplate(const QString &ALangId, const QString &ATemplate) const
+{
+    QString chosen = ATemplate;
+    if (chosen.isEmpty()) {
+        const QString blockTemplate = GetBlockTemplate(ALangId);
+        if (!blockTemplate.isEmpty())
+            chosen = FirstStatementLine(blockTemplate);
+    }
+    if (chosen.isEmpty())
+        return FillCodedTemplate(ALangId);
+    return chosen.replace(QLatin1String("%s1"), FillCodedTemplate(ALangId));
+}
+
+QString TBlock::GetDescTemplate(const QString &) const
+{
+    return QString();
+}
+
+QString TBlock::GetDescription(const QString &ALangId) const
+{
+    return FillTemplate(ALangId, GetDescTemplate(ALangId));
+}
+
+int TBlock::FindLastRow(int AStart, const TOutputLines &ALines) const
+{
+    return ::FindLastRow(this, AStart, ALines);
+}
 
 void TBlock::paintEvent(QPaintEvent *)
 {
@@ -877,6 +990,59 @@ TBlockParms TGroupBlock::GetBlockParms() const
     return parms;
 }
 
+void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &ATemplate,
+                                          const QString &ALangId, int ADeep)
+{
+    const QString indent = GSettings->IndentString(ADeep);
+    for (const TOutputLine &line : ATemplate) {
+        const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
+        int branchNumber = 0;
+        if (marker >= 0) {
+            qsizetype pos = marker + 2;
+            while (pos < line.Text.size() && line.Text[pos].isDigit() &&
+                   line.Text[pos].unicode() < 128) {
+                branchNumber = branchNumber * 10 + line.Text[pos].digitValue();
+                if (branchNumber > 100000)
+                    break;
+                ++pos;
+            }
+        }
+        if (marker >= 0 && branchNumber >= 1 && branchNumber < BranchListCount()) {
+            if (!ALines.isEmpty() && !ALines.last().Obj)
+                ALines.last().Obj = GetBranch(branchNumber);
+            int tabs = 0;
+            while (tabs < line.Text.size() && line.Text[tabs] == QLatin1Char('\t'))
+                ++tabs;
+            GenerateNestedCode(ALines, branchNumber, ADeep + tabs, ALangId);
+        } else {
+            ALines.append(
+                {indent + TInfra::ReplaceXMLIndents(line.Text), line.Obj ? line.Obj : this});
+        }
+    }
+}
+
+int TGroupBlock::GenerateNestedCode(TOutputLines &ALines, int ABranchInd, int ADeep,
+                                    const QString &ALangId)
+{
+    const TBranch *branch = GetBranch(ABranchInd);
+    if (!branch)
+        return 0;
+    int count = 0;
+    for (TBlock *block : branch->Blocks())
+        count += block->GenerateCode(ALines, ALangId, ADeep, -1);
+    return count;
+}
+
+int TGroupBlock::FindLastRow(int AStart, const TOutputLines &ALines) const
+{
+    int result = TBlock::FindLastRow(AStart, ALines);
+    for (int i = 1; i < BranchListCount(); ++i) {
+        if (const TBlock *last = GetBranch(i)->Last())
+            result = qMax(result, last->FindLastRow(AStart, ALines));
+    }
+    return result;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TBranch
 
@@ -923,6 +1089,12 @@ int TBranch::GetMostRight() const
 
 void TBranch::InsertAfter(TBlock *ANewBlock, TBlock *ABlock)
 {
+    // A block is in one branch at one place at most: inserting it again moves it.
+    if (TBranch *current = ANewBlock->FParentBranch) {
+        const int currentIndex = current->IndexOf(ANewBlock);
+        if (currentIndex >= 0)
+            current->FBlocks.removeAt(currentIndex);
+    }
     const int index = ABlock ? IndexOf(ABlock) : -1;
     FBlocks.insert(index < 0 ? 0 : index + 1, ANewBlock);
     ANewBlock->FParentBranch = this;

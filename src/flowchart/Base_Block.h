@@ -69,6 +69,28 @@ public:
     virtual void OnMouseLeave(bool AClearRedArrow = true);
     // Rewrites the block's code rows in the code editor after AEdit changed.
     virtual void UpdateEditor(QWidget *AEdit) { Q_UNUSED(AEdit); }
+
+    // Code generation: the block's lines for the language named ALangId at depth ADeep,
+    // inserted at AFromLine (appended when negative); answers the number of lines.
+    virtual int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                             int AFromLine = -1);
+    void GenerateDefaultTemplate(TOutputLines &ALines, const QString &ALangId, int ADeep);
+    void GenerateTemplateSection(TOutputLines &ALines, const QString &ATemplate,
+                                 const QString &ALangId, int ADeep);
+    virtual void GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &ATemplate,
+                                         const QString &ALangId, int ADeep);
+    // The block's statement as code.
+    virtual QString FillCodedTemplate(const QString &ALangId) const;
+    // A one-line rendering of the block from ATemplate, or from its block template.
+    virtual QString FillTemplate(const QString &ALangId,
+                                 const QString &ATemplate = QString()) const;
+    virtual QString GetDescTemplate(const QString &ALangId) const;
+    // The description shown for the block (explorer, hints).
+    QString GetDescription(const QString &ALangId) const;
+    QString GetBlockTemplate(const QString &ALangId) const;
+    virtual int FindLastRow(int AStart, const TOutputLines &ALines) const;
+    // Struck-out blocks are left out of generated code.
+    bool IsStruckOut() const { return font().strikeOut(); }
     virtual TBlock *FindSelectedBlock();
 
     // A copy in ABranch with a fresh id (paste); null when the kind cannot be copied.
@@ -128,6 +150,9 @@ protected:
     void paintEvent(QPaintEvent *AEvent) override;
     void FreeStatement();
     void SetColor(TColor AColor);
+    // The text of the text control as the templates take it: a memo's raw text, an edit's
+    // trimmed text.
+    QString StatementText() const;
     static TColor ControlFontColor(const QWidget *AControl);
     static bool ControlCanFocus(const QWidget *AControl);
 
@@ -180,6 +205,12 @@ public:
     virtual void ResizeVert(bool AContinue);
     virtual void ExpandFold(bool AResize);
     void ResizeWithDrawLock();
+    using TBlock::GenerateTemplateSection;
+    void GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &ATemplate,
+                                 const QString &ALangId, int ADeep) override;
+    // Appends the code of every block of branch ABranchInd; 0 when there is no such branch.
+    int GenerateNestedCode(TOutputLines &ALines, int ABranchInd, int ADeep, const QString &ALangId);
+    int FindLastRow(int AStart, const TOutputLines &ALines) const override;
     void LinkBranch(TBranch *ABranch);
     void LinkBlocks();
 
@@ -264,7 +295,8 @@ public:
     int Height() const;
     // Largest right edge of the blocks, at least Hook.x.
     int GetMostRight() const;
-    // Inserts ANewBlock right after ABlock; at position 0 when ABlock is none or not here.
+    // Inserts ANewBlock right after ABlock; at position 0 when ABlock is none or not here. A
+    // block already in a branch is moved.
     void InsertAfter(TBlock *ANewBlock, TBlock *ABlock);
     // Takes a block out and records its position for undo.
     void Remove(TBlock *ABlock);

@@ -1,4 +1,7 @@
 #include "flowchart/Case_Block.h"
+#include "codegen/CodeLines.h"
+#include "codegen/LangDefinition.h"
+#include "services/Infrastructure.h"
 
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
@@ -234,4 +237,47 @@ void TCaseBlock::SetFoldedControlsVisible(bool AVisible)
         if (TStatement *edit = GetBranch(k)->Statement)
             edit->setVisible(AVisible);
     }
+}
+
+QString TCaseBlock::GetDescTemplate(const QString &ALangId) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    return lang ? lang->CaseOfDescTemplate : QString();
+}
+
+int TCaseBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
+{
+    if (IsStruckOut())
+        return 0;
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    const QString blockTemplate = GetBlockTemplate(ALangId);
+    if (!lang || blockTemplate.isEmpty())
+        return 0;
+    const QString expression = FStatement->text().trimmed();
+    TOutputLines values;
+    for (int k = 2; k < BranchListCount(); ++k) {
+        TStatement *valueEdit = GetBranch(k)->Statement;
+        const bool first = k == 2 && !lang->CaseOfFirstValueTemplate.isEmpty();
+        QObject *owner = first ? static_cast<QObject *>(this) : valueEdit;
+        QString valueTemplate = first ? lang->CaseOfFirstValueTemplate : lang->CaseOfValueTemplate;
+        valueTemplate.replace(QLatin1String("%b1"), QStringLiteral("%b") + QString::number(k));
+        values += TextToLines(valueTemplate);
+        const QString value = valueEdit ? valueEdit->text().trimmed() : QString();
+        for (TOutputLine &line : values) {
+            if (line.Text.contains(QLatin1String("%s1"))) {
+                line.Text.replace(QLatin1String("%s1"), value);
+                line.Obj = owner;
+            }
+            line.Text.replace(QLatin1String("%s2"), expression);
+        }
+    }
+    QString filled = blockTemplate;
+    TOutputLines body = TextToLines(filled.replace(QLatin1String("%s1"), expression));
+    InsertTemplateLines(body, QStringLiteral("%s2"), values);
+    InsertTemplateLines(body, QStringLiteral("%s3"),
+                        DefaultBranch()->IsEmpty() ? QString() : lang->CaseOfDefaultValueTemplate);
+    TOutputLines lines;
+    GenerateTemplateSection(lines, body, ALangId, ADeep);
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
 }

@@ -26,6 +26,9 @@ public:
     void ChangeColor(TColor AColor) override;
     void CloneFrom(const TBlock *ABlock) override;
     QString GetTreeNodeText(int ANodeOffset) const override;
+    int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                     int AFromLine = -1) override;
+    QString GetDescTemplate(const QString &ALangId) const override;
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;

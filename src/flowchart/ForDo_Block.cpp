@@ -1,4 +1,5 @@
 #include "flowchart/ForDo_Block.h"
+#include "codegen/CodeLines.h"
 
 #include "codegen/LangDefinition.h"
 #include "flowchart/Geometry.h"
@@ -303,4 +304,95 @@ void TForDoBlock::ResizeVert(bool AContinue)
     LayoutEdits();
     if (FParentBlock && AContinue)
         FParentBlock->ResizeVert(true);
+}
+
+QString TForDoBlock::GetDescTemplate(const QString &ALangId) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    return lang ? lang->ForDoDescTemplate : QString();
+}
+
+QString TForDoBlock::FillCodedTemplate(const QString &ALangId) const
+{
+    const QString var = edtVar->text().trimmed();
+    const QString start = edtStart->text().trimmed();
+    const QString stop = edtStop->text().trimmed();
+    if (ALangId == QLatin1String("Python 3")) {
+        const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+        QString result = QStringLiteral("for ") + var + QLatin1Char(' ') +
+                         (lang ? lang->ForDoVarString : QStringLiteral("=")) + QLatin1Char(' ');
+        if (!stop.isEmpty() && !start.isEmpty())
+            result += QStringLiteral("range(") + start + QStringLiteral(", ") + stop +
+                      QStringLiteral("):");
+        else if (!stop.isEmpty())
+            result += QStringLiteral("range(") + stop + QStringLiteral("):");
+        else if (IsIntegerLiteral(start))
+            result += QStringLiteral("range(") + start + QStringLiteral("):");
+        else
+            result += start + QLatin1Char(':');
+        return result;
+    }
+    if (ALangId == QLatin1String("Java")) {
+        if (stop.isEmpty())
+            return QStringLiteral("for (") + var + QStringLiteral(" : ") + start +
+                   QStringLiteral(") {");
+        const QStringList words = var.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString name = words.isEmpty() ? var : words.last();
+        return QStringLiteral("for (%1 = %2; %3 %4 %5; %6%7) {")
+            .arg(var, start, name, FDescOrder ? QStringLiteral(">=") : QStringLiteral("<="), stop,
+                 name, FDescOrder ? QStringLiteral("--") : QStringLiteral("++"));
+    }
+    return QString();
+}
+
+QString TForDoBlock::FillTemplate(const QString &ALangId, const QString &ATemplate) const
+{
+    QString chosen = ATemplate;
+    if (chosen.isEmpty()) {
+        const QString blockTemplate = GetBlockTemplate(ALangId);
+        for (const TOutputLine &line : TextToLines(blockTemplate)) {
+            if (line.Text.contains(QLatin1String("%s1"))) {
+                chosen = line.Text;
+                break;
+            }
+        }
+    }
+    if (chosen.isEmpty())
+        return FillCodedTemplate(ALangId);
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    chosen.replace(QLatin1String("%s1"), edtVar->text().trimmed());
+    chosen.replace(QLatin1String("%s2"), edtStart->text().trimmed());
+    chosen.replace(QLatin1String("%s3"), edtStop->text().trimmed());
+    if (lang) {
+        chosen.replace(QLatin1String("%s4"), FDescOrder ? lang->ForDoDesc1 : lang->ForDoAsc1);
+        chosen.replace(QLatin1String("%s5"), FDescOrder ? lang->ForDoDesc2 : lang->ForDoAsc2);
+    }
+    return chosen;
+}
+
+int TForDoBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                              int AFromLine)
+{
+    if (IsStruckOut())
+        return 0;
+    TOutputLines lines;
+    const bool python = ALangId == QLatin1String("Python 3");
+    const bool java = ALangId == QLatin1String("Java");
+    if (python || java) {
+        const QString indent = GSettings->IndentString(ADeep);
+        lines.append({indent + FillCodedTemplate(ALangId), this});
+        GenerateNestedCode(lines, 1, ADeep + 1, ALangId);
+        if (java)
+            lines.append({indent + QLatin1Char('}'), this});
+    } else {
+        // Every placeholder of the whole template is filled, not only the first line.
+        const QString blockTemplate = GetBlockTemplate(ALangId);
+        if (!blockTemplate.isEmpty()) {
+            const QString text = FillTemplate(ALangId, blockTemplate);
+            if (!text.isEmpty())
+                GenerateTemplateSection(lines, text, ALangId, ADeep);
+        }
+    }
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
 }

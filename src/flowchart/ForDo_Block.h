@@ -29,6 +29,12 @@ public:
     void PerformRefreshStatements() override;
     void CloneFrom(const TBlock *ABlock) override;
     void ChangeColor(TColor AColor) override;
+    int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                     int AFromLine = -1) override;
+    QString FillCodedTemplate(const QString &ALangId) const override;
+    QString FillTemplate(const QString &ALangId,
+                         const QString &ATemplate = QString()) const override;
+    QString GetDescTemplate(const QString &ALangId) const override;
 
     // Re-lays out the caption and the three edits from the branch hook.
     void LayoutEdits();

@@ -1,4 +1,8 @@
 #include "flowchart/Main_Block.h"
+#include "codegen/CodeLines.h"
+#include "codegen/LangDefinition.h"
+#include "project/Project.h"
+#include "services/Infrastructure.h"
 
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Geometry.h"
@@ -161,4 +165,43 @@ void TMainBlock::BringAllToFront()
 void TMainBlock::SetZOrder(int AValue)
 {
     FZOrder = AValue + 100 * (FPage ? FPage->PageIndex() : 0);
+}
+
+int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
+{
+    TOutputLines lines;
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    if (ALangId == QLatin1String("TIBASIC")) {
+        GenerateNestedCode(lines, 1, ADeep + 1, ALangId);
+    } else if (lang) {
+        TProject *project = TProject::Instance();
+        const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
+        TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
+        QString name = project ? project->Name : QString();
+        QString bodyTemplate = lang->MainFunctionTemplate;
+        if (isFunctionBody) {
+            variables = BodyVariables ? BodyVariables(this) : nullptr;
+            name = BodyName ? BodyName(this) : QString();
+            bodyTemplate = GetBlockTemplate(ALangId);
+        }
+        if (!bodyTemplate.isEmpty()) {
+            TOutputLines body = TextToLines(bodyTemplate.replace(QLatin1String("%s1"), name));
+            if (!isFunctionBody) {
+                const TBlock *last = Branch->Last();
+                const bool endsWithReturn = last && last->BType() == blReturn;
+                InsertTemplateLines(body, QStringLiteral("%s3"),
+                                    endsWithReturn ? QString() : lang->ProgramReturnTemplate);
+            }
+            TOutputLines varSection;
+            const auto &generator = lang->Hooks.VarSectionGenerator
+                                        ? lang->Hooks.VarSectionGenerator
+                                        : GInfra->TemplateLang()->Hooks.VarSectionGenerator;
+            if (generator)
+                generator(varSection, variables);
+            InsertTemplateLines(body, QStringLiteral("%s2"), varSection);
+            GenerateTemplateSection(lines, body, ALangId, ADeep);
+        }
+    }
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
 }

@@ -4,6 +4,9 @@
 
 #include <QRect>
 
+#include <functional>
+
+class TVarDeclareList;
 class TUserFunction;
 
 // The root of a flowchart: START at the top, STOP at the bottom, the body of the main program
@@ -24,6 +27,8 @@ public:
     void ResizeHorz(bool AContinue) override;
     void ResizeVert(bool AContinue) override;
     QObject *GetUndoObject() override;
+    int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                     int AFromLine = -1) override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool IsBoldDesc() const override { return true; }
     QString GetExportFileName() const override;
@@ -44,6 +49,11 @@ public:
     QString StopLabel() const { return FStopLabel; }
     // Whether the branch ends the flowchart with a return block (no STOP is drawn).
     bool EndsWithReturn() const;
+
+    // The name and the local variables of the user function whose body this is; installed by
+    // the user functions.
+    static inline std::function<QString(const TMainBlock *)> BodyName;
+    static inline std::function<TVarDeclareList *(const TMainBlock *)> BodyVariables;
 
     TUserFunction *UserFunction = nullptr;
     // Right edge of the function label where it was last drawn (0 when none).

@@ -1,4 +1,5 @@
 #include "flowchart/MultiInstr_Block.h"
+#include "codegen/CodeLines.h"
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
@@ -123,4 +124,30 @@ QString TMultiInstrBlock::GetTreeNodeText(int ANodeOffset) const
             text += QStringLiteral(" - ") + FStatements->toolTip().split(QLatin1Char('\n')).last();
     }
     return text;
+}
+
+int TMultiInstrBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                                   int AFromLine)
+{
+    if (IsStruckOut())
+        return 0;
+    const QString blockTemplate = GetBlockTemplate(ALangId);
+    if (blockTemplate.isEmpty())
+        return TMultiLineBlock::GenerateCode(ALines, ALangId, ADeep, AFromLine);
+    TOutputLines lines;
+    const QString text = FStatements->Text();
+    for (const TOutputLine &line : TextToLines(text)) {
+        QString filled = blockTemplate;
+        GenerateTemplateSection(lines, filled.replace(QLatin1String("%s1"), line.Text.trimmed()),
+                                ALangId, ADeep);
+    }
+    if (lines.isEmpty()) {
+        QString filled = blockTemplate;
+        GenerateTemplateSection(lines, filled.replace(QLatin1String("%s1"), QString()), ALangId,
+                                ADeep);
+    }
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.append({GSettings->IndentString(ADeep), this});
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
 }

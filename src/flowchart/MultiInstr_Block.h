@@ -38,6 +38,8 @@ public:
     // The memo line of the first error, -1 when none.
     int ErrLine() const { return FErrLine; }
     QString GetTreeNodeText(int ANodeOffset) const override;
+    int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                     int AFromLine = -1) override;
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;

@@ -67,3 +67,9 @@ QString TRepeatUntilBlock::RightLabel() const
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
     return lang && lang->RepeatUntilAsDoWhile ? FFalseLabel : FTrueLabel;
 }
+
+QString TRepeatUntilBlock::GetDescTemplate(const QString &ALangId) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    return lang ? lang->RepeatUntilDescTemplate : QString();
+}

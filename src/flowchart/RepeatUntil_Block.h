@@ -14,6 +14,7 @@ public:
     void SetWidth(int AMinX) override;
     QPoint GetDiamondTop() const override;
     void ResizeVert(bool AContinue) override;
+    QString GetDescTemplate(const QString &ALangId) const override;
     // The captions drawn left and right of the diamond.
     QString LeftLabel() const;
     QString RightLabel() const;

@@ -1,4 +1,7 @@
 #include "flowchart/Return_Block.h"
+#include "codegen/CodeLines.h"
+#include "codegen/LangDefinition.h"
+#include "services/Infrastructure.h"
 
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
@@ -43,4 +46,40 @@ void TReturnBlock::ChangeColor(TColor AColor)
 {
     SetColor(AColor);
     FStatement->SetBackColor(AColor);
+}
+
+QString TReturnBlock::GetDescTemplate(const QString &ALangId) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    return lang ? lang->ReturnDescTemplate : QString();
+}
+
+int TReturnBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                               int AFromLine)
+{
+    if (IsStruckOut())
+        return 0;
+    if (ALangId != QLatin1String("Pascal"))
+        return TBlock::GenerateCode(ALines, ALangId, ADeep, AFromLine);
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    const QString value = FStatement->text().trimmed();
+    const QString functionName = value.isEmpty() ? QString() : ReturningFunctionName();
+    const QString indent = GSettings->IndentString(ADeep);
+    TOutputLines lines;
+    if (!functionName.isEmpty())
+        lines.append(
+            {QStringLiteral("%1%2 %3 %4;")
+                 .arg(indent, functionName, lang ? lang->AssignOperator : QString(), value),
+             this});
+    const bool endsFunction = FTopParentBlock && FParentBranch == FTopParentBlock->Branch &&
+                              FParentBranch->Last() == this;
+    if (functionName.isEmpty() || !endsFunction)
+        lines.append({indent + QStringLiteral("exit;"), this});
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
+}
+
+QString TReturnBlock::ReturningFunctionName() const
+{
+    return ReturningFunction ? ReturningFunction(this) : QString();
 }

@@ -2,6 +2,8 @@
 
 #include "flowchart/Base_Block.h"
 
+#include <functional>
+
 // Leaves the function: the RETURN ellipse with the returned value under it. Nothing follows it.
 class TReturnBlock final : public TBlock
 {
@@ -13,7 +15,14 @@ public:
 
     void ChangeColor(TColor AColor) override;
     bool CanInsertReturnBlock() const override { return false; }
+    int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                     int AFromLine = -1) override;
+    QString GetDescTemplate(const QString &ALangId) const override;
     QSize EllipseHalfAxes() const;
+    // Name of the active user function with a return type whose body holds this block;
+    // empty when there is none. Installed by the user functions.
+    QString ReturningFunctionName() const;
+    static inline std::function<QString(const TReturnBlock *)> ReturningFunction;
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;

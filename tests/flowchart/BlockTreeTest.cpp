@@ -256,3 +256,15 @@ TEST_F(BlockTreeTest, MainBlockCannotBeCloned)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlockTreeTest, InsertingABlockAgainMovesIt)
+{
+    TBlock *a = Insert(FMain->Branch, blInstr);
+    TBlock *b = Insert(FMain->Branch, blInstr, a);
+    FMain->Branch->InsertAfter(a, b);
+    EXPECT_EQ(FMain->Branch->Blocks(), (QList<TBlock *>{b, a}));
+}
+
+} // namespace

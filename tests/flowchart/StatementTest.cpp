@@ -80,7 +80,7 @@ TEST_F(StatementTest, InvalidStatementIsRedWithTheValidatorsReason)
     EXPECT_EQ(block->Statement()->FontColor(), clRed);
     EXPECT_EQ(block->Statement()->toolTip(), QStringLiteral("x := bad\nERROR: no good"));
     EXPECT_EQ(block->CountErrWarn(), (TErrWarnCount{1, 0}));
-    EXPECT_EQ(block->GetTreeNodeText(0), QStringLiteral(" x := bad  - ERROR: no good"));
+    EXPECT_EQ(block->GetTreeNodeText(0), QStringLiteral("x := bad - ERROR: no good"));
     block->Statement()->setText(QStringLiteral("x := 1"));
     EXPECT_EQ(block->Statement()->FontColor(), clGreen);
     EXPECT_EQ(block->Statement()->toolTip(), QStringLiteral("x := 1\nStatement valid"));
