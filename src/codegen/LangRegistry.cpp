@@ -2,6 +2,7 @@
 #include "services/Infrastructure.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/Template_Generator.h"
 #include "codegen/XMLFileReader.h"
 #include "services/Settings.h"
 
@@ -124,6 +125,8 @@ void TInfra::AttachLangGenerators()
     // The built-in generators attach here in their order: Pascal, ANSI C, TIBASIC, the template
     // generator, Python 3, Java. The template generator's step ends by re-applying the language
     // stored in the settings, now that every hook is in place.
+    if (GInfra && GInfra->TemplateLang())
+        TemplateGenerator::Install(*GInfra->TemplateLang());
     if (GSettings)
         GSettings->ResetCurrentLangName();
 }

@@ -91,6 +91,8 @@ public:
     static bool IsValidControl(const QObject *AObject);
     // Ends the open project's life and resets every window.
     static void Reset();
+    // The whole program of the open project in the current language.
+    static TOutputLines GenerateProgram();
 
     // The program's four-part version ("1.2.3.4").
     static QString AppVersion();

@@ -479,7 +479,7 @@ int TParserHelper::GetForVarType()
     const QList<TBlockType> chain = source->CheckedBlockChain();
     if (chain.isEmpty() || chain.first() != blFor)
         return -3;
-    return GetVarInfo(source->CheckedBlockVariable()).FType;
+    return GetVarInfo(source->CheckedBlockVariable().trimmed()).FType;
 }
 
 int TParserHelper::GetCaseVarType()
@@ -490,6 +490,6 @@ int TParserHelper::GetCaseVarType()
     const QList<TBlockType> chain = source->CheckedBlockChain();
     if (chain.isEmpty() || chain.first() != blCase)
         return -3;
-    const int type = GetVarInfo(source->CheckedBlockVariable()).FType;
+    const int type = GetVarInfo(source->CheckedBlockVariable().trimmed()).FType;
     return type == -3 ? 0 : type;
 }

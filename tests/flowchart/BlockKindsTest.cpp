@@ -1,4 +1,4 @@
-#include "FlowchartFixture.h"
+#include "support/FlowchartFixture.h"
 
 #include "codegen/LangDefinition.h"
 #include "flowchart/BlockFactory.h"

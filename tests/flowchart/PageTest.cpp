@@ -1,4 +1,4 @@
-#include "FlowchartFixture.h"
+#include "support/FlowchartFixture.h"
 
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"

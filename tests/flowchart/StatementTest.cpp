@@ -1,4 +1,4 @@
-#include "FlowchartFixture.h"
+#include "support/FlowchartFixture.h"
 
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"

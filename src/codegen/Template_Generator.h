@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QString>
+
+class TConstDeclareList;
+class TLangDefinition;
+class TUserDataType;
+class TUserFunction;
+class TVarDeclareList;
+
+// The template generator: builds each section of a program from the current language's
+// templates. It fills the hook slots of the template language, so every language whose own
+// generator leaves a slot empty is served by it.
+namespace TemplateGenerator {
+
+void Install(TLangDefinition &ATemplateLang);
+
+void ProgramGenerator(TOutputLines &ALines);
+void ProgramHeaderSectionGenerator(TOutputLines &ALines);
+void LibSectionGenerator(TOutputLines &ALines);
+void ConstSectionGenerator(TOutputLines &ALines, TConstDeclareList *AConstList);
+void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList);
+void UserDataTypesSectionGenerator(TOutputLines &ALines);
+void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType);
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
+void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool ASkipBodyGen);
+void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep);
+
+QString GetMainProgramDesc();
+QString GetPointerTypeName(const QString &AValue);
+// Type id 0 for an integer literal, -2 for anything else; no generic type text.
+int GetConstantType(const QString &AValue, QString &AGenericType);
+
+} // namespace TemplateGenerator
