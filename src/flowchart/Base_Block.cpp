@@ -2,16 +2,21 @@
 
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "flowchart/BlockFactory.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
+#include "project/XMLProcessor.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
+#include <QDomDocument>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -178,7 +183,109 @@ TBlockTabSheet *TBlock::Page() const
     return FTopParentBlock && FTopParentBlock != this ? FTopParentBlock->Page() : nullptr;
 }
 
-void TBlock::MoveComments(int, int) {}
+void TBlock::MoveComments(int ALeft, int ATop)
+{
+    const int oldLeft = x();
+    const int oldTop = y();
+    if (ALeft == 0 || ATop == 0 || oldLeft == 0 || oldTop == 0)
+        return;
+    if (ALeft == oldLeft && ATop == oldTop)
+        return;
+    for (TComment *comment : GetComments(true)) {
+        if (comment->isHidden())
+            continue;
+        comment->move(comment->x() + ALeft - oldLeft, comment->y() + ATop - oldTop);
+        comment->raise();
+    }
+}
+
+QPoint TBlock::PagePos() const
+{
+    const TBlockTabSheet *page = Page();
+    if (!page)
+        return pos();
+    return mapTo(page->Box->Canvas(), QPoint(0, 0));
+}
+
+QList<TComment *> TBlock::GetComments(bool AInFront) const
+{
+    QList<TComment *> result;
+    TProject *project = TProject::Instance();
+    const TBlockTabSheet *page = Page();
+    if (!project || !page || isHidden())
+        return result;
+    const QRect area(PagePos(), size());
+    const QWidget *canvas = page->Box->Canvas();
+    const QObjectList stack = canvas->children();
+    const qsizetype flowchartIndex =
+        FTopParentBlock ? stack.indexOf(static_cast<QObject *>(FTopParentBlock)) : -1;
+    for (TComment *comment : project->GetComponents<TComment>()) {
+        if (comment->Page() != page || comment->PinControl() || !comment->GetActive())
+            continue;
+        if (!area.contains(comment->pos()))
+            continue;
+        if (AInFront && stack.indexOf(static_cast<QObject *>(comment)) < flowchartIndex)
+            continue;
+        result.append(comment);
+    }
+    return result;
+}
+
+QList<TComment *> TBlock::GetPinComments() const
+{
+    QList<TComment *> result;
+    if (TProject *project = TProject::Instance()) {
+        for (TComment *comment : project->GetComponents<TComment>()) {
+            if (comment->PinControl() == this)
+                result.append(comment);
+        }
+    }
+    return result;
+}
+
+int TBlock::PinComments()
+{
+    const QPoint origin = PagePos();
+    const QList<TComment *> comments = GetComments();
+    for (TComment *comment : comments) {
+        comment->hide();
+        comment->move(comment->pos() - origin);
+        comment->SetPinControl(this);
+    }
+    return static_cast<int>(comments.size());
+}
+
+void TBlock::UnPinComments()
+{
+    const QPoint origin = PagePos();
+    for (TComment *comment : GetPinComments()) {
+        comment->move(comment->pos() + origin);
+        comment->show();
+        comment->SetPinControl(nullptr);
+        comment->raise();
+    }
+}
+
+void TBlock::CloneComments(TBlock *ASource)
+{
+    if (!ASource || !Page())
+        return;
+    ASource->PinComments();
+    for (TComment *comment : ASource->GetPinComments()) {
+        TComment *copy = comment->Clone(Page(), comment->pos());
+        copy->hide();
+        copy->SetPinControl(this);
+    }
+    ASource->UnPinComments();
+    UnPinComments();
+}
+
+void TBlock::BringAllToFront()
+{
+    raise();
+    for (TComment *comment : GetComments())
+        comment->raise();
+}
 
 TBlockParms TBlock::GetBlockParms() const
 {
@@ -248,9 +355,17 @@ TErrWarnCount TBlock::CountErrWarn() const
     return result;
 }
 
-void TBlock::SetVisible(bool AVisible, bool)
+void TBlock::SetVisible(bool AVisible, bool ASetComments)
 {
+    if (AVisible != !isHidden() && ASetComments) {
+        if (AVisible)
+            UnPinComments();
+        else
+            PinComments();
+    }
     setVisible(AVisible);
+    if (AVisible && ASetComments)
+        UnPinComments();
 }
 
 void TBlock::CloneFrom(const TBlock *ABlock)
@@ -407,9 +522,134 @@ QString TBlock::GetTreeNodeText(int) const
     return text;
 }
 
-TError TBlock::ExportToXMLFile(const QString &)
+TError TBlock::ExportToXMLFile(const QString &AFile)
 {
+    return TXMLProcessor::ExportToXMLFile([this](QDomElement &ARoot) { ExportToXML(ARoot); },
+                                          AFile);
+}
+
+void TBlock::SaveInXML(QDomElement &ANode)
+{
+    ANode.setAttribute(QStringLiteral("type"), BlockTypeToString(FType));
+    ANode.setAttribute(QStringLiteral("frame"), XMLValues::BoolText(FFrame));
+    ANode.setAttribute(QStringLiteral("x"), x());
+    ANode.setAttribute(QStringLiteral("y"), y());
+    ANode.setAttribute(QStringLiteral("h"), height());
+    ANode.setAttribute(QStringLiteral("w"), width());
+    ANode.setAttribute(QStringLiteral("bh"), BottomHook);
+    ANode.setAttribute(QStringLiteral("brx"), BottomPoint.x());
+    ANode.setAttribute(QStringLiteral("hash"), FId);
+    ANode.setAttribute(QStringLiteral("fontsize"), font().pointSize());
+    ANode.setAttribute(QStringLiteral("fontstyle"), TInfra::EncodeFontStyle(font()));
+    if (TMemoEx *memo = GetMemoEx())
+        memo->SaveInXML(ANode);
+    const QWidget *control = GetTextControl();
+    QString text;
+    if (auto *memo = qobject_cast<const TMemoEx *>(control))
+        text = memo->Text();
+    else if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        text = edit->text();
+    if (!text.isEmpty())
+        XMLValues::AppendCDataElement(ANode, QStringLiteral("text"),
+                                      XMLValues::EncodeLineBreaks(text));
+    if (!qobject_cast<TGroupBlock *>(this) && PinComments() > 0) {
+        for (TComment *comment : GetPinComments())
+            comment->ExportToXML2(ANode);
+        UnPinComments();
+    }
+}
+
+TError TBlock::GetFromXML(const QDomElement &ANode)
+{
+    using namespace XMLValues;
+    const QDomElement textNode = ANode.firstChildElement(QStringLiteral("text"));
+    QWidget *control = GetTextControl();
+    if (!textNode.isNull() && control) {
+        const bool refreshMode = FRefreshMode;
+        FRefreshMode = true;
+        const QString text = DecodeLineBreaks(ElementText(textNode));
+        if (auto *memo = qobject_cast<TMemoEx *>(control))
+            memo->SetText(text);
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setText(text);
+        FRefreshMode = refreshMode;
+    }
+    QFont blockFont = font();
+    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"));
+    if (fontSize >= 8 && fontSize <= 12)
+        blockFont.setPointSize(fontSize);
+    TInfra::DecodeFontStyle(RequiredInt(ANode, QStringLiteral("fontstyle")) & 15, blockFont);
+    if (blockFont != font()) {
+        setFont(blockFont);
+        OnFontChanged();
+    }
+    SetFrame(RequiredBool(ANode, QStringLiteral("frame")));
+    if (TMemoEx *memo = GetMemoEx())
+        memo->GetFromXML(ANode);
+    ImportCommentsFromXML(ANode);
     return errNone;
+}
+
+void TBlock::ImportCommentsFromXML(const QDomElement &ANode)
+{
+    if ((FParentBlock && FParentBlock->BlockImportMode()) || !Page())
+        return;
+    bool any = false;
+    for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
+         node = node.nextSiblingElement(QStringLiteral("comment"))) {
+        auto *comment = TComment::CreateDefault(Page());
+        comment->ImportFromXML(node, this);
+        any = true;
+    }
+    if (any)
+        UnPinComments();
+}
+
+void TBlock::ExportToXML(QDomElement &ANode)
+{
+    QDomDocument document = ANode.ownerDocument();
+    QDomElement element = document.createElement(QStringLiteral("block"));
+    ANode.appendChild(element);
+    SaveInXML(element);
+    for (TBlock *block = Next(); block && block->Frame(); block = block->Next()) {
+        QDomElement next = document.createElement(QStringLiteral("block"));
+        ANode.appendChild(next);
+        block->SaveInXML(next);
+    }
+}
+
+TError TBlock::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    const QDomElement first = ANode.firstChildElement(QStringLiteral("block"));
+    const TBlockType type =
+        first.isNull() ? blUnknown : BlockTypeFromString(first.attribute(QStringLiteral("type")));
+    if (type == blUnknown || type == blMain || type == blComment) {
+        ImportErrorText = i18Manager->GetString(QStringLiteral("BadImportTag"));
+        return errValidate;
+    }
+    TGroupBlock *targetBlock = nullptr;
+    TBlock *previous = nullptr;
+    int branchIndex = 0;
+    auto *group = qobject_cast<TGroupBlock *>(this);
+    if (FRedArrow >= 1 && group && group->GetBranch(FRedArrow)) {
+        targetBlock = group;
+        branchIndex = FRedArrow;
+    } else if (FRedArrow == 0 && FParentBlock) {
+        targetBlock = FParentBlock;
+        previous = this;
+    }
+    if (!targetBlock)
+        return errValidate;
+    TError error = errNone;
+    targetBlock->SetBlockImportMode(true);
+    TBlock *created =
+        TXMLProcessor::ImportFlowchartFromXML(first, targetBlock, previous, branchIndex, error);
+    targetBlock->SetBlockImportMode(false);
+    if (created) {
+        targetBlock->ResizeWithDrawLock();
+        created->ImportCommentsFromXML(first);
+    }
+    return error;
 }
 
 void TBlock::ExportToGraphic(QImage &AGraphic)
@@ -1040,6 +1280,114 @@ int TGroupBlock::FindLastRow(int AStart, const TOutputLines &ALines) const
         if (const TBlock *last = GetBranch(i)->Last())
             result = qMax(result, last->FindLastRow(AStart, ALines));
     }
+    return result;
+}
+
+void TGroupBlock::UnPinComments()
+{
+    if (FExpanded)
+        TBlock::UnPinComments();
+}
+
+namespace {
+
+// Whether the document holds the element of this comment already (a comment is written once).
+bool CommentAlreadySaved(const QDomElement &ANode, const TComment *AComment)
+{
+    const QDomNodeList comments =
+        ANode.ownerDocument().elementsByTagName(QStringLiteral("comment"));
+    for (int i = 0; i < comments.size(); ++i) {
+        const QDomElement element = comments.at(i).toElement();
+        if (element.attribute(QStringLiteral("ZOrdVal")).toInt() != AComment->GetZOrder())
+            continue;
+        const QString tab = element.attribute(QStringLiteral("tab"));
+        const TBlockTabSheet *page = AComment->Page();
+        if ((page && tab == page->Caption()) || (tab.isEmpty() && page && page->IsMain()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TGroupBlock::SaveInXML(QDomElement &ANode)
+{
+    using XMLValues::BoolText;
+    TBlock::SaveInXML(ANode);
+    const bool pinned = FExpanded && PinComments() > 0;
+    if (!FExpanded) {
+        ANode.setAttribute(QStringLiteral("h"), FFoldParms.Height);
+        ANode.setAttribute(QStringLiteral("w"), FFoldParms.Width);
+        ANode.setAttribute(QStringLiteral("bh"), FFoldParms.BottomHook);
+    }
+    ANode.setAttribute(QStringLiteral("bry"), Branch->Hook.y());
+    ANode.setAttribute(QStringLiteral("brx"),
+                       FExpanded ? Branch->Hook.x() : FFoldParms.BranchPoint.x());
+    ANode.setAttribute(QStringLiteral("fw"), FExpanded ? FFoldParms.Width : width());
+    ANode.setAttribute(QStringLiteral("fh"), FExpanded ? FFoldParms.Height : height());
+    ANode.setAttribute(QStringLiteral("folded"), BoolText(!FExpanded));
+    if (FMemoFolder && !FMemoFolder->Text().isEmpty())
+        XMLValues::AppendCDataElement(ANode, QStringLiteral("foldtext"),
+                                      XMLValues::EncodeLineBreaks(FMemoFolder->Text()));
+    for (TComment *comment : GetPinComments()) {
+        if (!CommentAlreadySaved(ANode, comment))
+            comment->ExportToXML2(ANode);
+    }
+    QDomDocument document = ANode.ownerDocument();
+    for (int i = 1; i < FBranchList.size(); ++i) {
+        const TBranch *branch = FBranchList[i];
+        QDomElement branchNode = document.createElement(QStringLiteral("branch"));
+        branchNode.setAttribute(QStringLiteral("hash"), branch->GetId());
+        if (branch->Statement)
+            branchNode.setAttribute(QStringLiteral("bstmnt_hash"), branch->Statement->GetId());
+        XMLValues::AppendTextElement(branchNode, QStringLiteral("x"),
+                                     QString::number(branch->Hook.x()));
+        XMLValues::AppendTextElement(branchNode, QStringLiteral("y"),
+                                     QString::number(branch->Hook.y()));
+        for (TBlock *block : branch->Blocks()) {
+            QDomElement blockNode = document.createElement(QStringLiteral("block"));
+            branchNode.appendChild(blockNode);
+            block->SaveInXML(blockNode);
+        }
+        ANode.appendChild(branchNode);
+    }
+    if (pinned)
+        UnPinComments();
+}
+
+TError TGroupBlock::GetFromXML(const QDomElement &ANode)
+{
+    using namespace XMLValues;
+    TError result = TBlock::GetFromXML(ANode);
+    int k = 1;
+    for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
+         !branchNode.isNull();
+         branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
+        int hookX = 0;
+        int hookY = 0;
+        ParseInt(branchNode.firstChildElement(QStringLiteral("x")).text(), hookX);
+        ParseInt(branchNode.firstChildElement(QStringLiteral("y")).text(), hookY);
+        const int id = RequiredInt(branchNode, QStringLiteral("hash"));
+        const int statementId = OptionalInt(branchNode, QStringLiteral("bstmnt_hash"), -1);
+        if (!GetBranch(k))
+            AddBranch(QPoint(hookX, hookY), id, statementId);
+        const QDomElement firstBlock = branchNode.firstChildElement(QStringLiteral("block"));
+        if (!firstBlock.isNull()) {
+            TError error = errNone;
+            TXMLProcessor::ImportFlowchartFromXML(firstBlock, this, nullptr, k, error);
+            if (error != errNone) {
+                result = error;
+                break;
+            }
+        }
+    }
+    const QDomElement foldText = ANode.firstChildElement(QStringLiteral("foldtext"));
+    if (!foldText.isNull())
+        GetMemoEx()->SetText(DecodeLineBreaks(ElementText(foldText)));
+    FFoldParms.Width = RequiredInt(ANode, QStringLiteral("fw"));
+    FFoldParms.Height = RequiredInt(ANode, QStringLiteral("fh"));
+    if (RequiredBool(ANode, QStringLiteral("folded")))
+        ExpandFold(false);
     return result;
 }
 

@@ -8,8 +8,10 @@
 #include <QPoint>
 #include <QWidget>
 
+class QDomElement;
 class TBlockTabSheet;
 class TBranch;
+class TComment;
 class TGroupBlock;
 class TMemoEx;
 class TStatement;
@@ -69,6 +71,26 @@ public:
     virtual void OnMouseLeave(bool AClearRedArrow = true);
     // Rewrites the block's code rows in the code editor after AEdit changed.
     virtual void UpdateEditor(QWidget *AEdit) { Q_UNUSED(AEdit); }
+
+    // Comments lying on the block: not pinned, on its page, their top-left inside the block;
+    // with AInFront only those stacked above its flowchart.
+    QList<TComment *> GetComments(bool AInFront = false) const;
+    QList<TComment *> GetPinComments() const;
+    int PinComments();
+    virtual void UnPinComments();
+    void CloneComments(TBlock *ASource);
+    void BringAllToFront();
+    // The block's top-left on its page's canvas.
+    QPoint PagePos() const;
+
+    // XML: the block's attributes and children in its existing element, and back.
+    virtual void SaveInXML(QDomElement &ANode);
+    virtual TError GetFromXML(const QDomElement &ANode);
+    // Appends the block's element and those of the framed blocks right after it.
+    void ExportToXML(QDomElement &ANode);
+    // Imports the blocks of an export file at the red arrow.
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    void ImportCommentsFromXML(const QDomElement &ANode);
 
     // Code generation: the block's lines for the language named ALangId at depth ADeep,
     // inserted at AFromLine (appended when negative); answers the number of lines.
@@ -229,6 +251,11 @@ public:
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool CanBeFocused() const override;
     TBlockParms GetBlockParms() const override;
+    void UnPinComments() override;
+    void SaveInXML(QDomElement &ANode) override;
+    TError GetFromXML(const QDomElement &ANode) override;
+    void SetBlockImportMode(bool AValue) { FBlockImportMode = AValue; }
+    bool BlockImportMode() const { return FBlockImportMode; }
 
     bool Expanded() const { return FExpanded; }
     const TInitParms &InitParms() const { return FInitParms; }

@@ -1,5 +1,11 @@
 #include "flowchart/BlockFactory.h"
 
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Main_Block.h"
+#include "project/XMLValues.h"
+
+#include <QDomElement>
+
 #include "flowchart/Case_Block.h"
 #include "flowchart/Folder_Block.h"
 #include "flowchart/ForDo_Block.h"
@@ -53,4 +59,109 @@ TBlock *TBlockFactory::Create(TBranch *ABranch, TBlockType AType)
         break;
     }
     return nullptr;
+}
+
+TBlockParms TBlockFactory::ReadBlockParms(const QDomElement &ANode)
+{
+    using namespace XMLValues;
+    TBlockParms parms;
+    parms.bt = BlockTypeFromString(ANode.attribute(QStringLiteral("type")));
+    parms.w = RequiredInt(ANode, QStringLiteral("w"));
+    parms.h = RequiredInt(ANode, QStringLiteral("h"));
+    parms.x = RequiredInt(ANode, QStringLiteral("x"));
+    parms.y = RequiredInt(ANode, QStringLiteral("y"));
+    parms.br = QPoint(OptionalInt(ANode, QStringLiteral("brx"), 0),
+                      OptionalInt(ANode, QStringLiteral("bry"), 0));
+    parms.bh = OptionalInt(ANode, QStringLiteral("bh"), 0);
+    parms.th = OptionalInt(ANode, QStringLiteral("th"), 0);
+    parms.br2 = QPoint(OptionalInt(ANode, QStringLiteral("fbrx"), 0),
+                       OptionalInt(ANode, QStringLiteral("fbry"), 0));
+    parms.trh = OptionalInt(ANode, QStringLiteral("trh"), 0);
+    parms.flh = OptionalInt(ANode, QStringLiteral("flh"), 0);
+    parms.bid = OptionalInt(ANode, QStringLiteral("hash"), -1);
+    return parms;
+}
+
+TBlock *TBlockFactory::Create(const QDomElement &ANode, TBranch *ABranch)
+{
+    if (!ABranch)
+        return nullptr;
+    const TBlockParms parms = ReadBlockParms(ANode);
+    TBlock *block = nullptr;
+    switch (parms.bt) {
+    case blInstr:
+        block = new TInstrBlock(ABranch, parms);
+        break;
+    case blMultiInstr:
+        block = new TMultiInstrBlock(ABranch, parms);
+        break;
+    case blInput:
+        block = new TInputBlock(ABranch, parms);
+        break;
+    case blOutput:
+        block = new TOutputBlock(ABranch, parms);
+        break;
+    case blFuncCall:
+        block = new TFunctionCallBlock(ABranch, parms);
+        break;
+    case blWhile:
+        block = new TWhileDoBlock(ABranch, parms);
+        break;
+    case blRepeat:
+        block = new TRepeatUntilBlock(ABranch, parms);
+        break;
+    case blIf:
+        block = new TIfBlock(ABranch, parms);
+        break;
+    case blIfElse:
+        block = new TIfElseBlock(ABranch, parms);
+        break;
+    case blFor:
+        block = new TForDoBlock(ABranch, parms);
+        break;
+    case blCase:
+        block = new TCaseBlock(ABranch, parms);
+        break;
+    case blReturn:
+        block = new TReturnBlock(ABranch, parms);
+        break;
+    case blText:
+        block = new TTextBlock(ABranch, parms);
+        break;
+    case blFolder:
+        block = new TFolderBlock(ABranch, parms);
+        break;
+    case blUnknown:
+    case blMain:
+    case blComment:
+        return nullptr;
+    }
+    try {
+        block->GetFromXML(ANode);
+    } catch (...) {
+        delete block;
+        throw;
+    }
+    return block;
+}
+
+TBlock *TBlockFactory::Create(const QDomElement &ANode, TBlockTabSheet *APage)
+{
+    if (!APage)
+        return nullptr;
+    TBlockParms parms = ReadBlockParms(ANode);
+    if (parms.bt != blMain)
+        return nullptr;
+    // Files keep positions relative to the scrolled view.
+    const QPoint scroll = APage->Box->ScrollPos();
+    parms.x += scroll.x();
+    parms.y += scroll.y();
+    auto *block = new TMainBlock(APage, parms);
+    try {
+        block->GetFromXML(ANode);
+    } catch (...) {
+        delete block;
+        throw;
+    }
+    return block;
 }

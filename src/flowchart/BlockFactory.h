@@ -2,7 +2,9 @@
 
 #include "services/Types.h"
 
+class QDomElement;
 class TBlock;
+class TBlockTabSheet;
 class TBranch;
 
 // Creates blocks by kind.
@@ -12,4 +14,10 @@ public:
     // A new block of AType with its default geometry in ABranch (not inserted yet); none for
     // blUnknown, blMain and blComment.
     static TBlock *Create(TBranch *ABranch, TBlockType AType);
+    // A block read from its element into ABranch; none for kinds that are no branch blocks.
+    static TBlock *Create(const QDomElement &ANode, TBranch *ABranch);
+    // A main block read from its element onto APage; none for any other kind.
+    static TBlock *Create(const QDomElement &ANode, TBlockTabSheet *APage);
+    // The creation geometry stored in a block element.
+    static TBlockParms ReadBlockParms(const QDomElement &ANode);
 };

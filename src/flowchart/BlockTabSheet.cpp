@@ -4,9 +4,11 @@
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
+#include "project/XMLValues.h"
 #include "services/Settings.h"
 #include "ui/Main_Form.h"
 
+#include <QDomDocument>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -165,4 +167,29 @@ bool TBlockTabSheet::IsMain() const
 {
     TProject *project = TProject::Instance();
     return project && project->MainPage() == this;
+}
+
+void TBlockTabSheet::ExportToXML(QDomElement &ANode) const
+{
+    QDomElement element = ANode.ownerDocument().createElement(QStringLiteral("page"));
+    element.setAttribute(QStringLiteral("name"), IsMain() ? TProject::MainPageMarker : Caption());
+    element.setAttribute(QStringLiteral("hScrollRange"), Box->Canvas()->width());
+    element.setAttribute(QStringLiteral("vScrollRange"), Box->Canvas()->height());
+    const QPoint scroll = Box->ScrollPos();
+    element.setAttribute(QStringLiteral("hScrollPos"), scroll.x());
+    element.setAttribute(QStringLiteral("vScrollPos"), scroll.y());
+    ANode.appendChild(element);
+}
+
+void TBlockTabSheet::ImportFromXML(const QDomElement &ANode)
+{
+    using XMLValues::RequiredInt;
+    // The canvas size is the scroll range; ranges come before positions.
+    const int horizontalRange = RequiredInt(ANode, QStringLiteral("hScrollRange"));
+    const int horizontalPos = RequiredInt(ANode, QStringLiteral("hScrollPos"));
+    const int verticalRange = RequiredInt(ANode, QStringLiteral("vScrollRange"));
+    const int verticalPos = RequiredInt(ANode, QStringLiteral("vScrollPos"));
+    Box->Canvas()->resize(qMax(horizontalRange, Box->viewport()->width()),
+                          qMax(verticalRange, Box->viewport()->height()));
+    Box->SetScrollPos(QPoint(horizontalPos, verticalPos));
 }

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+class QDomElement;
 class TBlockTabSheet;
 class TMainForm;
 
@@ -56,6 +57,9 @@ public:
     void SetCaption(const QString &ACaption);
     int PageIndex() const;
     bool IsMain() const;
+    // The page element: its name ("mainPage#!" for the main page) and scroll state.
+    void ExportToXML(QDomElement &ANode) const;
+    void ImportFromXML(const QDomElement &ANode);
 
     TMainForm *FForm;
     bool DrawI = true;

@@ -2,6 +2,8 @@
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "services/Infrastructure.h"
+#include "project/XMLValues.h"
+#include <QDomElement>
 
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
@@ -280,4 +282,38 @@ int TCaseBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
     GenerateTemplateSection(lines, body, ALangId, ADeep);
     InsertLinesIntoList(ALines, lines, AFromLine);
     return static_cast<int>(lines.size());
+}
+
+void TCaseBlock::SaveInXML(QDomElement &ANode)
+{
+    TGroupBlock::SaveInXML(ANode);
+    int k = 1;
+    for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
+         !branchNode.isNull();
+         branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
+        if (k < 2)
+            continue;
+        if (const TBranch *branch = GetBranch(k); branch && branch->Statement)
+            XMLValues::AppendCDataElement(branchNode, QStringLiteral("value"),
+                                          branch->Statement->text());
+    }
+}
+
+TError TCaseBlock::GetFromXML(const QDomElement &ANode)
+{
+    const TError result = TGroupBlock::GetFromXML(ANode);
+    const bool refreshMode = FRefreshMode;
+    FRefreshMode = true;
+    int k = 1;
+    for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
+         !branchNode.isNull();
+         branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
+        const QDomElement value = branchNode.firstChildElement(QStringLiteral("value"));
+        if (k >= 2 && !value.isNull()) {
+            if (TBranch *branch = GetBranch(k); branch && branch->Statement)
+                branch->Statement->setText(XMLValues::ElementText(value));
+        }
+    }
+    FRefreshMode = refreshMode;
+    return result;
 }

@@ -1,5 +1,7 @@
 #include "flowchart/ForDo_Block.h"
 #include "codegen/CodeLines.h"
+#include "project/XMLValues.h"
+#include <QDomElement>
 
 #include "codegen/LangDefinition.h"
 #include "flowchart/Geometry.h"
@@ -395,4 +397,43 @@ int TForDoBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int 
     }
     InsertLinesIntoList(ALines, lines, AFromLine);
     return static_cast<int>(lines.size());
+}
+
+void TForDoBlock::SaveInXML(QDomElement &ANode)
+{
+    TGroupBlock::SaveInXML(ANode);
+    using XMLValues::AppendTextElement;
+    QString start = edtStart->text();
+    QString stop = edtStop->text();
+    AppendTextElement(ANode, QStringLiteral("i_var"), edtVar->text());
+    AppendTextElement(ANode, QStringLiteral("init_val"),
+                      start.replace(QLatin1Char(' '), QLatin1Char('#')));
+    AppendTextElement(ANode, QStringLiteral("end_val"),
+                      stop.replace(QLatin1Char(' '), QLatin1Char('#')));
+    ANode.setAttribute(QStringLiteral("order"),
+                       FDescOrder ? QStringLiteral("ordDesc") : QStringLiteral("ordAsc"));
+}
+
+TError TForDoBlock::GetFromXML(const QDomElement &ANode)
+{
+    const TError result = TGroupBlock::GetFromXML(ANode);
+    const bool refreshMode = FRefreshMode;
+    FRefreshMode = true;
+    const QString var = ANode.firstChildElement(QStringLiteral("i_var")).text();
+    if (cbVar) {
+        cbVar->setCurrentIndex(cbVar->findText(var));
+    }
+    edtVar->setText(var);
+    edtStart->setText(ANode.firstChildElement(QStringLiteral("init_val"))
+                          .text()
+                          .replace(QLatin1Char('#'), QLatin1Char(' ')));
+    edtStop->setText(ANode.firstChildElement(QStringLiteral("end_val"))
+                         .text()
+                         .replace(QLatin1Char('#'), QLatin1Char(' ')));
+    FDescOrder =
+        XMLValues::RequiredString(ANode, QStringLiteral("order")) == QLatin1String("ordDesc");
+    FRefreshMode = refreshMode;
+    LayoutEdits();
+    RunChecks();
+    return result;
 }

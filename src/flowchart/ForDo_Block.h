@@ -35,6 +35,8 @@ public:
     QString FillTemplate(const QString &ALangId,
                          const QString &ATemplate = QString()) const override;
     QString GetDescTemplate(const QString &ALangId) const override;
+    void SaveInXML(QDomElement &ANode) override;
+    TError GetFromXML(const QDomElement &ANode) override;
 
     // Re-lays out the caption and the three edits from the branch hook.
     void LayoutEdits();

@@ -1,4 +1,5 @@
 #include "flowchart/IfElse_Block.h"
+#include <QDomElement>
 
 #include <climits>
 
@@ -143,4 +144,20 @@ void TIfElseBlock::SaveFoldKindParms()
 void TIfElseBlock::RestoreFoldKindParms()
 {
     FalseBranch()->Hook.setX(FFoldParms.P2X);
+}
+
+void TIfElseBlock::SaveInXML(QDomElement &ANode)
+{
+    TGroupBlock::SaveInXML(ANode);
+    ANode.setAttribute(QStringLiteral("fbrx"),
+                       FExpanded ? FalseBranch()->Hook.x() : FFoldParms.P2X);
+    ANode.setAttribute(QStringLiteral("th"), FExpanded ? TopHook.x() : FFoldParms.TopHook);
+    ANode.setAttribute(QStringLiteral("fbry"), FalseBranch()->Hook.y());
+    ANode.setAttribute(QStringLiteral("flh"), FalseHook);
+    ANode.setAttribute(QStringLiteral("trh"), TrueHook);
+}
+
+TError TIfElseBlock::GetFromXML(const QDomElement &ANode)
+{
+    return TGroupBlock::GetFromXML(ANode);
 }

@@ -17,6 +17,8 @@ public:
     void ResizeHorz(bool AContinue) override;
     void ResizeVert(bool AContinue) override;
     TBlockParms GetBlockParms() const override;
+    void SaveInXML(QDomElement &ANode) override;
+    TError GetFromXML(const QDomElement &ANode) override;
 
     // x of the join points of the two branches.
     int TrueHook = 0;

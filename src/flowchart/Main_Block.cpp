@@ -3,6 +3,8 @@
 #include "codegen/LangDefinition.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "project/XMLValues.h"
+#include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Geometry.h"
@@ -204,4 +206,25 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
     }
     InsertLinesIntoList(ALines, lines, AFromLine);
     return static_cast<int>(lines.size());
+}
+
+void TMainBlock::SaveInXML(QDomElement &ANode)
+{
+    TGroupBlock::SaveInXML(ANode);
+    // Files keep positions relative to the scrolled view.
+    if (FPage) {
+        const QPoint scroll = FPage->Box->ScrollPos();
+        ANode.setAttribute(QStringLiteral("x"), x() - scroll.x());
+        ANode.setAttribute(QStringLiteral("y"), y() - scroll.y());
+    }
+    ANode.setAttribute(QStringLiteral("ZOrdVal"), FZOrder);
+    if (FPage && !FPage->IsMain())
+        ANode.setAttribute(QStringLiteral("tab"), FPage->Caption());
+}
+
+TError TMainBlock::GetFromXML(const QDomElement &ANode)
+{
+    const TError result = TGroupBlock::GetFromXML(ANode);
+    FZOrder = XMLValues::RequiredInt(ANode, QStringLiteral("ZOrdVal"));
+    return result;
 }

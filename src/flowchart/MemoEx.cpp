@@ -1,6 +1,10 @@
 #include "flowchart/MemoEx.h"
 
 #include "flowchart/Statement.h"
+#include "project/XMLValues.h"
+
+#include <QDomElement>
+#include <QFontMetrics>
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -103,4 +107,62 @@ void TMemoEx::resizeEvent(QResizeEvent *AEvent)
 {
     QPlainTextEdit::resizeEvent(AEvent);
     UpdateScrolls();
+}
+
+namespace {
+
+QString AlignmentName(Qt::Alignment AAlignment)
+{
+    if (AAlignment & Qt::AlignRight)
+        return QStringLiteral("taRightJustify");
+    if (AAlignment & Qt::AlignHCenter)
+        return QStringLiteral("taCenter");
+    return QStringLiteral("taLeftJustify");
+}
+
+Qt::Alignment AlignmentFromName(const QString &AName)
+{
+    if (AName == QLatin1String("taRightJustify"))
+        return Qt::AlignRight;
+    if (AName == QLatin1String("taCenter"))
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+void TMemoEx::SaveInXML(QDomElement &ANode) const
+{
+    using XMLValues::BoolText;
+    ANode.setAttribute(QStringLiteral("memW"), EditFormWidth);
+    ANode.setAttribute(QStringLiteral("memH"), EditFormHeight);
+    ANode.setAttribute(QStringLiteral("mem_vscroll"), BoolText(FHasVScroll));
+    ANode.setAttribute(QStringLiteral("mem_hscroll"), BoolText(FHasHScroll));
+    ANode.setAttribute(QStringLiteral("mem_wordwrap"), BoolText(WordWrap()));
+    ANode.setAttribute(QStringLiteral("mem_align"), AlignmentName(FAlignment));
+    const int charWidth = qMax(1, QFontMetrics(font()).averageCharWidth());
+    const int column = horizontalScrollBar()->value() / charWidth;
+    if (column > 0)
+        ANode.setAttribute(QStringLiteral("mem_hscroll_pos"), column);
+    const int line = verticalScrollBar()->value();
+    if (line > 0)
+        ANode.setAttribute(QStringLiteral("mem_vscroll_pos"), line);
+}
+
+void TMemoEx::GetFromXML(const QDomElement &ANode)
+{
+    using namespace XMLValues;
+    EditFormWidth = RequiredInt(ANode, QStringLiteral("memW"));
+    EditFormHeight = RequiredInt(ANode, QStringLiteral("memH"));
+    const bool vertical = RequiredBool(ANode, QStringLiteral("mem_vscroll"));
+    const bool horizontal = RequiredBool(ANode, QStringLiteral("mem_hscroll"));
+    const bool wordWrap = RequiredBool(ANode, QStringLiteral("mem_wordwrap"));
+    FHasVScroll = vertical;
+    SetWordWrap(wordWrap);
+    SetHasHScroll(horizontal && !wordWrap);
+    SetAlignment(AlignmentFromName(ANode.attribute(QStringLiteral("mem_align"))));
+    const int charWidth = qMax(1, QFontMetrics(font()).averageCharWidth());
+    horizontalScrollBar()->setValue(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0) *
+                                    charWidth);
+    verticalScrollBar()->setValue(OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0));
 }

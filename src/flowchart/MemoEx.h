@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+class QDomElement;
+
 // The memo shared by comments, fold notes and multi-line blocks: scroll bars only where allowed
 // and needed, word wrap, alignment, and the size of its editor window.
 class TMemoEx : public QPlainTextEdit
@@ -29,6 +31,9 @@ public:
     void SetBackColor(TColor AColor);
 
     void UpdateScrolls();
+    // The memo options as attributes of the owning element.
+    void SaveInXML(QDomElement &ANode) const;
+    void GetFromXML(const QDomElement &ANode);
     void CloneFrom(const TMemoEx *AMemo);
 
     QString Text() const { return toPlainText(); }

@@ -19,4 +19,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   flowchart/Folder_Block.h flowchart/Folder_Block.cpp
   flowchart/Main_Block.h flowchart/Main_Block.cpp
   flowchart/BlockTabSheet.h flowchart/BlockTabSheet.cpp
+  flowchart/Comment.h flowchart/Comment.cpp
 )

@@ -198,6 +198,19 @@ void TProject::PopulateDataTypeSets()
         return;
 }
 
+TMainBlock *TProject::FindMainBlockForControl(const QWidget *AControl) const
+{
+    if (!AControl)
+        return nullptr;
+    for (TUserFunction *function : GetUserFunctions()) {
+        TMainBlock *body = function->Body();
+        if (function->Active() && body && body->parentWidget() == AControl->parentWidget() &&
+            body->geometry().contains(AControl->pos()))
+            return body;
+    }
+    return nullptr;
+}
+
 void TProject::RefreshStatements()
 {
     const bool changingOn = ChangingOn;

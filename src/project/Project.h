@@ -72,6 +72,8 @@ public:
     const TTypesSet &ArrayTypesSet() const { return FArrayTypesSet; }
     const TTypesSet &StringTypesSet() const { return FStringTypesSet; }
 
+    // The flowchart whose area holds AControl's top-left corner, on the same canvas.
+    TMainBlock *FindMainBlockForControl(const QWidget *AControl) const;
     void RefreshStatements();
     void RepaintFlowcharts();
     TErrWarnCount CountErrWarn() const;

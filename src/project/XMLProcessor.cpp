@@ -1,0 +1,123 @@
+#include "project/XMLProcessor.h"
+
+#include "flowchart/Base_Block.h"
+#include "flowchart/BlockFactory.h"
+#include "flowchart/BlockTabSheet.h"
+#include "services/DialogService.h"
+#include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <exception>
+
+TError TXMLProcessor::ExportToXMLFile(const TExportProc &AExportProc, const QString &AFilePath)
+{
+    if (!AExportProc)
+        return errNone;
+    QString path = AFilePath;
+    if (QFileInfo(path).fileName() == path) {
+        TFileDialogRequest request;
+        request.FileName = path;
+        request.Filter = i18Manager->GetString(QStringLiteral("XMLFilesFilter"));
+        request.DefaultExt = QStringLiteral("xml");
+        const TFileDialogResult answer = TInfra::Dialogs().SaveFile(request);
+        path = answer.Accepted ? answer.FileName : QString();
+    }
+    if (path.isEmpty())
+        return errNone;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable()) {
+        TInfra::ShowErrorBox(QStringLiteral("SaveReadOnlyFile"), {path}, errIO);
+        return errIO;
+    }
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = document.createElement(QStringLiteral("project"));
+    document.appendChild(root);
+    QString failure;
+    try {
+        AExportProc(root);
+    } catch (const std::exception &AError) {
+        failure = QString::fromLocal8Bit(AError.what());
+    }
+    if (failure.isEmpty()) {
+        // The old file stays whole until the new one is completely written.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(document.toByteArray(2)) < 0 ||
+            !file.commit())
+            failure = file.errorString();
+    }
+    if (!failure.isEmpty()) {
+        TInfra::ShowErrorBox(QStringLiteral("SaveError"), {path, QStringLiteral("\n"), failure},
+                             errIO);
+        return errIO;
+    }
+    return errNone;
+}
+
+QString TXMLProcessor::ImportFromXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,
+                                         const QString &AFileName, bool APreserveSpace)
+{
+    return ImportXMLFile(AImportProc, AImportMode, AFileName, APreserveSpace);
+}
+
+TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget *AParent,
+                                              TBlock *APrevBlock, int ABranchIdx, TError &AError)
+{
+    AError = errNone;
+    ImportErrorText.clear();
+    auto *page = qobject_cast<TBlockTabSheet *>(AParent);
+    auto *group = qobject_cast<TGroupBlock *>(AParent);
+    TBranch *branch = nullptr;
+    if (group)
+        branch = APrevBlock ? APrevBlock->ParentBranch() : group->GetBranch(ABranchIdx);
+    QList<TBlock *> created;
+    TBlock *previous = APrevBlock;
+    TBlock *result = nullptr;
+    bool pageTaken = false;
+    try {
+        for (QDomElement node = ANode; !node.isNull() && AError == errNone;
+             node = node.nextSiblingElement()) {
+            if (node.tagName() != QLatin1String("block"))
+                continue;
+            TBlock *block = nullptr;
+            if (page && !pageTaken) {
+                block = TBlockFactory::Create(node, page);
+                pageTaken = true;
+            } else if (branch) {
+                block = TBlockFactory::Create(node, branch);
+                if (block) {
+                    branch->InsertAfter(block, previous);
+                    previous = block;
+                }
+            }
+            if (!block) {
+                AError = errValidate;
+                break;
+            }
+            created.append(block);
+            result = block;
+        }
+    } catch (...) {
+        for (TBlock *block : created) {
+            if (TBranch *parentBranch = block->ParentBranch())
+                parentBranch->Remove(block);
+            delete block;
+        }
+        throw;
+    }
+    if (AError != errNone) {
+        for (TBlock *block : created) {
+            if (TBranch *parentBranch = block->ParentBranch())
+                parentBranch->Remove(block);
+            delete block;
+        }
+        return nullptr;
+    }
+    return result;
+}

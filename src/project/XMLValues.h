@@ -1,0 +1,54 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QDomElement>
+#include <QString>
+
+#include <stdexcept>
+
+// Reading and writing attribute values of project files. A required attribute that is missing
+// or does not parse throws TXMLValueError, which ends the whole read; an optional one falls
+// back to its default.
+
+class TXMLValueError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace XMLValues {
+
+// Booleans read "1", "-1", "true" as true and "0", "false" as false (any case).
+bool ParseBool(const QString &AText, bool &AValue);
+bool ParseInt(const QString &AText, int &AValue);
+
+int RequiredInt(const QDomElement &ANode, const QString &AName);
+int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault);
+bool RequiredBool(const QDomElement &ANode, const QString &AName);
+bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault);
+QString RequiredString(const QDomElement &ANode, const QString &AName);
+
+inline QString BoolText(bool AValue)
+{
+    return AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Multi-line texts are stored with "#!" for each line break.
+inline QString EncodeLineBreaks(QString AText)
+{
+    AText.replace(QLatin1String("\r\n"), QLatin1String("#!"));
+    return AText.replace(QLatin1Char('\n'), QLatin1String("#!"));
+}
+inline QString DecodeLineBreaks(QString AText)
+{
+    return AText.replace(QLatin1String("#!"), QLatin1String("\n"));
+}
+
+// The text of an element: its text and CDATA content.
+QString ElementText(const QDomElement &ANode);
+// Appends a child element holding ACData as a CDATA section.
+QDomElement AppendCDataElement(QDomElement &AParent, const QString &AName, const QString &ACData);
+QDomElement AppendTextElement(QDomElement &AParent, const QString &AName, const QString &AText);
+
+} // namespace XMLValues
