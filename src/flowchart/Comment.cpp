@@ -102,6 +102,13 @@ void TComment::ExportToXML(QDomElement &ANode)
     if (FPinControl || (project && project->FindMainBlockForControl(this)))
         return;
     ExportToXML2(ANode);
+    // Files keep page-level positions relative to the scrolled view.
+    if (FPage) {
+        QDomElement element = ANode.lastChildElement(QStringLiteral("comment"));
+        const QPoint scroll = FPage->Box->ScrollPos();
+        element.setAttribute(QStringLiteral("x"), x() - scroll.x());
+        element.setAttribute(QStringLiteral("y"), y() - scroll.y());
+    }
 }
 
 void TComment::ExportToXML2(QDomElement &ANode)

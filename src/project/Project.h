@@ -19,6 +19,7 @@ class TMainBlock;
 class TUserDataType;
 class TUserFunction;
 class TVarDeclareList;
+class QDomElement;
 class QWidget;
 
 // A set of type ids 0..255.
@@ -94,6 +95,20 @@ public:
 
     // Called when the changed state turns on (the main window marks its caption).
     static inline std::function<void()> OnChanged;
+    // Called after the project was saved to a file (the main window takes it as current).
+    static inline std::function<void(const QString &AFile)> OnSaved;
+
+    // The project file: the whole project written to and read from its root element.
+    TError ExportToXMLFile(const QString &AFile);
+    void ExportToXML(QDomElement &ANode);
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    void ImportPagesFromXML(const QDomElement &ANode);
+    TError ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    void ImportCommentsFromXML(const QDomElement &ANode);
+    // Numbers the function bodies and comments on a canvas by their stacking order.
+    void UpdateZOrder(QWidget *AParent);
+    // Stacks bodies and comments by their stored order, the highest on top.
+    void RestoreZOrder();
 
 private:
     TProject();

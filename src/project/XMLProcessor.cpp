@@ -30,7 +30,8 @@ TError TXMLProcessor::ExportToXMLFile(const TExportProc &AExportProc, const QStr
     if (path.isEmpty())
         return errNone;
     const QFileInfo info(path);
-    if (info.exists() && !info.isWritable()) {
+    // A file marked read-only is kept, whoever runs the program.
+    if (info.exists() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())) {
         TInfra::ShowErrorBox(QStringLiteral("SaveReadOnlyFile"), {path}, errIO);
         return errIO;
     }

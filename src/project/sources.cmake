@@ -1,5 +1,5 @@
 list(APPEND TESSALINE_CORE_SOURCES
-  project/Project.h project/Project.cpp
+  project/Project.h project/Project.cpp project/ProjectXML.cpp
   project/UserFunction.h project/UserFunction.cpp
 )
 list(APPEND TESSALINE_CORE_SOURCES
