@@ -1,0 +1,142 @@
+// tessaline-export: opens a project without a window and writes its generated program.
+#include "codegen/LangDefinition.h"
+#include "project/Project.h"
+#include "project/XMLProcessor.h"
+#include "services/DialogService.h"
+#include "services/Infrastructure.h"
+#include "services/Settings.h"
+#include "ui/Forms.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Shows nothing: messages go to standard error, questions about switching to the project's
+// language are answered yes, every other question no, and file dialogs are cancelled.
+class TConsoleDialogService final : public IDialogService
+{
+public:
+    int MessageBox(const QString &AText, const QString &ACaption, int AFlags) override
+    {
+        const int buttons = AFlags & TMsgFlags::ButtonsMask;
+        if (buttons == TMsgFlags::Ok) {
+            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(ACaption), qUtf8Printable(AText));
+            if ((AFlags & TMsgFlags::IconMask) == TMsgFlags::IconError)
+                Failed = true;
+            return TMsgResult::Ok;
+        }
+        return buttons == TMsgFlags::YesNo ? TMsgResult::Yes : TMsgResult::No;
+    }
+    TFileDialogResult OpenFile(const TFileDialogRequest &) override { return {}; }
+    TFileDialogResult SaveFile(const TFileDialogRequest &) override { return {}; }
+    bool PrintSetup(QPrinter &) override { return false; }
+    bool ChooseFont(QFont &) override { return false; }
+    bool ChooseColor(QColor &) override { return false; }
+
+    bool Failed = false;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+                         "[-langDefinitionsDir=DIR]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    QString projectFile;
+    QString outputFile;
+    QString language;
+    QStringList processArguments{QApplication::applicationFilePath()};
+    const QStringList arguments = QApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("-o") && i + 1 < arguments.size())
+            outputFile = arguments[++i];
+        else if (argument == QLatin1String("--lang") && i + 1 < arguments.size())
+            language = arguments[++i];
+        else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
+            processArguments << argument;
+        else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
+            return Usage();
+        else
+            projectFile = argument;
+    }
+    if (projectFile.isEmpty())
+        return Usage();
+    if (!QFileInfo(projectFile).isFile()) {
+        std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
+        return 1;
+    }
+
+    // The user's own settings are neither read nor changed by an export.
+    QTemporaryDir settingsDir;
+    processArguments << QStringLiteral("-settingsFile=") +
+                            settingsDir.filePath(QStringLiteral("settings.ini"));
+    auto dialogs = std::make_unique<TConsoleDialogService>();
+    TConsoleDialogService *console = dialogs.get();
+    TInfra::SetDialogService(std::move(dialogs));
+
+    int exitCode = 1;
+    if (TInfra::InitProcessObjects(processArguments) && CreateApplicationForms()) {
+        TProject *project = TProject::GetInstance();
+        const QString read = TXMLProcessor::ImportFromXMLFile(
+            [project](const QDomElement &ARoot, TImportMode AMode) {
+                return project->ImportFromXML(ARoot, AMode);
+            },
+            impAll, projectFile);
+        if (!read.isEmpty()) {
+            project->Name = QFileInfo(projectFile).completeBaseName();
+            if (!language.isEmpty()) {
+                if (!GInfra->GetLangDefinition(language)) {
+                    std::fprintf(stderr, "tessaline-export: unknown language %s\n",
+                                 qUtf8Printable(language));
+                    console->Failed = true;
+                } else {
+                    GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
+                }
+            }
+            if (!console->Failed) {
+                const TOutputLines lines = TInfra::GenerateProgram();
+                QString text;
+                for (const TOutputLine &line : lines)
+                    text += line.Text + QLatin1Char('\n');
+                if (!console->Failed && !lines.isEmpty()) {
+                    const QByteArray bytes = text.toUtf8();
+                    if (outputFile.isEmpty()) {
+                        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
+                                    stdout);
+                        exitCode = std::fflush(stdout) == 0 ? 0 : 1;
+                    } else {
+                        QSaveFile file(outputFile);
+                        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                            file.commit())
+                            exitCode = 0;
+                        else
+                            std::fprintf(stderr, "tessaline-export: %s: %s\n",
+                                         qUtf8Printable(outputFile),
+                                         qUtf8Printable(file.errorString()));
+                    }
+                }
+            }
+        }
+        TInfra::Reset();
+    }
+    DestroyApplicationForms();
+    TInfra::FreeProcessObjects();
+    TInfra::SetDialogService(nullptr);
+    return exitCode;
+}
