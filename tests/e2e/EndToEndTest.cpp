@@ -1,0 +1,167 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One fixture: tests/fixtures/e2e/<language folder>/<case>/project.xml with expected.txt and,
+// when the program reads, input.txt.
+struct TCase
+{
+    std::string Language; // folder name
+    std::string Name;
+};
+
+std::vector<TCase> FindCases()
+{
+    std::vector<TCase> cases;
+    const QDir root(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e"));
+    for (const QString &language : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir languageDir(root.filePath(language));
+        for (const QString &name :
+             languageDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (QFile::exists(languageDir.filePath(name + QStringLiteral("/project.xml"))))
+                cases.push_back({language.toStdString(), name.toStdString()});
+        }
+    }
+    return cases;
+}
+
+struct TRun
+{
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+    bool Started = false;
+};
+
+TRun RunProgram(const QString &AProgram, const QStringList &AArguments, const QString &AWorkDir,
+                const QByteArray &AInput = QByteArray())
+{
+    QProcess process;
+    process.setWorkingDirectory(AWorkDir);
+    process.start(AProgram, AArguments);
+    TRun result;
+    result.Started = process.waitForStarted(20000);
+    if (!result.Started)
+        return result;
+    process.write(AInput);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Out = process.readAllStandardOutput();
+    result.Err = process.readAllStandardError();
+    return result;
+}
+
+class EndToEnd : public ::testing::TestWithParam<TCase>
+{
+};
+
+TEST_P(EndToEnd, GeneratedProgramPrintsTheExpectedOutput)
+{
+    const TCase &testCase = GetParam();
+    const QString caseDir = QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/") +
+                            QString::fromStdString(testCase.Language) + QLatin1Char('/') +
+                            QString::fromStdString(testCase.Name);
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString language = QString::fromStdString(testCase.Language);
+    struct TToolchain
+    {
+        const char *Folder;
+        const char *Source;
+        const char *Compiler;
+    };
+    static const TToolchain toolchains[] = {{"pascal", "prog.pas", "fpc"},
+                                            {"c", "prog.c", "gcc"},
+                                            {"java", "Main.java", "javac"},
+                                            {"python", "prog.py", "python3"},
+                                            {"tibasic", "prog.txt", nullptr}};
+    const TToolchain *toolchain = nullptr;
+    for (const TToolchain &candidate : toolchains) {
+        if (language == QLatin1String(candidate.Folder))
+            toolchain = &candidate;
+    }
+    ASSERT_NE(toolchain, nullptr) << "unknown language folder " << testCase.Language;
+    const QString source = work.filePath(QString::fromLatin1(toolchain->Source));
+
+    const TRun exported = RunProgram(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {caseDir + QStringLiteral("/project.xml"), QStringLiteral("-o"), source,
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")},
+        work.path());
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    const QByteArray expected = ReadTextFile(caseDir + QStringLiteral("/expected.txt")).toUtf8();
+    const QByteArray input = ReadTextFile(caseDir + QStringLiteral("/input.txt")).toUtf8();
+
+    if (!toolchain->Compiler) {
+        EXPECT_EQ(ReadTextFile(source).toStdString(), expected.toStdString());
+        return;
+    }
+    if (QStandardPaths::findExecutable(QString::fromLatin1(toolchain->Compiler)).isEmpty())
+        GTEST_SKIP() << toolchain->Compiler << " is not installed";
+
+    TRun program;
+    if (language == QLatin1String("pascal")) {
+        const TRun compiled =
+            RunProgram(QStringLiteral("fpc"), {QStringLiteral("-v0"), source}, work.path());
+        ASSERT_EQ(compiled.ExitCode, 0)
+            << compiled.Out.toStdString() << ReadTextFile(source).toStdString();
+        program = RunProgram(work.filePath(QStringLiteral("prog")), {}, work.path(), input);
+    } else if (language == QLatin1String("c")) {
+        const TRun compiled = RunProgram(
+            QStringLiteral("gcc"),
+            {QStringLiteral("-std=c89"), QStringLiteral("-pedantic"), QStringLiteral("-Wall"),
+             QStringLiteral("-Werror"), source, QStringLiteral("-o"),
+             work.filePath(QStringLiteral("prog")), QStringLiteral("-lm")},
+            work.path());
+        ASSERT_EQ(compiled.ExitCode, 0)
+            << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
+        program = RunProgram(work.filePath(QStringLiteral("prog")), {}, work.path(), input);
+    } else if (language == QLatin1String("java")) {
+        const TRun compiled = RunProgram(QStringLiteral("javac"),
+                                         {QStringLiteral("-d"), work.path(), source}, work.path());
+        ASSERT_EQ(compiled.ExitCode, 0)
+            << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
+        QString mainClass = QStringLiteral("project");
+        program = RunProgram(QStringLiteral("java"),
+                             {QStringLiteral("-cp"), work.path(), mainClass}, work.path(), input);
+    } else {
+        const TRun compiled =
+            RunProgram(QStringLiteral("python3"),
+                       {QStringLiteral("-m"), QStringLiteral("py_compile"), source}, work.path());
+        ASSERT_EQ(compiled.ExitCode, 0)
+            << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
+        program = RunProgram(QStringLiteral("python3"), {source}, work.path(), input);
+    }
+    ASSERT_TRUE(program.Started);
+    EXPECT_EQ(program.ExitCode, 0) << program.Err.toStdString();
+    EXPECT_EQ(program.Out.toStdString(), expected.toStdString())
+        << ReadTextFile(source).toStdString();
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TCase> &AInfo)
+{
+    std::string name = AInfo.param.Language + "_" + AInfo.param.Name;
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EndToEnd, ::testing::ValuesIn(FindCases()), CaseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
+
+} // namespace
