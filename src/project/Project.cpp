@@ -1,12 +1,21 @@
 #include "project/Project.h"
 
+#include "codegen/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
+#include "project/DeclareList.h"
+#include "project/Declarations_Form.h"
+#include "project/SizeEdit.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
+#include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
+#include <QHBoxLayout>
+#include <QSplitter>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -19,6 +28,41 @@ QString WithoutAccelerators(const QString &ACaption)
 {
     QString result = ACaption;
     return result.remove(QLatin1Char('&'));
+}
+
+// The local variables of the function whose body holds ABlock; none in the main program.
+TVarDeclareList *LocalVarsOf(const TBlock *ABlock)
+{
+    const TBlock *top = ABlock ? ABlock->TopParentBlock() : nullptr;
+    const auto *body = qobject_cast<const TMainBlock *>(top ? top : ABlock);
+    TUserFunctionHeader *header =
+        body && body->UserFunction ? body->UserFunction->Header() : nullptr;
+    return header ? header->LocalVars() : nullptr;
+}
+
+// The for block's loop variables come from the global and then the local variables.
+void ConnectLoopVariables()
+{
+    TForDoBlock::IsValidLoopVar = [](const TForDoBlock *ABlock, const QString &AText) {
+        TProject *project = TProject::Instance();
+        if (!project)
+            return false;
+        if (TVarDeclareList *vars = project->GlobalVars(); vars && vars->IsValidLoopVar(AText))
+            return true;
+        TVarDeclareList *locals = LocalVarsOf(ABlock);
+        return locals && locals->IsValidLoopVar(AText);
+    };
+    TForDoBlock::LoopVarList = [](const TForDoBlock *ABlock) {
+        QStringList result;
+        TProject *project = TProject::Instance();
+        if (!project)
+            return result;
+        if (TVarDeclareList *vars = project->GlobalVars())
+            vars->FillForList(result);
+        if (TVarDeclareList *locals = LocalVarsOf(ABlock))
+            locals->FillForList(result);
+        return result;
+    };
 }
 
 } // namespace
@@ -34,7 +78,9 @@ TProject *TProject::GetInstance()
 {
     if (!ProjectInstance) {
         ProjectInstance = new TProject;
+        ProjectInstance->SetGlobalDeclarations(GetDeclarationsForm());
         ProjectInstance->PopulateDataTypeSets();
+        ConnectLoopVariables();
     }
     return ProjectInstance;
 }
@@ -59,6 +105,9 @@ TProject::~TProject()
     for (QObject *component : components)
         delete component;
     FComponentList.clear();
+    delete FGlobalConsts.data();
+    delete FGlobalVars.data();
+    delete FDeclSplitter.data();
     if (ProjectInstance == this)
         ProjectInstance = nullptr;
 }
@@ -92,6 +141,45 @@ QList<TUserFunction *> TProject::GetUserFunctions() const
         return va < vb;
     });
     return result;
+}
+
+QList<TUserDataType *> TProject::GetUserDataTypes() const
+{
+    return GetComponents<TUserDataType>(0);
+}
+
+TUserFunction *TProject::GetUserFunction(const QString &AName) const
+{
+    const QString name = AName.trimmed();
+    if (name.isEmpty())
+        return nullptr;
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (TInfra::SameStrings(function->GetName(), name))
+            return function;
+    }
+    return nullptr;
+}
+
+TUserDataType *TProject::GetUserDataType(const QString &AName) const
+{
+    const QString name = AName.trimmed();
+    if (name.isEmpty())
+        return nullptr;
+    for (TUserDataType *dataType : GetUserDataTypes()) {
+        if (TInfra::SameStrings(dataType->GetName(), name))
+            return dataType;
+    }
+    return nullptr;
+}
+
+TVarDeclareList *TProject::GlobalVars() const
+{
+    return FGlobalVars;
+}
+
+TConstDeclareList *TProject::GlobalConsts() const
+{
+    return FGlobalConsts;
 }
 
 TMainBlock *TProject::GetMainBlock() const
@@ -193,9 +281,154 @@ void TProject::PopulateDataTypeSets()
           &FRecordTypesSet, &FEnumTypesSet, &FArrayTypesSet, &FStringTypesSet})
         set->reset();
     FPointerTypesSet.set(99);
-    // The sets are filled from the data-type list of the global variables once those exist.
     if (!FGlobalVars)
         return;
+    const TLangDefinition *lang = GInfra->CurrentLang();
+    const QComboBox *types = FGlobalVars->cbType;
+    for (int id = 0; id < types->count() && id <= 255; ++id) {
+        const QString name = types->itemText(id);
+        TTypesSet *set = &FOtherTypesSet;
+        if (const TNativeDataType *native = GInfra->GetNativeDataType(name)) {
+            switch (native->Kind) {
+            case tpInt:
+                set = &FIntegerTypesSet;
+                break;
+            case tpReal:
+                set = &FRealTypesSet;
+                break;
+            case tpString:
+                set = &FStringTypesSet;
+                break;
+            case tpBool:
+                set = &FBoolTypesSet;
+                break;
+            case tpPtr:
+                set = &FPointerTypesSet;
+                break;
+            default:
+                break;
+            }
+        } else if (const TUserDataType *dataType = GetUserDataType(name)) {
+            switch (dataType->Kind()) {
+            case dtInt:
+                set = &FIntegerTypesSet;
+                break;
+            case dtReal:
+                set = &FRealTypesSet;
+                break;
+            case dtRecord:
+                set = &FRecordTypesSet;
+                break;
+            case dtArray:
+                set = &FArrayTypesSet;
+                break;
+            case dtEnum:
+                set = &FEnumTypesSet;
+                break;
+            case dtOther:
+                break;
+            }
+        } else if (lang->Hooks.IsPointerType && lang->Hooks.IsPointerType(name)) {
+            set = &FPointerTypesSet;
+        }
+        set->set(static_cast<size_t>(id));
+    }
+}
+
+void TProject::PopulateDataTypeCombos()
+{
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (function->Body())
+            function->Body()->PopulateComboBoxes();
+    }
+}
+
+void TProject::RefreshSizeEdits()
+{
+    if (FGlobalVars && FGlobalVars->edtSize->text() != QLatin1String("1"))
+        FGlobalVars->edtSize->Change();
+    for (IWithSizeEdits *component : GetComponents<IWithSizeEdits>())
+        component->RefreshSizeEdits();
+}
+
+void TProject::RefreshVarTypes()
+{
+    if (FGlobalVars)
+        FGlobalVars->RefreshTypes();
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (function->Header())
+            function->Header()->LocalVars()->RefreshTypes();
+    }
+}
+
+void TProject::UpdateHeadersBody(TBlockTabSheet *APage)
+{
+    if (!APage)
+        return;
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (function->Header() && function->Body() && function->Body()->Page() == APage)
+            function->Header()->SetPageCombo(APage->Caption());
+    }
+}
+
+QList<TLibraryEntry> TProject::GetLibraryList() const
+{
+    const TLangDefinition *lang = GInfra->CurrentLang();
+    const Qt::CaseSensitivity sensitivity =
+        lang->CaseSensitiveSyntax ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QList<TLibraryEntry> result;
+    for (IWithTab *component : GetComponents<IWithTab>(0)) {
+        const QString library = component->GetLibrary();
+        if (library.isEmpty())
+            continue;
+        const bool listed =
+            std::any_of(result.cbegin(), result.cend(), [&](const TLibraryEntry &AEntry) {
+                return AEntry.Name.compare(library, sensitivity) == 0;
+            });
+        if (listed && !lang->AllowDuplicatedLibs)
+            continue;
+        result.append({library, component->GetTab()});
+    }
+    return result;
+}
+
+void TProject::SetGlobalDeclarations(TDeclarationsForm *AParent)
+{
+    delete FGlobalConsts.data();
+    delete FGlobalVars.data();
+    delete FDeclSplitter.data();
+    if (!AParent)
+        return;
+    const TLangDefinition *lang = GInfra->CurrentLang();
+    QWidget *host = AParent->ListHost();
+    if (lang->EnabledVars) {
+        FGlobalVars = new TVarDeclareList(host, 6, 5);
+        FGlobalVars->setTitle(i18Manager->GetString(lang->GlobalVarsLabelKey));
+        FGlobalVars->SetExternalColumn(4);
+    }
+    if (lang->EnabledConsts) {
+        FGlobalConsts = new TConstDeclareList(host, 6, 3);
+        FGlobalConsts->setTitle(i18Manager->GetString(lang->GlobalConstsLabelKey));
+        FGlobalConsts->SetExternalColumn(2);
+    }
+    if (FGlobalVars && FGlobalConsts) {
+        FDeclSplitter = new QSplitter(Qt::Horizontal, host);
+        FDeclSplitter->setChildrenCollapsible(false);
+        FDeclSplitter->addWidget(FGlobalVars);
+        FDeclSplitter->addWidget(FGlobalConsts);
+        FDeclSplitter->setStretchFactor(1, 1);
+        AParent->ListLayout()->addWidget(FDeclSplitter);
+        FGlobalVars->SetSplitter(FDeclSplitter);
+        FGlobalVars->AssociatedList = FGlobalConsts.data();
+        FGlobalConsts->AssociatedList = FGlobalVars.data();
+    } else if (FGlobalVars) {
+        AParent->ListLayout()->addWidget(FGlobalVars);
+    } else if (FGlobalConsts) {
+        AParent->ListLayout()->addWidget(FGlobalConsts);
+    }
+    AParent->UpdateMinimumWidth();
+    if (AParent->width() < AParent->minimumWidth())
+        AParent->resize(AParent->minimumWidth(), AParent->height());
 }
 
 TMainBlock *TProject::FindMainBlockForControl(const QWidget *AControl) const
@@ -233,9 +466,24 @@ void TProject::RepaintFlowcharts()
 TErrWarnCount TProject::CountErrWarn() const
 {
     TErrWarnCount result;
+    const auto countTab = [&result](const TTabComponent *ATab) {
+        const TColor color = ATab->TabColor();
+        if (color == clRed)
+            ++result.ErrorCount;
+        else if (color == clOlive)
+            ++result.WarningCount;
+    };
     for (TUserFunction *function : GetUserFunctions()) {
-        if (function->Active() && function->Body())
+        if (!function->Active())
+            continue;
+        if (function->Header())
+            countTab(function->Header());
+        if (function->Body())
             result += function->Body()->CountErrWarn();
+    }
+    for (TUserDataType *dataType : GetUserDataTypes()) {
+        if (dataType->Active())
+            countTab(dataType);
     }
     return result;
 }

@@ -12,9 +12,11 @@
 #include <bitset>
 #include <functional>
 
+class QSplitter;
 class TBlockTabSheet;
 class TComment;
 class TConstDeclareList;
+class TDeclarationsForm;
 class TMainBlock;
 class TUserDataType;
 class TUserFunction;
@@ -24,6 +26,13 @@ class QWidget;
 
 // A set of type ids 0..255.
 using TTypesSet = std::bitset<256>;
+
+// A library named by a function or data type tab, with the tab that names it.
+struct TLibraryEntry
+{
+    QString Name;
+    QObject *Tab = nullptr;
+};
 
 // The one open project: its components, the id registry, the type sets and the changed state.
 class TProject final : public QObject
@@ -48,6 +57,12 @@ public:
     QList<T *> GetComponents(int ACompareType = -1) const;
 
     QList<TUserFunction *> GetUserFunctions() const;
+    // By tab index.
+    QList<TUserDataType *> GetUserDataTypes() const;
+    // The first function or data type of that (trimmed) name by the language's case rule; none
+    // for an empty name. Inactive and invalid ones have no name, so they are never found.
+    TUserFunction *GetUserFunction(const QString &AName) const;
+    TUserDataType *GetUserDataType(const QString &AName) const;
     TMainBlock *GetMainBlock() const;
 
     // Id registry.
@@ -59,6 +74,8 @@ public:
     TBlockTabSheet *GetPage(const QString &ACaption, bool ACreate = true);
     TBlockTabSheet *MainPage();
     TBlockTabSheet *ActivePage() const;
+    // After APage was renamed, the headers of the bodies on it show its new caption.
+    void UpdateHeadersBody(TBlockTabSheet *APage);
     static inline const QString MainPageMarker = QStringLiteral("mainPage#!");
 
     // Type sets.
@@ -75,18 +92,33 @@ public:
 
     // The flowchart whose area holds AControl's top-left corner, on the same canvas.
     TMainBlock *FindMainBlockForControl(const QWidget *AControl) const;
+    // Every function body refills its data-type selectors.
+    void PopulateDataTypeCombos();
     void RefreshStatements();
+    // Size fields that do not read "1" are checked again.
+    void RefreshSizeEdits();
+    // The variable lists mark the types they no longer know.
+    void RefreshVarTypes();
     void RepaintFlowcharts();
+    // Errors and warnings of the active functions and data types: red and olive tabs, and the
+    // marks in the bodies.
     TErrWarnCount CountErrWarn() const;
+    // The libraries of the tabs in tab order; a name comes once unless the language allows
+    // duplicated libraries.
+    QList<TLibraryEntry> GetLibraryList() const;
     QString GetProgramHeader() const;
+
+    // Destroys the global lists and builds what the current language enables inside the
+    // declarations window.
+    void SetGlobalDeclarations(TDeclarationsForm *AParent);
 
     // Change tracking.
     void SetChanged();
     void SetNotChanged();
     bool IsChanged() const { return FChanged; }
 
-    TVarDeclareList *GlobalVars() const { return FGlobalVars; }
-    TConstDeclareList *GlobalConsts() const { return FGlobalConsts; }
+    TVarDeclareList *GlobalVars() const;
+    TConstDeclareList *GlobalConsts() const;
 
     QString Name;
     bool ChangingOn = false;
@@ -115,8 +147,10 @@ private:
 
     void ForgetComponent(QObject *AComponent);
 
-    TVarDeclareList *FGlobalVars = nullptr;
-    TConstDeclareList *FGlobalConsts = nullptr;
+    QPointer<TVarDeclareList> FGlobalVars;
+    QPointer<TConstDeclareList> FGlobalConsts;
+    // Holds the two global lists side by side when both exist.
+    QPointer<QSplitter> FDeclSplitter;
     TTypesSet FIntegerTypesSet;
     TTypesSet FRealTypesSet;
     TTypesSet FBoolTypesSet;

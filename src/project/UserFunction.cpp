@@ -1,20 +1,69 @@
 #include "project/UserFunction.h"
 
+#include "codegen/LangDefinition.h"
+#include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
+#include "project/DeclareChecks.h"
+#include "project/DeclareList.h"
+#include "project/Functions_Form.h"
 #include "project/Project.h"
+#include "project/SizeEdit.h"
+#include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+#include "services/Settings.h"
+#include "ui/Forms.h"
+#include "ui/Main_Form.h"
 
-TUserFunction::TUserFunction(QObject *AHeader, TMainBlock *ABody)
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Translate(const QString &AKey)
+{
+    return i18Manager->GetString(AKey);
+}
+
+void MarkChanged()
+{
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+}
+
+} // namespace
+
+TUserFunction::TUserFunction(TUserFunctionHeader *AHeader, TMainBlock *ABody)
     : FHeader(AHeader)
     , FBody(ABody)
 {
-    if (FBody)
-        FBody->UserFunction = this;
     if (TProject *project = TProject::Instance())
         project->AddComponent(this);
+    if (FBody) {
+        FBody->UserFunction = this;
+        FBody->Page()->Box->SetScrollBars();
+    }
+    if (FHeader) {
+        FHeader->SetUserFunction(this);
+        if (FBody)
+            FHeader->SetPageCombo(FBody->Page()->Caption());
+        FHeader->BodyVisibleClick();
+    }
 }
 
 TUserFunction::~TUserFunction()
 {
+    if (TBlock::UndoObject() == this)
+        TBlock::SetUndoObject(nullptr);
     if (FBody) {
         FBody->UserFunction = nullptr;
         delete FBody.data();
@@ -27,18 +76,460 @@ void TUserFunction::SetActive(bool AValue)
     if (AValue == FActive)
         return;
     FActive = AValue;
-    if (FBody)
-        FBody->setVisible(AValue);
+    if (FBody) {
+        const bool visible = AValue && (!FHeader || FHeader->chkBodyVisible->isChecked());
+        FBody->setVisible(visible);
+        if (visible)
+            FBody->PerformRefreshStatements();
+        FBody->Page()->Box->SetScrollBars();
+    }
+    if (FHeader && FHeader->Active() != AValue)
+        FHeader->SetActive(AValue);
 }
 
 int TUserFunction::GetCompareValue(int ACompareType) const
 {
     if (ACompareType == 1)
         return FBody ? FBody->GetZOrder() : -1;
-    return -1;
+    return FHeader ? FHeader->GetCompareValue(ACompareType) : -1;
 }
 
 int TUserFunction::GetId() const
 {
-    return FBody ? FBody->GetId() : -1;
+    return FHeader ? FHeader->Id() : -1;
+}
+
+QString TUserFunction::GetName() const
+{
+    return FHeader ? FHeader->GetName() : QString();
+}
+
+QString TUserFunction::GetLibrary() const
+{
+    return FHeader ? FHeader->GetLibrary() : QString();
+}
+
+QWidget *TUserFunction::GetTab() const
+{
+    return FHeader;
+}
+
+void TUserFunction::RefreshSizeEdits()
+{
+    if (FHeader)
+        FHeader->RefreshSizeEdits();
+}
+
+QWidget *TUserFunction::GetHandle() const
+{
+    return FBody ? FBody->GetHandle() : nullptr;
+}
+
+void TUserFunction::BringAllToFront()
+{
+    if (FBody)
+        FBody->BringAllToFront();
+}
+
+void TUserFunction::SetZOrder(int AValue)
+{
+    if (FBody)
+        FBody->SetZOrder(AValue);
+}
+
+int TUserFunction::GetZOrder() const
+{
+    return FBody ? FBody->GetZOrder() : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TPageComboBox::showPopup()
+{
+    emit AboutToDropDown();
+    QComboBox::showPopup();
+}
+
+TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
+    : TTabComponent(AParentForm)
+{
+    const TLangDefinition *lang = GInfra->CurrentLang();
+    FElementTypeId = QStringLiteral("arg");
+    FCodeIncludeExtern = lang->CodeIncludeExternFunction;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    splDesc = new QSplitter(Qt::Vertical, this);
+    layout->addWidget(splDesc);
+
+    // Description.
+    gbDesc = new QGroupBox(Translate(QStringLiteral("gbDesc")), splDesc);
+    gbDesc->setMinimumHeight(77);
+    auto *descLayout = new QGridLayout(gbDesc);
+    memDesc = new QPlainTextEdit(gbDesc);
+    memDesc->setObjectName(QStringLiteral("memDesc"));
+    memDesc->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette descPalette = memDesc->palette();
+    descPalette.setColor(QPalette::Text, QColor(0, 128, 0));
+    memDesc->setPalette(descPalette);
+    chkInclDescCode = new QCheckBox(Translate(QStringLiteral("chkInclDescCode")), gbDesc);
+    chkInclDescFlow = new QCheckBox(Translate(QStringLiteral("chkInclDescFlow")), gbDesc);
+    btnGenDesc = new QPushButton(Translate(QStringLiteral("btnGenDesc")), gbDesc);
+    descLayout->addWidget(memDesc, 0, 0, 1, 3);
+    descLayout->addWidget(chkInclDescCode, 1, 0);
+    descLayout->addWidget(chkInclDescFlow, 1, 1);
+    descLayout->addWidget(btnGenDesc, 1, 2);
+
+    auto *rest = new QWidget(splDesc);
+    auto *restLayout = new QVBoxLayout(rest);
+    restLayout->setContentsMargins(0, 0, 0, 0);
+
+    // Body.
+    gbBody = new QGroupBox(Translate(QStringLiteral("Body")), rest);
+    auto *bodyLayout = new QHBoxLayout(gbBody);
+    lblBodyPage = new QLabel(Translate(QStringLiteral("lblBodyPage")), gbBody);
+    cbBodyPage = new TPageComboBox(gbBody);
+    cbBodyPage->setObjectName(QStringLiteral("cbBodyPage"));
+    chkBodyVisible = new QCheckBox(Translate(QStringLiteral("Visible")), gbBody);
+    chkBodyVisible->setChecked(true);
+    bodyLayout->addWidget(lblBodyPage);
+    bodyLayout->addWidget(cbBodyPage);
+    bodyLayout->addWidget(chkBodyVisible);
+    bodyLayout->addStretch();
+    restLayout->addWidget(gbBody);
+
+    // Header.
+    gbHeader = new QGroupBox(Translate(QStringLiteral("Header")), rest);
+    auto *headerLayout = new QGridLayout(gbHeader);
+    lblType = new QLabel(Translate(QStringLiteral("lblRetType")), gbHeader);
+    cbType = new QComboBox(gbHeader);
+    cbType->setObjectName(QStringLiteral("cbType"));
+    // "none" comes first in this list.
+    cbType->setProperty("tag", -5);
+    TInfra::PopulateDataTypeCombo(cbType, 100);
+    chkArrayType = new QCheckBox(Translate(QStringLiteral("chkArrayType")), gbHeader);
+    chkArrayType->setEnabled(false);
+    chkExternal->setTristate(lang->AllowTransExternFunction);
+    chkExternal->setText(lang->ExternalLabel.isEmpty() ? Translate(QStringLiteral("chkExternal"))
+                                                       : lang->ExternalLabel);
+    if (!FCodeIncludeExtern)
+        chkExternal->setToolTip(Translate(QStringLiteral("chkExternal.Hint")));
+    chkStatic = new QCheckBox(lang->StaticLabel, gbHeader);
+    chkStatic->setVisible(!lang->StaticLabel.isEmpty());
+    chkConstructor = new QCheckBox(Translate(QStringLiteral("constructor")), gbHeader);
+    edtLibrary->setToolTip(
+        i18Manager->GetFormattedString(QStringLiteral("edtLibraryHint"), {lang->LibraryExt}));
+    headerLayout->addWidget(lblName, 0, 0);
+    headerLayout->addWidget(edtName, 0, 1, 1, 2);
+    headerLayout->addWidget(lblType, 1, 0);
+    headerLayout->addWidget(cbType, 1, 1);
+    headerLayout->addWidget(chkArrayType, 1, 2);
+    headerLayout->addWidget(chkExternal, 2, 0);
+    headerLayout->addWidget(chkStatic, 2, 1);
+    headerLayout->addWidget(chkConstructor, 2, 2);
+    headerLayout->addWidget(lblLibrary, 3, 0);
+    headerLayout->addWidget(edtLibrary, 3, 1, 1, 2);
+    restLayout->addWidget(gbHeader);
+
+    splParams = new QSplitter(Qt::Vertical, rest);
+    restLayout->addWidget(splParams, 1);
+
+    // Parameters.
+    gbParams = new QGroupBox(Translate(QStringLiteral("Params")), splParams);
+    gbParams->setMinimumHeight(110);
+    auto *paramsLayout = new QVBoxLayout(gbParams);
+    auto *captions = new QHBoxLayout;
+    lblParam = new QLabel(Translate(QStringLiteral("lblParam")), gbParams);
+    lblParamType = new QLabel(Translate(QStringLiteral("lblParamType")), gbParams);
+    lblParamDefault = new QLabel(Translate(QStringLiteral("lblParamDefault")), gbParams);
+    lblParamArray = new QLabel(Translate(QStringLiteral("lblParamArray")), gbParams);
+    lblParamRef = new QLabel(Translate(QStringLiteral("lblParamRef")), gbParams);
+    for (QLabel *label : {lblParam, lblParamType, lblParamDefault, lblParamArray, lblParamRef})
+        captions->addWidget(label);
+    captions->addStretch();
+    paramsLayout->addLayout(captions);
+    sbxElements->setParent(gbParams);
+    paramsLayout->addWidget(sbxElements);
+    btnAddElement->setParent(gbParams);
+    btnAddElement->setText(Translate(QStringLiteral("btnAddParm")));
+    paramsLayout->addWidget(btnAddElement, 0, Qt::AlignLeft);
+    paramsLayout->addStretch();
+    SetElementsMaxHeight(gbParams->minimumHeight() * 2 - 66);
+
+    // Local variables.
+    FLocalVars = new TVarDeclareList(splParams, 3, 4);
+    FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
+
+    connect(cbType, &QComboBox::currentIndexChanged, this, [this] { ReturnTypeChanged(); });
+    connect(chkArrayType, &QCheckBox::clicked, this, [this] { ReturnTypeChanged(); });
+    connect(memDesc, &QPlainTextEdit::textChanged, this, [this] { DescriptionChanged(); });
+    connect(chkInclDescCode, &QCheckBox::clicked, this, [this] {
+        MarkChanged();
+        if (!IsRed())
+            UpdateCodeEditor();
+    });
+    connect(chkInclDescFlow, &QCheckBox::clicked, this, [this] {
+        if (GSettings->ShowFuncLabels())
+            RedrawBodyLabel();
+        MarkChanged();
+    });
+    connect(btnGenDesc, &QPushButton::clicked, this, [this] { GenerateDescriptionClick(); });
+    connect(chkBodyVisible, &QCheckBox::clicked, this, [this] { BodyVisibleClick(); });
+    connect(cbBodyPage, &TPageComboBox::AboutToDropDown, this,
+            [this] { SetPageCombo(cbBodyPage->currentText()); });
+    connect(cbBodyPage, &QComboBox::activated, this, [this] { BodyPageChosen(); });
+    connect(chkStatic, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
+    connect(chkConstructor, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
+}
+
+TUserFunctionHeader::~TUserFunctionHeader()
+{
+    delete FLocalVars;
+}
+
+void TUserFunctionHeader::SetUserFunction(TUserFunction *AFunction)
+{
+    FUserFunction = AFunction;
+    FParentObject = AFunction ? static_cast<QObject *>(AFunction) : this;
+}
+
+int TUserFunctionHeader::ParameterCount() const
+{
+    return static_cast<int>(GetParameters().size());
+}
+
+void TUserFunctionHeader::SetActive(bool AValue)
+{
+    TTabComponent::SetActive(AValue);
+    if (FUserFunction && FUserFunction->Active() != AValue)
+        FUserFunction->SetActive(AValue);
+}
+
+TElement *TUserFunctionHeader::CreateElement()
+{
+    return new TParameter(this);
+}
+
+void TUserFunctionHeader::NameChanged()
+{
+    const QString name = edtName->text().trimmed();
+    QString key;
+    if (TDeclareChecks::ValidateId(name) != 1) {
+        key = QStringLiteral("BadIdD");
+    } else if (!GInfra->CurrentLang()->AllowUserFunctionOverload) {
+        if (GInfra->GetNativeFunction(name))
+            key = QStringLiteral("DefNtvFunc");
+        else if (IsDuplicated(edtName))
+            key = QStringLiteral("DupIdD");
+    }
+    SetEditColor(edtName, key.isEmpty() ? clGreen : clRed);
+    edtName->setToolTip(
+        i18Manager->GetFormattedString(key.isEmpty() ? QStringLiteral("OkIdD") : key, {name}));
+    RedrawBodyLabel();
+    TTabComponent::NameChanged();
+}
+
+void TUserFunctionHeader::DeclarationChanged()
+{
+    TTabComponent::DeclarationChanged();
+    RedrawBodyLabel();
+}
+
+TElement *TUserFunctionHeader::AddElement()
+{
+    TElement *element = TTabComponent::AddElement();
+    if (GSettings->ShowFuncLabels())
+        RedrawBodyLabel();
+    MarkChanged();
+    return element;
+}
+
+void TUserFunctionHeader::RefreshElements()
+{
+    TTabComponent::RefreshElements();
+    if (GSettings->ShowFuncLabels())
+        RedrawBodyLabel();
+    MarkChanged();
+}
+
+void TUserFunctionHeader::ExportCode(TOutputLines &ALines)
+{
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserFunctionGenerator);
+    if (generator && FUserFunction)
+        generator(ALines, FUserFunction, false);
+}
+
+void TUserFunctionHeader::RefreshSizeEdits()
+{
+    if (FLocalVars->edtSize->text() != QLatin1String("1"))
+        FLocalVars->edtSize->Change();
+}
+
+QString TUserFunctionHeader::GetTreeNodeText(int ANodeOffset) const
+{
+    const auto &description = GInfra->CurrentHook(&TLangHooks::GetUserFuncDesc);
+    if (description)
+        return description(const_cast<TUserFunctionHeader *>(this), false, false).trimmed();
+    return TTabComponent::GetTreeNodeText(ANodeOffset);
+}
+
+QString TUserFunctionHeader::GetExternModifier() const
+{
+    const TLangDefinition *lang = GInfra->CurrentLang();
+    switch (chkExternal->checkState()) {
+    case Qt::Checked:
+        return lang->FunctionHeaderExternal;
+    case Qt::PartiallyChecked:
+        return lang->FunctionHeaderTransExternal;
+    default:
+        return lang->FunctionHeaderNotExternal;
+    }
+}
+
+QList<TParameter *> TUserFunctionHeader::GetParameters() const
+{
+    QList<TParameter *> result;
+    for (TElement *element : GetElements()) {
+        if (auto *parameter = qobject_cast<TParameter *>(element))
+            result.append(parameter);
+    }
+    return result;
+}
+
+void TUserFunctionHeader::GenerateDescription(QStringList &ALines) const
+{
+    const QString text = memDesc->toPlainText();
+    if (!chkInclDescCode->isChecked() || text.isEmpty())
+        return;
+    // A description ending with a line break gives one empty line after its lines.
+    ALines.append(text.split(QLatin1Char('\n')));
+}
+
+QString TUserFunctionHeader::ReturnType() const
+{
+    return HasReturnType() ? cbType->currentText() : QString();
+}
+
+void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
+{
+    TMainForm *mainForm = GetMainForm();
+    if (!mainForm)
+        return;
+    QTabWidget *pages = mainForm->PageControl();
+    QString caption = ACaption;
+    if (caption.isEmpty())
+        caption = FLastPage;
+    if (caption.isEmpty() && pages->currentIndex() >= 0)
+        caption = pages->tabText(pages->currentIndex());
+    const QSignalBlocker blocker(cbBodyPage);
+    cbBodyPage->clear();
+    for (int i = 0; i < pages->count(); ++i)
+        cbBodyPage->addItem(pages->tabText(i));
+    cbBodyPage->setCurrentIndex(cbBodyPage->findText(caption));
+    cbBodyPage->setMaxVisibleItems(qMax(1, cbBodyPage->count()));
+    cbBodyPage->setMinimumWidth(TInfra::GetComboMaxWidth(cbBodyPage));
+    FLastPage = cbBodyPage->currentText();
+}
+
+void TUserFunctionHeader::ReturnTypeChanged()
+{
+    chkArrayType->setEnabled(cbType->currentIndex() > 0);
+    cbType->setToolTip(cbType->currentText());
+    if (!IsRed())
+        UpdateCodeEditor();
+    MarkChanged();
+    RedrawBodyLabel();
+}
+
+void TUserFunctionHeader::DescriptionChanged()
+{
+    MarkChanged();
+    if (GSettings->ShowFuncLabels() && chkInclDescFlow->isChecked())
+        RedrawBodyLabel();
+    if (!IsRed() && chkInclDescCode->isChecked())
+        UpdateCodeEditor();
+}
+
+void TUserFunctionHeader::GenerateDescriptionClick()
+{
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::GetUserFuncHeaderDesc);
+    if (!generator)
+        return;
+    QString text = generator(this);
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    memDesc->setPlainText(text);
+    MarkChanged();
+}
+
+void TUserFunctionHeader::BodyVisibleClick()
+{
+    const bool visible = chkBodyVisible->isChecked();
+    if (FUserFunction && FUserFunction->Body()) {
+        TMainBlock *body = FUserFunction->Body();
+        body->setVisible(visible && FUserFunction->Active());
+        body->Page()->Box->SetScrollBars();
+    }
+    cbBodyPage->setEnabled(visible);
+    MarkChanged();
+}
+
+void TUserFunctionHeader::BodyPageChosen()
+{
+    TProject *project = TProject::Instance();
+    if (!project || !FUserFunction || !FUserFunction->Body())
+        return;
+    TBlockTabSheet *page = project->GetPage(cbBodyPage->currentText(), true);
+    if (!page)
+        return;
+    TMainBlock *body = FUserFunction->Body();
+    body->SetPage(page);
+    FLastPage = cbBodyPage->currentText();
+    if (TMainForm *mainForm = GetMainForm())
+        mainForm->PageControl()->setCurrentWidget(page);
+    page->Box->ensureWidgetVisible(body);
+    MarkChanged();
+}
+
+void TUserFunctionHeader::RedrawBodyLabel()
+{
+    if (FUserFunction && FUserFunction->Body())
+        FUserFunction->Body()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TParameter::TParameter(TUserFunctionHeader *AParentTab)
+    : TElement(AParentTab)
+{
+    edtDefault = new QLineEdit(this);
+    edtDefault->setObjectName(QStringLiteral("edtDefault"));
+    QPalette palette = edtDefault->palette();
+    palette.setColor(QPalette::Text, QColor(0, 128, 0));
+    edtDefault->setPalette(palette);
+    chkTable = new QCheckBox(this);
+    chkTable->setObjectName(QStringLiteral("chkTable"));
+    chkReference = new QCheckBox(this);
+    chkReference->setObjectName(QStringLiteral("chkReference"));
+    AddControl(edtDefault, 60);
+    AddControl(chkTable, 0);
+    AddControl(chkReference, 0);
+    connect(edtDefault, &QLineEdit::textChanged, this, [this] { TypeChanged(); });
+    connect(chkTable, &QCheckBox::stateChanged, this, [this] { TypeChanged(); });
+    connect(chkReference, &QCheckBox::stateChanged, this, [this] { TypeChanged(); });
+}
+
+void TParameter::TypeChanged()
+{
+    TElement::TypeChanged();
+    static_cast<TUserFunctionHeader *>(FParentTab)->RedrawBodyLabel();
+}
+
+void TParameter::NameChanged()
+{
+    TElement::NameChanged();
+    static_cast<TUserFunctionHeader *>(FParentTab)->RedrawBodyLabel();
 }

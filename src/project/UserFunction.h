@@ -1,35 +1,168 @@
 #pragma once
 
+#include "project/Element.h"
+#include "project/TabComponent.h"
 #include "services/Interfaces.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QPointer>
 
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QSplitter;
+class TFunctionsForm;
 class TMainBlock;
-class QWidget;
+class TUserFunctionHeader;
+class TVarDeclareList;
 
 // A function of the program being designed: an optional header and a flowchart body. A function
 // without header is a stand-alone flowchart; the first active one is the main program.
-class TUserFunction final : public QObject, public IGenericComparable, public IWithId
+class TUserFunction final : public QObject,
+                            public IGenericComparable,
+                            public IWinControl,
+                            public IWithSizeEdits,
+                            public IWithId,
+                            public IWithName,
+                            public IWithTab,
+                            public IActivable
 {
     Q_OBJECT
 
 public:
-    // Takes ownership of ABody; registers with the project's components.
-    TUserFunction(QObject *AHeader, TMainBlock *ABody);
+    // Takes ownership of both; registers with the project's components.
+    TUserFunction(TUserFunctionHeader *AHeader, TMainBlock *ABody);
     ~TUserFunction() override;
 
-    QObject *Header() const { return FHeader; }
+    TUserFunctionHeader *Header() const { return FHeader; }
     TMainBlock *Body() const { return FBody; }
     bool Active() const { return FActive; }
-    void SetActive(bool AValue);
+    void SetActive(bool AValue) override;
+    bool GetActive() const override { return FActive; }
     bool IsMain() const { return FHeader == nullptr; }
 
     int GetCompareValue(int ACompareType) const override;
     int GetId() const override;
+    QString GetName() const override;
+    QString GetLibrary() const override;
+    QWidget *GetTab() const override;
+    void RefreshSizeEdits() override;
+
+    // IWinControl: those of the body.
+    QWidget *GetHandle() const override;
+    void BringAllToFront() override;
+    void SetZOrder(int AValue) override;
+    int GetZOrder() const override;
 
 private:
-    QPointer<QObject> FHeader;
+    QPointer<TUserFunctionHeader> FHeader;
     QPointer<TMainBlock> FBody;
     bool FActive = true;
+};
+
+// The page list of a header; refilled each time it drops down.
+class TPageComboBox final : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+
+signals:
+    void AboutToDropDown();
+};
+
+// The declaration of a user function on its tab of the functions window: name, return type,
+// parameters, options, description and local variables.
+class TUserFunctionHeader final : public TTabComponent
+{
+    Q_OBJECT
+
+public:
+    explicit TUserFunctionHeader(TFunctionsForm *AParentForm);
+    ~TUserFunctionHeader() override;
+
+    TUserFunction *UserFunction() const { return FUserFunction; }
+    void SetUserFunction(TUserFunction *AFunction);
+    TVarDeclareList *LocalVars() const { return FLocalVars; }
+    int ParameterCount() const;
+
+    void SetActive(bool AValue) override;
+    TElement *CreateElement() override;
+    void NameChanged() override;
+    void DeclarationChanged() override;
+    void RefreshElements() override;
+    TElement *AddElement() override;
+    void ExportCode(TOutputLines &ALines) override;
+    void RefreshSizeEdits() override;
+    QString GetTreeNodeText(int ANodeOffset = 0) const override;
+    QString GetExternModifier() const override;
+
+    // The visible parameter rows, top first.
+    QList<class TParameter *> GetParameters() const;
+    // The description lines for the code, when they go into it.
+    void GenerateDescription(QStringList &ALines) const;
+    // Refills the page list and selects ACaption (or the page shown before, or the front page).
+    void SetPageCombo(const QString &ACaption = QString());
+    // The return type text; empty for "none".
+    QString ReturnType() const;
+    bool HasReturnType() const { return cbType->currentIndex() > 0; }
+
+    // Handlers of the controls, as the user runs them.
+    void ReturnTypeChanged();
+    void DescriptionChanged();
+    void GenerateDescriptionClick();
+    void BodyVisibleClick();
+    void BodyPageChosen();
+
+    QComboBox *cbType;
+    TPageComboBox *cbBodyPage;
+    QPlainTextEdit *memDesc;
+    QCheckBox *chkInclDescCode;
+    QCheckBox *chkInclDescFlow;
+    QCheckBox *chkBodyVisible;
+    QCheckBox *chkArrayType;
+    QCheckBox *chkStatic;
+    QCheckBox *chkConstructor;
+    QGroupBox *gbHeader;
+    QGroupBox *gbBody;
+    QGroupBox *gbParams;
+    QGroupBox *gbDesc;
+    QLabel *lblType;
+    QLabel *lblBodyPage;
+    QLabel *lblParam;
+    QLabel *lblParamType;
+    QLabel *lblParamDefault;
+    QLabel *lblParamArray;
+    QLabel *lblParamRef;
+    QSplitter *splDesc;
+    QSplitter *splParams;
+    QPushButton *btnGenDesc;
+
+    // The body redraws its function label.
+    void RedrawBodyLabel();
+
+private:
+    TUserFunction *FUserFunction = nullptr;
+    TVarDeclareList *FLocalVars;
+    QString FLastPage;
+};
+
+// A parameter row: name, type, default value, "array" and "by reference".
+class TParameter final : public TElement
+{
+    Q_OBJECT
+
+public:
+    explicit TParameter(TUserFunctionHeader *AParentTab);
+
+    void TypeChanged() override;
+    void NameChanged() override;
+
+    QLineEdit *edtDefault;
+    QCheckBox *chkTable;
+    QCheckBox *chkReference;
 };

@@ -106,6 +106,14 @@ private:
     QList<TLangDefinition *> FLangArray;
     TLangDefinition *FTemplateLang = nullptr;
     TLangDefinition *FCurrentLang = nullptr;
+
+public:
+    // Helpers of the type selectors (DataTypeCombo.cpp).
+    // The widest item text in the combo box's font plus 28; 0 without a combo box.
+    static int GetComboMaxWidth(const class QComboBox *ACombo);
+    // Fills a data-type selector: "none" first when its tag is -5, the native types, then the
+    // named user data types whose tab index is below ASkipIndex, each with its pointer type.
+    static void PopulateDataTypeCombo(class QComboBox *AcbType, int ASkipIndex = 100);
 };
 
 // The infrastructure object of the process.

@@ -6,4 +6,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/LocalizationManager.h services/LocalizationManager.cpp
   services/DialogService.h services/QtDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp
+  services/DataTypeCombo.cpp
 )

@@ -1,5 +1,8 @@
 #include "ui/Base_Form.h"
 
+#include "ui/Forms.h"
+#include "ui/Main_Form.h"
+
 namespace {
 
 QList<TBaseForm *> &BaseForms()
@@ -38,7 +41,14 @@ TError TBaseForm::ImportFromXML(const QDomElement &, TImportMode)
 
 void TBaseForm::ExportToXML(QDomElement &) {}
 
-void TBaseForm::ResetForm() {}
+void TBaseForm::ResetForm()
+{
+    // Closed, and centred on the main window when it shows again.
+    close();
+    setWindowState(Qt::WindowNoState);
+    if (TMainForm *mainForm = GetMainForm(); mainForm && mainForm != this)
+        move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
+}
 
 QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
 {

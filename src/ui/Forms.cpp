@@ -1,22 +1,37 @@
 #include "ui/Forms.h"
 
+#include "project/DataTypes_Form.h"
+#include "project/Declarations_Form.h"
+#include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
 #include "ui/Main_Form.h"
 
 namespace {
 
 TMainForm *MainFormInstance = nullptr;
+TDataTypesForm *DataTypesFormInstance = nullptr;
+TDeclarationsForm *DeclarationsFormInstance = nullptr;
+TFunctionsForm *FunctionsFormInstance = nullptr;
 
 } // namespace
 
 bool CreateApplicationForms()
 {
     MainFormInstance = new TMainForm;
+    DataTypesFormInstance = new TDataTypesForm;
+    DeclarationsFormInstance = new TDeclarationsForm;
+    FunctionsFormInstance = new TFunctionsForm;
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    delete FunctionsFormInstance;
+    FunctionsFormInstance = nullptr;
+    delete DeclarationsFormInstance;
+    DeclarationsFormInstance = nullptr;
+    delete DataTypesFormInstance;
+    DataTypesFormInstance = nullptr;
     delete MainFormInstance;
     MainFormInstance = nullptr;
 }
@@ -24,4 +39,19 @@ void DestroyApplicationForms()
 TMainForm *GetMainForm()
 {
     return MainFormInstance;
+}
+
+TDataTypesForm *GetDataTypesForm()
+{
+    return DataTypesFormInstance;
+}
+
+TDeclarationsForm *GetDeclarationsForm()
+{
+    return DeclarationsFormInstance;
+}
+
+TFunctionsForm *GetFunctionsForm()
+{
+    return FunctionsFormInstance;
 }

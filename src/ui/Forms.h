@@ -1,5 +1,8 @@
 #pragma once
 
+class TDataTypesForm;
+class TDeclarationsForm;
+class TFunctionsForm;
 class TMainForm;
 
 // Creates the program's windows in their order and then applies the window texts of the
@@ -8,3 +11,6 @@ bool CreateApplicationForms();
 // Frees every window, the main window last.
 void DestroyApplicationForms();
 TMainForm *GetMainForm();
+TDataTypesForm *GetDataTypesForm();
+TDeclarationsForm *GetDeclarationsForm();
+TFunctionsForm *GetFunctionsForm();

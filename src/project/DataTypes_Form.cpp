@@ -1,0 +1,85 @@
+#include "project/DataTypes_Form.h"
+
+#include "codegen/LangDefinition.h"
+#include "project/DeclareChecks.h"
+#include "project/DeclareList.h"
+#include "project/Functions_Form.h"
+#include "project/Project.h"
+#include "project/UserDataType.h"
+#include "services/Infrastructure.h"
+#include "ui/Forms.h"
+
+#include <QLineEdit>
+
+TDataTypesForm::TDataTypesForm(QWidget *AParent)
+    : TPageControlForm(AParent, QStringLiteral("DataTypesForm"), QStringLiteral("struct_"))
+{
+    setWindowTitle(QStringLiteral("Data Types"));
+    setFixedWidth(330);
+    setMinimumHeight(323);
+    resize(330, 323);
+}
+
+void TDataTypesForm::ResetForm()
+{
+    TPageControlForm::ResetForm();
+    resize(width(), 323);
+    FPrefix = QStringLiteral("struct_");
+}
+
+void TDataTypesForm::miAddClick()
+{
+    AddUserDataType();
+}
+
+TUserDataType *TDataTypesForm::AddUserDataType()
+{
+    if (!TProject::Instance())
+        return nullptr;
+    auto *dataType = new TUserDataType(this);
+    SetCurrentTab(dataType);
+    dataType->edtName->setFocus();
+    dataType->NameChanged();
+    ::UpdateCodeEditor(nullptr);
+    return dataType;
+}
+
+void TDataTypesForm::pgcTabsChange()
+{
+    // Each row offers the user types of earlier tabs only.
+    RefreshTabs();
+    TPageControlForm::pgcTabsChange();
+}
+
+bool TDataTypesForm::IsEnabled() const
+{
+    return GInfra->CurrentLang()->EnabledUserDataTypes;
+}
+
+void TDataTypesForm::FormDeactivate()
+{
+    PropagateTypeChanges();
+}
+
+void TDataTypesForm::RefreshTabs()
+{
+    for (TTabComponent *tab : Tabs()) {
+        if (auto *dataType = qobject_cast<TUserDataType *>(tab))
+            dataType->RefreshFieldTypes();
+    }
+}
+
+void TDataTypesForm::PropagateTypeChanges()
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    if (TVarDeclareList *vars = project->GlobalVars())
+        TInfra::PopulateDataTypeCombo(vars->cbType, 100);
+    project->PopulateDataTypeSets();
+    project->PopulateDataTypeCombos();
+    project->RefreshVarTypes();
+    if (TFunctionsForm *functions = GetFunctionsForm())
+        functions->RefreshTabs();
+    project->RefreshStatements();
+}

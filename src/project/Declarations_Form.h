@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/Base_Form.h"
+
+class QHBoxLayout;
+class TDeclareList;
+
+// The declarations window: the global variable and constant lists of the project.
+class TDeclarationsForm final : public TBaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TDeclarationsForm(QWidget *AParent = nullptr);
+
+    void ResetForm() override;
+    bool IsEnabled() const;
+    // The area the project builds its global lists in.
+    QWidget *ListHost() const { return FHost; }
+    QHBoxLayout *ListLayout() const { return FHostLayout; }
+    // The lists it holds, left to right.
+    QList<TDeclareList *> Lists() const;
+    // Narrowing stops at the last list's table minimum width.
+    void UpdateMinimumWidth();
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    QWidget *FHost;
+    QHBoxLayout *FHostLayout;
+};

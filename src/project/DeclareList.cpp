@@ -1,0 +1,740 @@
+#include "project/DeclareList.h"
+
+#include "codegen/LangDefinition.h"
+#include "project/DeclareChecks.h"
+#include "project/Project.h"
+#include "project/SizeEdit.h"
+#include "project/UserDataType.h"
+#include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+#include "services/Settings.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RowHeight = 16;
+
+QString Translate(const QString &AKey)
+{
+    return i18Manager->GetString(AKey);
+}
+
+TLangDefinition *CurrentLang()
+{
+    return GInfra->CurrentLang();
+}
+
+QString FieldText(const QWidget *AField)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(AField))
+        return edit->text();
+    if (const auto *combo = qobject_cast<const QComboBox *>(AField))
+        return combo->currentText();
+    return QString();
+}
+
+// Typing in the edit comes out in upper case.
+void ForceUpperCase(QLineEdit *AEdit)
+{
+    QObject::connect(AEdit, &QLineEdit::textChanged, AEdit, [AEdit](const QString &AText) {
+        const QString upper = AText.toUpper();
+        if (upper == AText)
+            return;
+        const int cursor = AEdit->cursorPosition();
+        AEdit->setText(upper);
+        AEdit->setCursorPosition(cursor);
+    });
+}
+
+bool InSet(const TTypesSet &ASet, int AType)
+{
+    return AType >= 0 && AType <= 255 && ASet.test(static_cast<size_t>(AType));
+}
+
+} // namespace
+
+TStringGridEx::TStringGridEx(QWidget *AParent)
+    : QTableWidget(AParent)
+{
+}
+
+int TStringGridEx::GetMinWidth() const
+{
+    int width = x() + 3 + 2 * frameWidth();
+    for (int col = 0; col < columnCount(); ++col)
+        width += columnWidth(col) + (showGrid() ? 1 : 0);
+    return width;
+}
+
+TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
+                           const QString &AShort, const QString &ANodeName)
+    : QGroupBox(AParent)
+    , FShort(AShort)
+    , FNodeName(ANodeName)
+{
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, -1);
+    auto *layout = new QVBoxLayout(this);
+
+    sgList = new TStringGridEx(this);
+    sgList->setObjectName(QStringLiteral("sgList"));
+    sgList->setColumnCount(AColCount);
+    QStringList captions;
+    for (int col = 0; col < AColCount; ++col)
+        captions.append(Translate(QStringLiteral("sg") + AShort + QStringLiteral("ListCol") +
+                                  QString::number(col)));
+    sgList->setHorizontalHeaderLabels(captions);
+    sgList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgList->horizontalHeader()->setHighlightSections(false);
+    // The caption row in money green.
+    sgList->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #C0DCC0; }"));
+    sgList->verticalHeader()->hide();
+    sgList->verticalHeader()->setDefaultSectionSize(RowHeight);
+    sgList->verticalHeader()->setMinimumSectionSize(RowHeight);
+    sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgList->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgList->setFocusPolicy(Qt::NoFocus);
+    sgList->horizontalHeader()->setDefaultSectionSize(300 / AColCount);
+    sgList->setFixedHeight(sgList->horizontalHeader()->sizeHint().height() +
+                           ADispRowCount * RowHeight + 2 * sgList->frameWidth() + 2);
+    sgList->setRowCount(1);
+    InitRow(0, false);
+    sgList->viewport()->installEventFilter(this);
+    layout->addWidget(sgList);
+
+    auto *buttons = new QHBoxLayout;
+    btnRemove = new QPushButton(Translate(QStringLiteral("btnRemove")), this);
+    btnChange = new QPushButton(Translate(QStringLiteral("btnChange")), this);
+    btnImport = new QPushButton(Translate(QStringLiteral("btnImport")), this);
+    btnExport = new QPushButton(Translate(QStringLiteral("btnExport")), this);
+    for (QPushButton *button : {btnRemove, btnChange, btnImport, btnExport})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    gbBox = new QGroupBox(this);
+    FFieldsLayout = new QGridLayout(gbBox);
+    layout->addWidget(gbBox);
+    lblName = new QLabel(Translate(QStringLiteral("sgVarListCol0")), gbBox);
+    edtName = new QLineEdit(gbBox);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    AddField(lblName, edtName);
+    btnAdd = new QPushButton(Translate(QStringLiteral("btnAdd")), gbBox);
+    FFieldsLayout->addWidget(btnAdd, 100, 1, Qt::AlignRight);
+    layout->addStretch();
+
+    connect(btnAdd, &QPushButton::clicked, this, [this] { AddItem(); });
+    connect(btnChange, &QPushButton::clicked, this, [this] { ChangeItem(); });
+    connect(btnRemove, &QPushButton::clicked, this, [this] { RemoveItem(); });
+    // Import and export read and write the items through the project file procedures.
+    connect(sgList, &QTableWidget::cellDoubleClicked, this, [this](int ARow, int) {
+        if (ARow < ItemCount()) {
+            SelectRow(ARow);
+            ChangeItem();
+        }
+    });
+    connect(sgList, &QTableWidget::currentCellChanged, this, [this] { UpdateButtons(); });
+    connect(sgList, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *AItem) {
+        if (!FFilling && AItem->column() == FExternalCol)
+            UpdateCodeEditor(this);
+    });
+    connect(sgList->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (FSplitter)
+            setMinimumWidth(sgList->GetMinWidth() + 2 * this->layout()->contentsMargins().left());
+    });
+    UpdateButtons();
+}
+
+TDeclareList::~TDeclareList()
+{
+    if (TProject *project = TProject::Instance())
+        project->UnRegister(this);
+}
+
+void TDeclareList::InitRow(int ARow, bool AItem)
+{
+    const bool filling = FFilling;
+    FFilling = true;
+    for (int col = 0; col < sgList->columnCount(); ++col) {
+        auto *item = new QTableWidgetItem;
+        Qt::ItemFlags flags = AItem ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        if (AItem && col == FExternalCol) {
+            flags |= Qt::ItemIsUserCheckable;
+            if (CurrentLang()->AllowTransExternVarConst)
+                flags |= Qt::ItemIsUserTristate;
+            item->setCheckState(Qt::Unchecked);
+        }
+        item->setFlags(flags);
+        sgList->setItem(ARow, col, item);
+    }
+    FFilling = filling;
+}
+
+void TDeclareList::SetExternalColumn(int AExternalCol)
+{
+    if (AExternalCol < 0 || AExternalCol >= sgList->columnCount())
+        return;
+    FExternalCol = AExternalCol;
+    const QString label = CurrentLang()->ExternalLabel;
+    if (!label.isEmpty())
+        sgList->horizontalHeaderItem(AExternalCol)->setText(label);
+    // Rows already there get their boxes.
+    for (int row = 0; row < ItemCount(); ++row) {
+        QTableWidgetItem *item = sgList->item(row, AExternalCol);
+        Qt::ItemFlags flags = item->flags() | Qt::ItemIsUserCheckable;
+        if (CurrentLang()->AllowTransExternVarConst)
+            flags |= Qt::ItemIsUserTristate;
+        item->setFlags(flags);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void TDeclareList::SetSplitter(QSplitter *ASplitter)
+{
+    FSplitter = ASplitter;
+    if (FSplitter)
+        setMinimumWidth(sgList->GetMinWidth() + 2 * this->layout()->contentsMargins().left());
+}
+
+QSplitter *TDeclareList::Splitter() const
+{
+    return FSplitter;
+}
+
+int TDeclareList::ItemCount() const
+{
+    return sgList->rowCount() - 1;
+}
+
+QString TDeclareList::Cell(int ACol, int ARow) const
+{
+    const QTableWidgetItem *item = sgList->item(ARow, ACol);
+    return item ? item->text() : QString();
+}
+
+void TDeclareList::SetCell(int ACol, int ARow, const QString &AText)
+{
+    if (QTableWidgetItem *item = sgList->item(ARow, ACol)) {
+        const bool filling = FFilling;
+        FFilling = true;
+        item->setText(AText);
+        FFilling = filling;
+    }
+}
+
+int TDeclareList::FindRow(const QString &AName) const
+{
+    const QString name = AName.trimmed();
+    for (int row = 0; row < ItemCount(); ++row) {
+        if (Cell(0, row).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return -1;
+}
+
+QStringList TDeclareList::Names() const
+{
+    QStringList result;
+    for (int row = 0; row < ItemCount(); ++row)
+        result.append(Cell(0, row));
+    return result;
+}
+
+TCheckBoxState TDeclareList::GetExternalState(int ARow) const
+{
+    if (FExternalCol < 0 || ARow < 0 || ARow >= ItemCount())
+        return cbUnchecked;
+    switch (sgList->item(ARow, FExternalCol)->checkState()) {
+    case Qt::Checked:
+        return cbChecked;
+    case Qt::PartiallyChecked:
+        return cbGrayed;
+    default:
+        return cbUnchecked;
+    }
+}
+
+void TDeclareList::SetExternalState(int ARow, TCheckBoxState AState)
+{
+    if (FExternalCol < 0 || ARow < 0 || ARow >= ItemCount())
+        return;
+    if (AState == cbGrayed && !CurrentLang()->AllowTransExternVarConst)
+        AState = cbChecked;
+    const Qt::CheckState state = AState == cbChecked  ? Qt::Checked
+                                 : AState == cbGrayed ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked;
+    sgList->item(ARow, FExternalCol)->setCheckState(state);
+}
+
+QString TDeclareList::GetExternalModifier(int ARow) const
+{
+    return FExternalModifiers[GetExternalState(ARow)];
+}
+
+int TDeclareList::SelectedRow() const
+{
+    const int row = sgList->currentRow();
+    return row >= 0 && row < ItemCount() ? row : -1;
+}
+
+void TDeclareList::SelectRow(int ARow)
+{
+    if (ARow >= 0 && ARow < ItemCount())
+        sgList->setCurrentCell(ARow, 0);
+    UpdateButtons();
+}
+
+void TDeclareList::UpdateButtons()
+{
+    const bool enabled = !FModifying && SelectedRow() >= 0;
+    btnChange->setEnabled(enabled);
+    btnRemove->setEnabled(enabled);
+}
+
+void TDeclareList::AddField(QLabel *ALabel, QWidget *AField)
+{
+    const int row = FFieldsLayout->rowCount();
+    FFieldsLayout->addWidget(ALabel, row, 0);
+    FFieldsLayout->addWidget(AField, row, 1);
+    AField->installEventFilter(this);
+}
+
+bool TDeclareList::IsDuplicate(const QString &AName) const
+{
+    const QString name = AName.trimmed();
+    for (int row = 0; row < ItemCount(); ++row) {
+        if (FModifying && row == FChangeRow)
+            continue;
+        if (Cell(0, row).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return AssociatedList && AssociatedList->FindRow(name) >= 0;
+}
+
+void TDeclareList::ShowError(int ACode, QWidget *AField)
+{
+    QString key;
+    switch (ACode) {
+    case -6:
+        key = QStringLiteral("BadId");
+        break;
+    case -8:
+        key = QStringLiteral("IncorrectIdKeyword");
+        break;
+    case -7:
+        key = QStringLiteral("DupId");
+        break;
+    case 0:
+        key = QStringLiteral("BadSize");
+        break;
+    case -9:
+        key = QStringLiteral("BadInitVal");
+        break;
+    default:
+        key = QStringLiteral("BadCVal");
+        break;
+    }
+    TInfra::ShowErrorBox(key, {FieldText(AField), CurrentLang()->Name()}, errDeclare);
+    AField->setFocus();
+}
+
+bool TDeclareList::AddItem()
+{
+    QWidget *field = edtName;
+    const int code = ValidateEntry(field);
+    if (code != 1) {
+        ShowError(code, field);
+        return false;
+    }
+    int row;
+    if (FModifying) {
+        row = FChangeRow;
+        FModifying = false;
+        FChangeRow = -1;
+        sgList->setEnabled(true);
+    } else {
+        row = ItemCount();
+        sgList->insertRow(row);
+        InitRow(row, true);
+    }
+    SetCell(0, row, edtName->text());
+    edtName->clear();
+    edtName->setFocus();
+    StoreEntry(row);
+    UpdateButtons();
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    AfterItemsChanged();
+    return true;
+}
+
+void TDeclareList::ChangeItem()
+{
+    const int row = SelectedRow();
+    if (row < 0 || FModifying)
+        return;
+    FModifying = true;
+    FChangeRow = row;
+    sgList->setEnabled(false);
+    edtName->setText(Cell(0, row));
+    LoadEntry(row);
+    UpdateButtons();
+    edtName->setFocus();
+}
+
+void TDeclareList::RemoveItem()
+{
+    const int row = SelectedRow();
+    if (row < 0 || FModifying)
+        return;
+    sgList->removeRow(row);
+    // The selection never rests on the empty last row.
+    if (sgList->currentRow() >= ItemCount() && ItemCount() > 0)
+        sgList->setCurrentCell(ItemCount() - 1, 0);
+    else if (ItemCount() == 0)
+        sgList->setCurrentCell(-1, -1);
+    UpdateButtons();
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    edtName->setFocus();
+    AfterItemsChanged();
+}
+
+bool TDeclareList::MoveRow(int AFrom, int ATo)
+{
+    if (AFrom == ATo || AFrom < 0 || ATo < 0 || AFrom >= ItemCount() || ATo >= ItemCount())
+        return false;
+    const bool filling = FFilling;
+    FFilling = true;
+    QList<QTableWidgetItem *> items;
+    for (int col = 0; col < sgList->columnCount(); ++col)
+        items.append(sgList->takeItem(AFrom, col));
+    sgList->removeRow(AFrom);
+    sgList->insertRow(ATo);
+    for (int col = 0; col < sgList->columnCount(); ++col)
+        sgList->setItem(ATo, col, items[col]);
+    FFilling = filling;
+    SelectRow(ATo);
+    // The order of the rows is the order of the generated declarations and of the file.
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    UpdateCodeEditor(this);
+    return true;
+}
+
+void TDeclareList::SetDefaultFocus()
+{
+    QWidget *focused = window()->focusWidget();
+    if (!qobject_cast<QLineEdit *>(focused))
+        edtName->setFocus();
+}
+
+bool TDeclareList::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == sgList->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonPress) {
+            auto *event = static_cast<QMouseEvent *>(AEvent);
+            edtName->setFocus();
+            const int row = sgList->rowAt(event->position().toPoint().y());
+            if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) &&
+                row >= 0 && row < ItemCount()) {
+                FDragRow = row;
+                SelectRow(row);
+                return true;
+            }
+        } else if (AEvent->type() == QEvent::MouseButtonRelease && FDragRow >= 0) {
+            auto *event = static_cast<QMouseEvent *>(AEvent);
+            const int from = FDragRow;
+            FDragRow = -1;
+            MoveRow(from, sgList->rowAt(event->position().toPoint().y()));
+            return true;
+        }
+        return false;
+    }
+    if (AEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(AEvent)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AddItem();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(AWatched, AEvent);
+}
+
+bool TDeclareList::RetrieveFocus(TFocusInfo &AInfo)
+{
+    const QString name = AInfo.SelText.trimmed();
+    TDeclareList *list = this;
+    int row = FindRow(name);
+    if (row < 0 && AssociatedList) {
+        list = AssociatedList;
+        row = list->FindRow(name);
+    }
+    if (row < 0) {
+        TProject *project = TProject::Instance();
+        if (TUserDataType *dataType = project ? project->GetUserDataType(name) : nullptr)
+            return dataType->RetrieveFocus(AInfo);
+        return false;
+    }
+    list->SelectRow(row);
+    list->show();
+    list->window()->show();
+    list->window()->raise();
+    return true;
+}
+
+QString TDeclareList::GetTreeNodeText(int) const
+{
+    return title();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TVarDeclareList::TVarDeclareList(QWidget *AParent, int ADispRowCount, int AColCount)
+    : TDeclareList(AParent, ADispRowCount, AColCount, QStringLiteral("Var"), QStringLiteral("var"))
+{
+    const TLangDefinition *lang = CurrentLang();
+    FExternalModifiers = {lang->VarNotExtern, lang->VarExtern, lang->VarTransExtern};
+    gbBox->setTitle(Translate(QStringLiteral("gbVariable")));
+    lblType = new QLabel(Translate(QStringLiteral("sgVarListCol1")), gbBox);
+    cbType = new QComboBox(gbBox);
+    cbType->setObjectName(QStringLiteral("cbType"));
+    lblSize = new QLabel(Translate(QStringLiteral("sgVarListCol2")), gbBox);
+    edtSize = new TSizeEdit(gbBox);
+    edtSize->setObjectName(QStringLiteral("edtSize"));
+    lblInit = new QLabel(Translate(QStringLiteral("sgVarListCol3")), gbBox);
+    edtInit = new QLineEdit(gbBox);
+    edtInit->setObjectName(QStringLiteral("edtInit"));
+    edtInit->setToolTip(Translate(QStringLiteral("DisableFieldValid")));
+    AddField(lblType, cbType);
+    AddField(lblSize, edtSize);
+    AddField(lblInit, edtInit);
+    TInfra::PopulateDataTypeCombo(cbType, 100);
+}
+
+bool TVarDeclareList::IsGlobal() const
+{
+    TProject *project = TProject::Instance();
+    return project && project->GlobalVars() == this;
+}
+
+void TVarDeclareList::RefreshTypes()
+{
+    const QString unknown = Translate(QStringLiteral("Unknown"));
+    for (int row = 0; row < ItemCount(); ++row) {
+        if (TDeclareChecks::GetType(Cell(1, row)) == -2)
+            SetCell(1, row, unknown);
+    }
+}
+
+bool TVarDeclareList::IsLoopVarRow(int ARow) const
+{
+    if (ARow < 0 || Cell(2, ARow).trimmed() != QLatin1String("1"))
+        return false;
+    TProject *project = TProject::Instance();
+    if (!project)
+        return false;
+    const int type = TDeclareChecks::GetType(Cell(1, ARow));
+    return InSet(project->IntegerTypesSet(), type) ||
+           (CurrentLang()->AllowEnumsInForLoop && InSet(project->EnumTypesSet(), type));
+}
+
+void TVarDeclareList::FillForList(QStringList &AList) const
+{
+    for (int row = 0; row < ItemCount(); ++row) {
+        if (IsLoopVarRow(row))
+            AList.append(Cell(0, row));
+    }
+}
+
+bool TVarDeclareList::IsValidLoopVar(const QString &AName) const
+{
+    return IsLoopVarRow(FindRow(AName));
+}
+
+int TVarDeclareList::GetDimensionCount(const QString &AVarName, bool AIncludeType) const
+{
+    const int row = FindRow(AVarName);
+    if (row < 0)
+        return -1;
+    int result = TDeclareChecks::GetDimensionCount(Cell(2, row));
+    if (AIncludeType && result != -1) {
+        TProject *project = TProject::Instance();
+        if (TUserDataType *dataType = project ? project->GetUserDataType(Cell(1, row)) : nullptr)
+            result += dataType->GetDimensionCount();
+    }
+    return result;
+}
+
+QStringList TVarDeclareList::GetDimensions(const QString &AVarName, bool AIncludeType) const
+{
+    const int row = FindRow(AVarName);
+    if (row < 0)
+        return {};
+    QString size = Cell(2, row);
+    if (AIncludeType) {
+        TProject *project = TProject::Instance();
+        if (TUserDataType *dataType = project ? project->GetUserDataType(Cell(1, row)) : nullptr) {
+            const QString dimensions = dataType->GetDimensions();
+            if (!dimensions.isEmpty())
+                size = size.trimmed() == QLatin1String("1") ? dimensions : size + dimensions;
+        }
+    }
+    return TDeclareChecks::GetDimensions(size);
+}
+
+bool TVarDeclareList::IsValidInitValue(const QString &AType, const QString &AValue) const
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return true;
+    TUserDataType *dataType = project->GetUserDataType(AType);
+    if (dataType && dataType->Kind() == dtEnum)
+        return dataType->IsValidEnumValue(AValue);
+    const int varType = TDeclareChecks::GetType(AType);
+    const auto &constantType = GInfra->CurrentHook(&TLangHooks::GetConstantType);
+    QString genericType;
+    if (TDeclareChecks::AreTypesCompatible(varType, constantType(AValue, genericType)))
+        return true;
+    // The value may name a declared constant.
+    TConstDeclareList *consts = project->GlobalConsts();
+    const QString constValue = consts ? consts->GetValue(AValue) : QString();
+    if (constValue.isEmpty())
+        return false;
+    return TDeclareChecks::AreTypesCompatible(varType, constantType(constValue, genericType));
+}
+
+int TVarDeclareList::ValidateEntry(QWidget *&AField)
+{
+    AField = edtName;
+    const int idResult = TDeclareChecks::ValidateId(edtName->text());
+    if (idResult != 1)
+        return idResult == -8 ? -8 : -6;
+    if (IsDuplicate(edtName->text()))
+        return -7;
+    AField = edtSize;
+    if (!edtSize->ParseSize())
+        return 0;
+    const QString init = edtInit->text().trimmed();
+    TProject *project = TProject::Instance();
+    const int type = TDeclareChecks::GetType(cbType->currentText());
+    if (GSettings->ValidateDeclaration() && edtSize->text().trimmed() == QLatin1String("1") &&
+        !(project && InSet(project->RecordTypesSet(), type)) &&
+        GInfra->CurrentHook(&TLangHooks::GetConstantType) && !init.isEmpty() &&
+        !IsValidInitValue(cbType->currentText(), init)) {
+        AField = edtInit;
+        return -9;
+    }
+    return 1;
+}
+
+void TVarDeclareList::StoreEntry(int ARow)
+{
+    SetCell(1, ARow, cbType->currentText());
+    SetCell(2, ARow, edtSize->text().trimmed());
+    SetCell(3, ARow, edtInit->text().trimmed());
+    edtSize->setText(QStringLiteral("1"));
+    edtInit->clear();
+}
+
+void TVarDeclareList::LoadEntry(int ARow)
+{
+    const int index = cbType->findText(Cell(1, ARow), Qt::MatchFixedString);
+    if (index >= 0)
+        cbType->setCurrentIndex(index);
+    edtSize->setText(Cell(2, ARow));
+    edtInit->setText(Cell(3, ARow));
+}
+
+void TVarDeclareList::AfterItemsChanged()
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    project->PopulateDataTypeCombos();
+    project->RefreshStatements();
+    UpdateCodeEditor(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TConstDeclareList::TConstDeclareList(QWidget *AParent, int ADispRowCount, int AColCount)
+    : TDeclareList(AParent, ADispRowCount, AColCount, QStringLiteral("Const"),
+                   QStringLiteral("const"))
+{
+    const TLangDefinition *lang = CurrentLang();
+    FExternalModifiers = {lang->ConstNotExtern, lang->ConstExtern, lang->ConstTransExtern};
+    gbBox->setTitle(Translate(QStringLiteral("gbConstant")));
+    lblValue = new QLabel(Translate(QStringLiteral("sgConstListCol1")), gbBox);
+    edtValue = new QLineEdit(gbBox);
+    edtValue->setObjectName(QStringLiteral("edtValue"));
+    edtValue->setToolTip(Translate(QStringLiteral("DisableFieldValid")));
+    AddField(lblValue, edtValue);
+    if (lang->UpperCaseConstId)
+        ForceUpperCase(edtName);
+}
+
+bool TConstDeclareList::IsGlobal() const
+{
+    TProject *project = TProject::Instance();
+    return project && project->GlobalConsts() == this;
+}
+
+QString TConstDeclareList::GetValue(const QString &AIdent) const
+{
+    const int row = FindRow(AIdent);
+    return row < 0 ? QString() : Cell(1, row);
+}
+
+int TConstDeclareList::ValidateEntry(QWidget *&AField)
+{
+    AField = edtName;
+    const int idResult = TDeclareChecks::ValidateConstId(edtName->text());
+    if (idResult != 1)
+        return idResult == -8 ? -8 : -6;
+    if (IsDuplicate(edtName->text()))
+        return -7;
+    const auto &constantType = GInfra->CurrentHook(&TLangHooks::GetConstantType);
+    if (GSettings->ValidateDeclaration() && constantType) {
+        QString genericType;
+        if (constantType(edtValue->text().trimmed(), genericType) == -2) {
+            AField = edtValue;
+            return -2;
+        }
+    }
+    return 1;
+}
+
+void TConstDeclareList::StoreEntry(int ARow)
+{
+    SetCell(1, ARow, edtValue->text());
+    edtValue->clear();
+}
+
+void TConstDeclareList::LoadEntry(int ARow)
+{
+    edtValue->setText(Cell(1, ARow));
+}
+
+void TConstDeclareList::AfterItemsChanged()
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    project->RefreshStatements();
+    project->RefreshSizeEdits();
+    UpdateCodeEditor(this);
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "services/Interfaces.h"
+#include "services/Types.h"
+
+#include <QGroupBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <array>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class TSizeEdit;
+
+// The table of a declaration list; knows the narrowest width that still shows every column.
+class TStringGridEx final : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStringGridEx(QWidget *AParent);
+    // Left position + 3 + the column widths and grid lines.
+    int GetMinWidth() const;
+};
+
+// A list of declared variables or constants: a table of items, one empty row always after the
+// last, and an editing area below it where items are entered, changed and checked.
+class TDeclareList : public QGroupBox, public IWithId, public IWithFocus
+{
+    Q_OBJECT
+
+public:
+    // AShort is "Var" or "Const": the prefix of the column-caption keys.
+    TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount, const QString &AShort,
+                 const QString &ANodeName);
+    ~TDeclareList() override;
+
+    int Id() const { return FId; }
+    int GetId() const override { return FId; }
+    // Makes column AExternalCol the column of the external check boxes, when it exists.
+    void SetExternalColumn(int AExternalCol);
+    int ExternalCol() const { return FExternalCol; }
+    // Keeps the splitter next to the list (owned) and holds the list at its minimum width.
+    void SetSplitter(QSplitter *ASplitter);
+    QSplitter *Splitter() const;
+    QString ShortName() const { return FShort; }
+    QString NodeName() const { return FNodeName; }
+
+    // Items are the table rows 0 .. ItemCount() - 1; the row after them is always empty.
+    int ItemCount() const;
+    QString Cell(int ACol, int ARow) const;
+    // Row of the item of that name (without regard to case), -1 when none.
+    int FindRow(const QString &AName) const;
+    QStringList Names() const;
+    TCheckBoxState GetExternalState(int ARow) const;
+    void SetExternalState(int ARow, TCheckBoxState AState);
+    // The language's modifier for the row's external state.
+    QString GetExternalModifier(int ARow) const;
+    bool IsModifying() const { return FModifying; }
+    int SelectedRow() const;
+    void SelectRow(int ARow);
+    virtual bool IsGlobal() const = 0;
+
+    // Add (button or Enter): validates the editing area, then inserts; false when refused.
+    bool AddItem();
+    // Change (button or double click): copies the selected item into the editing area.
+    void ChangeItem();
+    // Remove (button): deletes the selected item.
+    void RemoveItem();
+    // Moves item AFrom to position ATo (Shift-dragging a row onto another).
+    bool MoveRow(int AFrom, int ATo);
+    // The name field takes the focus unless the window's focused control is an edit already.
+    void SetDefaultFocus();
+
+    // IWithFocus
+    bool RetrieveFocus(TFocusInfo &AInfo) override;
+    bool CanBeFocused() const override { return true; }
+    TColor GetFocusColor() const override { return clGreen; }
+    bool Remove(QTreeWidgetItem *) override { return false; }
+    bool CanRemove() const override { return false; }
+    bool IsBoldDesc() const override { return true; }
+    QString GetTreeNodeText(int ANodeOffset) const override;
+
+    // The other global list: names must be unique across both.
+    QPointer<TDeclareList> AssociatedList;
+
+    TStringGridEx *sgList;
+    QPushButton *btnRemove;
+    QPushButton *btnChange;
+    QPushButton *btnAdd;
+    QPushButton *btnImport;
+    QPushButton *btnExport;
+    QGroupBox *gbBox;
+    QLabel *lblName;
+    QLineEdit *edtName;
+
+protected:
+    // Checks the editing area: 1 when valid, else an error code with the offending field.
+    virtual int ValidateEntry(QWidget *&AField) = 0;
+    // Writes the editing area into the cells of ARow and clears it.
+    virtual void StoreEntry(int ARow) = 0;
+    // Copies the cells of ARow into the editing area.
+    virtual void LoadEntry(int ARow) = 0;
+    // What follows an insertion or a removal: refreshes of the project.
+    virtual void AfterItemsChanged() = 0;
+
+    void AddField(QLabel *ALabel, QWidget *AField);
+    void SetCell(int ACol, int ARow, const QString &AText);
+    // Whether another item of this list (the one being changed aside) or of the associated list
+    // has the name.
+    bool IsDuplicate(const QString &AName) const;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+    std::array<QString, 3> FExternalModifiers;
+    bool FModifying = false;
+    int FId = -1;
+    int FDragRow = -1;
+    int FExternalCol = -1;
+    int FChangeRow = -1;
+    QString FShort;
+    QString FNodeName;
+    QPointer<QSplitter> FSplitter;
+
+private:
+    void InitRow(int ARow, bool AItem);
+    void UpdateButtons();
+    void ShowError(int ACode, QWidget *AField);
+
+    QGridLayout *FFieldsLayout;
+    bool FFilling = false;
+};
+
+// Variables: name, type, size, initial value and, for the global list, the external box.
+class TVarDeclareList final : public TDeclareList
+{
+    Q_OBJECT
+
+public:
+    TVarDeclareList(QWidget *AParent, int ADispRowCount, int AColCount);
+
+    bool IsGlobal() const override;
+    // Items whose type is no longer known show the "unknown" text as their type.
+    void RefreshTypes();
+    // Adds the names fit for a for-loop: an integer type (or an enumeration, where the language
+    // allows it) and size "1".
+    void FillForList(QStringList &AList) const;
+    bool IsValidLoopVar(const QString &AName) const;
+    // -1 when the name is not declared here; with AIncludeType the dimensions of an array user
+    // type are counted too.
+    int GetDimensionCount(const QString &AVarName, bool AIncludeType) const;
+    QStringList GetDimensions(const QString &AVarName, bool AIncludeType) const;
+
+    TSizeEdit *edtSize;
+    QComboBox *cbType;
+    QLineEdit *edtInit;
+    QLabel *lblType;
+    QLabel *lblSize;
+    QLabel *lblInit;
+
+protected:
+    int ValidateEntry(QWidget *&AField) override;
+    void StoreEntry(int ARow) override;
+    void LoadEntry(int ARow) override;
+    void AfterItemsChanged() override;
+
+private:
+    bool IsLoopVarRow(int ARow) const;
+    bool IsValidInitValue(const QString &AType, const QString &AValue) const;
+};
+
+// Constants: name, value and, for the global list, the external box.
+class TConstDeclareList final : public TDeclareList
+{
+    Q_OBJECT
+
+public:
+    TConstDeclareList(QWidget *AParent, int ADispRowCount, int AColCount);
+
+    bool IsGlobal() const override;
+    // The value of the constant named AIdent (without regard to case); empty when none.
+    QString GetValue(const QString &AIdent) const;
+
+    QLineEdit *edtValue;
+    QLabel *lblValue;
+
+protected:
+    int ValidateEntry(QWidget *&AField) override;
+    void StoreEntry(int ARow) override;
+    void LoadEntry(int ARow) override;
+    void AfterItemsChanged() override;
+};

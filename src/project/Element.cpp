@@ -1,0 +1,188 @@
+#include "project/Element.h"
+
+#include "flowchart/Statement.h"
+#include "project/DeclareChecks.h"
+#include "project/PageControl_Form.h"
+#include "project/Project.h"
+#include "project/TabComponent.h"
+#include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RowHeight = 22;
+
+} // namespace
+
+void SetEditColor(QWidget *AEdit, TColor AColor)
+{
+    QPalette palette = AEdit->palette();
+    palette.setColor(QPalette::Text, ToQColor(AColor));
+    AEdit->setPalette(palette);
+    AEdit->setProperty("fontColor", AColor);
+}
+
+TColor EditColor(const QWidget *AEdit)
+{
+    const QVariant color = AEdit->property("fontColor");
+    return color.isValid() ? color.toInt() : clBlack;
+}
+
+TNameEdit::TNameEdit(QWidget *AParent)
+    : QLineEdit(AParent)
+{
+}
+
+void TNameEdit::focusOutEvent(QFocusEvent *AEvent)
+{
+    QLineEdit::focusOutEvent(AEvent);
+    emit Left();
+}
+
+TElement::TElement(TTabComponent *AParentTab)
+    : QWidget(nullptr)
+    , FTypeId(AParentTab->ElementTypeId())
+    , FHintStr(i18Manager->GetString(FTypeId + QStringLiteral("HintStr")))
+    , FParentTab(AParentTab)
+    , FParentForm(AParentTab->ParentForm())
+{
+    setToolTip(FHintStr);
+    setFixedHeight(RowHeight);
+    FLayout = new QHBoxLayout(this);
+    FLayout->setContentsMargins(2, 1, 2, 1);
+    FLayout->setSpacing(3);
+    edtName = new TNameEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setFixedWidth(90);
+    SetEditColor(edtName, clRed);
+    edtName->setToolTip(i18Manager->GetString(QStringLiteral("BadIdD")));
+    cbType = new QComboBox(this);
+    cbType->setObjectName(QStringLiteral("cbType"));
+    TInfra::PopulateDataTypeCombo(cbType, 100);
+    btnRemove = new QPushButton(i18Manager->GetString(QStringLiteral("btnRemove")), this);
+    btnRemove->setObjectName(QStringLiteral("btnRemove"));
+    FLayout->addWidget(edtName);
+    FLayout->addWidget(cbType);
+    FLayout->addStretch();
+    FLayout->addWidget(btnRemove);
+
+    AParentTab->ElementsLayout()->insertWidget(AParentTab->ElementsLayout()->count() - 1, this);
+
+    connect(edtName, &QLineEdit::textChanged, this, [this] { NameChanged(); });
+    connect(edtName, &TNameEdit::Left, this, [this] { NameChanged(); });
+    connect(cbType, &QComboBox::currentIndexChanged, this, [this] { TypeChanged(); });
+    connect(btnRemove, &QPushButton::clicked, this, [this] { RemoveClicked(); });
+}
+
+bool TElement::IsShown() const
+{
+    return parentWidget() && isVisibleTo(parentWidget());
+}
+
+QString TElement::Name() const
+{
+    return edtName->text().trimmed();
+}
+
+void TElement::AddControl(QWidget *AControl, int AWidth)
+{
+    if (AWidth > 0)
+        AControl->setFixedWidth(AWidth);
+    // Before the stretch that keeps the remove button at the right.
+    FLayout->insertWidget(FLayout->count() - 2, AControl);
+}
+
+void TElement::TypeChanged()
+{
+    if (FParentForm->isVisible() && FParentForm->isEnabled())
+        FParentForm->activateWindow();
+    cbType->setToolTip(cbType->currentText());
+    if (!FParentTab->IsRed())
+        FParentTab->UpdateCodeEditor();
+}
+
+void TElement::ShowNameVerdict(const QString &AKey)
+{
+    SetEditColor(edtName, AKey == QLatin1String("OkIdD") ? clGreen : clRed);
+    edtName->setToolTip(i18Manager->GetString(AKey));
+    FParentForm->RepaintTabs();
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    if (FParentForm->UpdateCodeEditor)
+        FParentTab->UpdateCodeEditor();
+}
+
+void TElement::NameChanged()
+{
+    const QString text = edtName->text();
+    QString key = QStringLiteral("OkIdD");
+    if (!text.isEmpty()) {
+        if (TDeclareChecks::ValidateId(text) != 1)
+            key = QStringLiteral("BadIdD");
+        else if (FParentTab->IsDuplicatedElement(this))
+            key = QStringLiteral("DupIdD");
+    } else if (!edtName->hasFocus()) {
+        key = QStringLiteral("BadIdD");
+    }
+    ShowNameVerdict(key);
+}
+
+bool TElement::IsValid() const
+{
+    if (!edtName->isEnabled())
+        return true;
+    return EditColor(edtName) != clRed && (!edtName->text().isEmpty() || edtName->hasFocus());
+}
+
+void TElement::RemoveClicked()
+{
+    hide();
+    FParentTab->UpdateElementsHeight();
+    FParentTab->RefreshElements();
+    FParentForm->RepaintTabs();
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    FParentTab->UpdateCodeEditor();
+    // The click that got here is still being handled by the button.
+    deleteLater();
+}
+
+bool TElement::DropOn(TElement *AOther)
+{
+    if (!AOther || AOther == this || AOther->FParentTab != FParentTab || !AOther->IsShown() ||
+        !IsShown())
+        return false;
+    FParentTab->SwapElements(this, AOther);
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    FParentTab->UpdateCodeEditor();
+    return true;
+}
+
+void TElement::mousePressEvent(QMouseEvent *AEvent)
+{
+    FDragging = AEvent->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(AEvent);
+}
+
+void TElement::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    if (FDragging && parentWidget()) {
+        FDragging = false;
+        const QPoint point = mapToParent(AEvent->position().toPoint());
+        for (QObject *child : parentWidget()->children()) {
+            auto *row = qobject_cast<TElement *>(child);
+            if (row && row != this && row->IsShown() && row->geometry().contains(point)) {
+                DropOn(row);
+                break;
+            }
+        }
+    }
+    QWidget::mouseReleaseEvent(AEvent);
+}

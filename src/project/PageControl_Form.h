@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ui/Base_Form.h"
+
+#include <QList>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+class TTabComponent;
+
+// A tool window of tabs (function headers or user data types) with its Action menu. The tab
+// order is the order of the items in code and in files.
+class TPageControlForm : public TBaseForm
+{
+    Q_OBJECT
+
+public:
+    TPageControlForm(QWidget *AParent, const QString &AObjectName, const QString &APrefix);
+
+    QString Prefix() const { return FPrefix; }
+    void ResetForm() override;
+
+    virtual void miAddClick() = 0;
+    virtual void pgcTabsChange();
+    virtual bool IsEnabled() const = 0;
+    virtual void FormDeactivate();
+    virtual void RefreshTabs();
+
+    // "Remove": the selected tab is deactivated and becomes the pending undo object.
+    void miRemoveClick();
+    // "Remove All": every visible tab's object is destroyed for good, after the question.
+    void miRemoveAllClick();
+    // Enabling of the Action menu's items, as when it opens.
+    void UpdateActionMenu();
+    // Swaps the positions of two tabs (dropping one tab on another).
+    bool SwapTabs(int AFrom, int ATo);
+
+    int GetVisiblePageCount() const;
+    // Every tab of the window in tab order; the one in front (none when no visible tab).
+    QList<TTabComponent *> Tabs() const;
+    TTabComponent *CurrentTab() const;
+    void SetCurrentTab(TTabComponent *ATab);
+    // Adds a tab with a red caption, or shows or hides one.
+    int AddTab(TTabComponent *ATab);
+    void SetTabVisible(TTabComponent *ATab, bool AVisible);
+    // Every tab takes its caption colour again.
+    void RepaintTabs();
+
+    // Tab and element changes refresh the code editor only while this is true.
+    bool UpdateCodeEditor = true;
+
+    QTabWidget *pgcTabs;
+    QMenu *miAction;
+    QAction *miAdd;
+    QAction *miRemove;
+    QAction *miRemoveAll;
+    QAction *miImport;
+    QAction *miExport;
+    QAction *miExportAll;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
+
+    QString FPrefix;
+    int FLastHintPageIndex = -1;
+
+private:
+    int FDragTab = -1;
+    bool FDragging = false;
+    QPoint FDragStart;
+};

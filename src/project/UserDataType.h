@@ -1,0 +1,75 @@
+#pragma once
+
+#include "project/Element.h"
+#include "project/TabComponent.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class TDataTypesForm;
+class TSizeEdit;
+
+// A data type declared by the user on its tab of the data types window: an integer or real type
+// of its own, a record, an array, an enumeration or an "other" type whose definition is free text.
+class TUserDataType final : public TTabComponent
+{
+    Q_OBJECT
+
+public:
+    explicit TUserDataType(TDataTypesForm *AParentForm);
+
+    TUserDataTypeKind Kind() const;
+    void SetKind(TUserDataTypeKind AKind);
+    int FieldCount() const;
+
+    void SetActive(bool AValue) override;
+    TElement *AddElement() override;
+    TElement *CreateElement() override;
+    void NameChanged() override;
+    void ExportCode(TOutputLines &ALines) override;
+    void RefreshSizeEdits() override;
+    QString GetTreeNodeText(int ANodeOffset = 0) const override;
+    QString GetExternModifier() const override;
+
+    // The kind group's click: rows, captions and the add button follow the kind's rules.
+    void KindChanged();
+    // The visible rows, top first; the first of them or none.
+    QList<class TField *> GetFields() const;
+    TField *GetFirstField() const;
+    // For an array type whose first row has a valid size: its dimensions; else 0 and empty.
+    int GetDimensionCount() const;
+    QString GetDimensions() const;
+    // Type id of the name; of the element type for an array.
+    int GetOriginalType() const;
+    // An enumeration's value of exactly that text.
+    bool IsValidEnumValue(const QString &AValue) const;
+    // Rows' type lists offer the native types and the user types of earlier tabs.
+    void RefreshFieldTypes();
+
+    QCheckBox *chkAddPtrType;
+    QGroupBox *rgTypeBox;
+    QButtonGroup *FKindButtons;
+    QLabel *lblName2;
+    QLabel *lblType;
+    QLabel *lblSize;
+
+private:
+    void ApplyKindToRow(TField *AField, bool AFirst) const;
+};
+
+// A field row of a data type: name, type and size.
+class TField final : public TElement
+{
+    Q_OBJECT
+
+public:
+    explicit TField(TUserDataType *AParentTab);
+
+    void NameChanged() override;
+    bool IsValid() const override;
+    // The size edit's check.
+    void SizeChanged();
+
+    TSizeEdit *edtSize;
+};
