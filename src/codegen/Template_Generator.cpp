@@ -3,12 +3,23 @@
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
+#include "project/DeclareChecks.h"
+#include "project/DeclareList.h"
+#include "project/Element.h"
 #include "project/Project.h"
+#include "project/SizeEdit.h"
+#include "project/TabComponent.h"
+#include "project/UserDataType.h"
+#include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -19,6 +30,63 @@ namespace {
 TLangDefinition &CurrentLang()
 {
     return *GInfra->CurrentLang();
+}
+
+// A format pattern: "%s" takes the value, "%%" is a percent sign.
+QString ApplyPattern(const QString &APattern, const QString &AValue)
+{
+    return FormatText(APattern, {AValue});
+}
+
+QString CutEnd(const QString &AText, int ACount)
+{
+    return ACount > 0 ? AText.left(qMax<qsizetype>(0, AText.size() - ACount)) : AText;
+}
+
+bool TypeInSet(const QString &ATypeName, const TTypesSet &(TProject::*ASet)() const)
+{
+    TProject *project = TProject::Instance();
+    if (!project || !TDeclareChecks::GetType)
+        return false;
+    const int type = TDeclareChecks::GetType(ATypeName.trimmed());
+    return type >= 0 && type <= 255 && (project->*ASet)().test(static_cast<size_t>(type));
+}
+
+bool IsRecordTypeName(const QString &ATypeName)
+{
+    return TypeInSet(ATypeName, &TProject::RecordTypesSet);
+}
+
+bool IsEnumTypeName(const QString &ATypeName)
+{
+    return TypeInSet(ATypeName, &TProject::EnumTypesSet);
+}
+
+// The name of a type id: the language's native types first, then the project's type list.
+QString TypeName(int AType)
+{
+    if (AType == 99)
+        return QStringLiteral("pointer");
+    const TLangDefinition &lang = CurrentLang();
+    if (AType >= 0 && AType < static_cast<int>(lang.NativeDataTypes.size()))
+        return lang.NativeDataTypes[static_cast<size_t>(AType)].Name;
+    TProject *project = TProject::Instance();
+    if (project && project->GlobalVars() && AType >= 0 &&
+        AType < project->GlobalVars()->cbType->count())
+        return project->GlobalVars()->cbType->itemText(AType);
+    return QString();
+}
+
+bool IsGenericNativeType(int AType)
+{
+    const TLangDefinition &lang = CurrentLang();
+    return AType >= 0 && AType < static_cast<int>(lang.NativeDataTypes.size()) &&
+           lang.NativeDataTypes[static_cast<size_t>(AType)].IsGeneric;
+}
+
+bool IncludedExternal(TCheckBoxState AState, bool AIncludeExternal)
+{
+    return AState != cbChecked || AIncludeExternal;
 }
 
 } // namespace
@@ -116,19 +184,364 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
     ALines += header;
 }
 
-void LibSectionGenerator(TOutputLines &) {}
+void LibSectionGenerator(TOutputLines &ALines)
+{
+    const TLangDefinition &lang = CurrentLang();
+    TProject *project = TProject::Instance();
+    const QString libTemplate = lang.LibTemplate();
+    if (!project || libTemplate.isEmpty())
+        return;
+    const QList<TLibraryEntry> libraries = project->GetLibraryList();
+    if (libraries.isEmpty())
+        return;
+    const bool perEntry = libTemplate.contains(QLatin1String("%s1"));
+    const QString mask = perEntry ? lang.LibEntry + QLatin1Char('\n') : lang.LibEntryList;
+    // The entries end with what the mask ends with; the strip count takes it off the last one.
+    const int stripCount = perEntry ? 1 : lang.LibEntryListStripCount;
+    QString text;
+    for (const TLibraryEntry &library : libraries) {
+        QString entry = mask;
+        const auto *named = dynamic_cast<const IWithName *>(library.Tab);
+        entry.replace(QLatin1String("%s1"), named ? named->GetName() : QString());
+        entry.replace(QLatin1String("%s"), library.Name);
+        text += entry;
+    }
+    if (text.trimmed().isEmpty())
+        return;
+    text = CutEnd(text, stripCount);
+    TOutputLines lines = TextToLines(libTemplate);
+    const QString entriesAt = perEntry ? QStringLiteral("%s1") : QStringLiteral("%s2");
+    const QString otherAt = perEntry ? QStringLiteral("%s2") : QStringLiteral("%s1");
+    InsertTemplateLines(lines, entriesAt, TextToLines(text), GetLibObject());
+    InsertTemplateLines(lines, otherAt, QString());
+    for (TOutputLine &line : lines)
+        line.Obj = GetLibObject();
+    ALines += lines;
+}
 
-void ConstSectionGenerator(TOutputLines &, TConstDeclareList *) {}
+void ConstSectionGenerator(TOutputLines &ALines, TConstDeclareList *AConstList)
+{
+    const TLangDefinition &lang = CurrentLang();
+    const QString constTemplate = lang.ConstTemplate();
+    if (!AConstList || constTemplate.isEmpty())
+        return;
+    TOutputLines entries;
+    const auto &constantType = GInfra->CurrentHook(&TLangHooks::GetConstantType);
+    for (int row = 0; row < AConstList->ItemCount(); ++row) {
+        if (!IncludedExternal(AConstList->GetExternalState(row), lang.CodeIncludeExternVarConst))
+            continue;
+        const QString name = AConstList->Cell(0, row);
+        const QString value = AConstList->Cell(1, row);
+        QString genericType;
+        const int type = constantType ? constantType(value, genericType) : -2;
+        int dimensions = 0;
+        QString typeText;
+        if (type != -2) {
+            dimensions = type / 100;
+            const int baseType = type % 100;
+            typeText = TypeName(baseType);
+            const QString typeMask = !lang.ConstTypeGeneric.isEmpty() && !genericType.isEmpty() &&
+                                             IsGenericNativeType(baseType)
+                                         ? lang.ConstTypeGeneric
+                                         : lang.ConstTypeNotGeneric;
+            if (!typeMask.isEmpty()) {
+                QString masked = typeMask;
+                masked.replace(QLatin1String("%s1"), typeText);
+                masked.replace(QLatin1String("%s2"), genericType);
+                typeText = masked;
+            }
+        }
+        QString entry = dimensions > 0 ? lang.ConstEntryArray : lang.ConstEntry;
+        entry.replace(QLatin1String("%s1"), name);
+        entry.replace(QLatin1String("%s2"), value);
+        entry.replace(QLatin1String("%s3"), AConstList->GetExternalModifier(row));
+        entry.replace(QLatin1String("%s4"), typeText);
+        if (dimensions > 0) {
+            QString size = lang.VarEntryArraySize;
+            size.remove(QLatin1String("%s"));
+            entry.replace(QLatin1String("%s5"), size.repeated(dimensions));
+        }
+        entries += TextToLines(entry, AConstList);
+    }
+    if (entries.isEmpty())
+        return;
+    TOutputLines lines = TextToLines(constTemplate);
+    InsertTemplateLines(lines, QStringLiteral("%s1"), entries);
+    ALines += lines;
+}
 
-void VarSectionGenerator(TOutputLines &, TVarDeclareList *) {}
+void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
+{
+    const TLangDefinition &lang = CurrentLang();
+    const QString varTemplate = lang.VarTemplate();
+    if (!AVarList || varTemplate.isEmpty())
+        return;
+    TOutputLines entries;
+    for (int row = 0; row < AVarList->ItemCount(); ++row) {
+        const TCheckBoxState external = AVarList->GetExternalState(row);
+        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst))
+            continue;
+        const QString name = AVarList->Cell(0, row);
+        const QString type = AVarList->Cell(1, row);
+        const QString initValue = AVarList->Cell(3, row);
+        const QStringList dimensions = TDeclareChecks::GetDimensions
+                                           ? TDeclareChecks::GetDimensions(AVarList->Cell(2, row))
+                                           : QStringList();
+        QString entry;
+        if (dimensions.isEmpty()) {
+            entry = lang.VarEntry;
+            entry.replace(QLatin1String("%s1"), name);
+        } else {
+            QString size;
+            for (const QString &dimension : dimensions)
+                size += ApplyPattern(lang.VarEntryArraySize, dimension);
+            entry = lang.VarEntryArray;
+            entry.replace(QLatin1String("%s1"), name);
+            entry.replace(QLatin1String("%s3"), CutEnd(size, lang.VarEntryArraySizeStripCount));
+        }
+        entry.replace(QLatin1String("%s2"), type);
+        QString init;
+        if (!initValue.isEmpty()) {
+            const QString initMask =
+                external == cbChecked ? lang.VarEntryInitExtern : lang.VarEntryInit;
+            init = initMask.isEmpty() ? initValue
+                                      : QString(initMask).replace(QLatin1String("%s1"), initValue);
+        }
+        entry.replace(QLatin1String("%s4"), init);
+        entry.replace(QLatin1String("%s5"),
+                      IsRecordTypeName(type) ? lang.FunctionHeaderArgsEntryRecord : QString());
+        entry.replace(QLatin1String("%s6"),
+                      IsEnumTypeName(type) ? lang.FunctionHeaderArgsEntryEnum : QString());
+        entry.replace(QLatin1String("%s7"), AVarList->GetExternalModifier(row));
+        entries += TextToLines(entry, AVarList);
+    }
+    if (entries.isEmpty())
+        return;
+    TOutputLines lines = TextToLines(varTemplate);
+    InsertTemplateLines(lines, QStringLiteral("%s1"), entries);
+    ALines += lines;
+}
 
-void UserDataTypesSectionGenerator(TOutputLines &) {}
+void UserDataTypesSectionGenerator(TOutputLines &ALines)
+{
+    const QString dataTypesTemplate = CurrentLang().DataTypesTemplate();
+    TProject *project = TProject::Instance();
+    if (dataTypesTemplate.isEmpty() || !project)
+        return;
+    TOutputLines types;
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserDataTypeGenerator);
+    for (TUserDataType *dataType : project->GetUserDataTypes()) {
+        if (generator)
+            generator(types, dataType);
+    }
+    if (types.isEmpty())
+        return;
+    TOutputLines lines = TextToLines(dataTypesTemplate);
+    InsertTemplateLines(lines, QStringLiteral("%s1"), types);
+    ALines += lines;
+}
 
-void UserDataTypeGenerator(TOutputLines &, TUserDataType *) {}
+void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
+{
+    const TLangDefinition &lang = CurrentLang();
+    if (!ADataType)
+        return;
+    const QString name = ADataType->GetName();
+    if (name.isEmpty())
+        return;
+    const TCheckBoxState external =
+        ADataType->chkExternal->checkState() == Qt::Checked
+            ? cbChecked
+            : (ADataType->chkExternal->checkState() == Qt::PartiallyChecked ? cbGrayed
+                                                                            : cbUnchecked);
+    if (external == cbChecked && !lang.CodeIncludeExternDataType)
+        return;
+    const QList<TField *> fields = ADataType->GetFields();
+    const TField *first = fields.value(0, nullptr);
+    QString text;
+    TOutputLines typeLines;
+    switch (ADataType->Kind()) {
+    case dtInt:
+        text = lang.DataTypeIntMask;
+        break;
+    case dtReal:
+        text = lang.DataTypeRealMask;
+        break;
+    case dtOther:
+        text = lang.DataTypeOtherMask;
+        text.replace(QLatin1String("%s2"), first ? first->edtName->text().trimmed() : QString());
+        break;
+    case dtArray: {
+        const QString size = first ? first->edtSize->text() : QString();
+        text = !lang.DataTypeUnboundedArrayMask.isEmpty() && SizeSyntax::IsUnboundedArray(size)
+                   ? lang.DataTypeUnboundedArrayMask
+                   : lang.DataTypeArrayMask;
+        text.replace(QLatin1String("%s2"), first ? first->cbType->currentText() : QString());
+        text.replace(QLatin1String("%s3"),
+                     lang.GetArraySizes(TDeclareChecks::GetDimensions
+                                            ? TDeclareChecks::GetDimensions(size)
+                                            : QStringList()));
+        break;
+    }
+    case dtRecord: {
+        text = lang.DataTypeRecordTemplate;
+        TOutputLines fieldLines;
+        for (const TField *field : fields) {
+            const QString size = field->edtSize->text();
+            const QString suffix = lang.GetArraySizes(TDeclareChecks::GetDimensions
+                                                          ? TDeclareChecks::GetDimensions(size)
+                                                          : QStringList());
+            QString entry =
+                suffix.isEmpty() ? lang.DataTypeRecordFieldMask : lang.DataTypeRecordFieldArrayMask;
+            const QString fieldType = field->cbType->currentText();
+            entry.replace(QLatin1String("%s1"), field->edtName->text().trimmed());
+            entry.replace(QLatin1String("%s2"), fieldType);
+            entry.replace(QLatin1String("%s3"), suffix);
+            entry.replace(QLatin1String("%s4"), IsRecordTypeName(fieldType)
+                                                    ? lang.FunctionHeaderArgsEntryRecord
+                                                    : QString());
+            entry.replace(QLatin1String("%s5"),
+                          IsEnumTypeName(fieldType) ? lang.FunctionHeaderArgsEntryEnum : QString());
+            fieldLines += TextToLines(entry);
+        }
+        text.replace(QLatin1String("%s1"), name);
+        text.replace(QLatin1String("%s9"), ADataType->GetExternModifier());
+        typeLines = TextToLines(text);
+        InsertTemplateLines(typeLines, QStringLiteral("%s2"), fieldLines);
+        break;
+    }
+    case dtEnum: {
+        text = lang.DataTypeEnumTemplate;
+        QString values;
+        for (const TField *field : fields)
+            values += ApplyPattern(lang.DataTypeEnumEntryList, field->edtName->text().trimmed());
+        values = CutEnd(values, lang.DataTypeEnumEntryListStripCount);
+        text.replace(QLatin1String("%s1"), name);
+        text.replace(QLatin1String("%s9"), ADataType->GetExternModifier());
+        typeLines = TextToLines(text);
+        InsertTemplateLines(typeLines, QStringLiteral("%s2"), TextToLines(values));
+        break;
+    }
+    }
+    if (typeLines.isEmpty()) {
+        if (text.isEmpty())
+            return;
+        text.replace(QLatin1String("%s1"), name);
+        text.replace(QLatin1String("%s9"), ADataType->GetExternModifier());
+        typeLines = TextToLines(text);
+    }
+    for (TOutputLine &line : typeLines) {
+        line.Text = TInfra::ReplaceXMLIndents(line.Text);
+        line.Obj = ADataType;
+    }
+    ALines += typeLines;
+}
 
-void UserFunctionsSectionGenerator(TOutputLines &, bool) {}
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
+{
+    const QString functionsTemplate = CurrentLang().FunctionsTemplate();
+    TProject *project = TProject::Instance();
+    if (functionsTemplate.isEmpty() || !project)
+        return;
+    TOutputLines functions;
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserFunctionGenerator);
+    for (TUserFunction *function : project->GetUserFunctions()) {
+        if (generator)
+            generator(functions, function, ASkipBodyGen);
+    }
+    if (functions.isEmpty())
+        return;
+    TOutputLines lines = TextToLines(functionsTemplate);
+    InsertTemplateLines(lines, QStringLiteral("%s1"), functions);
+    ALines += lines;
+}
 
-void UserFunctionGenerator(TOutputLines &, TUserFunction *, bool) {}
+void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool ASkipBodyGen)
+{
+    const TLangDefinition &lang = CurrentLang();
+    TUserFunctionHeader *header = AFunction ? AFunction->Header() : nullptr;
+    if (!header || !AFunction->Active())
+        return;
+    const QString name = header->GetName();
+    if (name.isEmpty() || lang.FunctionTemplate.isEmpty())
+        return;
+    if (header->chkExternal->checkState() == Qt::Checked && !lang.CodeIncludeExternFunction)
+        return;
+
+    QString parameters;
+    for (const TParameter *parameter : header->GetParameters()) {
+        const QString type = parameter->cbType->currentText();
+        QString entry = lang.FunctionHeaderArgsEntryMask;
+        entry.replace(QLatin1String("%s1"), parameter->edtName->text().trimmed());
+        entry.replace(QLatin1String("%s2"), type);
+        entry.replace(QLatin1String("%s3"), parameter->chkReference->isChecked()
+                                                ? lang.FunctionHeaderArgsEntryRef
+                                                : QString());
+        entry.replace(QLatin1String("%s4"), parameter->chkTable->isChecked()
+                                                ? lang.FunctionHeaderArgsEntryArray
+                                                : QString());
+        entry.replace(QLatin1String("%s5"),
+                      IsRecordTypeName(type) ? lang.FunctionHeaderArgsEntryRecord : QString());
+        entry.replace(QLatin1String("%s6"), !IsRecordTypeName(type) && IsEnumTypeName(type)
+                                                ? lang.FunctionHeaderArgsEntryEnum
+                                                : QString());
+        const QString defaultValue = parameter->edtDefault->text().trimmed();
+        entry.replace(QLatin1String("%s7"), defaultValue.isEmpty()
+                                                ? QString()
+                                                : QString(lang.FunctionHeaderArgsEntryDefault)
+                                                      .replace(QLatin1String("%s"), defaultValue));
+        parameters += entry;
+    }
+    parameters = CutEnd(parameters, lang.FunctionHeaderArgsStripCount);
+
+    const bool hasReturn = header->HasReturnType();
+    QString headerText = header->chkConstructor->isChecked() ? lang.ConstructorHeaderTemplate
+                                                             : lang.FunctionHeaderTemplate;
+    headerText.replace(QLatin1String("%s1"), name);
+    headerText.replace(QLatin1String("%s3"), parameters);
+    headerText.replace(QLatin1String("%s4"), hasReturn ? header->ReturnType() : QString());
+    headerText.replace(QLatin1String("%s5"),
+                       hasReturn ? lang.FunctionHeaderTypeNotNone1 : lang.FunctionHeaderTypeNone1);
+    headerText.replace(QLatin1String("%s6"),
+                       hasReturn ? lang.FunctionHeaderTypeNotNone2 : lang.FunctionHeaderTypeNone2);
+    headerText.replace(QLatin1String("%s7"), header->GetExternModifier());
+    headerText.replace(QLatin1String("%s8"), hasReturn ? (header->chkArrayType->isChecked()
+                                                              ? lang.FunctionHeaderTypeArray
+                                                              : lang.FunctionHeaderTypeNotArray)
+                                                       : QString());
+    headerText.replace(QLatin1String("%s9"),
+                       lang.StaticLabel.isEmpty()
+                           ? QString()
+                           : (header->chkStatic->isChecked() ? lang.FunctionHeaderStatic
+                                                             : lang.FunctionHeaderNotStatic));
+    if (ASkipBodyGen) {
+        TOutputLines headerLines = TextToLines(headerText, header);
+        InsertTemplateLines(headerLines, QStringLiteral("%s2"), QString());
+        ALines += headerLines;
+        return;
+    }
+    QString description = header->memDesc->toPlainText();
+    while (!description.isEmpty() && description.back().isSpace())
+        description.chop(1);
+    headerText.replace(QLatin1String("%s2"),
+                       header->chkInclDescCode->isChecked() && !description.isEmpty() ? description
+                                                                                      : QString());
+    const TOutputLines headerLines = TextToLines(headerText);
+
+    TOutputLines function = TextToLines(lang.FunctionTemplate);
+    InsertTemplateLines(function, QStringLiteral("%s1"), headerLines, header);
+    TOutputLines localVars;
+    if (const auto &varGenerator = GInfra->CurrentHook(&TLangHooks::VarSectionGenerator))
+        varGenerator(localVars, header->LocalVars());
+    InsertTemplateLines(function, QStringLiteral("%s2"), localVars);
+    TMainBlock *body = AFunction->Body();
+    if (!body)
+        return;
+    TOutputLines bodyLines;
+    body->GenerateCode(bodyLines, lang.Name(), 0, -1);
+    InsertTemplateLines(function, QStringLiteral("%s3"), bodyLines);
+    body->GenerateTemplateSection(ALines, function, lang.Name(), 0);
+}
 
 void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep)
 {

@@ -4,6 +4,7 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/Return_Block.h"
 #include "project/DeclareList.h"
 #include "project/Declarations_Form.h"
 #include "project/SizeEdit.h"
@@ -65,6 +66,22 @@ void ConnectLoopVariables()
     };
 }
 
+// What code generation reads of the function a body belongs to.
+void ConnectFunctionBodies()
+{
+    TMainBlock::BodyName = [](const TMainBlock *ABody) {
+        TUserFunctionHeader *header = ABody->UserFunction ? ABody->UserFunction->Header() : nullptr;
+        return header ? header->GetName() : QString();
+    };
+    TMainBlock::BodyVariables = [](const TMainBlock *ABody) { return LocalVarsOf(ABody); };
+    TReturnBlock::ReturningFunction = [](const TReturnBlock *ABlock) {
+        const auto *body = qobject_cast<const TMainBlock *>(ABlock->TopParentBlock());
+        TUserFunction *function = body ? body->UserFunction : nullptr;
+        TUserFunctionHeader *header = function && function->Active() ? function->Header() : nullptr;
+        return header && header->HasReturnType() ? header->GetName() : QString();
+    };
+}
+
 } // namespace
 
 int ComponentCompareValue(QObject *AComponent, int ACompareType)
@@ -81,6 +98,7 @@ TProject *TProject::GetInstance()
         ProjectInstance->SetGlobalDeclarations(GetDeclarationsForm());
         ProjectInstance->PopulateDataTypeSets();
         ConnectLoopVariables();
+        ConnectFunctionBodies();
     }
     return ProjectInstance;
 }
