@@ -73,6 +73,7 @@ TElement::TElement(TTabComponent *AParentTab)
     FLayout->addWidget(btnRemove);
 
     AParentTab->ElementsLayout()->insertWidget(AParentTab->ElementsLayout()->count() - 1, this);
+    show();
 
     connect(edtName, &QLineEdit::textChanged, this, [this] { NameChanged(); });
     connect(edtName, &TNameEdit::Left, this, [this] { NameChanged(); });
@@ -82,7 +83,7 @@ TElement::TElement(TTabComponent *AParentTab)
 
 bool TElement::IsShown() const
 {
-    return parentWidget() && isVisibleTo(parentWidget());
+    return !FRemoved;
 }
 
 QString TElement::Name() const
@@ -142,6 +143,7 @@ bool TElement::IsValid() const
 
 void TElement::RemoveClicked()
 {
+    FRemoved = true;
     hide();
     FParentTab->UpdateElementsHeight();
     FParentTab->RefreshElements();
