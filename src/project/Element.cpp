@@ -59,7 +59,7 @@ TElement::TElement(TTabComponent *AParentTab)
     FLayout->setSpacing(3);
     edtName = new TNameEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setFixedWidth(90);
+    edtName->setFixedWidth(80);
     SetEditColor(edtName, clRed);
     edtName->setToolTip(i18Manager->GetString(QStringLiteral("BadIdD")));
     cbType = new QComboBox(this);
@@ -67,6 +67,7 @@ TElement::TElement(TTabComponent *AParentTab)
     TInfra::PopulateDataTypeCombo(cbType, 100);
     btnRemove = new QPushButton(i18Manager->GetString(QStringLiteral("btnRemove")), this);
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
+    btnRemove->setFixedWidth(qMax(60, btnRemove->sizeHint().width() / 2 + 20));
     FLayout->addWidget(edtName);
     FLayout->addWidget(cbType);
     FLayout->addStretch();
