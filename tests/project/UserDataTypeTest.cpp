@@ -106,10 +106,11 @@ TEST_F(UserDataTypeTest, EditsReachTheVariableTypesWhenTheWindowIsLeft)
     FDataTypes->FormDeactivate();
     EXPECT_EQ(TypeId("point"), 6);
 
-    // Renamed or invalid types leave the list once the window is left.
+    // Renamed or invalid types leave the list once the window is left or closed.
+    Activate(FDataTypes);
     TypeInto(type->edtName, QStringLiteral("vertex"));
     EXPECT_EQ(TypeId("point"), 6);
-    FDataTypes->FormDeactivate();
+    FDataTypes->close();
     EXPECT_EQ(TypeId("vertex"), 6);
     TypeInto(type->edtName, QStringLiteral("integer"));
     FDataTypes->FormDeactivate();

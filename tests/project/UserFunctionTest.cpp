@@ -61,6 +61,9 @@ TEST_F(UserFunctionTest, AddPutsABodyOnThePageAndARedTabInTheWindow)
     TUserFunctionHeader *header = function->Header();
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(FFunctions->isVisible());
+    // The window was on screen when the tab joined it: its controls show all the same.
+    EXPECT_TRUE(header->edtName->isVisible());
+    EXPECT_TRUE(header->LocalVars()->edtName->isVisible());
     EXPECT_EQ(FFunctions->CurrentTab(), header);
     EXPECT_EQ(function->Body()->Page(), FPage);
     EXPECT_EQ(function->Body()->UserFunction, function);
