@@ -86,6 +86,8 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, -1);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
 
     sgList = new TStringGridEx(this);
     sgList->setObjectName(QStringLiteral("sgList"));
@@ -127,14 +129,15 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
 
     gbBox = new QGroupBox(this);
     FFieldsLayout = new QGridLayout(gbBox);
+    FFieldsLayout->setContentsMargins(4, 2, 4, 2);
+    FFieldsLayout->setVerticalSpacing(2);
     layout->addWidget(gbBox);
     lblName = new QLabel(Translate(QStringLiteral("sgVarListCol0")), gbBox);
     edtName = new QLineEdit(gbBox);
     edtName->setObjectName(QStringLiteral("edtName"));
     AddField(lblName, edtName);
     btnAdd = new QPushButton(Translate(QStringLiteral("btnAdd")), gbBox);
-    FFieldsLayout->addWidget(btnAdd, 100, 1, Qt::AlignRight);
-    layout->addStretch();
+    FFieldsLayout->addWidget(btnAdd, 0, 4);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddItem(); });
     connect(btnChange, &QPushButton::clicked, this, [this] { ChangeItem(); });
@@ -306,9 +309,15 @@ void TDeclareList::UpdateButtons()
 
 void TDeclareList::AddField(QLabel *ALabel, QWidget *AField)
 {
-    const int row = FFieldsLayout->rowCount();
-    FFieldsLayout->addWidget(ALabel, row, 0);
-    FFieldsLayout->addWidget(AField, row, 1);
+    // Two fields to a row.
+    const int index = FFieldCount++;
+    FFieldsLayout->addWidget(ALabel, index / 2, (index % 2) * 2);
+    FFieldsLayout->addWidget(AField, index / 2, (index % 2) * 2 + 1);
+    // The add button closes the last row of fields.
+    if (btnAdd) {
+        FFieldsLayout->removeWidget(btnAdd);
+        FFieldsLayout->addWidget(btnAdd, index / 2, 4);
+    }
     AField->installEventFilter(this);
 }
 

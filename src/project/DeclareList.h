@@ -93,7 +93,7 @@ public:
     TStringGridEx *sgList;
     QPushButton *btnRemove;
     QPushButton *btnChange;
-    QPushButton *btnAdd;
+    QPushButton *btnAdd = nullptr;
     QPushButton *btnImport;
     QPushButton *btnExport;
     QGroupBox *gbBox;
@@ -133,6 +133,7 @@ private:
     void ShowError(int ACode, QWidget *AField);
 
     QGridLayout *FFieldsLayout;
+    int FFieldCount = 0;
     bool FFilling = false;
 };
 

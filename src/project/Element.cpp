@@ -59,7 +59,7 @@ TElement::TElement(TTabComponent *AParentTab)
     FLayout->setSpacing(3);
     edtName = new TNameEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setFixedWidth(90);
+    edtName->setFixedWidth(80);
     SetEditColor(edtName, clRed);
     edtName->setToolTip(i18Manager->GetString(QStringLiteral("BadIdD")));
     cbType = new QComboBox(this);
@@ -67,12 +67,14 @@ TElement::TElement(TTabComponent *AParentTab)
     TInfra::PopulateDataTypeCombo(cbType, 100);
     btnRemove = new QPushButton(i18Manager->GetString(QStringLiteral("btnRemove")), this);
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
+    btnRemove->setFixedWidth(qMax(60, btnRemove->sizeHint().width() / 2 + 20));
     FLayout->addWidget(edtName);
     FLayout->addWidget(cbType);
     FLayout->addStretch();
     FLayout->addWidget(btnRemove);
 
     AParentTab->ElementsLayout()->insertWidget(AParentTab->ElementsLayout()->count() - 1, this);
+    show();
 
     connect(edtName, &QLineEdit::textChanged, this, [this] { NameChanged(); });
     connect(edtName, &TNameEdit::Left, this, [this] { NameChanged(); });
@@ -82,7 +84,7 @@ TElement::TElement(TTabComponent *AParentTab)
 
 bool TElement::IsShown() const
 {
-    return parentWidget() && isVisibleTo(parentWidget());
+    return !FRemoved;
 }
 
 QString TElement::Name() const
@@ -142,6 +144,7 @@ bool TElement::IsValid() const
 
 void TElement::RemoveClicked()
 {
+    FRemoved = true;
     hide();
     FParentTab->UpdateElementsHeight();
     FParentTab->RefreshElements();

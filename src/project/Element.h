@@ -44,7 +44,7 @@ public:
     TPageControlForm *ParentForm() const { return FParentForm; }
     QString TypeId() const { return FTypeId; }
     QString HintStr() const { return FHintStr; }
-    // Not removed: shown whenever the list is.
+    // Not removed by its remove button: shown whenever the list is.
     bool IsShown() const;
     // The trimmed name.
     QString Name() const;
@@ -78,4 +78,5 @@ protected:
 private:
     QHBoxLayout *FLayout;
     bool FDragging = false;
+    bool FRemoved = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHideEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -251,6 +252,13 @@ bool TPageControlForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         break;
     }
     return false;
+}
+
+void TPageControlForm::hideEvent(QHideEvent *AEvent)
+{
+    TBaseForm::hideEvent(AEvent);
+    if (!AEvent->spontaneous())
+        FormDeactivate();
 }
 
 void TPageControlForm::changeEvent(QEvent *AEvent)

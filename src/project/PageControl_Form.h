@@ -63,6 +63,8 @@ public:
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
+    // Closing the window leaves it as well.
+    void hideEvent(QHideEvent *AEvent) override;
 
     QString FPrefix;
     int FLastHintPageIndex = -1;

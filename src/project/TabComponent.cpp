@@ -250,10 +250,21 @@ bool TTabComponent::Remove(QTreeWidgetItem *)
     return true;
 }
 
+void TTabComponent::ShowControls()
+{
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+}
+
 void TTabComponent::UpdateElementsHeight()
 {
+    // The list takes the room its rows need, up to its maximum; beyond that it scrolls.
     const int rows = static_cast<int>(GetElements().size());
-    sbxElements->setFixedHeight(qBound(22, rows * 22 + 2, qMax(22, FElementsMaxHeight)));
+    const int maximum = qMax(22, FElementsMaxHeight);
+    sbxElements->setMinimumHeight(qBound(22, rows * 22 + 2, maximum));
+    sbxElements->setMaximumHeight(maximum);
 }
 
 void TTabComponent::SetElementsMaxHeight(int AHeight)

@@ -102,6 +102,10 @@ public:
     QPushButton *btnAddElement;
 
 protected:
+    // The tab may already be on screen when a derived tab lays out its controls: they are shown
+    // at the end of its construction.
+    void ShowControls();
+
     TPageControlForm *FParentForm;
     int FId = -1;
     QObject *FParentObject;

@@ -53,7 +53,6 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     top->addWidget(edtLibrary);
     layout->addLayout(top);
 
-    auto *middle = new QHBoxLayout;
     rgTypeBox = new QGroupBox(Translate(QStringLiteral("rgTypeBox")), this);
     rgTypeBox->setObjectName(QStringLiteral("rgTypeBox"));
     auto *kinds = new QGridLayout(rgTypeBox);
@@ -72,8 +71,8 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
         kinds->addWidget(button, kind / 2, kind % 2);
     }
     FKindButtons->button(dtRecord)->setChecked(true);
-    middle->addWidget(rgTypeBox);
-    auto *boxes = new QVBoxLayout;
+    layout->addWidget(rgTypeBox);
+    auto *boxes = new QHBoxLayout;
     chkAddPtrType = new QCheckBox(Translate(QStringLiteral("chkAddPtrType")), this);
     chkAddPtrType->setObjectName(QStringLiteral("chkAddPtrType"));
     chkAddPtrType->setEnabled(lang->EnabledPointers);
@@ -87,8 +86,7 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     boxes->addWidget(chkAddPtrType);
     boxes->addWidget(chkExternal);
     boxes->addStretch();
-    middle->addLayout(boxes);
-    layout->addLayout(middle);
+    layout->addLayout(boxes);
 
     btnAddElement->setText(Translate(QStringLiteral("btnAddField")));
     layout->addWidget(btnAddElement, 0, Qt::AlignLeft);
@@ -101,13 +99,13 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     captions->addWidget(lblSize);
     captions->addStretch();
     layout->addLayout(captions);
-    layout->addWidget(sbxElements);
-    layout->addStretch();
-    SetElementsMaxHeight(323 - 148);
+    layout->addWidget(sbxElements, 1);
+    SetElementsMaxHeight(2 * 323 - 148);
 
     connect(chkAddPtrType, &QCheckBox::clicked, this, [this] { DeclarationChanged(); });
     connect(FKindButtons, &QButtonGroup::idClicked, this, [this] { KindChanged(); });
 
+    ShowControls();
     if (TProject *project = TProject::Instance())
         project->AddComponent(this);
 }

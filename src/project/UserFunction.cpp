@@ -71,6 +71,11 @@ TUserFunction::~TUserFunction()
     delete FHeader.data();
 }
 
+TMainBlock *TUserFunction::Body() const
+{
+    return FBody;
+}
+
 void TUserFunction::SetActive(bool AValue)
 {
     if (AValue == FActive)
@@ -118,6 +123,16 @@ void TUserFunction::RefreshSizeEdits()
 {
     if (FHeader)
         FHeader->RefreshSizeEdits();
+}
+
+QString TUserFunction::GetTreeNodeText() const
+{
+    if (FHeader)
+        return FHeader->GetTreeNodeText();
+    const auto &description = GInfra->CurrentHook(&TLangHooks::GetMainProgramDesc);
+    if (GInfra->CurrentLang()->EnabledUserFunctionHeader && description)
+        return description();
+    return Translate(QStringLiteral("Flowchart"));
 }
 
 QWidget *TUserFunction::GetHandle() const
@@ -250,16 +265,22 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     captions->addStretch();
     paramsLayout->addLayout(captions);
     sbxElements->setParent(gbParams);
-    paramsLayout->addWidget(sbxElements);
+    paramsLayout->addWidget(sbxElements, 1);
     btnAddElement->setParent(gbParams);
     btnAddElement->setText(Translate(QStringLiteral("btnAddParm")));
     paramsLayout->addWidget(btnAddElement, 0, Qt::AlignLeft);
-    paramsLayout->addStretch();
     SetElementsMaxHeight(gbParams->minimumHeight() * 2 - 66);
 
     // Local variables.
     FLocalVars = new TVarDeclareList(splParams, 3, 4);
     FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
+    FLocalVars->setMinimumHeight(FLocalVars->sizeHint().height());
+    splDesc->setStretchFactor(1, 1);
+    splParams->setStretchFactor(1, 1);
+    for (QGroupBox *group : {gbDesc, gbBody, gbHeader, gbParams}) {
+        group->layout()->setContentsMargins(4, 2, 4, 2);
+        group->layout()->setSpacing(2);
+    }
 
     connect(cbType, &QComboBox::currentIndexChanged, this, [this] { ReturnTypeChanged(); });
     connect(chkArrayType, &QCheckBox::clicked, this, [this] { ReturnTypeChanged(); });
@@ -281,6 +302,7 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     connect(cbBodyPage, &QComboBox::activated, this, [this] { BodyPageChosen(); });
     connect(chkStatic, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
     connect(chkConstructor, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
+    ShowControls();
 }
 
 TUserFunctionHeader::~TUserFunctionHeader()

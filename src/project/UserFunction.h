@@ -37,7 +37,7 @@ public:
     ~TUserFunction() override;
 
     TUserFunctionHeader *Header() const { return FHeader; }
-    TMainBlock *Body() const { return FBody; }
+    TMainBlock *Body() const;
     bool Active() const { return FActive; }
     void SetActive(bool AValue) override;
     bool GetActive() const override { return FActive; }
@@ -49,6 +49,9 @@ public:
     QString GetLibrary() const override;
     QWidget *GetTab() const override;
     void RefreshSizeEdits() override;
+    // The function's entry in the project tree: the language's description of its header, or
+    // of the main program.
+    QString GetTreeNodeText() const;
 
     // IWinControl: those of the body.
     QWidget *GetHandle() const override;
