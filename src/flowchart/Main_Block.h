@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+#include <functional>
+
 class TUserFunction;
 
 // The root of a flowchart: START at the top, STOP at the bottom, the body of the main program
@@ -45,12 +47,27 @@ public:
     // Whether the branch ends the flowchart with a return block (no STOP is drawn).
     bool EndsWithReturn() const;
 
+    // The function label: its text from the current language, and where it goes (empty when
+    // none is shown).
+    QString FunctionLabelText() const;
+    QRect FunctionLabelRect() const;
+    // Draws the function label again where it belongs now.
+    void DrawLabel();
+    // A folded main block only selects and shows resize cursors.
+    int InsertionPointAt(const QPoint &APos) const override;
+    // The picture covers the block and the comments lying on it.
+    QSize GraphicSize() override;
+
+    // The label text of a function with a header; installed with the function headers.
+    static inline std::function<QString(const TUserFunction *)> HeaderLabelText;
+
     TUserFunction *UserFunction = nullptr;
     // Right edge of the function label where it was last drawn (0 when none).
     QRect FLabelRect;
 
 protected:
     TBlock *NewInstance(TBranch *, const TBlockParms &) const override { return nullptr; }
+    void Paint(QPainter &APainter) override;
 
 private:
     TBlockTabSheet *FPage;

@@ -5,6 +5,7 @@
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include <QPainter>
 
 TMultiLineBlock::TMultiLineBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TBlock(ABranch, AParms, shpRectangle, yymUndefined, Qt::AlignLeft)
@@ -123,4 +124,14 @@ QString TMultiInstrBlock::GetTreeNodeText(int ANodeOffset) const
             text += QStringLiteral(" - ") + FStatements->toolTip().split(QLatin1Char('\n')).last();
     }
     return text;
+}
+
+void TMultiLineBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    const int shapeBottom = FStatements->y() + FStatements->height();
+    SetShapePens(APainter);
+    APainter.drawRect(0, 0, width() - 1, shapeBottom);
+    DrawBottomArrow(APainter);
+    DrawBlockLabel(APainter, QPoint(BottomPoint.x() - 5, shapeBottom + 2));
 }

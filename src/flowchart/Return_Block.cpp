@@ -6,6 +6,7 @@
 #include "services/Settings.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 TReturnBlock::TReturnBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TBlock(ABranch, AParms, shpEllipse, yymReturn, Qt::AlignHCenter)
@@ -43,4 +44,16 @@ void TReturnBlock::ChangeColor(TColor AColor)
 {
     SetColor(AColor);
     FStatement->SetBackColor(AColor);
+}
+
+void TReturnBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    const QSize axes = EllipseHalfAxes();
+    DrawEllipsedText(APainter, BottomHook, 2 * axes.height(), FReturnLabel, axes);
+}
+
+void TReturnBlock::MouseMoveAt(const QPoint &APos)
+{
+    SelectAtGrip(IsAtSelectPos(APos));
 }

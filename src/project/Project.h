@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
 
@@ -25,7 +26,7 @@ class QWidget;
 using TTypesSet = std::bitset<256>;
 
 // The one open project: its components, the id registry, the type sets and the changed state.
-class TProject final : public QObject
+class TProject final : public QObject, public IGraphicPainter
 {
     Q_OBJECT
 
@@ -76,6 +77,11 @@ public:
     void RepaintFlowcharts();
     TErrWarnCount CountErrWarn() const;
     QString GetProgramHeader() const;
+
+    // The picture of the active page: as large as its used area, without grip marks.
+    void ExportToGraphic(QImage &AGraphic);
+    QSize GraphicSize() override;
+    void PaintGraphic(QPainter &APainter) override;
 
     // Change tracking.
     void SetChanged();
