@@ -512,11 +512,12 @@ void TBlock::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     Paint(painter);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
     if (FFrame) {
+        BeginCrisp(painter);
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(PenColor(), 1, Qt::DashDotLine));
-        painter.drawRect(0, 0, width() - 1, height() - 1);
+        painter.drawRect(QRectF(0, 0, width() - 1, height() - 1));
+        painter.restore();
     }
     TBlockTabSheet *page = Page();
     if (page && page->DrawI)
@@ -547,10 +548,18 @@ void TBlock::SetShapePens(QPainter &APainter) const
     APainter.setBrush(ShapeBrush(FShape));
 }
 
+void TBlock::BeginCrisp(QPainter &APainter)
+{
+    // Lines and outlines run through pixel centres: a one-pixel line then covers whole pixels
+    // at any device pixel ratio, and lines meet shapes without a seam.
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    APainter.translate(0.5, 0.5);
+}
+
 void TBlock::DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo) const
 {
-    APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, false);
+    BeginCrisp(APainter);
     APainter.setPen(QPen(PenColor(), 1));
     APainter.drawLine(AFrom, ATo);
     APainter.restore();
@@ -558,10 +567,17 @@ void TBlock::DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo
 
 void TBlock::DrawPolyline(QPainter &APainter, const QList<QPoint> &APoints) const
 {
-    APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, false);
-    APainter.setPen(QPen(PenColor(), 1));
+    BeginCrisp(APainter);
+    APainter.setPen(QPen(PenColor(), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     APainter.drawPolyline(APoints.constData(), static_cast<int>(APoints.size()));
+    APainter.restore();
+}
+
+void TBlock::DrawShapeRect(QPainter &APainter, const QRect &APixels) const
+{
+    BeginCrisp(APainter);
+    SetShapePens(APainter);
+    APainter.drawRect(QRectF(APixels).adjusted(0, 0, -1, -1));
     APainter.restore();
 }
 
@@ -570,10 +586,10 @@ void TBlock::DrawArrow(QPainter &APainter, const QPoint &AFrom, const QPoint &AT
 {
     const QColor color = ARed ? ToQColor(clRed) : PenColor();
     const QPoint direction = Direction(AFrom, ATo);
-    APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, false);
+    BeginCrisp(APainter);
     APainter.setPen(QPen(color, 1));
     APainter.drawLine(AFrom, ATo);
+    APainter.translate(-0.5, -0.5);
     if (direction != QPoint(0, 0)) {
         // The head is 10 long and 10 wide, its tip on the far edge of the end pixel; pixel
         // centres lie at +0.5 so that the head sits symmetrically on the one-pixel line.
@@ -583,7 +599,6 @@ void TBlock::DrawArrow(QPainter &APainter, const QPoint &AFrom, const QPoint &AT
         const QPointF tip = QPointF(tipPixel) + QPointF(0.5, 0.5) + step * 0.5;
         const QPointF base = tip - step * 10.0;
         const QPointF head[3] = {tip, base + across * 5.0, base - across * 5.0};
-        APainter.setRenderHint(QPainter::Antialiasing, true);
         APainter.setPen(Qt::NoPen);
         APainter.setBrush(color);
         APainter.drawPolygon(head, 3);
@@ -1331,14 +1346,13 @@ void TGroupBlock::Paint(QPainter &APainter)
     const QRect note =
         FMemoFolder ? FMemoFolder->geometry() : QRect(4, 4, width() - 8, height() - 36);
     APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, false);
+    APainter.setRenderHint(QPainter::Antialiasing, true);
     APainter.setPen(QPen(PenColor(), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     APainter.setBrush(ShapeBrush(shpFolder));
-    // drawRect(x, y, w, h) outlines the pixels x .. x + w.
-    APainter.drawRect(QRect(note.x() - 3, note.y() - 3, note.width() + 5, note.height() + 5));
+    APainter.drawRect(QRectF(note).adjusted(-3, -3, 3, 3));
     APainter.setPen(QPen(PenColor(), 1));
     APainter.setBrush(Qt::NoBrush);
-    APainter.drawRect(QRect(note.x() - 1, note.y() - 1, note.width() + 1, note.height() + 1));
+    APainter.drawRect(QRectF(note).adjusted(-0.5, -0.5, 0.5, 0.5));
     APainter.restore();
     if (FTopParentBlock != this)
         DrawBottomArrow(APainter);
@@ -1356,10 +1370,7 @@ void TGroupBlock::DrawBranchArrow(QPainter &APainter, int AIndex) const
 void TGroupBlock::DrawDiamond(QPainter &APainter) const
 {
     const QPoint corners[4] = {FDiamond.Top, FDiamond.Right, FDiamond.Bottom, FDiamond.Left};
-    APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, true);
-    // Pixel centres, so that the one-pixel outline is as crisp as the lines joining it.
-    APainter.translate(0.5, 0.5);
+    BeginCrisp(APainter);
     SetShapePens(APainter);
     APainter.drawPolygon(corners, 4);
     APainter.restore();

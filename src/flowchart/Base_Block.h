@@ -201,8 +201,13 @@ protected:
     static QBrush ShapeBrush(TColorShape AShape);
     // Pen for outlines and lines; brush of the block's shape.
     void SetShapePens(QPainter &APainter) const;
+    // Saves the painter and sets it up for crisp one-pixel lines through pixel centres; the
+    // caller restores it.
+    static void BeginCrisp(QPainter &APainter);
     void DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo) const;
     void DrawPolyline(QPainter &APainter, const QList<QPoint> &APoints) const;
+    // The block's shape as the rectangle covering the pixels APixels, outlined and filled.
+    void DrawShapeRect(QPainter &APainter, const QRect &APixels) const;
     // A line with a 10 x 10 arrowhead at its end (or its middle); red when ARed.
     void DrawArrow(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo,
                    bool AAtMiddle = false, bool ARed = false) const;

@@ -63,7 +63,7 @@ void TFolderBlock::Paint(QPainter &APainter)
                                QPoint(36, frameTop),
                                QPoint(width() - 2, frameTop),
                                QPoint(width() - 2, frameBottom)};
-    APainter.save();
+    BeginCrisp(APainter);
     SetShapePens(APainter);
     APainter.setPen(Qt::NoPen);
     APainter.drawRect(QRect(QPoint(1, frameTop), QPoint(width() - 2, frameBottom)));

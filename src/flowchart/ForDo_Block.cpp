@@ -321,9 +321,7 @@ void TForDoBlock::Paint(QPainter &APainter)
     const QPoint sign[5] = {QPoint(signLeft, signTop), QPoint(signRight, signTop),
                             QPoint(tipX, middle), QPoint(signRight, signBottom),
                             QPoint(signLeft, signBottom)};
-    APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, true);
-    APainter.translate(0.5, 0.5);
+    BeginCrisp(APainter);
     SetShapePens(APainter);
     APainter.drawPolygon(sign, 5);
     APainter.restore();

@@ -107,9 +107,7 @@ void TInOutBlock::Paint(QPainter &APainter)
     const int captionWidth = CaptionWidth();
     const QPoint corners[4] = {QPoint(20, 0), QPoint(width() - 1, 0), QPoint(width() - 21, 34),
                                QPoint(0, 34)};
-    APainter.save();
-    APainter.setRenderHint(QPainter::Antialiasing, true);
-    APainter.translate(0.5, 0.5);
+    BeginCrisp(APainter);
     SetShapePens(APainter);
     APainter.drawPolygon(corners, 4);
     // The separator after the caption runs parallel to the slanted sides.

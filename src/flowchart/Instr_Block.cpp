@@ -55,8 +55,7 @@ void TInstrBlock::Paint(QPainter &APainter)
     TBlock::Paint(APainter);
     // The rectangle frames the statement; the outgoing arrow starts right under it.
     const int shapeBottom = FStatement->y() + FStatement->height();
-    SetShapePens(APainter);
-    APainter.drawRect(0, 0, width() - 1, shapeBottom);
+    DrawShapeRect(APainter, QRect(0, 0, width(), shapeBottom + 1));
     DrawBottomArrow(APainter);
     DrawBlockLabel(APainter, QPoint(BottomPoint.x() - 5, shapeBottom + 2));
 }

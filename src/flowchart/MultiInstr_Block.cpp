@@ -130,8 +130,7 @@ void TMultiLineBlock::Paint(QPainter &APainter)
 {
     TBlock::Paint(APainter);
     const int shapeBottom = FStatements->y() + FStatements->height();
-    SetShapePens(APainter);
-    APainter.drawRect(0, 0, width() - 1, shapeBottom);
+    DrawShapeRect(APainter, QRect(0, 0, width(), shapeBottom + 1));
     DrawBottomArrow(APainter);
     DrawBlockLabel(APainter, QPoint(BottomPoint.x() - 5, shapeBottom + 2));
 }
