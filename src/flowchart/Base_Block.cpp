@@ -885,6 +885,23 @@ void TBlock::leaveEvent(QEvent *AEvent)
     OnMouseLeave(QApplication::activePopupWidget() == nullptr);
 }
 
+void TBlock::childEvent(QChildEvent *AEvent)
+{
+    QWidget::childEvent(AEvent);
+    if (AEvent->added() && AEvent->child()->isWidgetType())
+        AEvent->child()->installEventFilter(this);
+}
+
+bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
+        if (HoveredBlock == this)
+            HoveredBlock = nullptr;
+        OnMouseLeave(true);
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
 void TBlock::UserResizeTo(const QPoint &AGlobalPos)
 {
     const QPoint delta = AGlobalPos - FPressGlobal;
