@@ -66,7 +66,8 @@ void TIfBlock::Paint(QPainter &APainter)
     DrawDiamond(APainter);
     DrawLine(APainter, d.Bottom, QPoint(hookX, TopHook.y()));
     DrawBranchArrow(APainter, 1);
-    DrawCaption(APainter, d.Bottom + QPoint(4, 1), FTrueLabel);
+    // Left of the line: the grip lies right of it.
+    DrawCaption(APainter, d.Bottom + QPoint(-4, 1), FTrueLabel, Qt::AlignRight | Qt::AlignTop);
     DrawBottomArrow(APainter);
     // False: around the branch on the right, joining the outgoing line.
     DrawPolyline(APainter, {d.Right, QPoint(rightX, d.Right.y()), QPoint(rightX, joinY)});

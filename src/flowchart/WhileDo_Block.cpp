@@ -54,7 +54,8 @@ void TWhileDoBlock::Paint(QPainter &APainter)
     // True: down into the body.
     DrawLine(APainter, d.Bottom, QPoint(hookX, TopHook.y()));
     DrawBranchArrow(APainter, 1);
-    DrawCaption(APainter, d.Bottom + QPoint(4, 1), FTrueLabel);
+    // Left of the line: the grip lies right of it.
+    DrawCaption(APainter, d.Bottom + QPoint(-4, 1), FTrueLabel, Qt::AlignRight | Qt::AlignTop);
     // False: out on the right.
     DrawPolyline(APainter, {d.Right, QPoint(BottomPoint.x(), d.Right.y()), BottomPoint});
     DrawBottomArrow(APainter);

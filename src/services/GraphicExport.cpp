@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <cmath>
+
 namespace {
 
 // Pictures are drawn at the screen's 96 pixels per inch, so one picture pixel is one pixel.
@@ -63,9 +65,10 @@ QString PaintVector(const QString &AFileName, TGraphicFormat AFormat, const QSiz
         writer.setTitle(ATitle);
         writer.setCreator(QStringLiteral("Tessaline"));
         writer.setResolution(PictureResolution);
-        const QSizeF points(ASize.width() * 72.0 / PictureResolution,
-                            ASize.height() * 72.0 / PictureResolution);
-        writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        // Page sizes are whole points: round up so that nothing of the picture is cut off.
+        const QSize points(static_cast<int>(std::ceil(ASize.width() * 72.0 / PictureResolution)),
+                           static_cast<int>(std::ceil(ASize.height() * 72.0 / PictureResolution)));
+        writer.setPageSize(QPageSize(points, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         started = painter.begin(&writer);
         if (started) {
