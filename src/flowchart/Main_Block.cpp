@@ -22,12 +22,6 @@ QSize CaptionHalfAxes(const QFont &AFont, const QString &AText)
     return Geometry::EllipseHalfAxes(metrics.horizontalAdvance(AText), metrics.height());
 }
 
-int ScaledToScreen(const QWidget *AWidget, int AValue)
-{
-    const int dpi = AWidget->logicalDpiY();
-    return dpi == 96 || dpi <= 0 ? AValue : qRound(AValue * dpi / 96.0);
-}
-
 } // namespace
 
 TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
@@ -55,7 +49,7 @@ TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
     FInitParms.P2X = 0;
     FInitParms.HeightAffix = 42;
     BottomPoint.setX(-60000);
-    TopHook.setY(ScaledToScreen(this, 30));
+    TopHook.setY(TInfra::Scaled(this, 30));
     IPoint = QPoint(Branch->Hook.x() + 30, 35);
     setMinimumSize(m, 101);
 }
