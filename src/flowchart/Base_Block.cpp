@@ -811,10 +811,9 @@ void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
 
 void TBlock::mousePressEvent(QMouseEvent *AEvent)
 {
-    if (AEvent->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(AEvent);
+    // The right button acts on release (the page menu); the press stays with this block.
+    if (AEvent->button() != Qt::LeftButton)
         return;
-    }
     const QPoint pos = AEvent->position().toPoint();
     if (IsAtSelectPos(pos)) {
         if (FType != blMain && FType != blReturn)
