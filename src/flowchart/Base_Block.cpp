@@ -19,8 +19,13 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QLineEdit>
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeWidgetItem>
 
 #include <climits>
@@ -29,6 +34,26 @@ namespace {
 
 QPointer<QObject> UndoStore;
 QPointer<QObject> CopyStore;
+// The block the mouse moves over; a block that gets the mouse takes it from the one before,
+// so that a group block lets go of its zones when the mouse moves onto a child.
+QPointer<TBlock> HoveredBlock;
+
+const TLangDefinition *CurrentLang()
+{
+    return GInfra ? GInfra->CurrentLang() : nullptr;
+}
+
+bool IsInsertableKind(TBlockType AKind)
+{
+    return AKind != blUnknown && AKind != blMain && AKind != blComment;
+}
+
+// The unit step (-1, 0, 1) from AFrom towards ATo on each axis.
+QPoint Direction(const QPoint &AFrom, const QPoint &ATo)
+{
+    const auto sign = [](int AValue) { return (AValue > 0) - (AValue < 0); };
+    return QPoint(sign(ATo.x() - AFrom.x()), sign(ATo.y() - AFrom.y()));
+}
 
 void SetChangedProject()
 {
@@ -69,6 +94,9 @@ TBlock::TBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape, 
     FStatement->resize(FStatement->width(), LineHeight());
     FStatement->EditorAction = [this](TStatement *AEdit) { UpdateEditor(AEdit); };
     FStatement->SetBackColor(GSettings->GetShapeColor(AShape));
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
@@ -83,6 +111,9 @@ TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
     setGeometry(AParms.x, AParms.y, AParms.w, AParms.h);
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, AParms.bid);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TBlock::~TBlock()
@@ -137,6 +168,8 @@ void TBlock::SetFrame(bool AValue)
     SetChangedProject();
     DeSelect();
     update();
+    if (Hooks.SelectCode)
+        Hooks.SelectCode(this, FFrame);
 }
 
 TBlock *TBlock::Next() const
@@ -399,9 +432,16 @@ TBlock *TBlock::Clone(TBranch *ABranch) const
 
 void TBlock::OnMouseLeave(bool AClearRedArrow)
 {
+    unsetCursor();
     DeSelect();
+    if (FShownRedArrow >= 0) {
+        FShownRedArrow = -1;
+        update();
+    }
     if (AClearRedArrow)
         FRedArrow = -1;
+    if (FHResize || FVResize)
+        EndUserResize();
 }
 
 TBlock *TBlock::FindSelectedBlock()
@@ -416,10 +456,15 @@ bool TBlock::IsSelected() const
 
 void TBlock::DeSelect()
 {
-    if (IsSelected()) {
-        TBlockTabSheet *page = Page();
-        ChangeColor(page ? page->Box->Color() : GSettings->DesktopColor());
-    }
+    if (!IsSelected())
+        return;
+    TBlockTabSheet *page = Page();
+    ChangeColor(page ? page->Box->Color() : GSettings->DesktopColor());
+    // A framed block keeps its code selected.
+    if (!FFrame && Hooks.SelectCode)
+        Hooks.SelectCode(this, false);
+    if (Hooks.RepaintOverview)
+        Hooks.RepaintOverview();
 }
 
 bool TBlock::UndoRemove()
@@ -479,8 +524,9 @@ void TBlock::UnlockDrawing()
 
 void TBlock::RepaintAll()
 {
-    // Children inside the updated area are repainted with it.
     update();
+    for (QWidget *child : findChildren<QWidget *>())
+        child->update();
 }
 
 bool TBlock::RetrieveFocus(TFocusInfo &AInfo)
@@ -654,9 +700,9 @@ TError TBlock::ImportFromXML(const QDomElement &ANode, TImportMode)
 
 void TBlock::ExportToGraphic(QImage &AGraphic)
 {
-    AGraphic = QImage(width() + 2, height() + 2, QImage::Format_RGB32);
-    AGraphic.fill(Qt::white);
-    render(&AGraphic, QPoint(1, 1));
+    AGraphic = QImage(GraphicSize(), QImage::Format_RGB32);
+    QPainter painter(&AGraphic);
+    PaintGraphic(painter);
 }
 
 void TBlock::ExportCode(TOutputLines &ALines)
@@ -771,12 +817,618 @@ int TBlock::FindLastRow(int AStart, const TOutputLines &ALines) const
     return ::FindLastRow(this, AStart, ALines);
 }
 
+QSize TBlock::GraphicSize()
+{
+    return QSize(width() + 2, height() + 2);
+}
+
+QList<QWidget *> TBlock::GetExportComments() const
+{
+    // The comments lying on the block join its picture here once pages carry comments.
+    return {};
+}
+
+void TBlock::PaintGraphic(QPainter &APainter)
+{
+    DeSelect();
+    TBlockTabSheet *page = Page();
+    const bool drawI = page && page->DrawI;
+    if (page)
+        page->DrawI = false;
+    const QColor background = ToQColor(page ? page->Box->Color() : GSettings->DesktopColor());
+    APainter.fillRect(QRect(QPoint(0, 0), GraphicSize()), background);
+    render(&APainter, QPoint(1, 1), QRegion(), QWidget::DrawChildren);
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    for (QWidget *comment : GetExportComments()) {
+        if (comment->isHidden())
+            continue;
+        const QPoint at = comment->mapTo(window(), QPoint(0, 0)) - origin + QPoint(1, 1);
+        comment->render(&APainter, at, QRegion(), QWidget::DrawChildren);
+    }
+    if (page)
+        page->DrawI = drawI;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+bool TBlock::DrawingLocked() const
+{
+    return FTopParentBlock && FTopParentBlock->FDrawLock > 0;
+}
+
 void TBlock::paintEvent(QPaintEvent *)
 {
-    if (FTopParentBlock && FTopParentBlock->FDrawLock > 0)
+    if (DrawingLocked())
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(FColor));
+    Paint(painter);
+    if (FFrame) {
+        BeginCrisp(painter);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(PenColor(), 1, Qt::DashDotLine));
+        painter.drawRect(QRectF(0, 0, width() - 1, height() - 1));
+        painter.restore();
+    }
+    TBlockTabSheet *page = Page();
+    if (page && page->DrawI)
+        DrawLine(painter, IPoint, IPoint + QPoint(0, 10));
+}
+
+void TBlock::Paint(QPainter &APainter)
+{
+    APainter.fillRect(rect(), ToQColor(FColor));
+}
+
+QColor TBlock::PenColor() const
+{
+    return ToQColor(GSettings->PenColor());
+}
+
+QBrush TBlock::ShapeBrush(TColorShape AShape)
+{
+    const TColor color = GSettings->GetShapeColor(AShape);
+    if (color == GSettings->DesktopColor())
+        return Qt::NoBrush;
+    return QBrush(ToQColor(color));
+}
+
+void TBlock::SetShapePens(QPainter &APainter) const
+{
+    APainter.setPen(QPen(PenColor(), 1));
+    APainter.setBrush(ShapeBrush(FShape));
+}
+
+void TBlock::BeginCrisp(QPainter &APainter)
+{
+    // Lines and outlines run through pixel centres: a one-pixel line then covers whole pixels
+    // at any device pixel ratio, and lines meet shapes without a seam.
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    APainter.translate(0.5, 0.5);
+}
+
+void TBlock::DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo) const
+{
+    BeginCrisp(APainter);
+    APainter.setPen(QPen(PenColor(), 1));
+    APainter.drawLine(AFrom, ATo);
+    APainter.restore();
+}
+
+void TBlock::DrawPolyline(QPainter &APainter, const QList<QPoint> &APoints) const
+{
+    BeginCrisp(APainter);
+    APainter.setPen(QPen(PenColor(), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    APainter.drawPolyline(APoints.constData(), static_cast<int>(APoints.size()));
+    APainter.restore();
+}
+
+void TBlock::DrawShapeRect(QPainter &APainter, const QRect &APixels) const
+{
+    BeginCrisp(APainter);
+    SetShapePens(APainter);
+    APainter.drawRect(QRectF(APixels).adjusted(0, 0, -1, -1));
+    APainter.restore();
+}
+
+void TBlock::DrawArrow(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo, bool AAtMiddle,
+                       bool ARed) const
+{
+    const QColor color = ARed ? ToQColor(clRed) : PenColor();
+    const QPoint direction = Direction(AFrom, ATo);
+    BeginCrisp(APainter);
+    APainter.setPen(QPen(color, 1));
+    APainter.drawLine(AFrom, ATo);
+    APainter.translate(-0.5, -0.5);
+    if (direction != QPoint(0, 0)) {
+        // The head is 10 long and 10 wide, its tip on the far edge of the end pixel; pixel
+        // centres lie at +0.5 so that the head sits symmetrically on the one-pixel line.
+        const QPoint tipPixel = AAtMiddle ? (AFrom + ATo) / 2 + direction * 5 : ATo;
+        const QPointF step(direction);
+        const QPointF across(-step.y(), step.x());
+        const QPointF tip = QPointF(tipPixel) + QPointF(0.5, 0.5) + step * 0.5;
+        const QPointF base = tip - step * 10.0;
+        const QPointF head[3] = {tip, base + across * 5.0, base - across * 5.0};
+        APainter.setPen(Qt::NoPen);
+        APainter.setBrush(color);
+        APainter.drawPolygon(head, 3);
+    }
+    APainter.restore();
+}
+
+void TBlock::DrawBottomArrow(QPainter &APainter) const
+{
+    const QPoint start = BottomArrowStart();
+    if (start.x() < 0 || start.y() >= height() - 1)
+        return;
+    DrawArrow(APainter, start, QPoint(start.x(), height() - 1), false, FShownRedArrow == 0);
+}
+
+namespace {
+
+// The top-left of a text of ASize placed at APos by AAlign.
+QPoint PlacedText(const QPoint &APos, const QSize &ASize, Qt::Alignment AAlign)
+{
+    int x = APos.x();
+    if (AAlign & Qt::AlignRight)
+        x -= ASize.width();
+    else if (AAlign & Qt::AlignHCenter)
+        x -= ASize.width() / 2;
+    int y = APos.y();
+    if (AAlign & Qt::AlignBottom)
+        y -= ASize.height();
+    else if (AAlign & Qt::AlignVCenter)
+        y -= ASize.height() / 2;
+    return QPoint(x, y);
+}
+
+} // namespace
+
+void TBlock::DrawCaption(QPainter &APainter, const QPoint &APos, const QString &AText,
+                         Qt::Alignment AAlign) const
+{
+    if (AText.isEmpty())
+        return;
+    APainter.save();
+    APainter.setFont(font());
+    APainter.setPen(PenColor());
+    const QFontMetrics metrics(font());
+    const QSize size(metrics.horizontalAdvance(AText), metrics.height());
+    APainter.drawText(QRect(PlacedText(APos, size, AAlign), size), Qt::AlignLeft | Qt::AlignVCenter,
+                      AText);
+    APainter.restore();
+}
+
+void TBlock::DrawEllipsedText(QPainter &APainter, int ACenterX, int ABottom, const QString &AText,
+                              const QSize &AHalfAxes) const
+{
+    const QRect ellipse = Geometry::EllipseRect(ACenterX, ABottom, AHalfAxes);
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    SetShapePens(APainter);
+    APainter.drawEllipse(QRectF(ellipse).adjusted(0.5, 0.5, -0.5, -0.5));
+    APainter.setFont(font());
+    APainter.drawText(ellipse, Qt::AlignCenter, AText);
+    APainter.restore();
+}
+
+QString TBlock::BlockLabel() const
+{
+    const TLangDefinition *lang = CurrentLang();
+    if (!lang)
+        return QString();
+    switch (FType) {
+    case blInstr:
+        return lang->LabelInstr;
+    case blMultiInstr:
+        return lang->LabelMultiInstr;
+    case blInput:
+        return lang->LabelIn;
+    case blOutput:
+        return lang->LabelOut;
+    case blFuncCall:
+        return lang->LabelFuncCall;
+    case blWhile:
+        return lang->LabelWhile;
+    case blRepeat:
+        return lang->LabelRepeat;
+    case blIf:
+        return lang->LabelIf;
+    case blIfElse:
+        return lang->LabelIfElse;
+    case blFor:
+        return lang->LabelFor;
+    case blCase:
+        return lang->LabelCase;
+    case blText:
+        return lang->LabelText;
+    case blFolder:
+        return lang->LabelFolder;
+    default:
+        return QString();
+    }
+}
+
+void TBlock::DrawBlockLabel(QPainter &APainter, const QPoint &APos, Qt::Alignment AAlign) const
+{
+    const TLangDefinition *lang = CurrentLang();
+    if (!lang || !GSettings->ShowBlockLabels())
+        return;
+    const QString text = BlockLabel();
+    if (text.isEmpty())
+        return;
+    QFont labelFont(lang->LabelFontName);
+    labelFont.setPointSize(lang->LabelFontSize > 0 ? lang->LabelFontSize : 10);
+    labelFont.setBold(true);
+    // The painter keeps the block font for whatever is drawn after the label.
+    APainter.save();
+    APainter.setFont(labelFont);
+    APainter.setPen(PenColor());
+    const QFontMetrics metrics(labelFont);
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    APainter.drawText(QRect(PlacedText(APos, size, AAlign), size), Qt::AlignLeft | Qt::AlignVCenter,
+                      text);
+    APainter.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse, keyboard, drag and drop
+
+bool TBlock::IsAtSelectPos(const QPoint &APos) const
+{
+    return QRect(IPoint.x() - 5, IPoint.y(), 10, 10).contains(APos);
+}
+
+bool TBlock::IsMouseAtSelectPos() const
+{
+    return IsAtSelectPos(mapFromGlobal(QCursor::pos()));
+}
+
+int TBlock::InsertionPointAt(const QPoint &APos) const
+{
+    const QPoint start = BottomArrowStart();
+    if (qAbs(APos.x() - start.x()) <= 5 && APos.y() >= start.y() && APos.y() < height())
+        return 0;
+    return -1;
+}
+
+void TBlock::ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const
+{
+    AHorz = FFrame && APos.x() >= width() - 5 && APos.x() < width();
+    AVert = FFrame && APos.y() >= height() - 5 && APos.y() < height();
+}
+
+void TBlock::SetInsertionPoint(int AValue)
+{
+    if (AValue == FRedArrow && AValue == FShownRedArrow)
+        return;
+    FRedArrow = AValue;
+    FShownRedArrow = AValue;
+    update();
+}
+
+void TBlock::SelectAtGrip(bool AAtGrip)
+{
+    if (!AAtGrip) {
+        DeSelect();
+        return;
+    }
+    if (IsSelected())
+        return;
+    ChangeColor(GSettings->SelectColor());
+    if (GSettings->EditorAutoSelectBlock() && Hooks.SelectCode)
+        Hooks.SelectCode(this, true);
+    if (Hooks.RepaintOverview)
+        Hooks.RepaintOverview();
+}
+
+void TBlock::MouseMoveAt(const QPoint &APos)
+{
+    SelectAtGrip(IsAtSelectPos(APos));
+    bool horz = false;
+    bool vert = false;
+    ResizeZoneAt(APos, horz, vert);
+    const int arrow = InsertionPointAt(APos);
+    SetInsertionPoint(arrow);
+    if (arrow >= 0)
+        setCursor(Hooks.InsertCursor ? Hooks.InsertCursor() : QCursor(Qt::PointingHandCursor));
+    else if (horz && vert)
+        setCursor(Qt::SizeFDiagCursor);
+    else if (horz)
+        setCursor(Qt::SizeHorCursor);
+    else if (vert)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
+{
+    if (AEvent->buttons() & Qt::LeftButton) {
+        if (FHResize || FVResize)
+            UserResizeTo(AEvent->globalPosition().toPoint());
+        else if (FMovingFlowchart)
+            MoveFlowchartTo(AEvent->globalPosition().toPoint());
+        return;
+    }
+    if (HoveredBlock != this) {
+        if (HoveredBlock)
+            HoveredBlock->OnMouseLeave(true);
+        HoveredBlock = this;
+    }
+    MouseMoveAt(AEvent->position().toPoint());
+}
+
+void TBlock::mousePressEvent(QMouseEvent *AEvent)
+{
+    // The right button acts on release (the page menu); the press stays with this block.
+    if (AEvent->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = AEvent->position().toPoint();
+    if (IsAtSelectPos(pos)) {
+        if (FType != blMain && FType != blReturn)
+            BeginDrag();
+        return;
+    }
+    bool horz = false;
+    bool vert = false;
+    ResizeZoneAt(pos, horz, vert);
+    if (horz || vert) {
+        FHResize = horz;
+        FVResize = vert;
+        FPressGlobal = AEvent->globalPosition().toPoint();
+        FPressSize = size();
+        return;
+    }
+    if (FRedArrow >= 0) {
+        const TBlockType kind = Hooks.ChosenKind ? Hooks.ChosenKind() : blUnknown;
+        if (IsInsertableKind(kind) && (kind != blReturn || CanInsertReturnBlock()) &&
+            Hooks.InsertBlock)
+            Hooks.InsertBlock(this, kind);
+        return;
+    }
+    if (FTopParentBlock) {
+        FMovingFlowchart = true;
+        FPressGlobal = AEvent->globalPosition().toPoint();
+        FPressTopLeft = FTopParentBlock->pos();
+        FPressSize = FTopParentBlock->size();
+    }
+}
+
+void TBlock::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    if (AEvent->button() == Qt::RightButton) {
+        if (Hooks.PopupPageMenu)
+            Hooks.PopupPageMenu(this, AEvent->globalPosition().toPoint());
+        return;
+    }
+    if (AEvent->button() != Qt::LeftButton)
+        return;
+    if (FHResize || FVResize) {
+        EndUserResize();
+    } else if (FMovingFlowchart) {
+        FMovingFlowchart = false;
+        if (auto *main = qobject_cast<TMainBlock *>(FTopParentBlock)) {
+            if (main->pos() != FPressTopLeft)
+                SetChangedProject();
+            main->KeepReachable();
+        }
+    }
+}
+
+void TBlock::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    const QPoint pos = AEvent->position().toPoint();
+    if (AEvent->button() == Qt::LeftButton && IsAtSelectPos(pos)) {
+        ChangeFrame();
+        MouseMoveAt(pos);
+    }
+}
+
+void TBlock::leaveEvent(QEvent *AEvent)
+{
+    QWidget::leaveEvent(AEvent);
+    if (HoveredBlock == this)
+        HoveredBlock = nullptr;
+    // A page menu opened over the block keeps its insertion point for the menu's commands.
+    OnMouseLeave(QApplication::activePopupWidget() == nullptr);
+}
+
+void TBlock::childEvent(QChildEvent *AEvent)
+{
+    QWidget::childEvent(AEvent);
+    if (AEvent->added() && AEvent->child()->isWidgetType())
+        AEvent->child()->installEventFilter(this);
+}
+
+bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
+        if (HoveredBlock == this)
+            HoveredBlock = nullptr;
+        OnMouseLeave(true);
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TBlock::UserResizeTo(const QPoint &AGlobalPos)
+{
+    const QPoint delta = AGlobalPos - FPressGlobal;
+    int newWidth = FHResize ? FPressSize.width() + delta.x() : width();
+    int newHeight = FVResize ? FPressSize.height() + delta.y() : height();
+    // The block stays inside the visible part of its page.
+    if (TBlockTabSheet *page = Page()) {
+        QWidget *viewport = page->Box->viewport();
+        if (viewport->isAncestorOf(this)) {
+            const QPoint inView = mapTo(viewport, QPoint(0, 0));
+            newWidth = qMin(newWidth, viewport->width() - inView.x());
+            newHeight = qMin(newHeight, viewport->height() - inView.y());
+        }
+    }
+    newWidth = qMax(newWidth, minimumWidth());
+    newHeight = qMax(newHeight, minimumHeight());
+    SetBounds(x(), y(), newWidth, newHeight);
+    update();
+}
+
+void TBlock::EndUserResize()
+{
+    const bool horz = FHResize;
+    const bool vert = FVResize;
+    TBlock *top = FTopParentBlock ? FTopParentBlock : this;
+    top->LockDrawing();
+    if (horz && FParentBlock)
+        FParentBlock->ResizeHorz(true);
+    if (vert) {
+        if (auto *group = qobject_cast<TGroupBlock *>(this))
+            group->LinkBlocks();
+        if (FParentBlock)
+            FParentBlock->ResizeVert(true);
+    }
+    FHResize = false;
+    FVResize = false;
+    SetChangedProject();
+    if (auto *main = qobject_cast<TMainBlock *>(this))
+        main->KeepReachable();
+    if (Hooks.RepaintOverview)
+        Hooks.RepaintOverview();
+    top->UnlockDrawing();
+}
+
+void TBlock::MoveFlowchartTo(const QPoint &AGlobalPos)
+{
+    const QPoint topLeft = FPressTopLeft + AGlobalPos - FPressGlobal;
+    FTopParentBlock->MoveTo(topLeft.x(), topLeft.y());
+}
+
+bool TBlock::BlockKeyDown(int AKey)
+{
+    auto *group = qobject_cast<TGroupBlock *>(this);
+    switch (AKey) {
+    case Qt::Key_F10:
+        if (group && group->Expanded() && group->HasFoldedBlocks())
+            group->ExpandAll();
+        return true;
+    case Qt::Key_F11:
+        ChangeFrame();
+        // The cursor and the resize zones follow the new frame at once.
+        MouseMoveAt(mapFromGlobal(QCursor::pos()));
+        return true;
+    case Qt::Key_F12:
+        if (group)
+            group->ExpandFold(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMimeData *TBlock::CreateDragData() const
+{
+    auto *dragData = new QMimeData;
+    dragData->setData(DragMimeType, QByteArray::number(FId));
+    return dragData;
+}
+
+TBlock *TBlock::BlockFromDragData(const QMimeData *AData)
+{
+    TProject *project = TProject::Instance();
+    if (!AData || !project || !AData->hasFormat(DragMimeType))
+        return nullptr;
+    bool isNumber = false;
+    const int id = AData->data(DragMimeType).toInt(&isNumber);
+    return isNumber ? qobject_cast<TBlock *>(project->FindObject(id)) : nullptr;
+}
+
+void TBlock::BeginDrag()
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(CreateDragData());
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+bool TBlock::CanDrop(const TBlock *ASource, bool ACopy) const
+{
+    if (FRedArrow < 0 || !ASource)
+        return false;
+    if (ASource->BType() == blMain || ASource->BType() == blReturn)
+        return false;
+    if (!ACopy) {
+        // A block cannot move into itself.
+        for (const TBlock *block = this; block; block = block->ParentBlock()) {
+            if (block == ASource)
+                return false;
+        }
+    }
+    return true;
+}
+
+void TBlock::DropBlock(TBlock *ASource, bool ACopy)
+{
+    if (!CanDrop(ASource, ACopy))
+        return;
+    // The drop uses the stores of Copy, Cut and Paste without losing what the user put there.
+    QObject *undoObject = UndoObject();
+    QObject *copyObject = CopyObject();
+    SetUndoObject(nullptr);
+    SetCopyObject(nullptr);
+    if (ACopy) {
+        if (Hooks.CopyBlock)
+            Hooks.CopyBlock(ASource);
+    } else {
+        TBlock *sourceTop = ASource->TopParentBlock() ? ASource->TopParentBlock() : ASource;
+        sourceTop->LockDrawing();
+        if (Hooks.CutBlock)
+            Hooks.CutBlock(ASource);
+        sourceTop->UnlockDrawing();
+    }
+    if (Hooks.PasteBlock)
+        Hooks.PasteBlock(this);
+    SetUndoObject(undoObject);
+    SetCopyObject(copyObject);
+}
+
+void TBlock::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+    // Accepted for any block, so that the moves that follow can find an insertion point.
+    if (BlockFromDragData(AEvent->mimeData()))
+        AEvent->acceptProposedAction();
+    else
+        AEvent->ignore();
+}
+
+void TBlock::dragMoveEvent(QDragMoveEvent *AEvent)
+{
+    TBlock *source = BlockFromDragData(AEvent->mimeData());
+    const bool copy = AEvent->modifiers() & Qt::ShiftModifier;
+    SetInsertionPoint(InsertionPointAt(AEvent->position().toPoint()));
+    if (CanDrop(source, copy)) {
+        AEvent->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+        AEvent->accept();
+    } else {
+        AEvent->ignore();
+    }
+}
+
+void TBlock::dragLeaveEvent(QDragLeaveEvent *)
+{
+    OnMouseLeave(true);
+}
+
+void TBlock::dropEvent(QDropEvent *AEvent)
+{
+    TBlock *source = BlockFromDragData(AEvent->mimeData());
+    const bool copy = AEvent->modifiers() & Qt::ShiftModifier;
+    SetInsertionPoint(InsertionPointAt(AEvent->position().toPoint()));
+    if (!CanDrop(source, copy)) {
+        AEvent->ignore();
+        return;
+    }
+    AEvent->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    AEvent->accept();
+    DropBlock(source, copy);
+    OnMouseLeave(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1027,6 +1679,70 @@ void TGroupBlock::MoveBranchHooksY(int ADelta)
     Branch->Hook.ry() += ADelta;
 }
 
+int TGroupBlock::InsertionPointAt(const QPoint &APos) const
+{
+    if (FExpanded) {
+        for (int i = 1; i < FBranchList.size(); ++i) {
+            const QPoint &hook = FBranchList[i]->Hook;
+            if (qAbs(APos.x() - hook.x()) <= 5 && APos.y() >= TopHook.y() && APos.y() <= hook.y())
+                return i;
+        }
+    }
+    return TBlock::InsertionPointAt(APos);
+}
+
+int TGroupBlock::BranchEndX(const TBranch *ABranch)
+{
+    const TBlock *last = ABranch->Last();
+    return last ? last->Left() + last->BottomPoint.x() : ABranch->Hook.x();
+}
+
+int TGroupBlock::BranchBottom(const TBranch *ABranch)
+{
+    const TBlock *last = ABranch->Last();
+    return last ? last->Bottom() : ABranch->Hook.y() + 1;
+}
+
+void TGroupBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    if (FExpanded)
+        return;
+    // The fold note in a double frame: 3 pixels outside it with a 2-pixel pen, 1 pixel
+    // outside it with a 1-pixel pen.
+    const QRect note =
+        FMemoFolder ? FMemoFolder->geometry() : QRect(4, 4, width() - 8, height() - 36);
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    APainter.setPen(QPen(PenColor(), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    APainter.setBrush(ShapeBrush(shpFolder));
+    APainter.drawRect(QRectF(note).adjusted(-3, -3, 3, 3));
+    APainter.setPen(QPen(PenColor(), 1));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(QRectF(note).adjusted(-0.5, -0.5, 0.5, 0.5));
+    APainter.restore();
+    if (FTopParentBlock != this)
+        DrawBottomArrow(APainter);
+}
+
+void TGroupBlock::DrawBranchArrow(QPainter &APainter, int AIndex) const
+{
+    const TBranch *branch = GetBranch(AIndex);
+    if (!branch)
+        return;
+    DrawArrow(APainter, QPoint(branch->Hook.x(), TopHook.y()), branch->Hook, false,
+              FShownRedArrow == AIndex);
+}
+
+void TGroupBlock::DrawDiamond(QPainter &APainter) const
+{
+    const QPoint corners[4] = {FDiamond.Top, FDiamond.Right, FDiamond.Bottom, FDiamond.Left};
+    BeginCrisp(APainter);
+    SetShapePens(APainter);
+    APainter.drawPolygon(corners, 4);
+    APainter.restore();
+}
+
 void TGroupBlock::PlaceInDiamond()
 {
     if (!FStatement)
@@ -1090,6 +1806,9 @@ void TGroupBlock::resizeEvent(QResizeEvent *AEvent)
     TBlock::resizeEvent(AEvent);
     if (!FExpanded && FMemoFolder)
         FMemoFolder->setGeometry(4, 4, width() - 8, height() - 36);
+    // The diamond of a user-resized block follows the new size.
+    if (FExpanded)
+        PlaceStatement();
 }
 
 void TGroupBlock::ChangeColor(TColor AColor)

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QCursor>
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class QDomElement;
+#include <functional>
+
 class TBlockTabSheet;
 class TBranch;
 class TComment;
@@ -16,10 +23,40 @@ class TGroupBlock;
 class TMemoEx;
 class TStatement;
 class QTreeWidgetItem;
+class QPainter;
+class QMimeData;
+class TBlock;
+
+// What a block asks of the main window and the tool windows when the user acts on it. The main
+// window installs these; an empty hook does nothing.
+struct TBlockHooks
+{
+    // The kind the toolbox offers for insertion; blUnknown when it offers none.
+    std::function<TBlockType()> ChosenKind;
+    // The insertion command of AKind at ATarget's insertion point (its RedArrow).
+    std::function<void(TBlock *ATarget, TBlockType AKind)> InsertBlock;
+    // The Copy, Cut and Paste commands; Paste inserts at ATarget's insertion point.
+    std::function<void(TBlock *ABlock)> CopyBlock;
+    std::function<void(TBlock *ABlock)> CutBlock;
+    std::function<void(TBlock *ATarget)> PasteBlock;
+    // Opens the page menu at AGlobalPos with ABlock as its target.
+    std::function<void(TBlock *ABlock, const QPoint &AGlobalPos)> PopupPageMenu;
+    // The code editor selects (ASelect) or unselects the code rows of ABlock.
+    std::function<void(TBlock *ABlock, bool ASelect)> SelectCode;
+    // The overview window repaints.
+    std::function<void()> RepaintOverview;
+    // The cursor shown over an insertion arrow: the toolbox's insertion cursor.
+    std::function<QCursor()> InsertCursor;
+};
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it
 // connects to the blocks above and below it.
-class TBlock : public QWidget, public IWithId, public IWithFocus, public IExportable, public IMemoEx
+class TBlock : public QWidget,
+               public IWithId,
+               public IWithFocus,
+               public IExportable,
+               public IMemoEx,
+               public IGraphicPainter
 {
     Q_OBJECT
 
@@ -127,9 +164,33 @@ public:
     virtual void PerformRefreshStatements();
     void LockDrawing();
     void UnlockDrawing();
+    // Repaints the block and every control inside it.
     void RepaintAll();
     void DeSelect();
     bool IsSelected() const;
+
+    // Mouse zones in the block's coordinates.
+    bool IsAtSelectPos(const QPoint &APos) const;
+    // Whether the mouse is over the grip now.
+    bool IsMouseAtSelectPos() const;
+    // The insertion point at APos: -1 none, 0 below the block, n into branch n.
+    virtual int InsertionPointAt(const QPoint &APos) const;
+    // Where the outgoing arrow starts (the top of the bottom arrow zone).
+    virtual QPoint BottomArrowStart() const { return BottomPoint; }
+    // The arrow drawn red: -1 none, else the insertion point shown.
+    int ShownRedArrow() const { return FShownRedArrow; }
+    // Keys the block handles alone while selected (F10, F11, F12); true when used.
+    bool BlockKeyDown(int AKey);
+    // Whether ASource may be dropped here now (insertion point set, kind and ancestry allowed).
+    bool CanDrop(const TBlock *ASource, bool ACopy) const;
+    // Drops ASource at the insertion point: copied with ACopy, else moved.
+    void DropBlock(TBlock *ASource, bool ACopy);
+    // The drag data of a block, and the block it names.
+    QMimeData *CreateDragData() const;
+    static TBlock *BlockFromDragData(const QMimeData *AData);
+    static inline const QString DragMimeType = QStringLiteral("application/x-tessaline-block");
+
+    static inline TBlockHooks Hooks;
 
     TColor Color() const { return FColor; }
     TColor GetFocusColor() const override;
@@ -145,6 +206,10 @@ public:
     TError ExportToXMLFile(const QString &AFile) override;
     void ExportToGraphic(QImage &AGraphic) override;
     void ExportCode(TOutputLines &ALines) override;
+
+    // IGraphicPainter: the block with the comments lying on it, 1 pixel in from the edges.
+    QSize GraphicSize() override;
+    void PaintGraphic(QPainter &APainter) override;
 
     // IMemoEx
     TMemoEx *GetMemoEx() const override { return nullptr; }
@@ -169,7 +234,61 @@ protected:
     TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape);
     // Creates the kind with the (branch, parameters) constructor.
     virtual TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const = 0;
+
+    // Painting: the kind's drawing on top of the block colour; kinds call the base first.
+    // The frame and the grip mark are drawn over it afterwards.
+    virtual void Paint(QPainter &APainter);
     void paintEvent(QPaintEvent *AEvent) override;
+    bool DrawingLocked() const;
+    QColor PenColor() const;
+    // The fill of a shape: none when its colour is the desktop colour.
+    static QBrush ShapeBrush(TColorShape AShape);
+    // Pen for outlines and lines; brush of the block's shape.
+    void SetShapePens(QPainter &APainter) const;
+    // Saves the painter and sets it up for crisp one-pixel lines through pixel centres; the
+    // caller restores it.
+    static void BeginCrisp(QPainter &APainter);
+    void DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo) const;
+    void DrawPolyline(QPainter &APainter, const QList<QPoint> &APoints) const;
+    // The block's shape as the rectangle covering the pixels APixels, outlined and filled.
+    void DrawShapeRect(QPainter &APainter, const QRect &APixels) const;
+    // A line with a 10 x 10 arrowhead at its end (or its middle); red when ARed.
+    void DrawArrow(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo,
+                   bool AAtMiddle = false, bool ARed = false) const;
+    // The arrow from the outgoing point to the bottom edge, red while it is the insertion point.
+    void DrawBottomArrow(QPainter &APainter) const;
+    // A caption in the block font and the pen colour; AAlign places APos (left/right,
+    // top/bottom/vcentre of the text).
+    void DrawCaption(QPainter &APainter, const QPoint &APos, const QString &AText,
+                     Qt::Alignment AAlign = Qt::AlignLeft | Qt::AlignTop) const;
+    // An ellipse around a caption, centred on ACenterX with its bottom at ABottom.
+    void DrawEllipsedText(QPainter &APainter, int ACenterX, int ABottom, const QString &AText,
+                          const QSize &AHalfAxes) const;
+    // The language's label of the kind, in its label font, when the settings show labels.
+    void DrawBlockLabel(QPainter &APainter, const QPoint &APos,
+                        Qt::Alignment AAlign = Qt::AlignRight | Qt::AlignTop) const;
+    QString BlockLabel() const;
+    // The comments lying on the block that its picture shows.
+    virtual QList<QWidget *> GetExportComments() const;
+
+    void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void leaveEvent(QEvent *AEvent) override;
+    // The block's own edits take the mouse off the block, as leaving it would.
+    void childEvent(QChildEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void dragEnterEvent(QDragEnterEvent *AEvent) override;
+    void dragMoveEvent(QDragMoveEvent *AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent *AEvent) override;
+    void dropEvent(QDropEvent *AEvent) override;
+    // What the mouse over APos shows: selection, cursor and insertion arrow.
+    virtual void MouseMoveAt(const QPoint &APos);
+    // The user resize zone at APos (framed blocks only).
+    void ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const;
+    void SetInsertionPoint(int AValue);
+    void EndUserResize();
     void FreeStatement();
     void SetColor(TColor AColor);
     // The text of the text control as the templates take it: a memo's raw text, an edit's
@@ -193,6 +312,21 @@ protected:
     int FRedArrow = -1;
     TColor FColor = clWhite;
     int FDrawLock = 0;
+    int FShownRedArrow = -1;
+
+    // Selects the block while the mouse is on its grip, deselects it elsewhere.
+    void SelectAtGrip(bool AAtGrip);
+
+private:
+    void BeginDrag();
+    void UserResizeTo(const QPoint &AGlobalPos);
+    void MoveFlowchartTo(const QPoint &AGlobalPos);
+
+    // A user resize or flowchart move in progress: where the press was and what it held.
+    QPoint FPressGlobal;
+    QSize FPressSize;
+    QPoint FPressTopLeft;
+    bool FMovingFlowchart = false;
 
     friend class TBranch;
     friend class TGroupBlock;
@@ -237,6 +371,7 @@ public:
     void LinkBlocks();
 
     bool CanResize(int ANewWidth, int ANewHeight) override;
+    int InsertionPointAt(const QPoint &APos) const override;
     // The fold memo, made on first use: most blocks are never folded.
     TMemoEx *GetMemoEx() const override;
     bool HasFoldMemo() const { return FMemoFolder != nullptr; }
@@ -285,6 +420,17 @@ protected:
     // Leftmost left edge and rightmost right edge of a branch's blocks.
     static int MostLeft(const TBranch *ABranch);
     static int MostRightEdge(const TBranch *ABranch);
+
+    // Painting: a folded block draws its fold note's double frame and outgoing arrow; kinds
+    // draw the rest only while unfolded.
+    void Paint(QPainter &APainter) override;
+    // The arrow from (hook x, TopHook.y) into branch AIndex, red while it is the insertion point.
+    void DrawBranchArrow(QPainter &APainter, int AIndex) const;
+    // The condition diamond with its statement.
+    void DrawDiamond(QPainter &APainter) const;
+    // Where the flow leaves a branch at its bottom: its last block's outgoing x, or the hook.
+    static int BranchEndX(const TBranch *ABranch);
+    static int BranchBottom(const TBranch *ABranch);
 
     bool FBlockImportMode = false;
     mutable TMemoEx *FMemoFolder = nullptr;

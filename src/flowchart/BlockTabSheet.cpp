@@ -10,6 +10,7 @@
 
 #include <QDomDocument>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,6 +62,20 @@ void TScrollBoxEx::SetScrollBars()
                        qMax(viewport()->height(), bottomRight.y()));
     if (FCanvas->size() != wanted)
         FCanvas->resize(wanted);
+}
+
+void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
+{
+    const QRect area = APainter.hasClipping() ? APainter.clipBoundingRect().toAlignedRect()
+                                              : QRect(QPoint(0, 0), FCanvas->size());
+    APainter.fillRect(area, ToQColor(FColor));
+    // The canvas holds page positions, so each child is painted where it lies.
+    for (QObject *child : FCanvas->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isHidden())
+            continue;
+        widget->render(&APainter, widget->pos(), QRegion(), QWidget::DrawChildren);
+    }
 }
 
 QRect TScrollBoxEx::GetDisplayRect() const

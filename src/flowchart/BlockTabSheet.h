@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QDomElement;
+class QPainter;
 class TBlockTabSheet;
 class TMainForm;
 
@@ -31,6 +32,9 @@ public:
     QRect GetDisplayRect() const;
     QPoint ScrollPos() const;
     void SetScrollPos(const QPoint &APos);
+    // Paints the page into APainter in page coordinates: the box colour over the painter's clip
+    // (the whole canvas without one), then every visible child from the bottom of the stack up.
+    void PaintToCanvas(QPainter &APainter) const;
     // Keyboard scrolling; true when the key was used. AFromMainForm: arrows need Ctrl.
     bool BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm = false);
 

@@ -10,6 +10,8 @@
 #include "services/Settings.h"
 
 #include <QFontMetrics>
+#include "services/LocalizationManager.h"
+#include <QPainter>
 
 TCaseBlock::TCaseBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TGroupBlock(ABranch, AParms, shpDiamond, yymCase, Qt::AlignHCenter)
@@ -316,4 +318,37 @@ TError TCaseBlock::GetFromXML(const QDomElement &ANode)
     }
     FRefreshMode = refreshMode;
     return result;
+}
+
+void TCaseBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    const TDiamond &d = FDiamond;
+    const int hookX = Branch->Hook.x();
+    DrawDiamond(APainter);
+    DrawLine(APainter, d.Bottom, QPoint(hookX, TopHook.y()));
+    const TBranch *lastBranch = GetBranch(BranchListCount() - 1);
+    DrawLine(APainter, QPoint(hookX, TopHook.y()), QPoint(lastBranch->Hook.x(), TopHook.y()));
+    DrawCaption(APainter, d.Right + QPoint(4, -1),
+                i18Manager->GetString(QStringLiteral("CaptionCase")),
+                Qt::AlignLeft | Qt::AlignBottom);
+    // Every branch that goes on meets the others on one line above the outgoing arrow.
+    const int joinY = height() - 16;
+    int joinLeft = BottomPoint.x();
+    int joinRight = BottomPoint.x();
+    for (int k = 1; k < BranchListCount(); ++k) {
+        const TBranch *branch = GetBranch(k);
+        DrawBranchArrow(APainter, k);
+        if (branch->FindInstanceOf(blReturn) >= 0)
+            continue;
+        const int endX = BranchEndX(branch);
+        DrawLine(APainter, QPoint(endX, BranchBottom(branch)), QPoint(endX, joinY));
+        joinLeft = qMin(joinLeft, endX);
+        joinRight = qMax(joinRight, endX);
+    }
+    DrawLine(APainter, QPoint(joinLeft, joinY), QPoint(joinRight, joinY));
+    DrawBottomArrow(APainter);
+    DrawBlockLabel(APainter, QPoint(d.Left.x() - 4, d.Top.y()));
 }

@@ -34,6 +34,7 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
     bool MovesBottomPointWithWidth() const override { return false; }
     void MoveBranchHooksY(int ADelta) override;
     void SetFoldedControlsVisible(bool AVisible) override;

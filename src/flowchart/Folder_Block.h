@@ -16,5 +16,6 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
     bool MovesBottomPointWithWidth() const override { return false; }
 };

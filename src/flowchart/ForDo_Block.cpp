@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 
@@ -436,4 +437,40 @@ TError TForDoBlock::GetFromXML(const QDomElement &ANode)
     LayoutEdits();
     RunChecks();
     return result;
+}
+
+void TForDoBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    // The road sign around the captions and edits points to the exit on the right.
+    const int signTop = 1;
+    const int signBottom = TopHook.y();
+    const int middle = (signTop + signBottom) / 2;
+    const int signLeft = FCaptionRect.x() - 6;
+    const int signRight = edtStop->x() + edtStop->width() + 6;
+    const int tipX = signRight + (signBottom - signTop) / 2;
+    const QPoint sign[5] = {QPoint(signLeft, signTop), QPoint(signRight, signTop),
+                            QPoint(tipX, middle), QPoint(signRight, signBottom),
+                            QPoint(signLeft, signBottom)};
+    BeginCrisp(APainter);
+    SetShapePens(APainter);
+    APainter.drawPolygon(sign, 5);
+    APainter.restore();
+    DrawCaption(APainter, FCaptionRect.topLeft(), FForLabel);
+    const QString varString = CurrentLang() ? CurrentLang()->ForDoVarString : QStringLiteral("=");
+    DrawCaption(APainter, QPoint(FVarStringRect.x(), FVarStringRect.center().y()), varString,
+                Qt::AlignLeft | Qt::AlignVCenter);
+    DrawCaption(APainter, QPoint(FDirectionRect.x(), FDirectionRect.center().y()), DirectionText(),
+                Qt::AlignLeft | Qt::AlignVCenter);
+    // Out on the right; the body below; back from its end to the sign on the left.
+    DrawPolyline(APainter, {QPoint(tipX, middle), QPoint(BottomPoint.x(), middle), BottomPoint});
+    DrawBottomArrow(APainter);
+    DrawBranchArrow(APainter, 1);
+    const int loopY = height() - 11;
+    DrawPolyline(APainter, {QPoint(BottomHook, BranchBottom(Branch)), QPoint(BottomHook, loopY),
+                            QPoint(5, loopY), QPoint(5, middle)});
+    DrawArrow(APainter, QPoint(5, middle), QPoint(signLeft, middle));
+    DrawBlockLabel(APainter, QPoint(signLeft - 4, signBottom + 2));
 }

@@ -63,6 +63,7 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
     void SetFoldedControlsVisible(bool AVisible) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 

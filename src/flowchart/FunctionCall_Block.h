@@ -13,4 +13,5 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
 };

@@ -2,6 +2,7 @@
 #include <QDomElement>
 
 #include <climits>
+#include <QPainter>
 
 TIfElseBlock::TIfElseBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TGroupBlock(ABranch, AParms, shpDiamond, yymCondition, Qt::AlignHCenter)
@@ -160,4 +161,55 @@ void TIfElseBlock::SaveInXML(QDomElement &ANode)
 TError TIfElseBlock::GetFromXML(const QDomElement &ANode)
 {
     return TGroupBlock::GetFromXML(ANode);
+}
+
+QPoint TIfElseBlock::BottomArrowStart() const
+{
+    return QPoint(BottomPoint.x(), JoinY());
+}
+
+namespace {
+
+bool EndsWithReturn(const TBranch *ABranch)
+{
+    return ABranch->Last() && ABranch->Last()->BType() == blReturn;
+}
+
+} // namespace
+
+void TIfElseBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    const TDiamond &d = FDiamond;
+    const TBranch *trueBranch = TrueBranch();
+    const TBranch *falseBranch = FalseBranch();
+    DrawDiamond(APainter);
+    DrawPolyline(APainter, {d.Left, QPoint(trueBranch->Hook.x(), d.Left.y()),
+                            QPoint(trueBranch->Hook.x(), TopHook.y())});
+    DrawBranchArrow(APainter, 1);
+    DrawPolyline(APainter, {d.Right, QPoint(falseBranch->Hook.x(), d.Right.y()),
+                            QPoint(falseBranch->Hook.x(), TopHook.y())});
+    DrawBranchArrow(APainter, 2);
+    DrawCaption(APainter, QPoint(trueBranch->Hook.x() + 4, d.Left.y() - 1), FTrueLabel,
+                Qt::AlignLeft | Qt::AlignBottom);
+    DrawCaption(APainter, QPoint(falseBranch->Hook.x() - 4, d.Right.y() - 1), FFalseLabel,
+                Qt::AlignRight | Qt::AlignBottom);
+    // The branches that go on meet on one line, from which the outgoing arrow leaves.
+    const int joinY = JoinY();
+    int joinLeft = BottomPoint.x();
+    int joinRight = BottomPoint.x();
+    const auto join = [&](const TBranch *ABranch, int AEndX) {
+        if (EndsWithReturn(ABranch))
+            return;
+        DrawLine(APainter, QPoint(AEndX, BranchBottom(ABranch)), QPoint(AEndX, joinY));
+        joinLeft = qMin(joinLeft, AEndX);
+        joinRight = qMax(joinRight, AEndX);
+    };
+    join(trueBranch, TrueHook);
+    join(falseBranch, FalseHook);
+    DrawLine(APainter, QPoint(joinLeft, joinY), QPoint(joinRight, joinY));
+    DrawBottomArrow(APainter);
+    DrawBlockLabel(APainter, d.Left + QPoint(-4, 2));
 }

@@ -19,6 +19,9 @@ public:
     TBlockParms GetBlockParms() const override;
     void SaveInXML(QDomElement &ANode) override;
     TError GetFromXML(const QDomElement &ANode) override;
+    // The outgoing arrow starts at the line that joins the two branches.
+    QPoint BottomArrowStart() const override;
+    int JoinY() const { return height() - 16; }
 
     // x of the join points of the two branches.
     int TrueHook = 0;
@@ -26,6 +29,7 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
     bool MovesBottomPointWithWidth() const override { return false; }
     void MoveBranchHooksY(int ADelta) override;
     void SaveFoldKindParms() override;

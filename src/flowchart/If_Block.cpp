@@ -1,6 +1,7 @@
 #include "flowchart/If_Block.h"
 
 #include "flowchart/Geometry.h"
+#include <QPainter>
 
 TIfBlock::TIfBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TGroupBlock(ABranch, AParms, shpDiamond, yymCondition, Qt::AlignHCenter)
@@ -51,4 +52,26 @@ void TIfBlock::ResizeVert(bool AContinue)
     BottomPoint.setY(height() - 31);
     if (FParentBlock && AContinue)
         FParentBlock->ResizeVert(true);
+}
+
+void TIfBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    const TDiamond &d = FDiamond;
+    const int hookX = Branch->Hook.x();
+    const int rightX = width() - 11;
+    const int joinY = height() - 16;
+    DrawDiamond(APainter);
+    DrawLine(APainter, d.Bottom, QPoint(hookX, TopHook.y()));
+    DrawBranchArrow(APainter, 1);
+    // Left of the line: the grip lies right of it.
+    DrawCaption(APainter, d.Bottom + QPoint(-4, 1), FTrueLabel, Qt::AlignRight | Qt::AlignTop);
+    DrawBottomArrow(APainter);
+    // False: around the branch on the right, joining the outgoing line.
+    DrawPolyline(APainter, {d.Right, QPoint(rightX, d.Right.y()), QPoint(rightX, joinY)});
+    DrawArrow(APainter, QPoint(rightX, joinY), QPoint(BottomPoint.x(), joinY));
+    DrawCaption(APainter, d.Right + QPoint(4, -1), FFalseLabel, Qt::AlignLeft | Qt::AlignBottom);
+    DrawBlockLabel(APainter, QPoint(d.Left.x() - 4, d.Top.y()));
 }

@@ -17,6 +17,7 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
     bool MovesBottomPointWithWidth() const override { return false; }
     void PlaceStatement() override { PlaceInDiamond(); }
 };

@@ -7,6 +7,7 @@
 #include "services/LocalizationManager.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 namespace {
 
@@ -98,4 +99,21 @@ TOutputBlock::TOutputBlock(TBranch *ABranch)
 TBlock *TOutputBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParms) const
 {
     return new TOutputBlock(ABranch, AParms);
+}
+
+void TInOutBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    const int captionWidth = CaptionWidth();
+    const QPoint corners[4] = {QPoint(20, 0), QPoint(width() - 1, 0), QPoint(width() - 21, 34),
+                               QPoint(0, 34)};
+    BeginCrisp(APainter);
+    SetShapePens(APainter);
+    APainter.drawPolygon(corners, 4);
+    // The separator after the caption runs parallel to the slanted sides.
+    APainter.drawLine(QPoint(captionWidth + 34, 0), QPoint(captionWidth + 14, 34));
+    APainter.restore();
+    DrawCaption(APainter, QPoint(15, 17), FCaption, Qt::AlignLeft | Qt::AlignVCenter);
+    DrawBottomArrow(APainter);
+    DrawBlockLabel(APainter, QPoint(BottomPoint.x() - 5, 36));
 }

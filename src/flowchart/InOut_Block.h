@@ -16,6 +16,7 @@ protected:
     TInOutBlock(TBranch *ABranch, const TBlockParms &AParms, TYYMode AMode,
                 const QString &ACaptionKey, const QString &AInitialText, bool ANew);
     void resizeEvent(QResizeEvent *AEvent) override;
+    void Paint(QPainter &APainter) override;
     void LayoutStatement();
     int CaptionWidth() const;
 

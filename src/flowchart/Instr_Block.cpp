@@ -1,6 +1,7 @@
 #include "flowchart/Instr_Block.h"
 
 #include "flowchart/Statement.h"
+#include <QPainter>
 
 TInstrBlock::TInstrBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TInstrBlock(ABranch, AParms, shpRectangle, yymAssign, 1, 2)
@@ -47,4 +48,14 @@ void TInstrBlock::resizeEvent(QResizeEvent *AEvent)
     TBlock::resizeEvent(AEvent);
     // The statement is anchored to the left and right edges.
     FStatement->resize(width() - 2 * FStatementLeft, FStatement->height());
+}
+
+void TInstrBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    // The rectangle frames the statement; the outgoing arrow starts right under it.
+    const int shapeBottom = FStatement->y() + FStatement->height();
+    DrawShapeRect(APainter, QRect(0, 0, width(), shapeBottom + 1));
+    DrawBottomArrow(APainter);
+    DrawBlockLabel(APainter, QPoint(BottomPoint.x() - 5, shapeBottom + 2));
 }

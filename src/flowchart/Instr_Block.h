@@ -19,6 +19,7 @@ protected:
                 int AStatementLeft, int AMargin);
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    void Paint(QPainter &APainter) override;
     void LayoutStatement();
 
     int FStatementLeft = 1;

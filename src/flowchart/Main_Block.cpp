@@ -8,11 +8,13 @@
 
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Geometry.h"
+#include "flowchart/Statement.h"
 #include "project/UserFunction.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -22,12 +24,6 @@ QSize CaptionHalfAxes(const QFont &AFont, const QString &AText)
 {
     const QFontMetrics metrics(AFont);
     return Geometry::EllipseHalfAxes(metrics.horizontalAdvance(AText), metrics.height());
-}
-
-int ScaledToScreen(const QWidget *AWidget, int AValue)
-{
-    const int dpi = AWidget->logicalDpiY();
-    return dpi == 96 || dpi <= 0 ? AValue : qRound(AValue * dpi / 96.0);
 }
 
 } // namespace
@@ -57,7 +53,7 @@ TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
     FInitParms.P2X = 0;
     FInitParms.HeightAffix = 42;
     BottomPoint.setX(-60000);
-    TopHook.setY(ScaledToScreen(this, 30));
+    TopHook.setY(TInfra::Scaled(this, 30));
     IPoint = QPoint(Branch->Hook.x() + 30, 35);
     setMinimumSize(m, 101);
 }
@@ -97,6 +93,8 @@ void TMainBlock::SetWidth(int AMinX)
     if (!FExpanded)
         return;
     int v = Branch->GetMostRight() + 30;
+    // The label's place follows the branch just laid out, not where it was last drawn.
+    FLabelRect = FunctionLabelRect();
     if (GSettings->ShowFuncLabels() && UserFunction && !FLabelRect.isEmpty())
         v = qMax(v, FLabelRect.x() + FLabelRect.width() + 10);
     SetBounds(x(), y(), AMinX < v ? v : AMinX + 5, height());
@@ -227,4 +225,79 @@ TError TMainBlock::GetFromXML(const QDomElement &ANode)
     const TError result = TGroupBlock::GetFromXML(ANode);
     FZOrder = XMLValues::RequiredInt(ANode, QStringLiteral("ZOrdVal"));
     return result;
+}
+
+QString TMainBlock::FunctionLabelText() const
+{
+    if (!GSettings->ShowFuncLabels() || !UserFunction || !FExpanded || !GInfra ||
+        !GInfra->CurrentLang())
+        return QString();
+    if (UserFunction->Header())
+        return HeaderLabelText ? HeaderLabelText(UserFunction) : QString();
+    const auto &mainProgramDesc = GInfra->CurrentHook(&TLangHooks::GetMainProgramDesc);
+    return mainProgramDesc ? mainProgramDesc() : QString();
+}
+
+QRect TMainBlock::FunctionLabelRect() const
+{
+    const QString text = FunctionLabelText();
+    if (text.isEmpty())
+        return QRect();
+    const QSize size =
+        QFontMetrics(font()).boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, text).size();
+    QRect rect(QPoint(Branch->Hook.x() + 75, 7), size);
+    // Beside the first block when it would cover the label.
+    if (const TBlock *first = Branch->First()) {
+        if (first->Top() - 5 < rect.y() + rect.height() && rect.x() < first->Right() + 5)
+            rect.moveLeft(first->Right() + 5);
+    }
+    return rect;
+}
+
+void TMainBlock::DrawLabel()
+{
+    FLabelRect = FunctionLabelRect();
+    update();
+}
+
+int TMainBlock::InsertionPointAt(const QPoint &APos) const
+{
+    return FExpanded ? TGroupBlock::InsertionPointAt(APos) : -1;
+}
+
+QSize TMainBlock::GraphicSize()
+{
+    int right = width();
+    int bottom = height();
+    for (QWidget *comment : GetExportComments()) {
+        if (comment->isHidden())
+            continue;
+        const QPoint at = comment->pos() - pos();
+        right = qMax(right, at.x() + comment->width());
+        bottom = qMax(bottom, at.y() + comment->height());
+    }
+    return QSize(right + 1, bottom + 1);
+}
+
+void TMainBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    const int hookX = Branch->Hook.x();
+    FLabelRect = FunctionLabelRect();
+    if (!FLabelRect.isEmpty()) {
+        APainter.save();
+        APainter.setFont(font());
+        APainter.setPen(ToQColor(clNavy));
+        APainter.drawText(FLabelRect, Qt::AlignLeft, FunctionLabelText());
+        APainter.restore();
+    }
+    DrawEllipsedText(APainter, hookX, TopHook.y(), FStartLabel, StartHalfAxes());
+    DrawBranchArrow(APainter, 1);
+    if (!EndsWithReturn()) {
+        const QSize stop = StopHalfAxes();
+        DrawEllipsedText(APainter, BottomHook, BranchBottom(Branch) + 2 * stop.height(), FStopLabel,
+                         stop);
+    }
 }

@@ -56,6 +56,19 @@ public:
     // the user functions.
     static inline std::function<QString(const TMainBlock *)> BodyName;
     static inline std::function<TVarDeclareList *(const TMainBlock *)> BodyVariables;
+    // The function label: its text from the current language, and where it goes (empty when
+    // none is shown).
+    QString FunctionLabelText() const;
+    QRect FunctionLabelRect() const;
+    // Draws the function label again where it belongs now.
+    void DrawLabel();
+    // A folded main block only selects and shows resize cursors.
+    int InsertionPointAt(const QPoint &APos) const override;
+    // The picture covers the block and the comments lying on it.
+    QSize GraphicSize() override;
+
+    // The label text of a function with a header; installed with the function headers.
+    static inline std::function<QString(const TUserFunction *)> HeaderLabelText;
 
     TUserFunction *UserFunction = nullptr;
     // Right edge of the function label where it was last drawn (0 when none).
@@ -63,6 +76,7 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *, const TBlockParms &) const override { return nullptr; }
+    void Paint(QPainter &APainter) override;
 
 private:
     TBlockTabSheet *FPage;

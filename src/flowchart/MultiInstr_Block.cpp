@@ -6,6 +6,7 @@
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include <QPainter>
 
 TMultiLineBlock::TMultiLineBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TBlock(ABranch, AParms, shpRectangle, yymUndefined, Qt::AlignLeft)
@@ -150,4 +151,13 @@ int TMultiInstrBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId,
         lines.append({GSettings->IndentString(ADeep), this});
     InsertLinesIntoList(ALines, lines, AFromLine);
     return static_cast<int>(lines.size());
+}
+
+void TMultiLineBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    const int shapeBottom = FStatements->y() + FStatements->height();
+    DrawShapeRect(APainter, QRect(0, 0, width(), shapeBottom + 1));
+    DrawBottomArrow(APainter);
+    DrawBlockLabel(APainter, QPoint(BottomPoint.x() - 5, shapeBottom + 2));
 }

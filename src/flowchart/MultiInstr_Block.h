@@ -20,6 +20,7 @@ public:
 protected:
     TMultiLineBlock(TBranch *ABranch, const TBlockParms &AParms);
     void resizeEvent(QResizeEvent *AEvent) override;
+    void Paint(QPainter &APainter) override;
     // Runs on every change of the memo text.
     virtual void MemoChanged() = 0;
 

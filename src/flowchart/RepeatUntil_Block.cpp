@@ -2,6 +2,7 @@
 
 #include "codegen/LangDefinition.h"
 #include "services/Infrastructure.h"
+#include <QPainter>
 
 TRepeatUntilBlock::TRepeatUntilBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TGroupBlock(ABranch, AParms, shpDiamond, yymCondition, Qt::AlignHCenter)
@@ -72,4 +73,27 @@ QString TRepeatUntilBlock::GetDescTemplate(const QString &ALangId) const
 {
     const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
     return lang ? lang->RepeatUntilDescTemplate : QString();
+}
+
+void TRepeatUntilBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    const TDiamond &d = FDiamond;
+    const int hookX = Branch->Hook.x();
+    DrawBranchArrow(APainter, 1);
+    const int bodyBottom = BranchBottom(Branch);
+    if (bodyBottom < d.Top.y())
+        DrawLine(APainter, QPoint(d.Top.x(), bodyBottom), d.Top);
+    DrawDiamond(APainter);
+    // Leaving the loop on the right.
+    DrawPolyline(APainter, {d.Right, QPoint(BottomPoint.x(), d.Right.y()), BottomPoint});
+    DrawBottomArrow(APainter);
+    DrawCaption(APainter, d.Right + QPoint(4, -1), RightLabel(), Qt::AlignLeft | Qt::AlignBottom);
+    // Back to the top of the body on the left.
+    DrawPolyline(APainter, {d.Left, QPoint(5, d.Left.y()), QPoint(5, 15)});
+    DrawArrow(APainter, QPoint(5, 15), QPoint(hookX, 15));
+    DrawCaption(APainter, d.Left + QPoint(-4, -1), LeftLabel(), Qt::AlignRight | Qt::AlignBottom);
+    DrawBlockLabel(APainter, d.Left + QPoint(-4, 2));
 }

@@ -21,5 +21,6 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
     void PlaceStatement() override { PlaceInDiamond(); }
 };

@@ -9,6 +9,7 @@
 #include "services/Settings.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 TReturnBlock::TReturnBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TBlock(ABranch, AParms, shpEllipse, yymReturn, Qt::AlignHCenter)
@@ -82,4 +83,16 @@ int TReturnBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int
 QString TReturnBlock::ReturningFunctionName() const
 {
     return ReturningFunction ? ReturningFunction(this) : QString();
+}
+
+void TReturnBlock::Paint(QPainter &APainter)
+{
+    TBlock::Paint(APainter);
+    const QSize axes = EllipseHalfAxes();
+    DrawEllipsedText(APainter, BottomHook, 2 * axes.height(), FReturnLabel, axes);
+}
+
+void TReturnBlock::MouseMoveAt(const QPoint &APos)
+{
+    SelectAtGrip(IsAtSelectPos(APos));
 }

@@ -26,6 +26,10 @@ public:
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
+    // A return block only selects: nothing follows it and it has no resize zones.
+    void MouseMoveAt(const QPoint &APos) override;
+    int InsertionPointAt(const QPoint &) const override { return -1; }
 
 private:
     QString FReturnLabel;

@@ -1,12 +1,58 @@
 #include "flowchart/Text_Block.h"
 
 #include "flowchart/MemoEx.h"
+#include "flowchart/Statement.h"
 #include "project/Project.h"
+#include "services/Settings.h"
+
+#include <QPainter>
+
+namespace {
+
+// The dog-ear at the top right of a text block: the memo's colour below the fold, the block's
+// colour above it.
+class TTextCorner final : public QWidget
+{
+public:
+    TTextCorner(TTextBlock *ABlock, TMemoEx *AMemo)
+        : QWidget(ABlock)
+        , FBlock(ABlock)
+        , FMemo(AMemo)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        resize(15, 15);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToQColor(FMemo->BackColor()));
+        const QPoint cut[3] = {QPoint(0, 0), QPoint(width(), 0), QPoint(width(), height())};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(FBlock->Color()));
+        painter.drawPolygon(cut, 3);
+        painter.setPen(QPen(ToQColor(GSettings->PenColor()), 1));
+        painter.setBrush(Qt::NoBrush);
+        const QPoint fold[4] = {QPoint(0, 0), QPoint(0, height() - 1),
+                                QPoint(width() - 1, height() - 1), QPoint(0, 0)};
+        painter.drawPolyline(fold, 4);
+    }
+
+private:
+    TTextBlock *FBlock;
+    TMemoEx *FMemo;
+};
+
+} // namespace
 
 TTextBlock::TTextBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TMultiLineBlock(ABranch, AParms)
 {
     FStatements->SetFontColor(clGrayText);
+    FCorner = new TTextCorner(this, FStatements);
+    FCorner->setGeometry(CornerRect());
+    FCorner->raise();
 }
 
 TTextBlock::TTextBlock(TBranch *ABranch)
@@ -30,4 +76,11 @@ void TTextBlock::ChangeColor(TColor AColor)
 {
     TMultiLineBlock::ChangeColor(AColor);
     FStatements->SetFontColor(clGrayText);
+    FCorner->update();
+}
+
+void TTextBlock::resizeEvent(QResizeEvent *AEvent)
+{
+    TMultiLineBlock::resizeEvent(AEvent);
+    FCorner->setGeometry(CornerRect());
 }

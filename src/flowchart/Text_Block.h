@@ -18,4 +18,9 @@ public:
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void MemoChanged() override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+    // The folded corner, drawn over the memo in the memo's colour.
+    QWidget *FCorner = nullptr;
 };

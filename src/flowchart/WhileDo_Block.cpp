@@ -1,6 +1,7 @@
 #include "flowchart/WhileDo_Block.h"
 
 #include "flowchart/Geometry.h"
+#include <QPainter>
 
 TWhileDoBlock::TWhileDoBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TGroupBlock(ABranch, AParms, shpDiamond, yymCondition, Qt::AlignHCenter)
@@ -38,4 +39,30 @@ void TWhileDoBlock::SetWidth(int AMinX)
 QPoint TWhileDoBlock::GetDiamondTop() const
 {
     return QPoint(Branch->Hook.x(), 19);
+}
+
+void TWhileDoBlock::Paint(QPainter &APainter)
+{
+    TGroupBlock::Paint(APainter);
+    if (!FExpanded)
+        return;
+    const TDiamond &d = FDiamond;
+    const int hookX = Branch->Hook.x();
+    const int loopY = height() - 11;
+    DrawLine(APainter, QPoint(d.Top.x(), 0), d.Top);
+    DrawDiamond(APainter);
+    // True: down into the body.
+    DrawLine(APainter, d.Bottom, QPoint(hookX, TopHook.y()));
+    DrawBranchArrow(APainter, 1);
+    // Left of the line: the grip lies right of it.
+    DrawCaption(APainter, d.Bottom + QPoint(-4, 1), FTrueLabel, Qt::AlignRight | Qt::AlignTop);
+    // False: out on the right.
+    DrawPolyline(APainter, {d.Right, QPoint(BottomPoint.x(), d.Right.y()), BottomPoint});
+    DrawBottomArrow(APainter);
+    DrawCaption(APainter, d.Right + QPoint(4, -1), FFalseLabel, Qt::AlignLeft | Qt::AlignBottom);
+    // From the end of the body back above the diamond.
+    DrawPolyline(APainter, {QPoint(BottomHook, BranchBottom(Branch)), QPoint(BottomHook, loopY),
+                            QPoint(5, loopY), QPoint(5, 9)});
+    DrawArrow(APainter, QPoint(5, 9), QPoint(d.Top.x(), 9));
+    DrawBlockLabel(APainter, QPoint(d.Left.x() - 4, d.Top.y()));
 }

@@ -18,4 +18,5 @@ public:
 protected:
     void PlaceStatement() override { PlaceInDiamond(); }
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
+    void Paint(QPainter &APainter) override;
 };

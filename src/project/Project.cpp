@@ -17,6 +17,8 @@
 
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QImage>
+#include <QPainter>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -524,4 +526,34 @@ void TProject::SetNotChanged()
 {
     if (ChangingOn)
         FChanged = false;
+}
+
+void TProject::ExportToGraphic(QImage &AGraphic)
+{
+    AGraphic = QImage(GraphicSize(), QImage::Format_RGB32);
+    QPainter painter(&AGraphic);
+    PaintGraphic(painter);
+}
+
+QSize TProject::GraphicSize()
+{
+    TBlockTabSheet *page = ActivePage();
+    if (!page)
+        return QSize(1, 1);
+    const QPoint bottomRight = page->Box->GetBottomRight();
+    return QSize(bottomRight.x(), bottomRight.y());
+}
+
+void TProject::PaintGraphic(QPainter &APainter)
+{
+    TBlockTabSheet *page = ActivePage();
+    if (!page)
+        return;
+    const bool drawI = page->DrawI;
+    page->DrawI = false;
+    APainter.save();
+    APainter.setClipRect(QRect(QPoint(0, 0), GraphicSize()));
+    page->Box->PaintToCanvas(APainter);
+    APainter.restore();
+    page->DrawI = drawI;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
 
@@ -35,7 +36,7 @@ struct TLibraryEntry
 };
 
 // The one open project: its components, the id registry, the type sets and the changed state.
-class TProject final : public QObject
+class TProject final : public QObject, public IGraphicPainter
 {
     Q_OBJECT
 
@@ -111,6 +112,10 @@ public:
     // Destroys the global lists and builds what the current language enables inside the
     // declarations window.
     void SetGlobalDeclarations(TDeclarationsForm *AParent);
+    // The picture of the active page: as large as its used area, without grip marks.
+    void ExportToGraphic(QImage &AGraphic);
+    QSize GraphicSize() override;
+    void PaintGraphic(QPainter &APainter) override;
 
     // Change tracking.
     void SetChanged();

@@ -13,7 +13,11 @@
 #include <memory>
 
 class IDialogService;
+class IExportable;
+class QImage;
 class QObject;
+class QPrinter;
+class QWidget;
 class TLangDefinition;
 struct TLangHooks;
 struct TNativeDataType;
@@ -114,6 +118,19 @@ public:
     // Fills a data-type selector: "none" first when its tag is -5, the native types, then the
     // named user data types whose tab index is below ASkipIndex, each with its pointer type.
     static void PopulateDataTypeCombo(class QComboBox *AcbType, int ASkipIndex = 100);
+    // The shared export dialog: saves AExport as XML or as a picture (GraphicExport.cpp).
+    static TError ExportToFile(IExportable *AExport);
+    // Printing of a picture over one or several pages (Printing.cpp).
+    static bool IsPrinter();
+    static void PrintBitmap(const QImage &ABitmap);
+    // Replaces how printers are found and made (tests print into PDF files); empty functions
+    // bring back the installed printers.
+    static void SetPrinterSource(std::function<bool()> AIsPrinter,
+                                 std::function<std::unique_ptr<QPrinter>()> ANewPrinter);
+    // Text width in a control's font, and sizes scaled to the screen (ScreenMetrics.cpp).
+    static int GetTextWidth(const QString &AText, const QWidget *AControl);
+    static int Scaled(const QWidget *AWinControl, int on96);
+    static int Scaled(int on96, int APixelsPerInch);
 };
 
 // The infrastructure object of the process.

@@ -7,4 +7,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/DialogService.h services/QtDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp
   services/DataTypeCombo.cpp
+  services/GraphicExport.h services/GraphicExport.cpp
+  services/Printing.h services/Printing.cpp
+  services/ScreenMetrics.cpp
 )

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+// An exported object that can paint its picture into any painter, so that vector pictures
+// (SVG, PDF) keep lines and text sharp at any zoom. Objects without it are exported to those
+// formats as their bitmap.
+class IGraphicPainter
+{
+public:
+    virtual ~IGraphicPainter() = default;
+    // Size of the picture in pixels.
+    virtual QSize GraphicSize() = 0;
+    // Paints the picture with its top-left at the painter's origin.
+    virtual void PaintGraphic(QPainter &APainter) = 0;
+};
+
+// The picture formats of the export dialog, in the order of its filter.
+enum TGraphicFormat
+{
+    gfXML,
+    gfBMP,
+    gfPNG,
+    gfJPEG,
+    gfSVG,
+    gfPDF
+};
+
+namespace GraphicExport {
+
+// The format of a 1-based filter index of the export dialog; gfXML for anything unknown.
+TGraphicFormat FormatFromFilterIndex(int AFilterIndex);
+
+// Saves the picture of a painter-capable object as SVG or PDF; an empty text on success,
+// otherwise the reason.
+QString SaveVector(IGraphicPainter &ASource, const QString &AFileName, TGraphicFormat AFormat,
+                   const QString &ATitle);
+// The same for a bitmap, drawn into the vector picture at its size.
+QString SaveVector(const QImage &AImage, const QString &AFileName, TGraphicFormat AFormat,
+                   const QString &ATitle);
+// Saves a bitmap as BMP, PNG or JPEG; an empty text on success, otherwise the reason.
+QString SaveBitmap(const QImage &AImage, const QString &AFileName, TGraphicFormat AFormat);
+
+} // namespace GraphicExport
