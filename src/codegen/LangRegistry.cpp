@@ -2,7 +2,12 @@
 #include "services/Infrastructure.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/C_Generator.h"
+#include "codegen/Java_Generator.h"
+#include "codegen/Pascal_Generator.h"
+#include "codegen/Python_Generator.h"
 #include "codegen/Template_Generator.h"
+#include "codegen/TiBasic68k_Generator.h"
 #include "codegen/XMLFileReader.h"
 #include "services/Settings.h"
 
@@ -125,8 +130,13 @@ void TInfra::AttachLangGenerators()
     // The built-in generators attach here in their order: Pascal, ANSI C, TIBASIC, the template
     // generator, Python 3, Java. The template generator's step ends by re-applying the language
     // stored in the settings, now that every hook is in place.
+    PascalGenerator::Attach();
+    CGenerator::Attach();
+    TiBasicGenerator::Attach();
     if (GInfra && GInfra->TemplateLang())
         TemplateGenerator::Install(*GInfra->TemplateLang());
     if (GSettings)
         GSettings->ResetCurrentLangName();
+    PythonGenerator::Attach();
+    JavaGenerator::Attach();
 }

@@ -3,5 +3,10 @@ list(APPEND TESSALINE_CORE_SOURCES
   codegen/LangDefinition.h codegen/LangDefinition.cpp
   codegen/LangRegistry.cpp
   codegen/Template_Generator.h codegen/Template_Generator.cpp
+  codegen/Pascal_Generator.h codegen/Pascal_Generator.cpp
+  codegen/C_Generator.h codegen/C_Generator.cpp
+  codegen/Java_Generator.h codegen/Java_Generator.cpp
+  codegen/Python_Generator.h codegen/Python_Generator.cpp
+  codegen/TiBasic68k_Generator.h codegen/TiBasic68k_Generator.cpp
   codegen/XMLFileReader.h codegen/XMLFileReader.cpp
 )

@@ -824,8 +824,10 @@ QSize TBlock::GraphicSize()
 
 QList<QWidget *> TBlock::GetExportComments() const
 {
-    // The comments lying on the block join its picture here once pages carry comments.
-    return {};
+    QList<QWidget *> result;
+    for (TComment *comment : GetComments())
+        result.append(comment);
+    return result;
 }
 
 void TBlock::PaintGraphic(QPainter &APainter)
