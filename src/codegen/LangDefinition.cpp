@@ -464,8 +464,12 @@ bool TKeyWordList::Contains(const QString &AWord) const
 TLangDefinition::TLangDefinition()
 {
     ElseLabel = Translate(QStringLiteral("ElseLabel"));
-    for (const auto &[kind, tag] : BlockTemplateTags)
-        BlockTemplates[kind] = Translate(QString::fromLatin1(tag));
+    for (const auto &[kind, tag] : BlockTemplateTags) {
+        // A translation without the key gives no template rather than the key's own name.
+        const QString key = QString::fromLatin1(tag);
+        BlockTemplates[kind] =
+            i18Manager && i18Manager->Contains(key) ? i18Manager->GetString(key) : QString();
+    }
 }
 
 TLangDefinition::~TLangDefinition()
