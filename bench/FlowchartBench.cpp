@@ -20,6 +20,8 @@
 #include <random>
 #include <vector>
 
+#include "BenchFlowchart.h"
+
 namespace {
 
 long ResidentBytes()
@@ -30,6 +32,8 @@ long ResidentBytes()
     statm >> pages >> resident;
     return resident * 4096;
 }
+
+} // namespace
 
 // Inserts a block the way the insert command does: create, insert after, resize up to the main
 // block, show.
@@ -76,6 +80,8 @@ std::vector<TBranch *> BuildFlowchart(TMainBlock *AMain, int ABlockCount)
     }
     return allBranches;
 }
+
+namespace {
 
 void BM_FlowchartOf10000Blocks(benchmark::State &AState)
 {

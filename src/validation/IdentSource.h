@@ -86,8 +86,8 @@ struct TUserTypeInfo
 };
 
 // Everything the statement checks need to know about the current language, the open project
-// and the block being checked. The project supplies the one implementation; the checks never
-// reach widgets themselves. Names are compared as each query says.
+// and the block being checked. The project supplies the implementation the program installs;
+// the checks never reach widgets themselves. Names are compared as each query says.
 class IIdentSource
 {
 public:

@@ -31,11 +31,11 @@ TMemoryIdentSource::TMemoryIdentSource()
 QList<TNativeTypeInfo> TMemoryIdentSource::PascalNativeTypes()
 {
     return {
-        Native("integer", tpInt),          Native("real", tpReal),
-        Native("string", tpString),        Native("boolean", tpBool),
-        Native("char", tpOther),           Native("^integer", tpPtr, "integer"),
-        Native("^real", tpPtr, "real"),    Native("^string", tpPtr, "string"),
-        Native("text", tpOther),           Native("longint", tpInt),
+        Native("integer", tpInt),       Native("real", tpReal),
+        Native("string", tpString),     Native("boolean", tpBool),
+        Native("char", tpOther),        Native("^integer", tpPtr, "integer"),
+        Native("^real", tpPtr, "real"), Native("^string", tpPtr, "string"),
+        Native("text", tpOther),        Native("longint", tpInt),
         Native("double", tpReal),
     };
 }
@@ -119,9 +119,8 @@ void TMemoryIdentSource::AddLocalVar(const QString &AFunction, const QString &AN
     }
 }
 
-void TMemoryIdentSource::SetCheckedBlock(const QList<TBlockType> &AChain,
-                                         const QString &AFunction, const QString &AVariable,
-                                         bool ADuplicatedCase)
+void TMemoryIdentSource::SetCheckedBlock(const QList<TBlockType> &AChain, const QString &AFunction,
+                                         const QString &AVariable, bool ADuplicatedCase)
 {
     FChain = AChain;
     FCheckedFunction = AFunction;
@@ -151,8 +150,7 @@ int TMemoryIdentSource::TypeId(const QString &AName) const
 int TMemoryIdentSource::GetConstantType(const QString &AValue) const
 {
     static const QRegularExpression integer(QStringLiteral("^ *[+-]?(\\d+|\\$[0-9a-fA-F]+)$"));
-    static const QRegularExpression real(
-        QStringLiteral("^ *[+-]?\\d+(\\.\\d+)?([eE][+-]?\\d+)?$"));
+    static const QRegularExpression real(QStringLiteral("^ *[+-]?\\d+(\\.\\d+)?([eE][+-]?\\d+)?$"));
     if (AValue.isEmpty())
         return -2;
     if (integer.match(AValue).hasMatch())

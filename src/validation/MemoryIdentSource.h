@@ -63,7 +63,10 @@ public:
     bool FindGlobalConstant(const QString &AName, QString &AValue) const override;
     std::optional<TFuncHeaderInfo> FindUserFunction(const QString &AName) const override;
     std::optional<TUserTypeInfo> FindUserDataType(const QString &AName) const override;
-    QList<TUserTypeInfo> UserDataTypes() const override { return FUserTypes; }
+    QList<TUserTypeInfo> UserDataTypes() const override
+    {
+        return FProjectOpen ? FUserTypes : QList<TUserTypeInfo>();
+    }
     QList<TBlockType> CheckedBlockChain() const override { return FChain; }
     std::optional<TFuncHeaderInfo> CheckedBlockFunction() const override;
     bool FindLocalVariable(const QString &AName, TVarDeclInfo &AInfo) const override;

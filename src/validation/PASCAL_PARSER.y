@@ -31,7 +31,7 @@ static int pascal_lex(TYYValue *AValue, void *AScanner)
 
 static void pascal_error(TParseContext &ctx, void *, const char *AMessage)
 {
-    ctx.yyerror(AMessage);
+    ctx.ParserError(AMessage);
 }
 
 /* Runs one action; a failed check ends the parse once the action is done. */

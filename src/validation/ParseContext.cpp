@@ -46,7 +46,7 @@ void TParseContext::Reset(TYYMode AMode)
     yymode = AMode;
     yyerrmsg.clear();
     yyflag = yyfnone;
-    yynerrs = 0;
+    SyntaxErrors = 0;
     LastParserError.clear();
     FLiteralLength = 0;
     FTexts.clear();
@@ -59,9 +59,9 @@ void TParseContext::Reset(TYYMode AMode)
     }
 }
 
-void TParseContext::yyerror(const char *AMessage)
+void TParseContext::ParserError(const char *AMessage)
 {
-    ++yynerrs;
+    ++SyntaxErrors;
     LastParserError = Latin(AMessage);
 }
 
@@ -212,9 +212,11 @@ void TParseContext::InputVar(const TYYValue &AVar)
 {
     const TIdentInfo &info = Info(AVar);
     const QString &name = Text(AVar.yyString);
+    // A whole array is not read at once, whether its dimensions come from its size or its type.
     if (info.IdentType == 3)
         Fail("BadConstOp", {name});
-    else if (info.FType == FBase.Boolean || info.FIsPointer || info.FIsRecord || info.Size > 1)
+    else if (info.FType == FBase.Boolean || info.FIsPointer || info.FIsRecord ||
+             info.DimensCount > 0)
         Fail("BadInOper", {name});
 }
 
@@ -226,7 +228,7 @@ void TParseContext::InputDeref(const TYYValue &AVar)
         Fail("BadConstOp", {name});
         return;
     }
-    if (info.FIsPointer && info.Size >= 2)
+    if (info.FIsPointer && info.DimensCount > 0)
         Fail("BadInOper", {name});
     if (!info.FIsPointer)
         Fail("NotPtrType", {name});
@@ -329,8 +331,7 @@ TYYValue TParseContext::Divide(const TYYValue &ALeft, const TYYValue &ARight)
     return result;
 }
 
-TYYValue TParseContext::DivMod(const TYYValue &ALeft, const TYYValue &ARight,
-                               const char *AOperator)
+TYYValue TParseContext::DivMod(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
@@ -548,7 +549,8 @@ TYYValue TParseContext::FieldOfVar(const TYYValue &AVar, const TYYValue &AField)
     const bool isVariable = info.IdentType == 1 || info.IdentType == 2;
     const int fieldType = isVariable ? H::GetFieldType(info.FTypeOriginal, field) : -3;
     if (info.FIsRecord) {
-        if (info.Size > 1)
+        // An array of records needs an index before its field.
+        if (info.DimensCount > 0)
             Fail("BadVarOper", {Text(AVar.yyString)});
         else if (fieldType == -3)
             Fail("NoFieldStruct", {info.FTypeAsString, field});
@@ -619,26 +621,29 @@ TYYValue TParseContext::ArrayElem(const TYYValue &AVar, const TYYValue &AIndexes
     const QString &name = Text(AVar.yyString);
     const int indexCount = AIndexes.yyInteger;
     const int dimensions = info.DimensCount;
-    if (info.FTypeOriginal == FBase.String) {
+    // The element of an array user type is its original type; any other variable's elements
+    // have the declared type itself (an array of pointers holds pointers, not their targets).
+    const int elementType = H::IsArrayType(info.FType) ? info.FTypeOriginal : info.FType;
+    if (elementType == FBase.String) {
         if (info.IdentType == 1) {
             if (indexCount == 1)
                 return Computed(FBase.Char);
             Fail("BadIndxNumber", {indexCount, name, LineBreak, 1});
-            return Computed(info.FTypeOriginal);
+            return Computed(elementType);
         }
         // An array of strings: all its indexes give a string, one more a character of it.
         if (indexCount == dimensions)
-            return Computed(info.FTypeOriginal);
+            return Computed(elementType);
         if (indexCount == dimensions + 1 && FBase.Char >= 0)
             return Computed(FBase.Char);
         Fail("BadIndxNumber", {indexCount, name, LineBreak, dimensions});
-        return Computed(info.FTypeOriginal);
+        return Computed(elementType);
     }
     if (info.IdentType != 2)
         Fail("BadArrExp", {LineBreak, name});
     if (indexCount != dimensions)
         Fail("BadIndxNumber", {indexCount, name, LineBreak, dimensions});
-    return Computed(info.FTypeOriginal);
+    return Computed(elementType);
 }
 
 TYYValue TParseContext::OutputItem(const TYYValue &AExpr)

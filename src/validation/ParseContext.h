@@ -66,12 +66,12 @@ public:
     TYYMode yymode = yymUndefined;
     QString yyerrmsg;
     TYYFlag yyflag = yyfnone;
-    int yynerrs = 0;
-    // The last text given to yyerror; it is never shown.
+    int SyntaxErrors = 0;
+    // The last parser error text (syntax error, stack overflow); it is never shown.
     QString LastParserError;
 
     bool Aborted() const { return yyflag == yyfabort; }
-    void yyerror(const char *AMessage);
+    void ParserError(const char *AMessage);
     // The localized generic message of a mode (empty for yymVarSize).
     static QString GenericMessage(TYYMode AMode);
 
@@ -81,21 +81,21 @@ public:
     // Tokens longer than this make the statement invalid.
     static constexpr int MaxTokenLength = 1024;
 
-    // Rules 1 to 7.
+    // The whole statement: its form must suit the mode.
     void CheckMode(std::initializer_list<TYYMode> AAllowed);
-    // Rules 8, 10.
+    // break, continue.
     void BreakStmt();
     void ContinueStmt();
-    // Rules 13 to 17.
+    // Assignments: to a variable, through a pointer, to an element or field, of a condition.
     void AssignVar(const TYYValue &AVar, const TYYValue &AExpr);
     void AssignDeref(const TYYValue &AVar, const TYYValue &AExpr);
     void AssignPart(const TYYValue &APart, const TYYValue &AExpr);
     void AssignCondition(const TYYValue &AVar);
-    // Rules 28 to 30.
+    // Input items: a variable, a dereferenced pointer, an array element.
     void InputVar(const TYYValue &AVar);
     void InputDeref(const TYYValue &AVar);
     void InputElem(const TYYValue &AElem);
-    // Rules 39 to 53.
+    // Operands: literals, variables, calls, elements, fields, dereferences, addresses.
     TYYValue IntLiteral() const { return Constant(FBase.Integer); }
     TYYValue RealLiteral() const { return Constant(FBase.Real); }
     TYYValue BoolLiteral() const { return Constant(FBase.Boolean); }
@@ -106,20 +106,20 @@ public:
     TYYValue DerefExpr(const TYYValue &AVar);
     TYYValue AddressOfVar(const TYYValue &AVar);
     TYYValue AddressOfPart(const TYYValue &APart);
-    // Rules 54 to 61.
+    // Arithmetic.
     TYYValue Negate(const TYYValue &AExpr);
     TYYValue Add(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue SubtractMultiply(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue Divide(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue DivMod(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
-    // Rules 65 to 69.
+    // Comparisons: "=" and "<>"; "<", ">", ">=", "<=".
     void Equality(const TYYValue &ALeft, const TYYValue &ARight);
     void Ordering(const TYYValue &ALeft, const TYYValue &ARight);
-    // Rules 71 to 73.
+    // Names, variable references, user function calls.
     TYYValue Name(const TYYValue &AIdent);
     TYYValue VarRef(const TYYValue &AName);
     TYYValue UserCall(const TYYValue &AName, const TYYValue &AArgs);
-    // Rules 74 to 99.
+    // The standard routines.
     TYYValue PointerProc(const TYYValue &AArg, const char *AFunction);
     TYYValue RealFunc(const TYYValue &AArg, const char *AFunction);
     TYYValue AbsFunc(const TYYValue &AArg);
@@ -135,11 +135,11 @@ public:
     TYYValue SetLength(const TYYValue &AVar, const TYYValue &ALength);
     TYYValue OrdFunc(const TYYValue &AArg);
     TYYValue ChrFunc(const TYYValue &AArg);
-    // Rules 100 to 102.
+    // Argument lists of user function calls.
     TYYValue ArgsFirst(const TYYValue &AExpr);
     TYYValue ArgsAppend(const TYYValue &AArgs, const TYYValue &AExpr);
     TYYValue ArgsEmpty();
-    // Rules 103 to 110.
+    // Field access, dereferences of parts, index lists and array elements.
     TYYValue FieldOfVar(const TYYValue &AVar, const TYYValue &AField);
     TYYValue FieldOfDeref(const TYYValue &AVar, const TYYValue &AField);
     TYYValue FieldOfElem(const TYYValue &AElem, const TYYValue &AField);
@@ -147,11 +147,11 @@ public:
     TYYValue IndexFirst(const TYYValue &AExpr);
     TYYValue IndexNext(const TYYValue &AList, const TYYValue &AExpr);
     TYYValue ArrayElem(const TYYValue &AVar, const TYYValue &AIndexes);
-    // Rules 111 to 113.
+    // Output items, widths and lists.
     TYYValue OutputItem(const TYYValue &AExpr);
     TYYValue OutputWidth(const TYYValue &AItem, const TYYValue &AWidth);
     TYYValue OutputList(const TYYValue &AItem, const TYYValue &ARest);
-    // Rules 114, 115.
+    // The expressions of a list: the first one, and each one after a comma.
     void SingleExpr(const TYYValue &AExpr);
     void ListItem(const TYYValue &AExpr);
 

@@ -14,7 +14,39 @@ QString UnknownText()
 
 bool SameNoCase(const QString &AStr1, const QString &AStr2)
 {
-    return AStr1.compare(AStr2, Qt::CaseInsensitive) == 0;
+    return AStr1.size() == AStr2.size() && AStr1.compare(AStr2, Qt::CaseInsensitive) == 0;
+}
+
+bool CaseSensitive()
+{
+    const IIdentSource *source = GetIdentSource();
+    return source && source->CaseSensitiveSyntax();
+}
+
+// Identifier comparison: exact, or with ASCII letters folded.
+bool SameText(QStringView AStr1, QStringView AStr2, bool ACaseSensitive)
+{
+    if (AStr1.size() != AStr2.size())
+        return false;
+    if (ACaseSensitive)
+        return AStr1 == AStr2;
+    for (qsizetype i = 0; i < AStr1.size(); ++i) {
+        char16_t a = AStr1[i].unicode();
+        char16_t b = AStr2[i].unicode();
+        if (a >= u'A' && a <= u'Z')
+            a = static_cast<char16_t>(a + 32);
+        if (b >= u'A' && b <= u'Z')
+            b = static_cast<char16_t>(b + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// A row name, trimmed, against a name.
+bool SameTrimmed(const QString &ARowName, const QString &AName, bool ACaseSensitive)
+{
+    return SameText(QStringView(ARowName).trimmed(), AName, ACaseSensitive);
 }
 
 const TNativeTypeInfo *FindNative(const IIdentSource &ASource, const QString &ALangName,
@@ -23,8 +55,9 @@ const TNativeTypeInfo *FindNative(const IIdentSource &ASource, const QString &AL
     const QList<TNativeTypeInfo> *natives = ASource.NativeDataTypes(ALangName);
     if (!natives)
         return nullptr;
+    const bool caseSensitive = ASource.CaseSensitiveSyntax();
     for (const TNativeTypeInfo &native : *natives) {
-        if (TParserHelper::SameStrings(native.Name, ATypeName))
+        if (SameText(native.Name, ATypeName, caseSensitive))
             return &native;
     }
     return nullptr;
@@ -65,23 +98,7 @@ void TIdentInfo::SetType(int AType)
 
 bool TParserHelper::SameStrings(const QString &AStr1, const QString &AStr2)
 {
-    const IIdentSource *source = GetIdentSource();
-    if (source && source->CaseSensitiveSyntax())
-        return AStr1 == AStr2;
-    if (AStr1.size() != AStr2.size())
-        return false;
-    // Only ASCII letters fold, as identifiers are compared.
-    for (qsizetype i = 0; i < AStr1.size(); ++i) {
-        char16_t a = AStr1[i].unicode();
-        char16_t b = AStr2[i].unicode();
-        if (a >= u'A' && a <= u'Z')
-            a = static_cast<char16_t>(a + 32);
-        if (b >= u'A' && b <= u'Z')
-            b = static_cast<char16_t>(b + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
+    return SameText(AStr1, AStr2, CaseSensitive());
 }
 
 bool TParserHelper::InSet(TTypeSetKind ASet, int AType)
@@ -110,8 +127,9 @@ TIdentInfo TParserHelper::GetVarInfo(const QString &AVarName)
 
 void TParserHelper::GetParameterInfo(const TFuncHeaderInfo &AHeader, TIdentInfo &AResult)
 {
+    const bool caseSensitive = CaseSensitive();
     for (const TParamInfo &parameter : AHeader.Params) {
-        if (!parameter.NameValid || !SameStrings(parameter.Name.trimmed(), AResult.Ident))
+        if (!parameter.NameValid || !SameTrimmed(parameter.Name, AResult.Ident, caseSensitive))
             continue;
         AResult.SetType(GetType(parameter.TypeName));
         AResult.Scope = -12;
@@ -197,9 +215,10 @@ bool TParserHelper::IsDeclared(const QString &AIdentName)
         return false;
     // Record fields and enumeration values count as declared everywhere.
     const QList<TUserTypeInfo> userTypes = source->UserDataTypes();
+    const bool caseSensitive = source->CaseSensitiveSyntax();
     for (const TUserTypeInfo &userType : userTypes) {
         for (const TFieldInfo &field : userType.Fields) {
-            if (field.NameValid && SameStrings(field.Name.trimmed(), AIdentName))
+            if (field.NameValid && SameTrimmed(field.Name, AIdentName, caseSensitive))
                 return true;
         }
     }
@@ -252,11 +271,12 @@ int TParserHelper::GetEnumeratedType(const QString &AValue)
     if (!source || !source->HasProject())
         return -3;
     const QList<TUserTypeInfo> userTypes = source->UserDataTypes();
+    const bool caseSensitive = source->CaseSensitiveSyntax();
     for (const TUserTypeInfo &userType : userTypes) {
         if (userType.Kind != dtEnum)
             continue;
         for (const TFieldInfo &value : userType.Fields) {
-            if (value.NameValid && SameStrings(value.Name.trimmed(), AValue))
+            if (value.NameValid && SameTrimmed(value.Name, AValue, caseSensitive))
                 return GetType(userType.Name.trimmed());
         }
     }
@@ -277,8 +297,9 @@ int TParserHelper::GetFieldType(int AType, const QString &AFieldName)
     const std::optional<TUserTypeInfo> userType = source->FindUserDataType(typeName);
     if (!userType || userType->Kind != dtRecord)
         return -3;
+    const bool caseSensitive = source->CaseSensitiveSyntax();
     for (const TFieldInfo &field : userType->Fields) {
-        if (field.NameValid && SameStrings(field.Name.trimmed(), AFieldName))
+        if (field.NameValid && SameTrimmed(field.Name, AFieldName, caseSensitive))
             return GetType(field.TypeName.trimmed());
     }
     return -3;
@@ -290,8 +311,9 @@ int TParserHelper::GetType(const QString &ATypeName, const QString &ALangName)
     if (!source)
         return -2;
     if (const QList<TNativeTypeInfo> *natives = source->NativeDataTypes(ALangName)) {
+        const bool caseSensitive = source->CaseSensitiveSyntax();
         for (qsizetype i = 0; i < natives->size(); ++i) {
-            if (SameStrings(natives->at(i).Name, ATypeName))
+            if (SameText(natives->at(i).Name, ATypeName, caseSensitive))
                 return static_cast<int>(i);
         }
     }
@@ -333,8 +355,8 @@ int TParserHelper::EncodeArrayType(int AType, int ADimensionCount)
     if (AType < 0 || AType >= 100 || ADimensionCount <= 0)
         return AType;
     // A count no declaration can reach would overflow the id; keep the largest that fits.
-    const int dimensions = ADimensionCount > INT_MAX / 100 - 1 ? INT_MAX / 100 - 1
-                                                                 : ADimensionCount;
+    const int dimensions =
+        ADimensionCount > INT_MAX / 100 - 1 ? INT_MAX / 100 - 1 : ADimensionCount;
     return AType + 100 * dimensions;
 }
 
@@ -344,8 +366,7 @@ int TParserHelper::GetOriginalType(int AType)
     if (!source || !source->HasProject())
         return AType;
     const QString typeName = GetTypeAsString(AType);
-    if (const TNativeTypeInfo *native =
-            FindNative(*source, source->CurrentLangName(), typeName))
+    if (const TNativeTypeInfo *native = FindNative(*source, source->CurrentLangName(), typeName))
         return GetType(native->OrigTypeName.isEmpty() ? native->Name : native->OrigTypeName);
     if (const std::optional<TUserTypeInfo> userType = source->FindUserDataType(typeName);
         userType && userType->DimensionCount > 0)
@@ -395,8 +416,7 @@ QString TParserHelper::GetLibForType(const QString &ATypeName, const QString &AD
     const IIdentSource *source = GetIdentSource();
     if (!source)
         return ADefault;
-    if (const TNativeTypeInfo *native =
-            FindNative(*source, source->CurrentLangName(), ATypeName)) {
+    if (const TNativeTypeInfo *native = FindNative(*source, source->CurrentLangName(), ATypeName)) {
         if (!native->Lib.isEmpty())
             return native->Lib;
     }
@@ -415,8 +435,7 @@ QString TParserHelper::GetSizeExpArrayAsString(const QString &ATypeAsString,
         return QString();
     const IIdentSource *source = GetIdentSource();
     if (source && source->HasProject()) {
-        if (const std::optional<TUserTypeInfo> userType =
-                source->FindUserDataType(ATypeAsString);
+        if (const std::optional<TUserTypeInfo> userType = source->FindUserDataType(ATypeAsString);
             userType && !userType->Dimensions.isEmpty()) {
             if (ASizeAsString == QLatin1String("1"))
                 return userType->Dimensions;

@@ -66,18 +66,24 @@ TEST(Scanner, EveryKeywordInAnyCase)
         const char *Word;
         const char *Token;
     } keywords[] = {
-        {"not", "T_NOT"},         {"or", "T_OR"},           {"and", "T_AND"},
-        {"div", "T_DIV"},         {"mod", "T_MOD"},         {"readln", "T_READLN"},
-        {"writeln", "T_WRITELN"}, {"read", "T_READ"},       {"write", "T_WRITE"},
-        {"sin", "T_SIN"},         {"cos", "T_COS"},         {"tan", "T_TAN"},
-        {"cotan", "T_COTAN"},     {"sqr", "T_SQR"},         {"exp", "T_EXP"},
-        {"ln", "T_LN"},           {"abs", "T_ABS"},         {"sqrt", "T_SQRT"},
-        {"length", "T_LENGTH"},   {"random", "T_RANDOM"},   {"trunc", "T_TRUNC"},
-        {"new", "T_NEW"},         {"dispose", "T_DISPOSE"}, {"break", "T_BREAK"},
-        {"continue", "T_CONTINUE"}, {"exit", "T_EXIT"},     {"assign", "T_ASSIGNFILE"},
-        {"reset", "T_RESET"},     {"rewrite", "T_REWRITE"}, {"append", "T_APPEND"},
-        {"close", "T_CLOSE"},     {"eof", "T_EOF"},         {"eoln", "T_EOLN"},
-        {"setlength", "T_SETLENGTH"}, {"nil", "T_NIL"},     {"ord", "T_ORD"},
+        {"not", "T_NOT"},           {"or", "T_OR"},
+        {"and", "T_AND"},           {"div", "T_DIV"},
+        {"mod", "T_MOD"},           {"readln", "T_READLN"},
+        {"writeln", "T_WRITELN"},   {"read", "T_READ"},
+        {"write", "T_WRITE"},       {"sin", "T_SIN"},
+        {"cos", "T_COS"},           {"tan", "T_TAN"},
+        {"cotan", "T_COTAN"},       {"sqr", "T_SQR"},
+        {"exp", "T_EXP"},           {"ln", "T_LN"},
+        {"abs", "T_ABS"},           {"sqrt", "T_SQRT"},
+        {"length", "T_LENGTH"},     {"random", "T_RANDOM"},
+        {"trunc", "T_TRUNC"},       {"new", "T_NEW"},
+        {"dispose", "T_DISPOSE"},   {"break", "T_BREAK"},
+        {"continue", "T_CONTINUE"}, {"exit", "T_EXIT"},
+        {"assign", "T_ASSIGNFILE"}, {"reset", "T_RESET"},
+        {"rewrite", "T_REWRITE"},   {"append", "T_APPEND"},
+        {"close", "T_CLOSE"},       {"eof", "T_EOF"},
+        {"eoln", "T_EOLN"},         {"setlength", "T_SETLENGTH"},
+        {"nil", "T_NIL"},           {"ord", "T_ORD"},
         {"chr", "T_CHR"},
     };
     for (const auto &keyword : keywords) {
@@ -85,7 +91,8 @@ TEST(Scanner, EveryKeywordInAnyCase)
         const QString token = QString::fromLatin1(keyword.Token);
         EXPECT_EQ(Tokens(word), token) << keyword.Word;
         EXPECT_EQ(Tokens(word.toUpper()), token) << keyword.Word;
-        EXPECT_EQ(Tokens(word + u'x'), QStringLiteral("T_IDENT(") + word + u"x)") << keyword.Word;
+        EXPECT_EQ(Tokens(word + u'x'), QStringLiteral("T_IDENT(") + word + QStringLiteral("x)"))
+            << keyword.Word;
     }
 }
 
@@ -108,7 +115,8 @@ TEST(Scanner, LettersOutsideAsciiAreIllegalOutsideQuotes)
 {
     EXPECT_EQ(Tokens(QStringLiteral("\u00e9")), QStringLiteral("T_ILLEGAL"));
     EXPECT_EQ(Tokens(QStringLiteral("x\u00e9")), QStringLiteral("T_IDENT(x) T_ILLEGAL"));
-    EXPECT_EQ(Tokens(QStringLiteral("'\u00e9t\u00e9'")), QStringLiteral("T_STRING('\u00e9t\u00e9')"));
+    EXPECT_EQ(Tokens(QStringLiteral("'\u00e9t\u00e9'")),
+              QStringLiteral("T_STRING('\u00e9t\u00e9')"));
 }
 
 TEST(Scanner, CharactersOutsideLatin1AreIllegalEvenInsideQuotes)

@@ -4,10 +4,12 @@
 
 namespace {
 
+// The row of an array type has no name, which marks it invalid as the data types window does.
 TFieldInfo Field(const char *AName, const char *AType = "", const char *ASize = "1")
 {
-    return TFieldInfo{QString::fromLatin1(AName), QString::fromLatin1(AType),
-                      QString::fromLatin1(ASize), true};
+    const QString name = QString::fromLatin1(AName);
+    return TFieldInfo{name, QString::fromLatin1(AType), QString::fromLatin1(ASize),
+                      !name.isEmpty()};
 }
 
 TUserTypeInfo UserType(const char *AName, TUserDataTypeKind AKind, QList<TFieldInfo> AFields)
@@ -48,14 +50,14 @@ void TValidationFixture::SetUp()
     {
         const char *Name, *Type, *Size;
     } globals[] = {
-        {"i", "integer", "1"},    {"j", "integer", "1"},    {"li", "longint", "1"},
-        {"r", "real", "1"},       {"d", "double", "1"},     {"s", "string", "1"},
-        {"c", "char", "1"},       {"b", "boolean", "1"},    {"f", "text", "1"},
-        {"p", "^integer", "1"},   {"pa", "^integer", "[3]"}, {"pp", "^TPoint", "1"},
-        {"ppa", "^TPoint", "[3]"}, {"pt", "TPoint", "1"},    {"pts", "TPoint", "[10]"},
-        {"a", "integer", "[10]"}, {"m", "integer", "[3][4]"}, {"names", "string", "[5]"},
-        {"v", "TVector", "1"},    {"g", "TGrid", "1"},      {"dyn", "integer", "[]"},
-        {"col", "TColor", "1"},   {"vs", "TVector", "[3]"},
+        {"i", "integer", "1"},     {"j", "integer", "1"},      {"li", "longint", "1"},
+        {"r", "real", "1"},        {"d", "double", "1"},       {"s", "string", "1"},
+        {"c", "char", "1"},        {"b", "boolean", "1"},      {"f", "text", "1"},
+        {"p", "^integer", "1"},    {"pa", "^integer", "[3]"},  {"pp", "^TPoint", "1"},
+        {"ppa", "^TPoint", "[3]"}, {"pt", "TPoint", "1"},      {"pts", "TPoint", "[10]"},
+        {"a", "integer", "[10]"},  {"m", "integer", "[3][4]"}, {"names", "string", "[5]"},
+        {"v", "TVector", "1"},     {"g", "TGrid", "1"},        {"dyn", "integer", "[]"},
+        {"col", "TColor", "1"},    {"vs", "TVector", "[3]"},
     };
     for (const auto &global : globals)
         source.AddGlobalVar(QString::fromLatin1(global.Name), QString::fromLatin1(global.Type),
@@ -63,8 +65,8 @@ void TValidationFixture::SetUp()
     const struct
     {
         const char *Name, *Value;
-    } constants[] = {{"N", "10"},        {"K", "5"},        {"PI2", "6.28"},
-                     {"MSG", "'hello'"}, {"CH", "'x'"},     {"FLAG", "true"}};
+    } constants[] = {{"N", "10"},        {"K", "5"},    {"PI2", "6.28"},
+                     {"MSG", "'hello'"}, {"CH", "'x'"}, {"FLAG", "true"}};
     for (const auto &constant : constants)
         source.AddConstant(QString::fromLatin1(constant.Name), QString::fromLatin1(constant.Value));
 
@@ -101,9 +103,8 @@ void TValidationFixture::CheckIn(const QList<TBlockType> &AChain, const QString 
 const char *ModeName(TYYMode AMode)
 {
     static const char *const names[] = {
-        "yymUndefined", "yymCondition", "yymAssign",   "yymInput",
-        "yymOutput",    "yymFor",       "yymFuncCall", "yymCase",
-        "yymCaseValue", "yymReturn",    "yymVarSize",
+        "yymUndefined", "yymCondition", "yymAssign",    "yymInput",  "yymOutput",  "yymFor",
+        "yymFuncCall",  "yymCase",      "yymCaseValue", "yymReturn", "yymVarSize",
     };
     return names[AMode];
 }
