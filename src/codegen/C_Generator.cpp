@@ -1,15 +1,119 @@
 #include "codegen/C_Generator.h"
 
+#include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "flowchart/Main_Block.h"
+#include "project/Project.h"
 #include "services/Infrastructure.h"
+
+namespace {
+
+const QString LangName = QStringLiteral("ANSI C");
+
+// Ids of the native types the generator types constants with; -2 when the file lacks one.
+struct TCTypes
+{
+    int Int = -2;
+    int Float = -2;
+    int Char = -2;
+    int CharPtr = -2;
+};
+
+TCTypes GTypes;
+
+int NativeTypeId(const TLangDefinition &ALang, const QString &AName)
+{
+    const Qt::CaseSensitivity sensitivity =
+        ALang.CaseSensitiveSyntax ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (size_t i = 0; i < ALang.NativeDataTypes.size(); ++i) {
+        if (ALang.NativeDataTypes[i].Name.compare(AName, sensitivity) == 0)
+            return static_cast<int>(i);
+    }
+    return -2;
+}
+
+TLangDefinition *CLang()
+{
+    return GInfra ? GInfra->GetLangDefinition(LangName) : nullptr;
+}
+
+} // namespace
 
 namespace CGenerator {
 
 void Attach()
 {
-    TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(QStringLiteral("ANSI C")) : nullptr;
+    TLangDefinition *lang = CLang();
     if (!lang)
         return;
+    GTypes.Int = NativeTypeId(*lang, QStringLiteral("int"));
+    GTypes.Float = NativeTypeId(*lang, QStringLiteral("float"));
+    GTypes.Char = NativeTypeId(*lang, QStringLiteral("char"));
+    GTypes.CharPtr = NativeTypeId(*lang, QStringLiteral("char*"));
+
+    TLangHooks &hooks = lang->Hooks;
+    hooks.LibSectionGenerator = LibSectionGenerator;
+    hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
+    hooks.GetConstantType = GetConstantType;
+    hooks.IsPointerType = IsPointerType;
+    hooks.GetOriginalType = GetOriginalType;
+    hooks.SkipFuncBodyGen = [] { return false; };
+}
+
+void LibSectionGenerator(TOutputLines &ALines)
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = CLang();
+    if (!project || !lang)
+        return;
+    for (const TLibraryEntry &library : project->GetLibraryList()) {
+        // A name in double quotes is the user's own include, written as it stands: an
+        // extension after the closing quote would break the directive.
+        QString name = library.Name;
+        if (!name.contains(QLatin1Char('"'))) {
+            if (!name.contains(QLatin1Char('.')))
+                name += lang->LibraryExt;
+            name = QLatin1Char('<') + name + QLatin1Char('>');
+        }
+        ALines.append({QStringLiteral("#include ") + name, GetLibObject()});
+    }
+}
+
+void MainFunctionSectionGenerator(TOutputLines &ALines, int ADepth)
+{
+    TProject *project = TProject::Instance();
+    if (TMainBlock *main = project ? project->GetMainBlock() : nullptr)
+        main->GenerateCode(ALines, LangName, ADepth, -1);
+}
+
+int GetConstantType(const QString &AValue, QString &AGenericType)
+{
+    AGenericType.clear();
+    if (AValue.isEmpty())
+        return -2;
+    if (IsIntegerLiteral(AValue))
+        return GTypes.Int;
+    const TLangDefinition *lang = CLang();
+    if (IsFloatLiteral(AValue, lang ? lang->DecimalSeparator : QLatin1Char('.')))
+        return GTypes.Float;
+    if (AValue.size() > 1 && AValue.startsWith(QLatin1Char('"')) &&
+        AValue.endsWith(QLatin1Char('"')))
+        return GTypes.CharPtr;
+    if (AValue.size() == 3 && AValue[0] == QLatin1Char('\'') && AValue[2] == QLatin1Char('\''))
+        return GTypes.Char;
+    if (AValue == QLatin1String("NULL"))
+        return 99;
+    return -2;
+}
+
+bool IsPointerType(const QString &ATypeName)
+{
+    return ATypeName.size() > 1 && ATypeName.endsWith(QLatin1Char('*'));
+}
+
+QString GetOriginalType(const QString &ATypeName)
+{
+    return IsPointerType(ATypeName) ? ATypeName.chopped(1) : ATypeName;
 }
 
 } // namespace CGenerator

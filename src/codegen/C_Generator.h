@@ -1,5 +1,9 @@
 #pragma once
 
+#include "services/Types.h"
+
+#include <QString>
+
 class TLangDefinition;
 
 // The built-in generator of the language "ANSI C": fills the hook slots its language refines.
@@ -7,5 +11,14 @@ namespace CGenerator {
 
 // Attaches the hooks to the definition named "ANSI C"; nothing when there is none.
 void Attach();
+
+// One "#include" line per library of the project: "<name.h>", or the name as written when it
+// is in double quotes.
+void LibSectionGenerator(TOutputLines &ALines);
+// Only the main flowchart; nothing without one.
+void MainFunctionSectionGenerator(TOutputLines &ALines, int ADepth);
+int GetConstantType(const QString &AValue, QString &AGenericType);
+bool IsPointerType(const QString &ATypeName);
+QString GetOriginalType(const QString &ATypeName);
 
 } // namespace CGenerator

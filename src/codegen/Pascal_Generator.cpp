@@ -1,15 +1,243 @@
 #include "codegen/Pascal_Generator.h"
 
+#include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "flowchart/Main_Block.h"
+#include "project/DeclareChecks.h"
+#include "project/DeclareList.h"
+#include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+#include "services/Settings.h"
+
+#include <QComboBox>
+
+namespace {
+
+const QString LangName = QStringLiteral("Pascal");
+
+// Ids of the native types the generator types constants with; -2 when the file lacks one.
+struct TPascalTypes
+{
+    int Integer = -2;
+    int Real = -2;
+    int String = -2;
+    int Boolean = -2;
+    int Char = -2;
+    int IntegerPtr = -2;
+    int RealPtr = -2;
+    int StringPtr = -2;
+    int Text = -2;
+};
+
+TPascalTypes GTypes;
+bool GRandomUsed = false;
+
+int NativeTypeId(const TLangDefinition &ALang, const QString &AName)
+{
+    const Qt::CaseSensitivity sensitivity =
+        ALang.CaseSensitiveSyntax ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (size_t i = 0; i < ALang.NativeDataTypes.size(); ++i) {
+        if (ALang.NativeDataTypes[i].Name.compare(AName, sensitivity) == 0)
+            return static_cast<int>(i);
+    }
+    return -2;
+}
+
+TLangDefinition *PascalLang()
+{
+    return GInfra ? GInfra->GetLangDefinition(LangName) : nullptr;
+}
+
+QString Indent(int ADepth)
+{
+    return GSettings ? GSettings->IndentString(ADepth) : QString(ADepth * 2, QLatin1Char(' '));
+}
+
+// "array[1..10, 1..20] of " for the dimensions 10 and 20; "array of " for an unbounded one.
+QString ArrayPart(const QStringList &ADimensions)
+{
+    QString result;
+    for (const QString &dimension : ADimensions) {
+        if (dimension.isEmpty())
+            result += QStringLiteral("array of ");
+        else
+            result += QStringLiteral("1..") + dimension + QStringLiteral(", ");
+    }
+    if (result.endsWith(QLatin1String(", "))) {
+        result.chop(2);
+        result = QStringLiteral("array[") + result + QStringLiteral("] of ");
+    }
+    return result;
+}
+
+} // namespace
 
 namespace PascalGenerator {
 
 void Attach()
 {
-    TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(QStringLiteral("Pascal")) : nullptr;
+    TLangDefinition *lang = PascalLang();
     if (!lang)
         return;
+    GTypes.Integer = NativeTypeId(*lang, QStringLiteral("integer"));
+    GTypes.Real = NativeTypeId(*lang, QStringLiteral("real"));
+    GTypes.String = NativeTypeId(*lang, QStringLiteral("string"));
+    GTypes.Boolean = NativeTypeId(*lang, QStringLiteral("boolean"));
+    GTypes.Char = NativeTypeId(*lang, QStringLiteral("char"));
+    GTypes.IntegerPtr = NativeTypeId(*lang, QStringLiteral("^integer"));
+    GTypes.RealPtr = NativeTypeId(*lang, QStringLiteral("^real"));
+    GTypes.StringPtr = NativeTypeId(*lang, QStringLiteral("^string"));
+    GTypes.Text = NativeTypeId(*lang, QStringLiteral("text"));
+
+    TLangHooks &hooks = lang->Hooks;
+    hooks.BeforeProgramGenerator = BeforeProgramGenerator;
+    hooks.ProgramHeaderSectionGenerator = ProgramHeaderSectionGenerator;
+    hooks.VarSectionGenerator = VarSectionGenerator;
+    hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
+    hooks.GetConstantType = GetConstantType;
+    hooks.IsPointerType = IsPointerType;
+    hooks.GetOriginalType = GetOriginalType;
+    hooks.SkipFuncBodyGen = SkipFuncBodyGen;
+}
+
+void SetRandomUsed(bool AUsed)
+{
+    GRandomUsed = AUsed;
+}
+
+bool IsRandomUsed()
+{
+    return GRandomUsed;
+}
+
+void BeforeProgramGenerator()
+{
+    GRandomUsed = false;
+    // Checking every statement again notes whether random is called anywhere.
+    if (TProject *project = TProject::Instance())
+        project->RefreshStatements();
+}
+
+void ProgramHeaderSectionGenerator(TOutputLines &ALines)
+{
+    if (TLangDefinition *templateLang = GInfra->TemplateLang()) {
+        if (templateLang->Hooks.ProgramHeaderSectionGenerator)
+            templateLang->Hooks.ProgramHeaderSectionGenerator(ALines);
+    }
+    TProject *project = TProject::Instance();
+    QString name = project ? project->Name : QString();
+    if (name.isEmpty())
+        name = i18Manager->GetString(QStringLiteral("Unknown"));
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    name += QLatin1Char(';');
+    if (project && project->GetMainBlock()) {
+        ALines.append({QStringLiteral("program ") + name, nullptr});
+    } else {
+        ALines.append({QStringLiteral("unit ") + name, nullptr});
+        ALines.append({QString(), nullptr});
+        ALines.append({QStringLiteral("interface"), nullptr});
+    }
+}
+
+void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
+{
+    TProject *project = TProject::Instance();
+    TVarDeclareList *globals = project ? project->GlobalVars() : nullptr;
+    if (!AVarList || !globals || AVarList->ItemCount() == 0)
+        return;
+    const QString indent = Indent(1);
+    TOutputLines entries;
+    for (int typeIndex = 0; typeIndex < globals->cbType->count(); ++typeIndex) {
+        const QString typeName = globals->cbType->itemText(typeIndex);
+        QStringList group;
+        for (int row = 0; row < AVarList->ItemCount(); ++row) {
+            const QString size = AVarList->Cell(2, row);
+            if (TDeclareChecks::GetDimensionCount(size) < 0 ||
+                AVarList->GetExternalState(row) == cbChecked || AVarList->Cell(1, row) != typeName)
+                continue;
+            const QString name = AVarList->Cell(0, row);
+            const QString init = AVarList->Cell(3, row);
+            const QStringList dimensions = TDeclareChecks::GetDimensions(size);
+            if (dimensions.isEmpty() && init.isEmpty()) {
+                group << name;
+                continue;
+            }
+            QString line = indent + name + QStringLiteral(": ") + ArrayPart(dimensions) + typeName;
+            if (!init.isEmpty())
+                line += QStringLiteral(" = ") + init;
+            entries.append({line + QLatin1Char(';'), AVarList});
+        }
+        if (!group.isEmpty())
+            entries.append({indent + group.join(QStringLiteral(", ")) + QStringLiteral(": ") +
+                                typeName + QLatin1Char(';'),
+                            AVarList});
+    }
+    if (entries.isEmpty())
+        return;
+    ALines.append({QStringLiteral("var"), nullptr});
+    ALines += entries;
+}
+
+void MainFunctionSectionGenerator(TOutputLines &ALines, int ADepth)
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    if (TMainBlock *main = project->GetMainBlock()) {
+        const int first = static_cast<int>(ALines.size());
+        main->GenerateCode(ALines, LangName, ADepth, -1);
+        if (IsRandomUsed() && ALines.size() > first)
+            ALines.insert(first + 1, {Indent(ADepth + 1) + QStringLiteral("Randomize;"), main});
+        return;
+    }
+    // A unit: the bodies of the functions whose headers the interface lists.
+    ALines.append({QStringLiteral("implementation"), nullptr});
+    ALines.append({QString(), nullptr});
+    if (TLangDefinition *templateLang = GInfra->TemplateLang()) {
+        if (templateLang->Hooks.UserFunctionsSectionGenerator)
+            templateLang->Hooks.UserFunctionsSectionGenerator(ALines, false);
+    }
+    ALines.append({QStringLiteral("end."), nullptr});
+    ALines.append({QString(), nullptr});
+}
+
+bool SkipFuncBodyGen()
+{
+    TProject *project = TProject::Instance();
+    return project && !project->GetMainBlock();
+}
+
+int GetConstantType(const QString &AValue, QString &AGenericType)
+{
+    AGenericType.clear();
+    if (AValue.isEmpty())
+        return -2;
+    if (IsIntegerLiteral(AValue))
+        return GTypes.Integer;
+    const TLangDefinition *lang = PascalLang();
+    if (IsFloatLiteral(AValue, lang ? lang->DecimalSeparator : QLatin1Char('.')))
+        return GTypes.Real;
+    if (IsBoolLiteral(AValue))
+        return GTypes.Boolean;
+    if (AValue.size() > 1 && AValue.startsWith(QLatin1Char('\'')) &&
+        AValue.endsWith(QLatin1Char('\'')))
+        return AValue.size() == 3 ? GTypes.Char : GTypes.String;
+    const bool caseSensitive = lang && lang->CaseSensitiveSyntax;
+    if (AValue.compare(QLatin1String("nil"),
+                       caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+        return 99;
+    return -2;
+}
+
+bool IsPointerType(const QString &ATypeName)
+{
+    return ATypeName.size() > 1 && ATypeName.startsWith(QLatin1Char('^'));
+}
+
+QString GetOriginalType(const QString &ATypeName)
+{
+    return IsPointerType(ATypeName) ? ATypeName.mid(1) : ATypeName;
 }
 
 } // namespace PascalGenerator
