@@ -954,7 +954,8 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
         if (initialised) {
             const qsizetype open = value.indexOf(QLatin1Char('<'));
             const qsizetype close = value.lastIndexOf(QLatin1Char('>'));
-            const bool generic = IsGenericNative(typeId) && open >= 0 && open < close;
+            // A diamond ("new HashMap<>()") names no type argument the declaration could take.
+            const bool generic = IsGenericNative(typeId) && open >= 0 && open + 1 < close;
             if (generic) {
                 genericPart = value.mid(open, close - open + 1);
                 static const QRegularExpression separators(QStringLiteral("[, <>]"));
