@@ -51,6 +51,12 @@ void TDataTypesForm::pgcTabsChange()
     TPageControlForm::pgcTabsChange();
 }
 
+TError TDataTypesForm::ImportTabsFromXML(const QDomElement &ANode, TImportMode AImportMode)
+{
+    TProject *project = TProject::Instance();
+    return project ? project->ImportUserDataTypesFromXML(ANode, AImportMode) : errNone;
+}
+
 bool TDataTypesForm::IsEnabled() const
 {
     return GInfra->CurrentLang()->EnabledUserDataTypes;

@@ -17,6 +17,7 @@ public:
     void miAddClick() override;
     void pgcTabsChange() override;
     bool IsEnabled() const override;
+    TError ImportTabsFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
     void FormDeactivate() override;
     void RefreshTabs() override;
 

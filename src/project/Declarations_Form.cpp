@@ -3,8 +3,10 @@
 #include "codegen/LangDefinition.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 
+#include <QDomElement>
 #include <QHBoxLayout>
 
 TDeclarationsForm::TDeclarationsForm(QWidget *AParent)
@@ -25,6 +27,36 @@ void TDeclarationsForm::ResetForm()
 {
     TBaseForm::ResetForm();
     resize(610, 323);
+}
+
+TError TDeclarationsForm::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    const int windowHeight = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_h"));
+    const int windowWidth = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_w"));
+    resize(windowWidth, windowHeight);
+    if (!XMLValues::OptionalBool(ANode, QStringLiteral("var_win_show"), false) || !IsEnabled())
+        return errNone;
+    const int left = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_x"));
+    const int top = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_y"));
+    move(left, top);
+    if (XMLValues::OptionalBool(ANode, QStringLiteral("var_win_min"), false))
+        showMinimized();
+    else
+        show();
+    return errNone;
+}
+
+void TDeclarationsForm::ExportToXML(QDomElement &ANode)
+{
+    ANode.setAttribute(QStringLiteral("var_win_h"), height());
+    ANode.setAttribute(QStringLiteral("var_win_w"), width());
+    if (!isVisible())
+        return;
+    ANode.setAttribute(QStringLiteral("var_win_show"), XMLValues::BoolText(true));
+    ANode.setAttribute(QStringLiteral("var_win_x"), x());
+    ANode.setAttribute(QStringLiteral("var_win_y"), y());
+    if (isMinimized())
+        ANode.setAttribute(QStringLiteral("var_win_min"), XMLValues::BoolText(true));
 }
 
 bool TDeclarationsForm::IsEnabled() const

@@ -14,6 +14,9 @@ public:
     explicit TDeclarationsForm(QWidget *AParent = nullptr);
 
     void ResetForm() override;
+    // The window's state in the project file: the "var_win_" attributes.
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
+    void ExportToXML(QDomElement &ANode) override;
     bool IsEnabled() const;
     // The area the project builds its global lists in.
     QWidget *ListHost() const { return FHost; }

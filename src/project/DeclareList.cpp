@@ -5,11 +5,15 @@
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
+#include "project/XMLProcessor.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
 #include <QComboBox>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -142,7 +146,8 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddItem(); });
     connect(btnChange, &QPushButton::clicked, this, [this] { ChangeItem(); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { RemoveItem(); });
-    // Import and export read and write the items through the project file procedures.
+    connect(btnImport, &QPushButton::clicked, this, [this] { ImportClick(); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { ExportClick(); });
     connect(sgList, &QTableWidget::cellDoubleClicked, this, [this](int ARow, int) {
         if (ARow < ItemCount()) {
             SelectRow(ARow);
@@ -510,6 +515,120 @@ QString TDeclareList::GetTreeNodeText(int) const
     return title();
 }
 
+TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    // A header carries its own id, which is taken: the list then keeps the id it has.
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, XMLValues::OptionalInt(ANode, QStringLiteral("hash"), -1));
+    int col = 0;
+    for (QDomElement node = ANode.firstChildElement(FShort + QStringLiteral("colwidth"));
+         !node.isNull() && col < sgList->columnCount();
+         node = node.nextSiblingElement(FShort + QStringLiteral("colwidth")), ++col) {
+        int width = 0;
+        if (XMLValues::ParseInt(node.text(), width))
+            sgList->setColumnWidth(col, width);
+    }
+    const QDomElement widthNode = ANode.firstChildElement(FShort + QStringLiteral("width"));
+    int width = 0;
+    if (!widthNode.isNull() && XMLValues::ParseInt(widthNode.text(), width) && width > 0) {
+        resize(width, height());
+        // Beside the other global list, the splitter decides the width.
+        if (auto *splitter = qobject_cast<QSplitter *>(parentWidget());
+            splitter && splitter->orientation() == Qt::Horizontal) {
+            QList<int> sizes = splitter->sizes();
+            const int index = splitter->indexOf(this);
+            int total = 0;
+            for (int size : sizes)
+                total += size;
+            if (index >= 0 && sizes.size() == 2 && total > width) {
+                sizes[index] = width;
+                sizes[1 - index] = total - width;
+                splitter->setSizes(sizes);
+            }
+        }
+    }
+    for (QDomElement node = GetImportNode(ANode); !node.isNull();
+         node = node.nextSiblingElement(FNodeName))
+        ImportItemFromXML(node);
+    return errNone;
+}
+
+void TDeclareList::ExportToXML(QDomElement &ANode)
+{
+    for (int row = 0; row < ItemCount(); ++row)
+        ExportItemToXML(ANode, row);
+    // Columns can always be resized, so their widths are always kept.
+    for (int col = 0; col < sgList->columnCount(); ++col)
+        XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("colwidth"),
+                                     QString::number(sgList->columnWidth(col)));
+    XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("width"), QString::number(width()));
+}
+
+TError TDeclareList::ImportItemFromXML(const QDomElement &ANode)
+{
+    const QString name = XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed();
+    if (name.isEmpty() || FindRow(name) >= 0)
+        return errValidate;
+    TCheckBoxState state = cbUnchecked;
+    if (FExternalCol >= 0)
+        state =
+            TInfra::DecodeCheckBoxState(XMLValues::RequiredString(ANode, QStringLiteral("extern")));
+    // Every attribute is read before the row is made, so a failed read leaves no half item.
+    const QStringList cells = ReadItemCells(ANode);
+    const int row = ItemCount();
+    sgList->insertRow(row);
+    InitRow(row, true);
+    SetCell(0, row, name);
+    for (int col = 1; col <= cells.size(); ++col)
+        SetCell(col, row, cells[col - 1]);
+    if (FExternalCol >= 0) {
+        const bool filling = FFilling;
+        FFilling = true;
+        SetExternalState(row, state);
+        FFilling = filling;
+    }
+    UpdateButtons();
+    return errNone;
+}
+
+void TDeclareList::ExportItemToXML(QDomElement &ANode, int idx)
+{
+    QDomElement item = ANode.ownerDocument().createElement(FNodeName);
+    WriteItemCells(item, idx);
+    item.setAttribute(QStringLiteral("name"), Cell(0, idx));
+    item.setAttribute(QStringLiteral("extern"),
+                      XMLValues::CheckBoxStateText(GetExternalState(idx)));
+    ANode.appendChild(item);
+}
+
+QDomElement TDeclareList::GetImportNode(const QDomElement &ANode) const
+{
+    return ANode.firstChildElement(FNodeName);
+}
+
+void TDeclareList::ImportClick()
+{
+    const QString read = TXMLProcessor::ImportFromXMLFile(
+        [this](const QDomElement &ARoot, TImportMode AMode) { return ImportFromXML(ARoot, AMode); },
+        impAll, QString());
+    if (read.isEmpty())
+        return;
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    // The new names are known to the flowcharts and the code at once, as after Add.
+    AfterItemsChanged();
+}
+
+void TDeclareList::ExportClick()
+{
+    if (ItemCount() == 0)
+        return;
+    TProject *project = TProject::Instance();
+    const QString fileName = (project ? project->Name : QString()) + QLatin1Char('_') +
+                             Translate(FShort + QStringLiteral("s"));
+    TXMLProcessor::ExportToXMLFile([this](QDomElement &ARoot) { ExportToXML(ARoot); }, fileName);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TVarDeclareList::TVarDeclareList(QWidget *AParent, int ADispRowCount, int AColCount)
@@ -668,6 +787,32 @@ void TVarDeclareList::LoadEntry(int ARow)
     edtInit->setText(Cell(3, ARow));
 }
 
+QStringList TVarDeclareList::ReadItemCells(const QDomElement &ANode) const
+{
+    QString type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
+    if (cbType->findText(type) < 0)
+        type = Translate(QStringLiteral("Unknown"));
+    return {type, XMLValues::RequiredString(ANode, QStringLiteral("size")),
+            XMLValues::RequiredString(ANode, QStringLiteral("init"))};
+}
+
+void TVarDeclareList::WriteItemCells(QDomElement &ANode, int ARow) const
+{
+    ANode.setAttribute(QStringLiteral("type"), Cell(1, ARow));
+    ANode.setAttribute(QStringLiteral("size"), Cell(2, ARow));
+    ANode.setAttribute(QStringLiteral("init"), Cell(3, ARow));
+}
+
+QDomElement TVarDeclareList::GetImportNode(const QDomElement &ANode) const
+{
+    QDomElement result = TDeclareList::GetImportNode(ANode);
+    if (result.isNull())
+        result = ANode.firstChildElement(QStringLiteral("routine"))
+                     .firstChildElement(QStringLiteral("header"))
+                     .firstChildElement(FNodeName);
+    return result;
+}
+
 void TVarDeclareList::AfterItemsChanged()
 {
     TProject *project = TProject::Instance();
@@ -736,6 +881,16 @@ void TConstDeclareList::StoreEntry(int ARow)
 void TConstDeclareList::LoadEntry(int ARow)
 {
     edtValue->setText(Cell(1, ARow));
+}
+
+QStringList TConstDeclareList::ReadItemCells(const QDomElement &ANode) const
+{
+    return {XMLValues::RequiredString(ANode, QStringLiteral("value"))};
+}
+
+void TConstDeclareList::WriteItemCells(QDomElement &ANode, int ARow) const
+{
+    ANode.setAttribute(QStringLiteral("value"), Cell(1, ARow));
 }
 
 void TConstDeclareList::AfterItemsChanged()

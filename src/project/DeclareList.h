@@ -11,6 +11,7 @@
 #include <array>
 
 class QComboBox;
+class QDomElement;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,19 @@ public:
     // The name field takes the focus unless the window's focused control is an edit already.
     void SetDefaultFocus();
 
+    // The project file: the items as children of ANode (the project, or a function header),
+    // then the column widths and the width of the list.
+    virtual TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    virtual void ExportToXML(QDomElement &ANode);
+    // One item: errValidate when it has no name or one the list holds already.
+    virtual TError ImportItemFromXML(const QDomElement &ANode);
+    virtual void ExportItemToXML(QDomElement &ANode, int idx);
+    // The first item element under ANode.
+    virtual QDomElement GetImportNode(const QDomElement &ANode) const;
+    // The Import and Export buttons.
+    void ImportClick();
+    void ExportClick();
+
     // IWithFocus
     bool RetrieveFocus(TFocusInfo &AInfo) override;
     bool CanBeFocused() const override { return true; }
@@ -109,6 +123,10 @@ protected:
     virtual void LoadEntry(int ARow) = 0;
     // What follows an insertion or a removal: refreshes of the project.
     virtual void AfterItemsChanged() = 0;
+    // The cells after the name of an item element, in column order; throws TXMLValueError
+    // for a missing attribute. WriteItemCells writes them back.
+    virtual QStringList ReadItemCells(const QDomElement &ANode) const = 0;
+    virtual void WriteItemCells(QDomElement &ANode, int ARow) const = 0;
 
     void AddField(QLabel *ALabel, QWidget *AField);
     void SetCell(int ACol, int ARow, const QString &AText);
@@ -169,6 +187,12 @@ protected:
     void StoreEntry(int ARow) override;
     void LoadEntry(int ARow) override;
     void AfterItemsChanged() override;
+    QStringList ReadItemCells(const QDomElement &ANode) const override;
+    void WriteItemCells(QDomElement &ANode, int ARow) const override;
+
+public:
+    // Also finds the local variables of an exported function.
+    QDomElement GetImportNode(const QDomElement &ANode) const override;
 
 private:
     bool IsLoopVarRow(int ARow) const;
@@ -195,4 +219,6 @@ protected:
     void StoreEntry(int ARow) override;
     void LoadEntry(int ARow) override;
     void AfterItemsChanged() override;
+    QStringList ReadItemCells(const QDomElement &ANode) const override;
+    void WriteItemCells(QDomElement &ANode, int ARow) const override;
 };

@@ -5,10 +5,13 @@
 #include "project/PageControl_Form.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
 #include <QComboBox>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -133,6 +136,30 @@ void TElement::NameChanged()
         key = QStringLiteral("BadIdD");
     }
     ShowNameVerdict(key);
+}
+
+QDomElement TElement::ExportToXML(QDomElement &ANode)
+{
+    QDomElement node = ANode.ownerDocument().createElement(FTypeId);
+    node.setAttribute(QStringLiteral("name"), Name());
+    node.setAttribute(QStringLiteral("type"), cbType->currentText());
+    ANode.appendChild(node);
+    return node;
+}
+
+void TElement::ImportFromXML(const QDomElement &ANode)
+{
+    edtName->setText(XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed());
+    SelectType(cbType, XMLValues::RequiredString(ANode, QStringLiteral("type")));
+}
+
+void TElement::SelectType(QComboBox *ACombo, const QString &ATypeName)
+{
+    const int index = ACombo->findText(ATypeName);
+    if (index >= 0)
+        ACombo->setCurrentIndex(index);
+    else if (ACombo->count() > 0)
+        ACombo->setCurrentIndex(0);
 }
 
 bool TElement::IsValid() const

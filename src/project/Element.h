@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QDomElement;
 class QHBoxLayout;
 class QPushButton;
 class TPageControlForm;
@@ -51,6 +52,10 @@ public:
 
     virtual void TypeChanged();
     virtual void NameChanged();
+    // The project file: one element named by the row's kind ("arg" or "field") appended to
+    // ANode, holding the row's name and type; answers that element.
+    virtual QDomElement ExportToXML(QDomElement &ANode);
+    virtual void ImportFromXML(const QDomElement &ANode);
     virtual bool IsValid() const;
     // The remove button: the row hides, the tab re-checks its rows, and the row is destroyed
     // once the current event is over.
@@ -65,6 +70,8 @@ public:
 protected:
     // Adds a control of a derived row before the remove button.
     void AddControl(QWidget *AControl, int AWidth);
+    // Selects ATypeName in the type list, or its first entry when the list lacks it.
+    static void SelectType(QComboBox *ACombo, const QString &ATypeName);
     // Colour and hint of the name for a verdict key ("OkIdD" for a valid name).
     void ShowNameVerdict(const QString &AKey);
     void mousePressEvent(QMouseEvent *AEvent) override;

@@ -79,6 +79,12 @@ void TFunctionsForm::pgcTabsChange()
     body->BringAllToFront();
 }
 
+TError TFunctionsForm::ImportTabsFromXML(const QDomElement &ANode, TImportMode AImportMode)
+{
+    TProject *project = TProject::Instance();
+    return project ? project->ImportUserFunctionsFromXML(ANode, AImportMode) : errNone;
+}
+
 bool TFunctionsForm::IsEnabled() const
 {
     return GInfra->CurrentLang()->EnabledUserFunctionHeader;

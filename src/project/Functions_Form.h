@@ -20,6 +20,7 @@ public:
     void miAddClick() override;
     void pgcTabsChange() override;
     bool IsEnabled() const override;
+    TError ImportTabsFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
     void RefreshTabs() override;
 
     // A new function: its body at ABodyTopLeft on the page in front, its header a new tab

@@ -4,16 +4,21 @@
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
+#include "project/XMLProcessor.h"
+#include "project/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
 #include <QAction>
+#include <QDomElement>
 #include <QEvent>
 #include <QHideEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -45,13 +50,93 @@ TPageControlForm::TPageControlForm(QWidget *AParent, const QString &AObjectName,
     miImport = addItem("miImport", "Import...");
     miExport = addItem("miExport", "Export...");
     miExportAll = addItem("miExportAll", "Export All...");
-    // Import and the exports go through the project file procedures.
 
     connect(miAction, &QMenu::aboutToShow, this, [this] { UpdateActionMenu(); });
     connect(miAdd, &QAction::triggered, this, [this] { miAddClick(); });
     connect(miRemove, &QAction::triggered, this, [this] { miRemoveClick(); });
     connect(miRemoveAll, &QAction::triggered, this, [this] { miRemoveAllClick(); });
+    connect(miImport, &QAction::triggered, this, [this] { miImportClick(); });
+    connect(miExport, &QAction::triggered, this, [this] { miExportClick(); });
+    connect(miExportAll, &QAction::triggered, this,
+            [this] { ExportTabsToXML(ExportAllFileName()); });
     connect(pgcTabs, &QTabWidget::currentChanged, this, [this] { pgcTabsChange(); });
+}
+
+TError TPageControlForm::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    resize(width(), XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("win_h"), height()));
+    if (!XMLValues::OptionalBool(ANode, FPrefix + QStringLiteral("win_show"), false) ||
+        !IsEnabled())
+        return errNone;
+    const int left = XMLValues::RequiredInt(ANode, FPrefix + QStringLiteral("win_x"));
+    const int top = XMLValues::RequiredInt(ANode, FPrefix + QStringLiteral("win_y"));
+    move(left, top);
+    const int index = XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("idx"), -2);
+    if (index >= 0 && index < pgcTabs->count())
+        pgcTabs->setCurrentIndex(index);
+    const int scroll = XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("scroll_v"), 0);
+    if (XMLValues::OptionalBool(ANode, FPrefix + QStringLiteral("win_min"), false))
+        showMinimized();
+    else
+        show();
+    if (TTabComponent *tab = CurrentTab(); tab && scroll > 0)
+        tab->sbxElements->verticalScrollBar()->setValue(scroll);
+    return errNone;
+}
+
+void TPageControlForm::ExportToXML(QDomElement &ANode)
+{
+    RefreshTabs();
+    ANode.setAttribute(FPrefix + QStringLiteral("win_h"), height());
+    if (!isVisible())
+        return;
+    ANode.setAttribute(FPrefix + QStringLiteral("win_show"), XMLValues::BoolText(true));
+    ANode.setAttribute(FPrefix + QStringLiteral("win_x"), x());
+    ANode.setAttribute(FPrefix + QStringLiteral("win_y"), y());
+    if (TTabComponent *tab = CurrentTab()) {
+        ANode.setAttribute(FPrefix + QStringLiteral("idx"), pgcTabs->currentIndex());
+        if (tab->ScrollPos() > 0)
+            ANode.setAttribute(FPrefix + QStringLiteral("scroll_v"), tab->ScrollPos());
+    }
+    if (isMinimized())
+        ANode.setAttribute(FPrefix + QStringLiteral("win_min"), XMLValues::BoolText(true));
+}
+
+void TPageControlForm::miImportClick()
+{
+    const QString read = TXMLProcessor::ImportFromXMLFile(
+        [this](const QDomElement &ARoot, TImportMode AMode) {
+            return ImportTabsFromXML(ARoot, AMode);
+        },
+        impSelectTab, QString());
+    if (!read.isEmpty())
+        ::UpdateCodeEditor(nullptr);
+}
+
+void TPageControlForm::miExportClick()
+{
+    if (TTabComponent *tab = CurrentTab())
+        TInfra::ExportToFile(tab);
+}
+
+TError TPageControlForm::ExportTabsToXML(const QString &AFile)
+{
+    RefreshTabs();
+    return TXMLProcessor::ExportToXMLFile(
+        [this](QDomElement &ARoot) {
+            for (TTabComponent *tab : Tabs()) {
+                if (pgcTabs->isTabVisible(pgcTabs->indexOf(tab)))
+                    tab->ExportToXML(ARoot);
+            }
+        },
+        AFile);
+}
+
+QString TPageControlForm::ExportAllFileName() const
+{
+    TProject *project = TProject::Instance();
+    QString name = (project ? project->Name : QString()) + QLatin1Char(' ') + windowTitle();
+    return name.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
 void TPageControlForm::ResetForm()

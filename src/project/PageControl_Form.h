@@ -20,11 +20,16 @@ public:
     TPageControlForm(QWidget *AParent, const QString &AObjectName, const QString &APrefix);
 
     QString Prefix() const { return FPrefix; }
+    // The window's state in the project file: attributes named by the prefix.
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
+    void ExportToXML(QDomElement &ANode) override;
     void ResetForm() override;
 
     virtual void miAddClick() = 0;
     virtual void pgcTabsChange();
     virtual bool IsEnabled() const = 0;
+    // Reads the window's items (functions or data types) of a file.
+    virtual TError ImportTabsFromXML(const QDomElement &ANode, TImportMode AImportMode) = 0;
     virtual void FormDeactivate();
     virtual void RefreshTabs();
 
@@ -32,6 +37,14 @@ public:
     void miRemoveClick();
     // "Remove All": every visible tab's object is destroyed for good, after the question.
     void miRemoveAllClick();
+    // "Import...": the user picks a file and the items to take from it.
+    void miImportClick();
+    // "Export...": the selected tab through the shared export procedure.
+    void miExportClick();
+    // "Export All...": every visible tab into one file; AFile without folder asks for one.
+    TError ExportTabsToXML(const QString &AFile);
+    // The name "Export All..." proposes: the project name and the caption, blanks as "_".
+    QString ExportAllFileName() const;
     // Enabling of the Action menu's items, as when it opens.
     void UpdateActionMenu();
     // Swaps the positions of two tabs (dropping one tab on another).

@@ -535,6 +535,11 @@ void TProject::ExportToGraphic(QImage &AGraphic)
     PaintGraphic(painter);
 }
 
+void TProject::ExportCode(TOutputLines &ALines)
+{
+    ALines.append(TInfra::GenerateProgram());
+}
+
 QSize TProject::GraphicSize()
 {
     TBlockTabSheet *page = ActivePage();

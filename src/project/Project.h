@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -36,7 +37,7 @@ struct TLibraryEntry
 };
 
 // The one open project: its components, the id registry, the type sets and the changed state.
-class TProject final : public QObject, public IGraphicPainter
+class TProject final : public QObject, public IGraphicPainter, public IExportable
 {
     Q_OBJECT
 
@@ -112,8 +113,11 @@ public:
     // Destroys the global lists and builds what the current language enables inside the
     // declarations window.
     void SetGlobalDeclarations(TDeclarationsForm *AParent);
-    // The picture of the active page: as large as its used area, without grip marks.
-    void ExportToGraphic(QImage &AGraphic);
+    // IExportable: the project's name, the picture of the active page (as large as its used
+    // area, without grip marks), the generated program and the project file.
+    QString GetExportFileName() const override { return Name; }
+    void ExportToGraphic(QImage &AGraphic) override;
+    void ExportCode(TOutputLines &ALines) override;
     QSize GraphicSize() override;
     void PaintGraphic(QPainter &APainter) override;
 
@@ -136,12 +140,23 @@ public:
     static inline std::function<void(const QString &AFile)> OnSaved;
 
     // The project file: the whole project written to and read from its root element.
-    TError ExportToXMLFile(const QString &AFile);
+    TError ExportToXMLFile(const QString &AFile) override;
     void ExportToXML(QDomElement &ANode);
     TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
     void ImportPagesFromXML(const QDomElement &ANode);
+    // Also the selective import of another file's functions or data types (the user chooses
+    // unless AImportMode is impAll).
     TError ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    TError ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMode AImportMode);
     void ImportCommentsFromXML(const QDomElement &ANode);
+    // The names the user keeps among the items ATag under ANode (of their AChildTag child when
+    // given; items without it are not offered). One name is kept without asking; with more the
+    // selection window asks, and cancelling it empties the list.
+    static QStringList GetSelectList(const QDomElement &ANode, const QString &ACaptionKey,
+                                     const QString &ATag, const QString &AChildTag = QString());
+    // Where the flowchart page's context menu was opened, in screen coordinates; an invalid
+    // point when none was recorded. The main window supplies it.
+    static inline std::function<QPoint()> PagePopupPoint;
     // Numbers the function bodies and comments on a canvas by their stacking order.
     void UpdateZOrder(QWidget *AParent);
     // Stacks bodies and comments by their stored order, the highest on top.

@@ -6,6 +6,11 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
+#include "project/DataTypes_Form.h"
+#include "project/DeclareList.h"
+#include "project/Functions_Form.h"
+#include "project/SelectImport_Form.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
 #include "project/XMLValues.h"
@@ -37,13 +42,9 @@ QList<TBlockTabSheet *> Pages()
     return result;
 }
 
-// The routine element of a function: its body's flowchart.
-void WriteRoutine(QDomElement &ANode, TUserFunction *AFunction)
+bool ContainsName(const QStringList &AList, const QString &AName)
 {
-    QDomElement routine = ANode.ownerDocument().createElement(QStringLiteral("routine"));
-    if (TMainBlock *body = AFunction->Body())
-        body->ExportToXML(routine);
-    ANode.appendChild(routine);
+    return AList.contains(AName, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -78,21 +79,19 @@ void TProject::ExportToXML(QDomElement &ANode)
     if (front && !front->IsMain())
         ANode.setAttribute(QStringLiteral("pageFront"), front->Caption());
 
+    if (FGlobalVars)
+        FGlobalVars->ExportToXML(ANode);
+    if (FGlobalConsts)
+        FGlobalConsts->ExportToXML(ANode);
+
     for (TBlockTabSheet *page : allPages)
         UpdateZOrder(page->Box->Canvas());
 
-    // The main program first, then the others by tab index or stacking order.
-    for (TUserFunction *function : GetUserFunctions()) {
-        if (function->Active() && function->IsMain())
-            WriteRoutine(ANode, function);
-    }
-    for (TUserFunction *function : GetUserFunctions()) {
-        if (function->Active() && !function->IsMain())
-            WriteRoutine(ANode, function);
-    }
-    for (TComment *comment : GetComponents<TComment>(0)) {
-        if (comment->GetActive())
-            comment->ExportToXML(ANode);
+    // The main program first, then functions and data types by tab index and comments by
+    // stacking order.
+    for (IXMLable *item : GetComponents<IXMLable>(0)) {
+        if (item->GetActive())
+            item->ExportToXML(ANode);
     }
     for (TBaseForm *form : TBaseForm::GetBaseForms())
         form->ExportToXML(ANode);
@@ -116,13 +115,25 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
             plain ? QStringLiteral("ChangeLngNone") : QStringLiteral("ChangeLngAsk"),
             {fileLang->Name().trimmed(), QStringLiteral("\n")},
             TMsgFlags::YesNo | TMsgFlags::IconQuestion);
-        if (answer == TMsgResult::Yes && GSettings)
+        if (answer == TMsgResult::Yes && GSettings) {
             GSettings->SetCurrentLangName(fileLang->Name());
+            // The lists the new language enables take the file's declarations.
+            SetGlobalDeclarations(GetDeclarationsForm());
+            PopulateDataTypeSets();
+        }
     }
+    // Constants first: variable sizes and data types may use them.
+    if (FGlobalConsts)
+        FGlobalConsts->ImportFromXML(ANode, impAll);
+    ImportUserDataTypesFromXML(ANode, impAll);
     ImportPagesFromXML(ANode);
     const TError result = ImportUserFunctionsFromXML(ANode, AImportMode);
     if (result != errNone)
         return result;
+    if (FGlobalVars)
+        FGlobalVars->ImportFromXML(ANode, impAll);
+    PopulateDataTypeCombos();
+    RefreshSizeEdits();
     RefreshStatements();
     ImportCommentsFromXML(ANode);
     RestoreZOrder();
@@ -156,29 +167,130 @@ void TProject::ImportPagesFromXML(const QDomElement &ANode)
 
 TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMode AImportMode)
 {
-    TError result = errNone;
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    if (!lang)
+        return errNone;
+    const bool selecting = AImportMode != impAll;
+    QStringList selection;
+    if (selecting) {
+        selection = GetSelectList(ANode, QStringLiteral("ImportFunc"), QStringLiteral("routine"),
+                                  QStringLiteral("header"));
+        if (selection.isEmpty())
+            return errNone;
+    }
+    TFunctionsForm *functionsForm = GetFunctionsForm();
+    TError result = errNone;
+    TUserFunction *last = nullptr;
     for (QDomElement routine = ANode.firstChildElement(QStringLiteral("routine"));
          !routine.isNull() && result == errNone;
          routine = routine.nextSiblingElement(QStringLiteral("routine"))) {
-        const QDomElement header = routine.firstChildElement(QStringLiteral("header"));
-        if (header.isNull() && AImportMode != impAll)
+        const QDomElement headerNode = routine.firstChildElement(QStringLiteral("header"));
+        TUserFunctionHeader *header = nullptr;
+        if (!headerNode.isNull()) {
+            if (selecting && !ContainsName(selection, headerNode.attribute(QStringLiteral("name"))))
+                continue;
+            if (lang->EnabledUserFunctionHeader && functionsForm) {
+                header = new TUserFunctionHeader(functionsForm);
+                try {
+                    header->ImportFromXML(headerNode, AImportMode);
+                } catch (...) {
+                    // No header stays without its function.
+                    delete header;
+                    throw;
+                }
+            }
+        } else if (selecting) {
             continue;
+        }
         const QDomElement blockNode = routine.firstChildElement(QStringLiteral("block"));
         TMainBlock *body = nullptr;
-        if (!blockNode.isNull() && lang && lang->EnabledUserFunctionBody) {
+        if (!blockNode.isNull() && lang->EnabledUserFunctionBody) {
             TBlockTabSheet *page = AImportMode == impAll
                                        ? GetPage(blockNode.attribute(QStringLiteral("tab")), true)
                                        : ActivePage();
             if (!page)
                 page = MainPage();
-            TBlock *created =
-                TXMLProcessor::ImportFlowchartFromXML(blockNode, page, nullptr, 1, result);
+            TBlock *created = nullptr;
+            try {
+                created =
+                    TXMLProcessor::ImportFlowchartFromXML(blockNode, page, nullptr, 1, result);
+            } catch (...) {
+                delete header;
+                throw;
+            }
             body = qobject_cast<TMainBlock *>(created);
         }
         if (body)
-            new TUserFunction(nullptr, body);
+            last = new TUserFunction(header, body);
+        else
+            delete header;
     }
+    if (last && last->Body()) {
+        TMainBlock *body = last->Body();
+        if (AImportMode == impSelectPopup) {
+            const QPoint point = PagePopupPoint ? PagePopupPoint() : QPoint(-1, -1);
+            if (point.x() >= 0 && point.y() >= 0 && body->parentWidget()) {
+                body->move(body->parentWidget()->mapFromGlobal(point));
+                if (body->isVisible())
+                    body->Page()->Box->SetScrollBars();
+            }
+        } else if (AImportMode == impSelectTab && body->isVisible()) {
+            body->Page()->Box->ensureWidgetVisible(body);
+        }
+    }
+    if (last && last->Header() && functionsForm)
+        functionsForm->SetCurrentTab(last->Header());
+    return result;
+}
+
+TError TProject::ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMode AImportMode)
+{
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    TDataTypesForm *dataTypesForm = GetDataTypesForm();
+    if (lang && lang->EnabledUserDataTypes && dataTypesForm) {
+        const bool selecting = AImportMode != impAll;
+        QStringList selection;
+        if (selecting) {
+            selection =
+                GetSelectList(ANode, QStringLiteral("ImportType"), QStringLiteral("datatype"));
+            if (selection.isEmpty())
+                return errNone;
+        }
+        TUserDataType *last = nullptr;
+        for (QDomElement node = ANode.firstChildElement(QStringLiteral("datatype")); !node.isNull();
+             node = node.nextSiblingElement(QStringLiteral("datatype"))) {
+            if (selecting && !ContainsName(selection, node.attribute(QStringLiteral("name"))))
+                continue;
+            auto *dataType = new TUserDataType(dataTypesForm);
+            dataType->ImportFromXML(node, AImportMode);
+            dataType->RefreshFontColor();
+            last = dataType;
+        }
+        if (last)
+            dataTypesForm->SetCurrentTab(last);
+    }
+    if (FGlobalVars)
+        TInfra::PopulateDataTypeCombo(FGlobalVars->cbType, 100);
+    PopulateDataTypeSets();
+    for (TUserDataType *dataType : GetUserDataTypes()) {
+        dataType->RefreshSizeEdits();
+        dataType->RefreshFontColor();
+    }
+    return errNone;
+}
+
+QStringList TProject::GetSelectList(const QDomElement &ANode, const QString &ACaptionKey,
+                                    const QString &ATag, const QString &AChildTag)
+{
+    QStringList result;
+    for (QDomElement node = ANode.firstChildElement(ATag); !node.isNull();
+         node = node.nextSiblingElement(ATag)) {
+        const QDomElement item = AChildTag.isEmpty() ? node : node.firstChildElement(AChildTag);
+        if (!item.isNull())
+            result.append(item.attribute(QStringLiteral("name")));
+    }
+    if (result.size() > 1 && !TSelectImportForm::Choose(ACaptionKey, result))
+        result.clear();
     return result;
 }
 

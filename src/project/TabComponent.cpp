@@ -6,10 +6,15 @@
 #include "project/Element.h"
 #include "project/PageControl_Form.h"
 #include "project/Project.h"
+#include "project/XMLProcessor.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,4 +292,59 @@ void TTabComponent::SwapElements(TElement *A, TElement *B)
     FElementsLayout->removeWidget(B);
     FElementsLayout->insertWidget(first, B);
     FElementsLayout->insertWidget(second, A);
+}
+
+QString TTabComponent::GetExportFileName() const
+{
+    return edtName->text();
+}
+
+TError TTabComponent::ExportToXMLFile(const QString &AFile)
+{
+    return TXMLProcessor::ExportToXMLFile([this](QDomElement &ARoot) { ExportToXML(ARoot); },
+                                          AFile);
+}
+
+void TTabComponent::ExportToGraphic(QImage &AGraphic)
+{
+    AGraphic = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    AGraphic.fill(palette().color(QPalette::Window));
+    render(&AGraphic);
+}
+
+void TTabComponent::WriteTabXML(QDomElement &AItem)
+{
+    AItem.setAttribute(QStringLiteral("hash"), FId);
+    AItem.setAttribute(QStringLiteral("name"), edtName->text().trimmed());
+    AItem.setAttribute(
+        QStringLiteral("ext_decl"),
+        XMLValues::CheckBoxStateText(XMLValues::ToCheckBoxState(chkExternal->checkState())));
+    AItem.setAttribute(QStringLiteral("library"), edtLibrary->text().trimmed());
+    for (TElement *element : GetElements())
+        element->ExportToXML(AItem);
+}
+
+void TTabComponent::ReadTabXML(const QDomElement &AItem)
+{
+    const int id = XMLValues::RequiredInt(AItem, QStringLiteral("hash"));
+    const QString name = XMLValues::RequiredString(AItem, QStringLiteral("name")).trimmed();
+    const QString external = XMLValues::RequiredString(AItem, QStringLiteral("ext_decl"));
+    const QString library = XMLValues::RequiredString(AItem, QStringLiteral("library")).trimmed();
+    // References by id elsewhere in the same file (the code editor's marks) find this tab.
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, id);
+    edtName->setText(name);
+    TCheckBoxState state = TInfra::DecodeCheckBoxState(external);
+    if (state == cbGrayed && !chkExternal->isTristate())
+        state = cbChecked;
+    chkExternal->setCheckState(XMLValues::ToQtCheckState(state));
+    edtLibrary->setText(library);
+    for (QDomElement node = AItem.firstChildElement(FElementTypeId); !node.isNull();
+         node = node.nextSiblingElement(FElementTypeId)) {
+        TElement *element = CreateElement();
+        element->ImportFromXML(node);
+    }
+    UpdateElementsHeight();
+    // The name check runs even when the text did not change (an empty name).
+    NameChanged();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QDomElement;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,8 @@ class TTabComponent : public QWidget,
                       public IWithName,
                       public IWithTab,
                       public IWithId,
-                      public IActivable
+                      public IXMLable,
+                      public IExportable
 {
     Q_OBJECT
 
@@ -48,7 +50,11 @@ public:
     virtual TElement *CreateElement() = 0;
     virtual void DeclarationChanged();
     virtual void NameChanged();
-    virtual void ExportCode(TOutputLines &ALines) = 0;
+    void ExportCode(TOutputLines &ALines) override = 0;
+    // The project file: ExportToXML appends the item's element to ANode; ImportFromXML reads
+    // the item's element ANode.
+    void ExportToXML(QDomElement &ANode) override = 0;
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override = 0;
     void RefreshSizeEdits() override = 0;
     QString GetTreeNodeText(int ANodeOffset = 0) const override;
     virtual void RefreshElements();
@@ -75,6 +81,12 @@ public:
     QWidget *GetTab() const override { return const_cast<TTabComponent *>(this); }
     int GetId() const override { return FId; }
     int GetCompareValue(int ACompareType) const override;
+
+    // IExportable: the file name is the name field's text; the file holds the item's element
+    // alone; the picture is the tab.
+    QString GetExportFileName() const override;
+    TError ExportToXMLFile(const QString &AFile) override;
+    void ExportToGraphic(QImage &AGraphic) override;
 
     // IWithFocus
     bool RetrieveFocus(TFocusInfo &AInfo) override;
@@ -105,6 +117,10 @@ protected:
     // The tab may already be on screen when a derived tab lays out its controls: they are shown
     // at the end of its construction.
     void ShowControls();
+    // What headers and data types share in the file: id, name, external state, library and
+    // the element rows (read rows are added at the bottom, in file order).
+    void WriteTabXML(QDomElement &AItem);
+    void ReadTabXML(const QDomElement &AItem);
 
     TPageControlForm *FParentForm;
     int FId = -1;

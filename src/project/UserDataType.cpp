@@ -5,12 +5,15 @@
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -249,6 +252,32 @@ QString TUserDataType::GetExternModifier() const
     }
 }
 
+void TUserDataType::ExportToXML(QDomElement &ANode)
+{
+    QDomElement node = ANode.ownerDocument().createElement(QStringLiteral("datatype"));
+    ANode.appendChild(node);
+    WriteTabXML(node);
+    if (chkAddPtrType->isEnabled() && chkAddPtrType->isChecked())
+        node.setAttribute(QStringLiteral("pointer"), XMLValues::BoolText(true));
+    node.setAttribute(QStringLiteral("kind"), QString::fromLatin1(KindNames[Kind()]));
+}
+
+TError TUserDataType::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    const QString kindName = XMLValues::RequiredString(ANode, QStringLiteral("kind"));
+    ReadTabXML(ANode);
+    if (chkAddPtrType->isEnabled())
+        chkAddPtrType->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("pointer"), false));
+    // A kind of no known name reads as a record, the kind a new type starts with.
+    TUserDataTypeKind kind = dtRecord;
+    for (int i = dtInt; i <= dtEnum; ++i) {
+        if (kindName == QLatin1String(KindNames[i]))
+            kind = static_cast<TUserDataTypeKind>(i);
+    }
+    SetKind(kind);
+    return errNone;
+}
+
 QList<TField *> TUserDataType::GetFields() const
 {
     QList<TField *> result;
@@ -331,6 +360,20 @@ void TField::NameChanged()
     // The name holds free text for these kinds.
     const bool valid = !edtName->text().isEmpty() || edtName->hasFocus();
     ShowNameVerdict(valid ? QStringLiteral("OkIdD") : QStringLiteral("BadIdD"));
+}
+
+QDomElement TField::ExportToXML(QDomElement &ANode)
+{
+    QDomElement node = TElement::ExportToXML(ANode);
+    node.setAttribute(QStringLiteral("size"), edtSize->text().trimmed());
+    return node;
+}
+
+void TField::ImportFromXML(const QDomElement &ANode)
+{
+    TElement::ImportFromXML(ANode);
+    const QString size = XMLValues::RequiredString(ANode, QStringLiteral("size")).trimmed();
+    edtSize->setText(size.isEmpty() ? QStringLiteral("1") : size);
 }
 
 bool TField::IsValid() const

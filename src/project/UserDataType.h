@@ -31,6 +31,9 @@ public:
     void RefreshSizeEdits() override;
     QString GetTreeNodeText(int ANodeOffset = 0) const override;
     QString GetExternModifier() const override;
+    // A datatype element; reading selects the kind after the rows exist.
+    void ExportToXML(QDomElement &ANode) override;
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
 
     // The kind group's click: rows, captions and the add button follow the kind's rules.
     void KindChanged();
@@ -68,6 +71,8 @@ public:
 
     void NameChanged() override;
     bool IsValid() const override;
+    QDomElement ExportToXML(QDomElement &ANode) override;
+    void ImportFromXML(const QDomElement &ANode) override;
     // The size edit's check.
     void SizeChanged();
 

@@ -8,6 +8,7 @@
 #include "project/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -15,6 +16,8 @@
 #include "ui/Main_Form.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -133,6 +136,22 @@ QString TUserFunction::GetTreeNodeText() const
     if (GInfra->CurrentLang()->EnabledUserFunctionHeader && description)
         return description();
     return Translate(QStringLiteral("Flowchart"));
+}
+
+void TUserFunction::ExportToXML(QDomElement &ANode)
+{
+    if (FHeader) {
+        FHeader->ExportToXML(ANode);
+    } else if (FBody) {
+        QDomElement routine = ANode.ownerDocument().createElement(QStringLiteral("routine"));
+        ANode.appendChild(routine);
+        FBody->ExportToXML(routine);
+    }
+}
+
+TError TUserFunction::ImportFromXML(const QDomElement &, TImportMode)
+{
+    return errNone;
 }
 
 QWidget *TUserFunction::GetHandle() const
@@ -409,6 +428,80 @@ QString TUserFunctionHeader::GetExternModifier() const
     }
 }
 
+void TUserFunctionHeader::ExportToXML(QDomElement &ANode)
+{
+    QDomDocument document = ANode.ownerDocument();
+    QDomElement routine = document.createElement(QStringLiteral("routine"));
+    ANode.appendChild(routine);
+    QDomElement header = document.createElement(QStringLiteral("header"));
+    routine.appendChild(header);
+    WriteTabXML(header);
+    // "none" whatever the interface language.
+    header.setAttribute(QStringLiteral("type"),
+                        HasReturnType() ? cbType->currentText() : QStringLiteral("none"));
+    const QString description = memDesc->toPlainText();
+    if (!description.isEmpty())
+        XMLValues::AppendTextElement(header, QStringLiteral("desc"),
+                                     XMLValues::EncodeLineBreaks(description));
+    header.setAttribute(QStringLiteral("show_body"),
+                        XMLValues::BoolText(chkBodyVisible->isChecked()));
+    header.setAttribute(QStringLiteral("desc_incl"),
+                        XMLValues::BoolText(chkInclDescCode->isChecked()));
+    header.setAttribute(QStringLiteral("desc_incl_flow"),
+                        XMLValues::BoolText(chkInclDescFlow->isChecked()));
+    FLocalVars->ExportToXML(header);
+    // A tab that was never laid out has no heights yet: the groups' minimum heights stand in.
+    header.setAttribute(QStringLiteral("descrh"), qMax(gbDesc->height(), gbDesc->minimumHeight()));
+    header.setAttribute(QStringLiteral("headerh"), gbHeader->height());
+    header.setAttribute(QStringLiteral("parmsh"),
+                        qMax(gbParams->height(), gbParams->minimumHeight()));
+    header.setAttribute(QStringLiteral("lvarsh"),
+                        qMax(FLocalVars->height(), FLocalVars->minimumHeight()));
+    header.setAttribute(QStringLiteral("arrayType"),
+                        XMLValues::BoolText(chkArrayType->isChecked()));
+    header.setAttribute(QStringLiteral("constructor"),
+                        XMLValues::BoolText(chkConstructor->isChecked()));
+    if (!GInfra->CurrentLang()->StaticLabel.isEmpty())
+        header.setAttribute(QStringLiteral("static"), XMLValues::BoolText(chkStatic->isChecked()));
+    if (FUserFunction && FUserFunction->Body())
+        FUserFunction->Body()->ExportToXML(routine);
+}
+
+TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    ReadTabXML(ANode);
+    const QString type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
+    const int typeIndex = type == QLatin1String("none") ? 0 : cbType->findText(type);
+    if (typeIndex >= 0)
+        cbType->setCurrentIndex(typeIndex);
+    else if (cbType->count() > 0)
+        cbType->setCurrentIndex(0);
+    ReturnTypeChanged();
+    const QDomElement description = ANode.firstChildElement(QStringLiteral("desc"));
+    if (!description.isNull())
+        memDesc->setPlainText(XMLValues::DecodeLineBreaks(XMLValues::ElementText(description)));
+    chkBodyVisible->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("show_body")));
+    chkInclDescCode->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl")));
+    chkInclDescFlow->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl_flow")));
+    FLocalVars->ImportFromXML(ANode, impAll);
+    const int descHeight = XMLValues::RequiredInt(ANode, QStringLiteral("descrh"));
+    XMLValues::RequiredInt(ANode, QStringLiteral("headerh"));
+    const int paramsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("parmsh"));
+    const int localsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("lvarsh"));
+    // The header group takes the height of its controls; the splitters share out the rest.
+    if (descHeight > 0)
+        splDesc->setSizes({descHeight, qMax(1, splDesc->height() - descHeight)});
+    if (paramsHeight > 0 && localsHeight > 0)
+        splParams->setSizes({paramsHeight, localsHeight});
+    SetElementsMaxHeight(paramsHeight - 66);
+    chkArrayType->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("arrayType"), false));
+    chkConstructor->setChecked(
+        XMLValues::OptionalBool(ANode, QStringLiteral("constructor"), false));
+    if (!GInfra->CurrentLang()->StaticLabel.isEmpty())
+        chkStatic->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("static"), false));
+    return errNone;
+}
+
 QList<TParameter *> TUserFunctionHeader::GetParameters() const
 {
     QList<TParameter *> result;
@@ -548,6 +641,25 @@ void TParameter::TypeChanged()
 {
     TElement::TypeChanged();
     static_cast<TUserFunctionHeader *>(FParentTab)->RedrawBodyLabel();
+}
+
+QDomElement TParameter::ExportToXML(QDomElement &ANode)
+{
+    QDomElement node = TElement::ExportToXML(ANode);
+    node.setAttribute(QStringLiteral("table"), XMLValues::BoolText(chkTable->isChecked()));
+    node.setAttribute(QStringLiteral("reference"), XMLValues::BoolText(chkReference->isChecked()));
+    const QString defaultValue = edtDefault->text().trimmed();
+    if (!defaultValue.isEmpty())
+        node.setAttribute(QStringLiteral("default"), defaultValue);
+    return node;
+}
+
+void TParameter::ImportFromXML(const QDomElement &ANode)
+{
+    TElement::ImportFromXML(ANode);
+    chkTable->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("table")));
+    chkReference->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("reference")));
+    edtDefault->setText(ANode.attribute(QStringLiteral("default")));
 }
 
 void TParameter::NameChanged()

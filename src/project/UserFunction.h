@@ -27,7 +27,7 @@ class TUserFunction final : public QObject,
                             public IWithId,
                             public IWithName,
                             public IWithTab,
-                            public IActivable
+                            public IXMLable
 {
     Q_OBJECT
 
@@ -52,6 +52,11 @@ public:
     // The function's entry in the project tree: the language's description of its header, or
     // of the main program.
     QString GetTreeNodeText() const;
+
+    // A function with header is written by its header; the main program as a routine holding
+    // its body. Functions are built by the project's function import, so reading does nothing.
+    void ExportToXML(QDomElement &ANode) override;
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
 
     // IWinControl: those of the body.
     QWidget *GetHandle() const override;
@@ -103,6 +108,10 @@ public:
     void RefreshSizeEdits() override;
     QString GetTreeNodeText(int ANodeOffset = 0) const override;
     QString GetExternModifier() const override;
+    // A routine element with this header and the function's body.
+    void ExportToXML(QDomElement &ANode) override;
+    // Reads a header element (the body is read by the project).
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
 
     // The visible parameter rows, top first.
     QList<class TParameter *> GetParameters() const;
@@ -164,6 +173,8 @@ public:
 
     void TypeChanged() override;
     void NameChanged() override;
+    QDomElement ExportToXML(QDomElement &ANode) override;
+    void ImportFromXML(const QDomElement &ANode) override;
 
     QLineEdit *edtDefault;
     QCheckBox *chkTable;

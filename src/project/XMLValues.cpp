@@ -84,6 +84,32 @@ QString RequiredString(const QDomElement &ANode, const QString &AName)
     return ANode.attribute(AName);
 }
 
+QString CheckBoxStateText(TCheckBoxState AState)
+{
+    switch (AState) {
+    case cbChecked:
+        return QStringLiteral("cbChecked");
+    case cbGrayed:
+        return QStringLiteral("cbGrayed");
+    default:
+        return QStringLiteral("cbUnchecked");
+    }
+}
+
+TCheckBoxState ToCheckBoxState(Qt::CheckState AState)
+{
+    return AState == Qt::Checked            ? cbChecked
+           : AState == Qt::PartiallyChecked ? cbGrayed
+                                            : cbUnchecked;
+}
+
+Qt::CheckState ToQtCheckState(TCheckBoxState AState)
+{
+    return AState == cbChecked  ? Qt::Checked
+           : AState == cbGrayed ? Qt::PartiallyChecked
+                                : Qt::Unchecked;
+}
+
 QString ElementText(const QDomElement &ANode)
 {
     return ANode.text();

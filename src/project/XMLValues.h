@@ -29,6 +29,11 @@ bool RequiredBool(const QDomElement &ANode, const QString &AName);
 bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault);
 QString RequiredString(const QDomElement &ANode, const QString &AName);
 
+// Three-state options are written by the name of their state.
+QString CheckBoxStateText(TCheckBoxState AState);
+TCheckBoxState ToCheckBoxState(Qt::CheckState AState);
+Qt::CheckState ToQtCheckState(TCheckBoxState AState);
+
 inline QString BoolText(bool AValue)
 {
     return AValue ? QStringLiteral("1") : QStringLiteral("0");

@@ -11,6 +11,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/Functions_Form.h project/Functions_Form.cpp
   project/DataTypes_Form.h project/DataTypes_Form.cpp
   project/Declarations_Form.h project/Declarations_Form.cpp
+  project/SelectImport_Form.h project/SelectImport_Form.cpp
 )
 list(APPEND TESSALINE_CORE_SOURCES
   project/XMLValues.h project/XMLValues.cpp

@@ -100,7 +100,8 @@ TEST_F(ProjectFileTest, UnknownLanguageIsRefused)
 TEST_F(ProjectFileTest, NewerVersionWarnsAndSyntaxErrorsAreReported)
 {
     const QString newer = TempPath("newer.xml");
-    WriteTextFile(newer, QStringLiteral("<project language=\"   \" tslnVersion=\"99.0.0.0\"/>"));
+    WriteTextFile(newer, QStringLiteral("<project language=\"   \" tslnVersion=\"99.0.0.0\" "
+                                        "var_win_h=\"323\" var_win_w=\"610\"/>"));
     EXPECT_TRUE(Open(newer));
     ASSERT_EQ(TScriptedDialogService::Current().Messages.size(), 1);
     EXPECT_EQ(TScriptedDialogService::Current().Messages[0].Caption, QStringLiteral("Warning"));
