@@ -3,11 +3,17 @@
 #include "project/Project.h"
 #include "project/XMLProcessor.h"
 #include "services/DialogService.h"
+#include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
+#include "ui/Main_Form.h"
+#include "flowchart/BlockTabSheet.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -45,8 +51,39 @@ public:
 int Usage()
 {
     std::fprintf(stderr, "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                         "[-langDefinitionsDir=DIR]\n");
+                         "[--image FILE] [-langDefinitionsDir=DIR]\n");
     return 2;
+}
+
+// The picture format a file name asks for by its extension.
+bool FormatOfFile(const QString &AFile, TGraphicFormat &AFormat)
+{
+    const QString suffix = QFileInfo(AFile).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        AFormat = gfPNG;
+    else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        AFormat = gfJPEG;
+    else if (suffix == QLatin1String("bmp"))
+        AFormat = gfBMP;
+    else if (suffix == QLatin1String("svg"))
+        AFormat = gfSVG;
+    else if (suffix == QLatin1String("pdf"))
+        AFormat = gfPDF;
+    else
+        return false;
+    return true;
+}
+
+// The main page of the project as a picture; an empty text on success, else the reason.
+QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat AFormat)
+{
+    if (TMainForm *mainForm = GetMainForm())
+        mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
+    if (AFormat == gfSVG || AFormat == gfPDF)
+        return GraphicExport::SaveVector(*AProject, AFile, AFormat, AProject->Name);
+    QImage image;
+    AProject->ExportToGraphic(image);
+    return GraphicExport::SaveBitmap(image, AFile, AFormat);
 }
 
 } // namespace
@@ -60,6 +97,7 @@ int main(int argc, char *argv[])
     QString projectFile;
     QString outputFile;
     QString language;
+    QString imageFile;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -68,6 +106,8 @@ int main(int argc, char *argv[])
             outputFile = arguments[++i];
         else if (argument == QLatin1String("--lang") && i + 1 < arguments.size())
             language = arguments[++i];
+        else if (argument == QLatin1String("--image") && i + 1 < arguments.size())
+            imageFile = arguments[++i];
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -77,6 +117,12 @@ int main(int argc, char *argv[])
     }
     if (projectFile.isEmpty())
         return Usage();
+    TGraphicFormat imageFormat = gfPNG;
+    if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
+        std::fprintf(stderr, "tessaline-export: %s: use .png, .jpg, .bmp, .svg or .pdf\n",
+                     qUtf8Printable(imageFile));
+        return 2;
+    }
     if (!QFileInfo(projectFile).isFile()) {
         std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
         return 1;
@@ -109,7 +155,15 @@ int main(int argc, char *argv[])
                     GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
                 }
             }
-            if (!console->Failed) {
+            if (!console->Failed && !imageFile.isEmpty()) {
+                const QString failure = ExportMainPage(project, imageFile, imageFormat);
+                if (failure.isEmpty()) {
+                    exitCode = 0;
+                } else {
+                    std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
+                                 qUtf8Printable(failure));
+                }
+            } else if (!console->Failed) {
                 const TOutputLines lines = TInfra::GenerateProgram();
                 QString text;
                 for (const TOutputLine &line : lines)
