@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDomDocument>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -480,6 +481,9 @@ TEST_F(ProjectXMLTest, OneExportedFunctionImportsWithoutAsking)
         MakeFunction(QStringLiteral("first"), QStringLiteral("real"), FirstParameters);
     const QString path = TempPath("first.xml");
     EXPECT_EQ(function->Header()->GetExportFileName(), QStringLiteral("first"));
+    QImage picture;
+    function->Header()->ExportToGraphic(picture);
+    EXPECT_EQ(picture.size(), function->Header()->size());
     ASSERT_EQ(function->Header()->ExportToXMLFile(path), errNone);
     QDomDocument document;
     ASSERT_TRUE(document.setContent(ReadTextFile(path)));
