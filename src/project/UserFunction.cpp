@@ -469,6 +469,10 @@ void TUserFunctionHeader::ExportToXML(QDomElement &ANode)
 
 TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
+    // The local list was given a fresh id with the tab, which may be the id this header had
+    // when it was saved: the header comes first, the list takes another id when it reads.
+    if (TProject *project = TProject::Instance())
+        project->UnRegister(FLocalVars);
     ReadTabXML(ANode);
     const QString type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
     const int typeIndex = type == QLatin1String("none") ? 0 : cbType->findText(type);

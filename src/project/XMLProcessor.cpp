@@ -64,7 +64,19 @@ TError TXMLProcessor::ExportToXMLFile(const TExportProc &AExportProc, const QStr
 QString TXMLProcessor::ImportFromXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,
                                          const QString &AFileName, bool APreserveSpace)
 {
-    return ImportXMLFile(AImportProc, AImportMode, AFileName, APreserveSpace);
+    if (!AImportProc)
+        return QString();
+    QString path = AFileName;
+    if (path.isEmpty()) {
+        TFileDialogRequest request;
+        request.Filter = i18Manager->GetString(QStringLiteral("XMLFilesFilter"));
+        request.DefaultExt = QStringLiteral("xml");
+        const TFileDialogResult answer = TInfra::Dialogs().OpenFile(request);
+        if (!answer.Accepted || answer.FileName.isEmpty())
+            return QString();
+        path = answer.FileName;
+    }
+    return ImportXMLFile(AImportProc, AImportMode, path, APreserveSpace);
 }
 
 TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget *AParent,
