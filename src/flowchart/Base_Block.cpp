@@ -2090,8 +2090,15 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
         ParseInt(branchNode.firstChildElement(QStringLiteral("y")).text(), hookY);
         const int id = RequiredInt(branchNode, QStringLiteral("hash"));
         const int statementId = OptionalInt(branchNode, QStringLiteral("bstmnt_hash"), -1);
-        if (!GetBranch(k))
+        if (TBranch *existing = GetBranch(k)) {
+            // A branch made by the constructor takes its stored id when that is free, so that
+            // it does not hold an id that a later block of the file was saved with.
+            existing->RequestId(id);
+            if (existing->Statement && statementId != -1)
+                existing->Statement->RequestId(statementId);
+        } else {
             AddBranch(QPoint(hookX, hookY), id, statementId);
+        }
         const QDomElement firstBlock = branchNode.firstChildElement(QStringLiteral("block"));
         if (!firstBlock.isNull()) {
             TError error = errNone;
@@ -2133,6 +2140,12 @@ TBranch::~TBranch()
     Statement = nullptr;
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
+}
+
+void TBranch::RequestId(int AId)
+{
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, AId);
 }
 
 int TBranch::IndexOf(const TBlock *ABlock) const

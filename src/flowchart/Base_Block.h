@@ -457,6 +457,8 @@ public:
     ~TBranch() override;
 
     int GetId() const override { return FId; }
+    // Takes AId when no other object holds it.
+    void RequestId(int AId);
     TGroupBlock *ParentBlock() const { return FParentBlock; }
     const QList<TBlock *> &Blocks() const { return FBlocks; }
     int Count() const { return static_cast<int>(FBlocks.size()); }

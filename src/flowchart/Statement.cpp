@@ -63,6 +63,12 @@ TStatement::~TStatement()
         project->UnRegister(this);
 }
 
+void TStatement::RequestId(int AId)
+{
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, AId);
+}
+
 void TStatement::SetLRMargins(int ALeft, int ARight)
 {
     if (ALeft >= 0)

@@ -18,6 +18,8 @@ public:
     ~TStatement() override;
 
     int GetId() const override { return FId; }
+    // Takes AId when no other object holds it.
+    void RequestId(int AId);
     TYYMode ParserMode() const { return FParserMode; }
     void SetParserMode(TYYMode AMode) { FParserMode = AMode; }
     void SetLRMargins(int ALeft, int ARight);

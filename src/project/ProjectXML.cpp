@@ -26,6 +26,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -97,8 +98,33 @@ void TProject::ExportToXML(QDomElement &ANode)
         form->ExportToXML(ANode);
 }
 
+namespace {
+
+// The largest object id stored anywhere below ANode; -1 when none.
+int LargestStoredId(const QDomElement &ANode)
+{
+    int largest = -1;
+    for (const QString &name : {QStringLiteral("hash"), QStringLiteral("bstmnt_hash")}) {
+        bool ok = false;
+        const int id = ANode.attribute(name).toInt(&ok);
+        if (ok)
+            largest = qMax(largest, id);
+    }
+    for (QDomElement child = ANode.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        largest = qMax(largest, LargestStoredId(child));
+    return largest;
+}
+
+} // namespace
+
 TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode)
 {
+    // Objects that the file does not number (edits, fresh branches) take ids above every stored
+    // one, so each stored id is free when its object asks for it again.
+    const int largestId = LargestStoredId(ANode);
+    if (largestId >= FNextObjectId && largestId < INT_MAX)
+        FNextObjectId = largestId + 1;
     const QString language = ANode.attribute(QStringLiteral("language"));
     TLangDefinition *fileLang = GInfra ? GInfra->GetLangDefinition(language) : nullptr;
     if (!fileLang) {

@@ -3,6 +3,7 @@
 
 #include "codegen/XMLFileReader.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Case_Block.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
@@ -151,6 +152,49 @@ TEST_F(ProjectFileTest, ReadOnlyFileIsNotOverwritten)
     ASSERT_FALSE(TScriptedDialogService::Current().Messages.isEmpty());
     EXPECT_TRUE(TScriptedDialogService::Current().Messages.last().Text.contains(
         QStringLiteral("is marked as read-only")));
+}
+
+} // namespace
+
+namespace {
+
+// Every block, branch and value edit keeps the id it was saved with, so references by id
+// stored elsewhere in the file find the same objects again.
+TEST_F(ProjectFileTest, EveryStoredIdIsKeptOnOpen)
+{
+    // Blocks made and removed leave gaps in the numbering, as editing does.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Insert(FMain->Branch, blIfElse)->Remove());
+        TBlock::FreeUndoObject();
+    }
+    TBlock *first = Insert(FMain->Branch, blWhile);
+    auto *loop = qobject_cast<TGroupBlock *>(first);
+    Insert(loop->Branch, blInstr);
+    TBlock *caseBlock = Insert(FMain->Branch, blCase, first);
+    qobject_cast<TCaseBlock *>(caseBlock)->InsertNewBranch(-1);
+    Insert(FMain->Branch, blIfElse, caseBlock);
+    const auto collect = [](TMainBlock *AMain) {
+        QList<int> ids{AMain->GetId(), AMain->Branch->GetId()};
+        std::function<void(TBlock *)> walk = [&](TBlock *ABlock) {
+            ids << ABlock->GetId();
+            if (auto *group = qobject_cast<TGroupBlock *>(ABlock)) {
+                for (TBranch *branch : group->Branches()) {
+                    ids << branch->GetId();
+                    if (branch->Statement)
+                        ids << branch->Statement->GetId();
+                    for (TBlock *child : branch->Blocks())
+                        walk(child);
+                }
+            }
+        };
+        for (TBlock *block : AMain->Branch->Blocks())
+            walk(block);
+        return ids;
+    };
+    const QList<int> before = collect(FMain);
+    ASSERT_TRUE(Open(Save()));
+    ASSERT_NE(FMain, nullptr);
+    EXPECT_EQ(collect(FMain), before);
 }
 
 } // namespace
