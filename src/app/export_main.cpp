@@ -1,6 +1,8 @@
 // tessaline-export: opens a project without a window and writes its generated program.
 #include "codegen/LangDefinition.h"
+#include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "services/GraphicExport.h"
@@ -51,7 +53,7 @@ public:
 int Usage()
 {
     std::fprintf(stderr, "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                         "[--image FILE] [-langDefinitionsDir=DIR]\n");
+                         "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n");
     return 2;
 }
 
@@ -98,6 +100,7 @@ int main(int argc, char *argv[])
     QString outputFile;
     QString language;
     QString imageFile;
+    bool relayout = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -108,6 +111,8 @@ int main(int argc, char *argv[])
             language = arguments[++i];
         else if (argument == QLatin1String("--image") && i + 1 < arguments.size())
             imageFile = arguments[++i];
+        else if (argument == QLatin1String("--relayout"))
+            relayout = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -146,6 +151,12 @@ int main(int argc, char *argv[])
             impAll, projectFile);
         if (!read.isEmpty()) {
             project->Name = QFileInfo(projectFile).completeBaseName();
+            if (relayout) {
+                for (TUserFunction *function : project->GetUserFunctions()) {
+                    if (function->Body())
+                        function->Body()->RelayoutAll();
+                }
+            }
             if (!language.isEmpty()) {
                 if (!GInfra->GetLangDefinition(language)) {
                     std::fprintf(stderr, "tessaline-export: unknown language %s\n",

@@ -1642,6 +1642,16 @@ void TGroupBlock::ResizeVert(bool AContinue)
         FParentBlock->ResizeVert(true);
 }
 
+void TGroupBlock::RelayoutAll()
+{
+    for (TBlock *block : GetAllBlocks()) {
+        if (auto *group = qobject_cast<TGroupBlock *>(block))
+            group->RelayoutAll();
+    }
+    ResizeHorz(false);
+    ResizeVert(false);
+}
+
 void TGroupBlock::ResizeWithDrawLock()
 {
     TBlock *top = FTopParentBlock ? FTopParentBlock : this;

@@ -361,6 +361,9 @@ public:
     virtual void ResizeVert(bool AContinue);
     virtual void ExpandFold(bool AResize);
     void ResizeWithDrawLock();
+    // Lays out the whole tree below this block again, innermost blocks first (for flowcharts
+    // whose stored positions were not made by a layout, such as files written by scripts).
+    void RelayoutAll();
     using TBlock::GenerateTemplateSection;
     void GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &ATemplate,
                                  const QString &ALangId, int ADeep) override;

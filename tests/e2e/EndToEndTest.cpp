@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QImage>
+#include <QSvgRenderer>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -149,6 +151,40 @@ TEST_P(EndToEnd, GeneratedProgramPrintsTheExpectedOutput)
     EXPECT_EQ(program.ExitCode, 0) << program.Err.toStdString();
     EXPECT_EQ(program.Out.toStdString(), expected.toStdString())
         << ReadTextFile(source).toStdString();
+}
+
+// Every fixture also exports its main page as a picture that opens again with the flowchart's
+// size, in a bitmap and in a vector format.
+TEST_P(EndToEnd, MainPagePictureOpensAgain)
+{
+    const TCase &testCase = GetParam();
+    const QString project = QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/") +
+                            QString::fromStdString(testCase.Language) + QLatin1Char('/') +
+                            QString::fromStdString(testCase.Name) + QStringLiteral("/project.xml");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString png = work.filePath(QStringLiteral("page.png"));
+    const QString svg = work.filePath(QStringLiteral("page.svg"));
+    for (const QString &picture : {png, svg}) {
+        const TRun exported = RunProgram(
+            QStringLiteral(TESSALINE_EXPORT_PATH),
+            {project, QStringLiteral("--relayout"), QStringLiteral("--image"), picture,
+             QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")},
+            work.path());
+        ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    }
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // START, at least one block and STOP: well over one block's height.
+    EXPECT_GT(image.height(), 150);
+    EXPECT_GT(image.width(), 100);
+    const QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    // The vector picture is the same drawing, in its own units.
+    const double bitmapAspect = double(image.width()) / image.height();
+    const double vectorAspect =
+        double(renderer.defaultSize().width()) / renderer.defaultSize().height();
+    EXPECT_NEAR(vectorAspect, bitmapAspect, 0.02);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TCase> &AInfo)
