@@ -12,6 +12,7 @@
 #include "ui/Main_Form.h"
 #include "flowchart/BlockTabSheet.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -95,6 +96,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // No one reads this window-less program through assistive technology; building accessible
+    // interfaces for every edit would cost more than the export itself.
+    QAccessible::setActive(false);
 
     QString projectFile;
     QString outputFile;
@@ -198,6 +202,9 @@ int main(int argc, char *argv[])
                 }
             }
         }
+        // Events posted while the project was built go first, so that freeing thousands of
+        // controls does not search a long queue for each of them.
+        QCoreApplication::sendPostedEvents();
         TInfra::Reset();
     }
     DestroyApplicationForms();

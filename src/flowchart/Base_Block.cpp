@@ -587,8 +587,11 @@ void TBlock::SaveInXML(QDomElement &ANode)
     ANode.setAttribute(QStringLiteral("hash"), FId);
     ANode.setAttribute(QStringLiteral("fontsize"), font().pointSize());
     ANode.setAttribute(QStringLiteral("fontstyle"), TInfra::EncodeFontStyle(font()));
-    if (TMemoEx *memo = GetMemoEx())
+    // A fold memo that was never made saves the default options without being made now.
+    if (TMemoEx *memo = ExistingMemo())
         memo->SaveInXML(ANode);
+    else if (qobject_cast<TGroupBlock *>(this))
+        TMemoEx::SaveDefaultsInXML(ANode);
     const QWidget *control = GetTextControl();
     QString text;
     if (auto *memo = qobject_cast<const TMemoEx *>(control))
@@ -630,7 +633,10 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
         OnFontChanged();
     }
     SetFrame(RequiredBool(ANode, QStringLiteral("frame")));
-    if (TMemoEx *memo = GetMemoEx())
+    TMemoEx *memo = ExistingMemo();
+    if (!memo && qobject_cast<TGroupBlock *>(this) && TMemoEx::HasOwnOptions(ANode))
+        memo = GetMemoEx();
+    if (memo)
         memo->GetFromXML(ANode);
     ImportCommentsFromXML(ANode);
     return errNone;

@@ -213,6 +213,8 @@ public:
 
     // IMemoEx
     TMemoEx *GetMemoEx() const override { return nullptr; }
+    // The block's memo if it has been made; group blocks make their fold memo on first use.
+    virtual TMemoEx *ExistingMemo() const { return GetMemoEx(); }
 
     // Line height of one-line edits in the block's font: the font height in pixels + 6.
     int LineHeight() const;
@@ -377,6 +379,7 @@ public:
     int InsertionPointAt(const QPoint &APos) const override;
     // The fold memo, made on first use: most blocks are never folded.
     TMemoEx *GetMemoEx() const override;
+    TMemoEx *ExistingMemo() const override { return FMemoFolder; }
     bool HasFoldMemo() const { return FMemoFolder != nullptr; }
     void ChangeColor(TColor AColor) override;
     void PopulateComboBoxes() override;

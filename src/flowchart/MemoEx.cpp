@@ -149,6 +149,31 @@ void TMemoEx::SaveInXML(QDomElement &ANode) const
         ANode.setAttribute(QStringLiteral("mem_vscroll_pos"), line);
 }
 
+void TMemoEx::SaveDefaultsInXML(QDomElement &ANode)
+{
+    using XMLValues::BoolText;
+    ANode.setAttribute(QStringLiteral("memW"), 280);
+    ANode.setAttribute(QStringLiteral("memH"), 182);
+    ANode.setAttribute(QStringLiteral("mem_vscroll"), BoolText(true));
+    ANode.setAttribute(QStringLiteral("mem_hscroll"), BoolText(false));
+    ANode.setAttribute(QStringLiteral("mem_wordwrap"), BoolText(true));
+    ANode.setAttribute(QStringLiteral("mem_align"), AlignmentName(Qt::AlignLeft));
+}
+
+bool TMemoEx::HasOwnOptions(const QDomElement &ANode)
+{
+    using namespace XMLValues;
+    const bool changed = RequiredInt(ANode, QStringLiteral("memW")) != 280 ||
+                         RequiredInt(ANode, QStringLiteral("memH")) != 182 ||
+                         !RequiredBool(ANode, QStringLiteral("mem_vscroll")) ||
+                         RequiredBool(ANode, QStringLiteral("mem_hscroll")) ||
+                         !RequiredBool(ANode, QStringLiteral("mem_wordwrap"));
+    return changed ||
+           AlignmentFromName(ANode.attribute(QStringLiteral("mem_align"))) != Qt::AlignLeft ||
+           OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0) != 0 ||
+           OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0) != 0;
+}
+
 void TMemoEx::GetFromXML(const QDomElement &ANode)
 {
     using namespace XMLValues;

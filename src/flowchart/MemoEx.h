@@ -34,6 +34,10 @@ public:
     // The memo options as attributes of the owning element.
     void SaveInXML(QDomElement &ANode) const;
     void GetFromXML(const QDomElement &ANode);
+    // The options of a memo that was never made: the defaults.
+    static void SaveDefaultsInXML(QDomElement &ANode);
+    // Whether the element's memo options (checked as a read would) differ from the defaults.
+    static bool HasOwnOptions(const QDomElement &ANode);
     void CloneFrom(const TMemoEx *AMemo);
 
     QString Text() const { return toPlainText(); }

@@ -80,6 +80,8 @@ void TStatement::SetLRMargins(int ALeft, int ARight)
 
 void TStatement::SetFontColor(TColor AColor)
 {
+    if (AColor == FFontColor)
+        return;
     FFontColor = AColor;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, ToQColor(AColor));

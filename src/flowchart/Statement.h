@@ -54,7 +54,8 @@ private:
     int FLMargin = 0;
     int FRMargin = 0;
     IWithFocus *FFocusParent = nullptr;
-    TColor FFontColor = clGreen;
+    // No colour yet: the first check always sets one.
+    TColor FFontColor = clNone;
     TColor FBackColor = clWhite;
 };
 
