@@ -139,4 +139,5 @@ void TInfra::AttachLangGenerators()
         GSettings->ResetCurrentLangName();
     PythonGenerator::Attach();
     JavaGenerator::Attach();
+    InstallValidation();
 }

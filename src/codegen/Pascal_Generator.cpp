@@ -9,6 +9,7 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include "validation/PascalParser.h"
 
 #include <QComboBox>
 
@@ -99,6 +100,9 @@ void Attach()
     hooks.IsPointerType = IsPointerType;
     hooks.GetOriginalType = GetOriginalType;
     hooks.SkipFuncBodyGen = SkipFuncBodyGen;
+    hooks.AreTypesCompatible = AreTypesCompatible;
+    lang->Parser = std::make_unique<TPascalParser>();
+    hooks.Parse = Parse;
 }
 
 void SetRandomUsed(bool AUsed)
@@ -238,6 +242,25 @@ bool IsPointerType(const QString &ATypeName)
 QString GetOriginalType(const QString &ATypeName)
 {
     return IsPointerType(ATypeName) ? ATypeName.mid(1) : ATypeName;
+}
+
+bool AreTypesCompatible(int AType1, int AType2)
+{
+    // Beyond the general rules: a string place takes a char value.
+    return AType1 == GTypes.String && AType2 == GTypes.Char && GTypes.String >= 0;
+}
+
+bool Parse(const QString &AText, TYYMode AParserMode)
+{
+    const TLangDefinition *lang = PascalLang();
+    auto *parser = lang ? dynamic_cast<TPascalParser *>(lang->Parser.get()) : nullptr;
+    if (!parser)
+        return true;
+    parser->ClearRandomUsed();
+    const bool result = parser->Parse(AText, AParserMode);
+    if (parser->IsRandomUsed())
+        SetRandomUsed(true);
+    return result;
 }
 
 } // namespace PascalGenerator

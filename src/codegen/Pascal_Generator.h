@@ -32,5 +32,9 @@ bool SkipFuncBodyGen();
 int GetConstantType(const QString &AValue, QString &AGenericType);
 bool IsPointerType(const QString &ATypeName);
 QString GetOriginalType(const QString &ATypeName);
+// A string place also takes a char value.
+bool AreTypesCompatible(int AType1, int AType2);
+// Checks a statement with the language's parser; notes a call of random.
+bool Parse(const QString &AText, TYYMode AParserMode);
 
 } // namespace PascalGenerator

@@ -18,10 +18,12 @@ class QImage;
 class QObject;
 class QPrinter;
 class QWidget;
+class TBlock;
 class TLangDefinition;
 struct TLangHooks;
 struct TNativeDataType;
 struct TNativeFunction;
+class TUserFunctionHeader;
 
 // The program's service object: the language registry, and as class-level operations the
 // message boxes, process start-up and shut-down and small shared helpers.
@@ -97,6 +99,35 @@ public:
     static void Reset();
     // The whole program of the open project in the current language.
     static TOutputLines GenerateProgram();
+
+    // Statement validation (Validation.cpp). Parse(AEdit) checks the trimmed text of an edit
+    // (a line edit or a memo) with the edit as the parsed edit for the length of the call;
+    // Parse(AText) asks the current language's Parse hook, valid when it has none.
+    static bool Parse(QWidget *AEdit, TYYMode AParserMode);
+    static bool Parse(const QString &AText, TYYMode AParserMode);
+    // The message of the last rejected statement; empty when the language has no parser.
+    static QString GetParserErrMsg();
+    // The edit being checked; when none is set, the active edit becomes the parsed edit.
+    static QWidget *GetParsedEdit();
+    // The main window's focused control when it is an edit inside another control.
+    static QWidget *GetActiveEdit();
+    // The block whose direct child the parsed edit is; none otherwise.
+    static TBlock *GetParsedBlock();
+    // The header of the user function whose body holds ABlock; none for the main program.
+    static TUserFunctionHeader *GetFunctionHeader(const TBlock *ABlock);
+    // 1 valid, -6 malformed, -8 a keyword of the current language.
+    static int ValidateId(const QString &AId);
+    // Like ValidateId; the language's constant-name characters may stand in a constant's name.
+    static int ValidateConstId(const QString &AId);
+    // One dimension of a declared size, checked by the Pascal checker whatever the current
+    // language is.
+    static bool ParseVarSize(const QString &ASize);
+    // -1 for an invalid size, 0 for "1", else the number of dimensions; and their texts.
+    static int GetDimensionCount(const QString &AText);
+    static QStringList GetDimensions(const QString &AText);
+    // Points the statement edits, the declaration checks and the identifier lookups at the
+    // entry points above; part of the start-up step after the registry exists.
+    static void InstallValidation();
 
     // The program's four-part version ("1.2.3.4").
     static QString AppVersion();

@@ -26,6 +26,8 @@ list(APPEND TESSALINE_CORE_SOURCES
   validation/ParseContext.h validation/ParseContext.cpp
   validation/PascalParser.h validation/PascalParser.cpp
   validation/MemoryIdentSource.h validation/MemoryIdentSource.cpp
+  validation/ProjectIdentSource.h validation/ProjectIdentSource.cpp
+  validation/Validation.cpp
   validation/LexFile.l validation/PASCAL_PARSER.y
   ${BISON_PascalParser_OUTPUTS}
   ${FLEX_PascalLexer_OUTPUTS}
