@@ -10,6 +10,7 @@
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -129,5 +130,45 @@ void BM_FlowchartOf10000Blocks(benchmark::State &AState)
     TInfra::FreeProcessObjects();
 }
 BENCHMARK(BM_FlowchartOf10000Blocks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Re-validating every statement of a 10,000-block project with every check switched on, in
+// Pascal, the language with a statement parser.
+void BM_RefreshStatementsOf10000Blocks(benchmark::State &AState)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(settings);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("[Settings]\nCurrentLanguageName=Pascal\nParseInput=1\nParseOutput=1\n"
+                   "ParseAssign=1\nParseMulAssign=1\nParseCondition=1\nParseRoutineCall=1\n"
+                   "ParseFor=1\nParseCase=1\nParseReturn=1\n");
+    file.close();
+    TInfra::InitProcessObjects(
+        {QStringLiteral("bench"), QStringLiteral("-settingsFile=") + settings,
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+    CreateApplicationForms();
+    TProject *project = TProject::GetInstance();
+    auto *main = new TMainBlock(project->MainPage(), QPoint(10, 10));
+    new TUserFunction(nullptr, main);
+    BuildFlowchart(main, 10000);
+    std::vector<double> times;
+    for (auto _ : AState) {
+        const auto start = std::chrono::steady_clock::now();
+        project->RefreshStatements();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    AState.counters["refresh_median_ms"] = times[times.size() / 2];
+    TInfra::Reset();
+    DestroyApplicationForms();
+    TInfra::FreeProcessObjects();
+}
+BENCHMARK(BM_RefreshStatementsOf10000Blocks)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -245,7 +245,7 @@ QList<TComment *> TBlock::GetComments(bool AInFront) const
     QList<TComment *> result;
     TProject *project = TProject::Instance();
     const TBlockTabSheet *page = Page();
-    if (!project || !page || isHidden())
+    if (!project || !project->HasComments() || !page || isHidden())
         return result;
     const QRect area(PagePos(), size());
     const QWidget *canvas = page->Box->Canvas();

@@ -2,6 +2,7 @@
 
 #include "codegen/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
@@ -137,6 +138,8 @@ void TProject::AddComponent(QObject *AComponent)
     if (!AComponent || FComponentList.contains(AComponent))
         return;
     FComponentList.append(AComponent);
+    if (qobject_cast<TComment *>(AComponent))
+        FComments.insert(AComponent);
     connect(AComponent, &QObject::destroyed, this,
             [this](QObject *AObject) { ForgetComponent(AObject); });
 }
@@ -144,6 +147,7 @@ void TProject::AddComponent(QObject *AComponent)
 void TProject::ForgetComponent(QObject *AComponent)
 {
     FComponentList.removeOne(AComponent);
+    FComments.remove(AComponent);
 }
 
 QList<QObject *> TProject::Components() const

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -54,6 +55,8 @@ public:
     // Components: user functions, user data types and comments, in creation order.
     void AddComponent(QObject *AComponent);
     QList<QObject *> Components() const;
+    // Whether any comment exists; blocks ask before looking for the comments lying on them.
+    bool HasComments() const { return !FComments.isEmpty(); }
     // The components of type T (or offering interface T), optionally sorted by compare type.
     template<typename T>
     QList<T *> GetComponents(int ACompareType = -1) const;
@@ -181,6 +184,7 @@ private:
     TTypesSet FArrayTypesSet;
     TTypesSet FStringTypesSet;
     QList<QObject *> FComponentList;
+    QSet<QObject *> FComments;
     QHash<int, QObject *> FObjectIds;
     QHash<QObject *, int> FIdsOfObjects;
     qint32 FNextObjectId = 0;
