@@ -21,17 +21,6 @@ struct TCTypes
 
 TCTypes GTypes;
 
-int NativeTypeId(const TLangDefinition &ALang, const QString &AName)
-{
-    const Qt::CaseSensitivity sensitivity =
-        ALang.CaseSensitiveSyntax ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (size_t i = 0; i < ALang.NativeDataTypes.size(); ++i) {
-        if (ALang.NativeDataTypes[i].Name.compare(AName, sensitivity) == 0)
-            return static_cast<int>(i);
-    }
-    return -2;
-}
-
 TLangDefinition *CLang()
 {
     return GInfra ? GInfra->GetLangDefinition(LangName) : nullptr;
@@ -46,10 +35,10 @@ void Attach()
     TLangDefinition *lang = CLang();
     if (!lang)
         return;
-    GTypes.Int = NativeTypeId(*lang, QStringLiteral("int"));
-    GTypes.Float = NativeTypeId(*lang, QStringLiteral("float"));
-    GTypes.Char = NativeTypeId(*lang, QStringLiteral("char"));
-    GTypes.CharPtr = NativeTypeId(*lang, QStringLiteral("char*"));
+    GTypes.Int = lang->NativeTypeId(QStringLiteral("int"));
+    GTypes.Float = lang->NativeTypeId(QStringLiteral("float"));
+    GTypes.Char = lang->NativeTypeId(QStringLiteral("char"));
+    GTypes.CharPtr = lang->NativeTypeId(QStringLiteral("char*"));
 
     TLangHooks &hooks = lang->Hooks;
     hooks.LibSectionGenerator = LibSectionGenerator;

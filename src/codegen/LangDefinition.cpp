@@ -508,6 +508,17 @@ TError TLangDefinition::ImportFromXML(const QDomElement &ANode, TImportMode)
     return errNone;
 }
 
+int TLangDefinition::NativeTypeId(const QString &AName) const
+{
+    const Qt::CaseSensitivity sensitivity =
+        CaseSensitiveSyntax ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (size_t i = 0; i < NativeDataTypes.size(); ++i) {
+        if (NativeDataTypes[i].Name.compare(AName, sensitivity) == 0)
+            return static_cast<int>(i);
+    }
+    return -2;
+}
+
 QString TLangDefinition::GetBlockTemplate(TBlockType ABlockType) const
 {
     if (ABlockType < 0 || ABlockType >= BlockTypeCount)

@@ -145,6 +145,8 @@ public:
 
     QString Name() const { return FName; }
     QString GetBlockTemplate(TBlockType ABlockType) const;
+    // The type id of a native type name under the language's case rule; -2 when it has none.
+    int NativeTypeId(const QString &AName) const;
     // The array size suffix of a declaration from the dimension texts of its size, in order.
     QString GetArraySizes(const QStringList &ADimensions) const;
     void LoadCompilerData();

@@ -34,17 +34,6 @@ struct TPascalTypes
 TPascalTypes GTypes;
 bool GRandomUsed = false;
 
-int NativeTypeId(const TLangDefinition &ALang, const QString &AName)
-{
-    const Qt::CaseSensitivity sensitivity =
-        ALang.CaseSensitiveSyntax ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (size_t i = 0; i < ALang.NativeDataTypes.size(); ++i) {
-        if (ALang.NativeDataTypes[i].Name.compare(AName, sensitivity) == 0)
-            return static_cast<int>(i);
-    }
-    return -2;
-}
-
 TLangDefinition *PascalLang()
 {
     return GInfra ? GInfra->GetLangDefinition(LangName) : nullptr;
@@ -81,15 +70,15 @@ void Attach()
     TLangDefinition *lang = PascalLang();
     if (!lang)
         return;
-    GTypes.Integer = NativeTypeId(*lang, QStringLiteral("integer"));
-    GTypes.Real = NativeTypeId(*lang, QStringLiteral("real"));
-    GTypes.String = NativeTypeId(*lang, QStringLiteral("string"));
-    GTypes.Boolean = NativeTypeId(*lang, QStringLiteral("boolean"));
-    GTypes.Char = NativeTypeId(*lang, QStringLiteral("char"));
-    GTypes.IntegerPtr = NativeTypeId(*lang, QStringLiteral("^integer"));
-    GTypes.RealPtr = NativeTypeId(*lang, QStringLiteral("^real"));
-    GTypes.StringPtr = NativeTypeId(*lang, QStringLiteral("^string"));
-    GTypes.Text = NativeTypeId(*lang, QStringLiteral("text"));
+    GTypes.Integer = lang->NativeTypeId(QStringLiteral("integer"));
+    GTypes.Real = lang->NativeTypeId(QStringLiteral("real"));
+    GTypes.String = lang->NativeTypeId(QStringLiteral("string"));
+    GTypes.Boolean = lang->NativeTypeId(QStringLiteral("boolean"));
+    GTypes.Char = lang->NativeTypeId(QStringLiteral("char"));
+    GTypes.IntegerPtr = lang->NativeTypeId(QStringLiteral("^integer"));
+    GTypes.RealPtr = lang->NativeTypeId(QStringLiteral("^real"));
+    GTypes.StringPtr = lang->NativeTypeId(QStringLiteral("^string"));
+    GTypes.Text = lang->NativeTypeId(QStringLiteral("text"));
 
     TLangHooks &hooks = lang->Hooks;
     hooks.BeforeProgramGenerator = BeforeProgramGenerator;
