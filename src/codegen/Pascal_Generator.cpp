@@ -1,5 +1,9 @@
 #include "codegen/Pascal_Generator.h"
 
+#include <QHash>
+
+#include <vector>
+
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
@@ -107,8 +111,13 @@ bool IsRandomUsed()
 void BeforeProgramGenerator()
 {
     GRandomUsed = false;
-    // Checking every statement again notes whether random is called anywhere.
-    if (TProject *project = TProject::Instance())
+    // Checking every statement again notes whether random is called anywhere; with every check
+    // switched off nothing could note it, so the pass is left out.
+    bool anyCheck = GSettings && GSettings->ParseMultiAssign();
+    for (const TYYMode mode :
+         {yymCondition, yymAssign, yymInput, yymOutput, yymFor, yymFuncCall, yymCase, yymReturn})
+        anyCheck = anyCheck || (GSettings && GSettings->ExecuteParse(mode));
+    if (TProject *project = TProject::Instance(); project && anyCheck)
         project->RefreshStatements();
 }
 
@@ -140,30 +149,42 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
     if (!AVarList || !globals || AVarList->ItemCount() == 0)
         return;
     const QString indent = Indent(1);
-    TOutputLines entries;
-    for (int typeIndex = 0; typeIndex < globals->cbType->count(); ++typeIndex) {
-        const QString typeName = globals->cbType->itemText(typeIndex);
-        QStringList group;
-        for (int row = 0; row < AVarList->ItemCount(); ++row) {
-            const QString size = AVarList->Cell(2, row);
-            if (TDeclareChecks::GetDimensionCount(size) < 0 ||
-                AVarList->GetExternalState(row) == cbChecked || AVarList->Cell(1, row) != typeName)
-                continue;
-            const QString name = AVarList->Cell(0, row);
-            const QString init = AVarList->Cell(3, row);
-            const QStringList dimensions = TDeclareChecks::GetDimensions(size);
-            if (dimensions.isEmpty() && init.isEmpty()) {
-                group << name;
-                continue;
-            }
-            QString line = indent + name + QStringLiteral(": ") + ArrayPart(dimensions) + typeName;
-            if (!init.isEmpty())
-                line += QStringLiteral(" = ") + init;
-            entries.append({line + QLatin1Char(';'), AVarList});
+    // Each row is read once and filed under its type; the types come out in type-list order.
+    const int typeCount = globals->cbType->count();
+    QHash<QString, int> typeIndexes;
+    for (int typeIndex = typeCount - 1; typeIndex >= 0; --typeIndex)
+        typeIndexes.insert(globals->cbType->itemText(typeIndex), typeIndex);
+    std::vector<QStringList> groups(static_cast<size_t>(typeCount));
+    std::vector<TOutputLines> ownLines(static_cast<size_t>(typeCount));
+    for (int row = 0; row < AVarList->ItemCount(); ++row) {
+        const auto found = typeIndexes.constFind(AVarList->Cell(1, row));
+        if (found == typeIndexes.constEnd() || AVarList->GetExternalState(row) == cbChecked)
+            continue;
+        const QString size = AVarList->Cell(2, row);
+        if (TDeclareChecks::GetDimensionCount(size) < 0)
+            continue;
+        const auto typeIndex = static_cast<size_t>(*found);
+        const QString typeName = found.key();
+        const QString name = AVarList->Cell(0, row);
+        const QString init = AVarList->Cell(3, row);
+        const QStringList dimensions = TDeclareChecks::GetDimensions(size);
+        if (dimensions.isEmpty() && init.isEmpty()) {
+            groups[typeIndex] << name;
+            continue;
         }
-        if (!group.isEmpty())
-            entries.append({indent + group.join(QStringLiteral(", ")) + QStringLiteral(": ") +
-                                typeName + QLatin1Char(';'),
+        QString line = indent + name + QStringLiteral(": ") + ArrayPart(dimensions) + typeName;
+        if (!init.isEmpty())
+            line += QStringLiteral(" = ") + init;
+        ownLines[typeIndex].append({line + QLatin1Char(';'), AVarList});
+    }
+    TOutputLines entries;
+    for (int typeIndex = 0; typeIndex < typeCount; ++typeIndex) {
+        const auto index = static_cast<size_t>(typeIndex);
+        entries += ownLines[index];
+        if (!groups[index].isEmpty())
+            entries.append({indent + groups[index].join(QStringLiteral(", ")) +
+                                QStringLiteral(": ") + globals->cbType->itemText(typeIndex) +
+                                QLatin1Char(';'),
                             AVarList});
     }
     if (entries.isEmpty())
