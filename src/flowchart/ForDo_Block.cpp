@@ -384,7 +384,9 @@ int TForDoBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int 
     if (python || java) {
         const QString indent = GSettings->IndentString(ADeep);
         lines.append({indent + FillCodedTemplate(ALangId), this});
-        GenerateNestedCode(lines, 1, ADeep + 1, ALangId);
+        // A Python loop needs a statement in its body, as the language's other templates give.
+        if (GenerateNestedCode(lines, 1, ADeep + 1, ALangId) == 0 && python)
+            lines.append({GSettings->IndentString(ADeep + 1) + QStringLiteral("pass"), this});
         if (java)
             lines.append({indent + QLatin1Char('}'), this});
     } else {

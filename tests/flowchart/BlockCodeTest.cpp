@@ -200,6 +200,20 @@ TEST_F(BlockCodeTest, ForLoopForms)
                            QStringLiteral("}")}));
 }
 
+TEST_F(BlockCodeTest, EmptyPythonForLoopStillHasABody)
+{
+    auto *loop = InsertAs<TForDoBlock>(FMain->Branch, blFor);
+    Lang("Python 3")->ForDoVarString = QStringLiteral("in");
+    loop->edtVar->setText(QStringLiteral("i"));
+    loop->edtStop->setText(QStringLiteral("3"));
+    EXPECT_EQ(Generate(loop, QStringLiteral("Python 3"), 1),
+              (QStringList{QStringLiteral("  for i in range(3):"), QStringLiteral("    pass")}));
+    Insert(loop->Branch, blInstr)->Statement()->setText(QStringLiteral("print(i)"));
+    EXPECT_EQ(
+        Generate(loop, QStringLiteral("Python 3"), 1),
+        (QStringList{QStringLiteral("  for i in range(3):"), QStringLiteral("    print(i)")}));
+}
+
 TEST_F(BlockCodeTest, ForLoopTemplateTakesDirectionTexts)
 {
     TLangDefinition *lang = Template();
