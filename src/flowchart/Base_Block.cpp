@@ -1644,6 +1644,7 @@ void TGroupBlock::ResizeVert(bool AContinue)
     }
     SetBounds(x(), y(), width(), Branch->Height() + Branch->Hook.y() + FInitParms.HeightAffix);
     LinkBranch(Branch);
+    PlaceAfterResizeVert();
     if (FParentBlock && AContinue)
         FParentBlock->ResizeVert(true);
 }

@@ -413,6 +413,8 @@ protected:
     void PlaceInDiamond();
     // Places the kind's edits after a horizontal resize moved the hooks.
     virtual void PlaceStatement() {}
+    // Moves the points that follow the height after a vertical resize of the unfolded block.
+    virtual void PlaceAfterResizeVert() {}
     // Hides or shows what the kind shows only while unfolded (beyond the statement).
     virtual void SetFoldedControlsVisible(bool AVisible) { Q_UNUSED(AVisible); }
     // Whether a user widening moves the outgoing point of the unfolded block.

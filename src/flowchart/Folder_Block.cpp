@@ -36,17 +36,9 @@ void TFolderBlock::SetWidth(int AMinX)
     SetBounds(x(), y(), Geometry::LoopWidth(FInitParms.Width, AMinX), height());
 }
 
-void TFolderBlock::ResizeVert(bool AContinue)
+void TFolderBlock::PlaceAfterResizeVert()
 {
-    TGroupBlock::ResizeVert(false);
-    if (!FExpanded) {
-        if (FParentBlock && AContinue)
-            FParentBlock->ResizeVert(true);
-        return;
-    }
     BottomPoint.setY(height() - 31);
-    if (FParentBlock && AContinue)
-        FParentBlock->ResizeVert(true);
 }
 
 void TFolderBlock::Paint(QPainter &APainter)

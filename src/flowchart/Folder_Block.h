@@ -12,9 +12,9 @@ public:
     explicit TFolderBlock(TBranch *ABranch);
 
     void SetWidth(int AMinX) override;
-    void ResizeVert(bool AContinue) override;
 
 protected:
+    void PlaceAfterResizeVert() override;
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void Paint(QPainter &APainter) override;
     bool MovesBottomPointWithWidth() const override { return false; }

@@ -41,17 +41,9 @@ QPoint TIfBlock::GetDiamondTop() const
     return QPoint(Branch->Hook.x(), 0);
 }
 
-void TIfBlock::ResizeVert(bool AContinue)
+void TIfBlock::PlaceAfterResizeVert()
 {
-    TGroupBlock::ResizeVert(false);
-    if (!FExpanded) {
-        if (FParentBlock && AContinue)
-            FParentBlock->ResizeVert(true);
-        return;
-    }
     BottomPoint.setY(height() - 31);
-    if (FParentBlock && AContinue)
-        FParentBlock->ResizeVert(true);
 }
 
 void TIfBlock::Paint(QPainter &APainter)

@@ -13,9 +13,9 @@ public:
 
     void SetWidth(int AMinX) override;
     QPoint GetDiamondTop() const override;
-    void ResizeVert(bool AContinue) override;
 
 protected:
+    void PlaceAfterResizeVert() override;
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void Paint(QPainter &APainter) override;
     bool MovesBottomPointWithWidth() const override { return false; }

@@ -42,19 +42,11 @@ QPoint TRepeatUntilBlock::GetDiamondTop() const
     return QPoint(BottomHook, height() - 81);
 }
 
-void TRepeatUntilBlock::ResizeVert(bool AContinue)
+void TRepeatUntilBlock::PlaceAfterResizeVert()
 {
-    TGroupBlock::ResizeVert(false);
-    if (!FExpanded) {
-        if (FParentBlock && AContinue)
-            FParentBlock->ResizeVert(true);
-        return;
-    }
     // The exit and the diamond stay at the bottom.
     BottomPoint.setY(height() - 50);
     PlaceInDiamond();
-    if (FParentBlock && AContinue)
-        FParentBlock->ResizeVert(true);
 }
 
 QString TRepeatUntilBlock::LeftLabel() const

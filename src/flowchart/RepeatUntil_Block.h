@@ -13,13 +13,13 @@ public:
 
     void SetWidth(int AMinX) override;
     QPoint GetDiamondTop() const override;
-    void ResizeVert(bool AContinue) override;
     QString GetDescTemplate(const QString &ALangId) const override;
     // The captions drawn left and right of the diamond.
     QString LeftLabel() const;
     QString RightLabel() const;
 
 protected:
+    void PlaceAfterResizeVert() override;
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void Paint(QPainter &APainter) override;
     void PlaceStatement() override { PlaceInDiamond(); }
