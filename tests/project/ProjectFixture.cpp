@@ -1,5 +1,7 @@
 #include "ProjectFixture.h"
 
+#include "support/FlowchartFixture.h"
+
 #include "support/ScriptedDialogService.h"
 
 #include "codegen/LangDefinition.h"
@@ -81,19 +83,12 @@ void ProjectFixture::SetUp()
     FFunctions = GetFunctionsForm();
     FDataTypes = GetDataTypesForm();
     FDeclarations = GetDeclarationsForm();
-    FProject = TProject::GetInstance();
-    FPage = FProject->MainPage();
-    ASSERT_NE(FPage, nullptr);
-    FMain = new TMainBlock(FPage, QPoint(10, 10));
-    new TUserFunction(nullptr, FMain);
-    FProject->ChangingOn = true;
+    OpenProjectWithMainFlowchart(FProject, FPage, FMain);
 }
 
 void ProjectFixture::TearDown()
 {
-    TBlock::FreeUndoObject();
-    TProject::Close();
-    DestroyApplicationForms();
+    CloseProjectAndForms();
     TDeclareChecks::Restore();
     TProcessFixture::TearDown();
 }

@@ -7,25 +7,35 @@
 #include "project/UserFunction.h"
 #include "ui/Forms.h"
 
+void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, TMainBlock *&AMain)
+{
+    AProject = TProject::GetInstance();
+    APage = AProject->MainPage();
+    ASSERT_NE(APage, nullptr);
+    AMain = new TMainBlock(APage, QPoint(10, 10));
+    new TUserFunction(nullptr, AMain);
+    AProject->ChangingOn = true;
+}
+
+void CloseProjectAndForms()
+{
+    TBlock::FreeUndoObject();
+    TProject::Close();
+    DestroyApplicationForms();
+}
+
 void FlowchartFixture::SetUp()
 {
     TProcessFixture::SetUp();
     WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\n") + SettingsLines());
     StartProcess();
     ASSERT_TRUE(CreateApplicationForms());
-    FProject = TProject::GetInstance();
-    FPage = FProject->MainPage();
-    ASSERT_NE(FPage, nullptr);
-    FMain = new TMainBlock(FPage, QPoint(10, 10));
-    new TUserFunction(nullptr, FMain);
-    FProject->ChangingOn = true;
+    OpenProjectWithMainFlowchart(FProject, FPage, FMain);
 }
 
 void FlowchartFixture::TearDown()
 {
-    TBlock::FreeUndoObject();
-    TProject::Close();
-    DestroyApplicationForms();
+    CloseProjectAndForms();
     TProcessFixture::TearDown();
 }
 

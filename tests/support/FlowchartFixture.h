@@ -9,6 +9,11 @@ class TBlockTabSheet;
 class TMainBlock;
 class TProject;
 
+// Opens a fresh project with one main flowchart on the main page, change tracking on.
+void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, TMainBlock *&AMain);
+// Frees the undo object, the project and the windows.
+void CloseProjectAndForms();
+
 // A running process with the main window, an open project and one main flowchart on the main
 // page. Extra settings lines are written before the start.
 class FlowchartFixture : public TProcessFixture
