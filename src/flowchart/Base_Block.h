@@ -25,6 +25,7 @@ class TStatement;
 class QTreeWidgetItem;
 class QPainter;
 class QMimeData;
+class QLineEdit;
 class TBlock;
 
 // What a block asks of the main window and the tool windows when the user acts on it. The main
@@ -39,8 +40,12 @@ struct TBlockHooks
     std::function<void(TBlock *ABlock)> CopyBlock;
     std::function<void(TBlock *ABlock)> CutBlock;
     std::function<void(TBlock *ATarget)> PasteBlock;
-    // Opens the page menu at AGlobalPos with ABlock as its target.
-    std::function<void(TBlock *ABlock, const QPoint &AGlobalPos)> PopupPageMenu;
+    // Opens the page menu at AGlobalPos with ATarget as its target: a block, a comment or the
+    // drawing area of a page.
+    std::function<void(QWidget *ATarget, const QPoint &AGlobalPos)> PopupPageMenu;
+    // Opens the statement-edit menu at AGlobalPos for the line edit AEdit, which is editing a
+    // statement (the menu's commands act on the edit: undo, cut, copy, paste, insert function).
+    std::function<void(QLineEdit *AEdit, const QPoint &AGlobalPos)> PopupEditMenu;
     // The code editor selects (ASelect) or unselects the code rows of ABlock.
     std::function<void(TBlock *ABlock, bool ASelect)> SelectCode;
     // The overview window repaints.

@@ -235,8 +235,8 @@ TEST_F(InteractionTest, DoubleClickOnGripTogglesTheFrame)
 TEST_F(InteractionTest, RightButtonOpensThePageMenuOnTheBlock)
 {
     TBlock *instr = Insert(FMain->Branch, blInstr);
-    TBlock *target = nullptr;
-    TBlock::Hooks.PopupPageMenu = [&target](TBlock *ABlock, const QPoint &) { target = ABlock; };
+    QWidget *target = nullptr;
+    TBlock::Hooks.PopupPageMenu = [&target](QWidget *ATarget, const QPoint &) { target = ATarget; };
     QTest::mouseClick(instr, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(target, instr);
 }
