@@ -5,6 +5,7 @@
 #include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
 #include "ui/Main_Form.h"
+#include "ui/Toolbox_Form.h"
 
 namespace {
 
@@ -12,12 +13,14 @@ TMainForm *MainFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
+TToolboxForm *ToolboxFormInstance = nullptr;
 
 } // namespace
 
 bool CreateApplicationForms()
 {
     MainFormInstance = new TMainForm;
+    ToolboxFormInstance = new TToolboxForm;
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
@@ -32,6 +35,8 @@ void DestroyApplicationForms()
     DeclarationsFormInstance = nullptr;
     delete DataTypesFormInstance;
     DataTypesFormInstance = nullptr;
+    delete ToolboxFormInstance;
+    ToolboxFormInstance = nullptr;
     delete MainFormInstance;
     MainFormInstance = nullptr;
 }
@@ -54,4 +59,9 @@ TDeclarationsForm *GetDeclarationsForm()
 TFunctionsForm *GetFunctionsForm()
 {
     return FunctionsFormInstance;
+}
+
+TToolboxForm *GetToolboxForm()
+{
+    return ToolboxFormInstance;
 }

@@ -4,6 +4,7 @@ class TDataTypesForm;
 class TDeclarationsForm;
 class TFunctionsForm;
 class TMainForm;
+class TToolboxForm;
 
 // Creates the program's windows in their order and then applies the window texts of the
 // translation file; false when no texts could be loaded at all.
@@ -14,3 +15,4 @@ TMainForm *GetMainForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
+TToolboxForm *GetToolboxForm();
