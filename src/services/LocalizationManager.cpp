@@ -190,7 +190,9 @@ int Ti18Manager::LoadStaticSections(const QList<TIniSection> &ASections)
 int Ti18Manager::LoadAllSections(const QList<TIniSection> &ASections)
 {
     FRepository.clear();
-    return LoadStaticSections(ASections) + LoadDynamicSections(ASections, false);
+    // Messages first: windows look some up while they localize themselves.
+    const int messages = LoadDynamicSections(ASections, false);
+    return LoadStaticSections(ASections) + messages;
 }
 
 int Ti18Manager::LoadDynamicLabels(const QString &AFileName, bool AClearRepository)

@@ -5,6 +5,7 @@
 #include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
 #include "ui/Main_Form.h"
+#include "ui/Settings_Form.h"
 #include "ui/Toolbox_Form.h"
 
 namespace {
@@ -13,6 +14,7 @@ TMainForm *MainFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
+TSettingsForm *SettingsFormInstance = nullptr;
 TToolboxForm *ToolboxFormInstance = nullptr;
 
 } // namespace
@@ -20,6 +22,7 @@ TToolboxForm *ToolboxFormInstance = nullptr;
 bool CreateApplicationForms()
 {
     MainFormInstance = new TMainForm;
+    SettingsFormInstance = new TSettingsForm;
     ToolboxFormInstance = new TToolboxForm;
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
@@ -37,6 +40,8 @@ void DestroyApplicationForms()
     DataTypesFormInstance = nullptr;
     delete ToolboxFormInstance;
     ToolboxFormInstance = nullptr;
+    delete SettingsFormInstance;
+    SettingsFormInstance = nullptr;
     delete MainFormInstance;
     MainFormInstance = nullptr;
 }
@@ -64,4 +69,9 @@ TFunctionsForm *GetFunctionsForm()
 TToolboxForm *GetToolboxForm()
 {
     return ToolboxFormInstance;
+}
+
+TSettingsForm *GetSettingsForm()
+{
+    return SettingsFormInstance;
 }

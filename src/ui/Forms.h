@@ -4,6 +4,7 @@ class TDataTypesForm;
 class TDeclarationsForm;
 class TFunctionsForm;
 class TMainForm;
+class TSettingsForm;
 class TToolboxForm;
 
 // Creates the program's windows in their order and then applies the window texts of the
@@ -16,3 +17,4 @@ TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
 TToolboxForm *GetToolboxForm();
+TSettingsForm *GetSettingsForm();

@@ -4,4 +4,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Forms.h ui/Forms.cpp
   ui/InsertCursors.h ui/InsertCursors.cpp
   ui/Toolbox_Form.h ui/Toolbox_Form.cpp
+  ui/ShapePicture.h ui/ShapePicture.cpp
+  ui/Settings_Form.h ui/Settings_Form.cpp
 )

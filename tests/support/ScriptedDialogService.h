@@ -2,6 +2,8 @@
 
 #include "services/DialogService.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -33,6 +35,10 @@ public:
     // dialog is cancelled.
     QList<int> MessageAnswers;
     QList<TFileDialogResult> FileAnswers;
+    // Colour and font dialogs take the next answer; none left: cancelled.
+    QList<QColor> ColorAnswers;
+    QList<QFont> FontAnswers;
+    QList<QFont> FontRequests;
     bool PrintAnswer = false;
     int PrintRequests = 0;
 };

@@ -4,6 +4,7 @@
 #include "ui/Forms.h"
 #include "ui/InsertCursors.h"
 #include "ui/Main_Form.h"
+#include "ui/Settings_Form.h"
 #include "ui/Toolbox_Form.h"
 
 #include <QPainter>
@@ -166,6 +167,8 @@ TEST_F(ToolboxFormTest, ToolboxPicture)
     painter.end();
     sheet.scaled(sheet.size() * 3).save(folder + QStringLiteral("/cursors.png"));
     GetToolboxForm()->grab().save(folder + QStringLiteral("/toolbox.png"));
+    GetSettingsForm()->show();
+    GetSettingsForm()->grab().save(folder + QStringLiteral("/settings.png"));
 }
 
 } // namespace
