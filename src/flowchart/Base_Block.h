@@ -205,6 +205,9 @@ public:
     bool CanBeFocused() const override;
     bool IsBoldDesc() const override { return false; }
     QString GetTreeNodeText(int ANodeOffset) const override;
+    // Adds the block's explorer node under AParentNode (and, for group blocks, those of its
+    // branches under it); answers the new node, or AParentNode when the block adds none.
+    virtual QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode);
 
     // IExportable
     QString GetExportFileName() const override { return QString(); }
@@ -396,6 +399,7 @@ public:
     TBlock *FindSelectedBlock() override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool CanBeFocused() const override;
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
     TBlockParms GetBlockParms() const override;
     void UnPinComments() override;
     void SaveInXML(QDomElement &ANode) override;

@@ -78,6 +78,13 @@ void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
     }
 }
 
+void TScrollBoxEx::scrollContentsBy(int ADx, int ADy)
+{
+    QScrollArea::scrollContentsBy(ADx, ADy);
+    if (TBlock::Hooks.RepaintOverview)
+        TBlock::Hooks.RepaintOverview();
+}
+
 QRect TScrollBoxEx::GetDisplayRect() const
 {
     const QPoint pos = ScrollPos();

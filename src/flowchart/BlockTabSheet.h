@@ -41,6 +41,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    // The overview follows every scroll.
+    void scrollContentsBy(int ADx, int ADy) override;
 
 private:
     TBlockTabSheet *FPage;

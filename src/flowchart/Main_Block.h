@@ -33,6 +33,8 @@ public:
                      int AFromLine = -1) override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool IsBoldDesc() const override { return true; }
+    // The blocks' nodes go straight under AParentNode: the function gives the flowchart's node.
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
     QString GetExportFileName() const override;
     // False when the body's function is removed or its header hides the body.
     bool CanBeFocusedAsBody() const;

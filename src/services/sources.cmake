@@ -7,6 +7,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/LocalizationManager.h services/LocalizationManager.cpp
   services/DialogService.h services/QtDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp
+  services/TreeNodeWithFriend.h services/TreeNodeWithFriend.cpp
   services/DataTypeCombo.cpp
   services/GraphicExport.h services/GraphicExport.cpp
   services/Printing.h services/Printing.cpp

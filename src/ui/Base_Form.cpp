@@ -50,6 +50,24 @@ void TBaseForm::ResetForm()
         move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+void TBaseForm::Show()
+{
+    show();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+}
+
+bool TBaseForm::RetrieveFocus(TFocusInfo &AInfo)
+{
+    Show();
+    if (AInfo.FocusEdit && AInfo.FocusEdit->isEnabled() && AInfo.FocusEdit->isVisible()) {
+        AInfo.FocusEdit->setFocus();
+        return true;
+    }
+    return false;
+}
+
 QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
 {
     for (const TIniLine &line : AList) {

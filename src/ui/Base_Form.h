@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/Interfaces.h"
 #include "services/LocalizationManager.h"
 #include "services/Types.h"
 
@@ -10,7 +11,7 @@ class QDomElement;
 
 // Base of every window of the program: takes its section of the translation file, saves and
 // restores its state with the project, and resets itself when the project closes.
-class TBaseForm : public QMainWindow, public ILocalizable
+class TBaseForm : public QMainWindow, public ILocalizable, public IWithFocus
 {
     Q_OBJECT
 
@@ -26,6 +27,18 @@ public:
     virtual TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
     virtual void ExportToXML(QDomElement &ANode);
     virtual void ResetForm();
+
+    // Makes the window visible, restored and in front.
+    void Show();
+
+    // IWithFocus: a window shows itself and focuses the edit named in AInfo.
+    bool RetrieveFocus(TFocusInfo &AInfo) override;
+    bool CanBeFocused() const override { return true; }
+    TColor GetFocusColor() const override { return clGreen; }
+    bool Remove(QTreeWidgetItem *) override { return false; }
+    bool CanRemove() const override { return false; }
+    bool IsBoldDesc() const override { return true; }
+    QString GetTreeNodeText(int) const override { return windowTitle(); }
 
 protected:
     // The value of AKey in a window section, empty when absent.

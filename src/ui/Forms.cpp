@@ -4,7 +4,9 @@
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
+#include "ui/Explorer_Form.h"
 #include "ui/Main_Form.h"
+#include "ui/Navigator_Form.h"
 #include "ui/Settings_Form.h"
 #include "ui/Toolbox_Form.h"
 
@@ -16,6 +18,8 @@ TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
 TSettingsForm *SettingsFormInstance = nullptr;
 TToolboxForm *ToolboxFormInstance = nullptr;
+TExplorerForm *ExplorerFormInstance = nullptr;
+TNavigatorForm *NavigatorFormInstance = nullptr;
 
 } // namespace
 
@@ -27,11 +31,17 @@ bool CreateApplicationForms()
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
+    ExplorerFormInstance = new TExplorerForm;
+    NavigatorFormInstance = new TNavigatorForm;
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    delete NavigatorFormInstance;
+    NavigatorFormInstance = nullptr;
+    delete ExplorerFormInstance;
+    ExplorerFormInstance = nullptr;
     delete FunctionsFormInstance;
     FunctionsFormInstance = nullptr;
     delete DeclarationsFormInstance;
@@ -74,4 +84,14 @@ TToolboxForm *GetToolboxForm()
 TSettingsForm *GetSettingsForm()
 {
     return SettingsFormInstance;
+}
+
+TExplorerForm *GetExplorerForm()
+{
+    return ExplorerFormInstance;
+}
+
+TNavigatorForm *GetNavigatorForm()
+{
+    return NavigatorFormInstance;
 }

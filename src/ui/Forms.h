@@ -2,8 +2,10 @@
 
 class TDataTypesForm;
 class TDeclarationsForm;
+class TExplorerForm;
 class TFunctionsForm;
 class TMainForm;
+class TNavigatorForm;
 class TSettingsForm;
 class TToolboxForm;
 
@@ -18,3 +20,7 @@ TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
 TToolboxForm *GetToolboxForm();
 TSettingsForm *GetSettingsForm();
+
+// The explorer and the navigator: tool windows shown and hidden by the main window's toggles.
+TExplorerForm *GetExplorerForm();
+TNavigatorForm *GetNavigatorForm();

@@ -6,4 +6,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Toolbox_Form.h ui/Toolbox_Form.cpp
   ui/ShapePicture.h ui/ShapePicture.cpp
   ui/Settings_Form.h ui/Settings_Form.cpp
+  ui/Explorer_Form.h ui/Explorer_Form.cpp
+  ui/Navigator_Form.h ui/Navigator_Form.cpp
 )
