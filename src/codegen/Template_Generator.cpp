@@ -626,6 +626,12 @@ TOutputLines TInfra::GenerateProgram()
     }
     if (const auto &hook = GInfra->CurrentHook(&TLangHooks::AfterProgramGenerator))
         hook();
+    // An indented placeholder line repeats its indentation on an empty inserted line: such a line
+    // is written empty, without trailing blanks.
+    for (TOutputLine &line : lines) {
+        if (!line.Text.isEmpty() && line.Text.trimmed().isEmpty())
+            line.Text.clear();
+    }
     const TLangDefinition &lang = *GInfra->CurrentLang();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
