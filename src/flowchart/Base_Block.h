@@ -238,6 +238,9 @@ public:
     static void FreeUndoObject();
     static QObject *CopyObject();
     static void SetCopyObject(QObject *AObject);
+    // The block's own drawing without its child controls, at the painter's origin: the
+    // overview of a page paints each block this way at any scale.
+    void PaintOverview(QPainter &APainter) { Paint(APainter); }
 
 protected:
     // Main blocks: no branch, a child of the page's scroll box.

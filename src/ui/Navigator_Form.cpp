@@ -25,7 +25,7 @@ constexpr int SliderWidth = 17;
 constexpr int SliderHeight = 89;
 constexpr QRect DefaultBounds(50, 50, 341, 426);
 // Below this many device pixels a control is drawn as a plain patch: its details would not show.
-constexpr qreal MinDetail = 6.0;
+constexpr qreal MinDetail = 3.0;
 
 // The miniature: painted by the navigator, a press or drag with the left button scrolls the
 // page.
@@ -72,7 +72,16 @@ void PaintScaled(QPainter &APainter, QWidget *AWidget, const QPoint &AOffset, co
         APainter.fillRect(bounds, APatch);
         return;
     }
-    AWidget->render(&APainter, AOffset, QRegion(), QWidget::DrawWindowBackground);
+    if (auto *block = qobject_cast<TBlock *>(AWidget)) {
+        // Straight to the block's drawing: rendering a control lays out all its descendants
+        // first, every time.
+        APainter.save();
+        APainter.translate(AOffset);
+        block->PaintOverview(APainter);
+        APainter.restore();
+    } else {
+        AWidget->render(&APainter, AOffset, QRegion(), QWidget::DrawWindowBackground);
+    }
     for (QObject *child : AWidget->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
         if (widget && !widget->isHidden() && !widget->isWindow())
