@@ -15,6 +15,7 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include "ui/Main_Form.h"
 
 #include <QDomDocument>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTreeWidgetItem>
 
 #include <climits>
@@ -534,6 +536,12 @@ bool TBlock::RetrieveFocus(TFocusInfo &AInfo)
     QWidget *control = AInfo.FocusEdit ? AInfo.FocusEdit : GetTextControl();
     if (!control || !isAncestorOf(control) || !ControlCanFocus(control))
         return false;
+    // The block's page comes to front and scrolls the control into view.
+    if (TBlockTabSheet *page = Page()) {
+        if (page->FForm)
+            page->FForm->PageControl()->setCurrentWidget(page);
+        page->Box->ensureWidgetVisible(control);
+    }
     control->setFocus();
     return true;
 }

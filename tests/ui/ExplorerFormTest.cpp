@@ -1,6 +1,7 @@
 #include "support/FlowchartFixture.h"
 
 #include "codegen/LangDefinition.h"
+#include "flowchart/BlockTabSheet.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
@@ -296,6 +297,27 @@ TEST_F(ExplorerFormTest, AutoNavigationFocusesTheSelectedElementAndCtrlWheelStep
                    Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
     EXPECT_EQ(Tree()->currentItem(), NodeOf(a));
+}
+
+TEST_F(ExplorerFormTest, JumpingToAnErrorScrollsItsPageToIt)
+{
+    TBlock *after = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        after = Insert(FMain->Branch, blInstr, after);
+        Mark(after, clGreen, QStringLiteral("fine"));
+    }
+    Mark(after, clRed, QStringLiteral("wrong"));
+    FPage->Box->SetScrollBars();
+    ASSERT_EQ(FPage->Box->ScrollPos(), QPoint(0, 0));
+    ShowExplorer();
+    Form()->chkAutoNav->setChecked(true);
+    ASSERT_TRUE(Form()->SelectNextError(true));
+    EXPECT_EQ(Tree()->currentItem(), NodeOf(after));
+    const QRect shown = FPage->Box->GetDisplayRect();
+    const QRect edit(after->Statement()->mapTo(FPage->Box->Canvas(), QPoint(0, 0)),
+                     after->Statement()->size());
+    EXPECT_TRUE(shown.contains(edit)) << shown.y() << " " << edit.y();
+    EXPECT_EQ(GetMainForm()->focusWidget(), after->Statement());
 }
 
 TEST_F(ExplorerFormTest, WindowStateTravelsWithTheProjectFile)
