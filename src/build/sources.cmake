@@ -1,0 +1,7 @@
+list(APPEND TESSALINE_CORE_SOURCES
+  build/CompilerMessages.h build/CompilerMessages.cpp
+  build/BuildCommand.h build/BuildCommand.cpp
+  build/BuildSession.h build/BuildSession.cpp
+  build/BuildMarks.h build/BuildMarks.cpp
+  build/Build_Pane.h build/Build_Pane.cpp
+)
