@@ -1,4 +1,5 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -53,7 +54,8 @@ public:
 };
 
 const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+                              "[--image FILE] [--relayout] [--build | --run] "
+                              "[-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -63,6 +65,10 @@ const char *const helpText =
     "  --lang NAME               generate in the language NAME instead of the project's\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
+    "  --build                   compile the program; messages go to standard error as\n"
+    "                            FILE:LINE: BLOCK-PATH: text\n"
+    "  --run                     compile, then run the program with this standard input\n"
+    "                            and output; exits with the compiler's or the program's status\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -124,6 +130,8 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool build = false;
+    bool run = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -136,6 +144,8 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
+            (argument == QLatin1String("--run") ? run : build) = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -143,7 +153,7 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty())
+    if (projectFile.isEmpty() || ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -197,6 +207,8 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
                                  qUtf8Printable(failure));
                 }
+            } else if (!console->Failed && (build || run)) {
+                exitCode = CommandLineBuild::BuildProject(projectFile, run);
             } else if (!console->Failed) {
                 const TOutputLines lines = TInfra::GenerateProgram();
                 QString text;

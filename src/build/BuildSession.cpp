@@ -51,12 +51,10 @@ bool TBuildSession::Build(const TOutputLines &AProgram, const TLangDefinition &A
     FRunCommand = ALang.RunCommand.trimmed();
     FBuilt = false;
     FMessages.clear();
-    FLineObjects.clear();
+    FRows.Assign(AProgram);
     QString text;
-    for (const TOutputLine &line : AProgram) {
+    for (const TOutputLine &line : AProgram)
         text += line.Text + QLatin1Char('\n');
-        FLineObjects.append(line.Obj);
-    }
     // The compilers of this platform read their sources as UTF-8.
     QFile source(SourcePath());
     const QByteArray bytes = text.toUtf8();
@@ -114,6 +112,10 @@ bool TBuildSession::Start(const QStringList &ACommand, QString &AError)
     FOutDecoder = QStringDecoder(QStringDecoder::System);
     FErrDecoder = QStringDecoder(QStringDecoder::System);
     FStopped = false;
+    if (FForward && FState == TState::Running) {
+        FProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
+        FProcess->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    }
     connect(FProcess, &QProcess::readyReadStandardOutput, this,
             [this] { ReadChannel(QProcess::StandardOutput); });
     connect(FProcess, &QProcess::readyReadStandardError, this,
@@ -149,7 +151,9 @@ void TBuildSession::Finished(int AExitCode, QProcess::ExitStatus AStatus)
 {
     ReadChannel(QProcess::StandardOutput);
     ReadChannel(QProcess::StandardError);
+    // A process ended by a signal gives the signal's number as its exit code.
     FLastExitCode = AStatus == QProcess::NormalExit ? AExitCode : -1;
+    FLastSignal = AStatus == QProcess::NormalExit ? 0 : AExitCode;
     const TState finished = FState;
     FMessages += ParseCompilerOutput(FCollected, FSourceName);
     FCollected.clear();
@@ -191,15 +195,6 @@ bool TBuildSession::WaitForFinished(int AMilliseconds)
         return true;
     QProcess *process = FProcess;
     return process->waitForFinished(AMilliseconds) || !FProcess;
-}
-
-QObject *TBuildSession::ObjectOfLine(int ALine) const
-{
-    for (qsizetype row = qMin<qsizetype>(ALine, FLineObjects.size()) - 1; row >= 0; --row) {
-        if (FLineObjects[row])
-            return FLineObjects[row];
-    }
-    return nullptr;
 }
 
 QString TBuildSession::Folder() const

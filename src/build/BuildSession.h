@@ -1,6 +1,7 @@
 #pragma once
 
 #include "build/CompilerMessages.h"
+#include "build/MessageMapping.h"
 #include "services/Types.h"
 
 #include <QList>
@@ -50,14 +51,22 @@ public:
 
     TState State() const { return FState; }
     bool CanRun() const;
+    // True when the last build ended well (its compiler gave exit code 0 and was not stopped).
+    bool Built() const { return FBuilt; }
     const QList<TCompilerMessage> &Messages() const { return FMessages; }
     // The model object whose code is on the 1-based line ALine of the program (the nearest line
     // above that has one), or none; none also when that object is gone.
-    QObject *ObjectOfLine(int ALine) const;
+    QObject *ObjectOfLine(int ALine) const { return FRows.ObjectOfRow(ALine); }
+    const TRowObjects &Rows() const { return FRows; }
     QString SourcePath() const;
     QString SourceName() const { return FSourceName; }
     QString Folder() const;
+    // The exit code of the last process; -1 when it was ended by a signal (LastSignal).
     int LastExitCode() const { return FLastExitCode; }
+    int LastSignal() const { return FLastSignal; }
+    // With AForward the program of Run reads the standard input and writes to the standard output
+    // of this process directly (the command line); its error output still comes as Output.
+    void SetForwardChannels(bool AForward) { FForward = AForward; }
     // The arguments of the last command started.
     QStringList LastCommand() const { return FLastCommand; }
 
@@ -79,7 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> FFolder;
     QProcess *FProcess = nullptr;
     TState FState = TState::Idle;
-    QList<QPointer<QObject>> FLineObjects;
+    TRowObjects FRows;
     QList<TCompilerMessage> FMessages;
     QString FSourceName;
     QString FRunCommand;
@@ -89,5 +98,7 @@ private:
     QStringDecoder FErrDecoder{QStringDecoder::System};
     bool FBuilt = false;
     bool FStopped = false;
+    bool FForward = false;
     int FLastExitCode = 0;
+    int FLastSignal = 0;
 };

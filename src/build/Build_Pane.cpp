@@ -28,19 +28,6 @@ constexpr int flushIntervalMs = 40;
 
 constexpr int messageIndexRole = Qt::UserRole;
 
-QString SeverityText(TMessageSeverity ASeverity)
-{
-    switch (ASeverity) {
-    case TMessageSeverity::Error:
-        return QStringLiteral("error");
-    case TMessageSeverity::Warning:
-        return QStringLiteral("warning");
-    case TMessageSeverity::Note:
-        break;
-    }
-    return QStringLiteral("note");
-}
-
 } // namespace
 
 TBuildPane::TBuildPane(QWidget *AParent)
@@ -137,6 +124,7 @@ bool TBuildPane::BuildProgram()
     const TOutputLines program = TInfra::GenerateProgram();
     QString error;
     SetStatus(QStringLiteral("Building..."));
+    FStopRequested = false;
     if (!FSession.Build(program, *GInfra->CurrentLang(), project->Name,
                         project->GetMainBlock() != nullptr, error)) {
         FRunAfterBuild = false;
@@ -160,38 +148,13 @@ bool TBuildPane::RunProgram()
 void TBuildPane::StopProgram()
 {
     FRunAfterBuild = false;
+    FStopRequested = FSession.State() != TBuildSession::TState::Idle;
     FSession.Stop();
 }
 
 void TBuildPane::BuildFinished(bool ASucceeded)
 {
-    int errors = 0;
-    int warnings = 0;
-    const QList<TCompilerMessage> &messages = FSession.Messages();
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        const TCompilerMessage &message = messages[i];
-        QObject *object = IsSourceFile(message.File, FSession.SourceName())
-                              ? FSession.ObjectOfLine(message.Line)
-                              : nullptr;
-        if (object && message.Severity != TMessageSeverity::Note)
-            FMarks.Mark(object, message);
-        errors += message.Severity == TMessageSeverity::Error;
-        warnings += message.Severity == TMessageSeverity::Warning;
-        QString text = QStringLiteral("%1:%2: %3: %4")
-                           .arg(message.File)
-                           .arg(message.Line)
-                           .arg(SeverityText(message.Severity), message.Text);
-        if (object) {
-            const QString path = TBuildMarks::PathOf(object);
-            if (!path.isEmpty())
-                text += QStringLiteral("  [%1]").arg(path);
-        }
-        auto *item = new QListWidgetItem(text, FMessages);
-        item->setData(messageIndexRole, static_cast<int>(i));
-        item->setForeground(message.Severity == TMessageSeverity::Error     ? Qt::red
-                            : message.Severity == TMessageSeverity::Warning ? QColor(0x80, 0x80, 0)
-                                                                            : Qt::gray);
-    }
+    const auto [errors, warnings] = ShowMessages(0);
     if (ASucceeded) {
         SetStatus(warnings ? QStringLiteral("Built, %1 warning(s)").arg(warnings)
                            : QStringLiteral("Built"));
@@ -220,22 +183,46 @@ void TBuildPane::RunFinished(int AExitCode)
 {
     FlushOutput();
     // Run-time errors with a place (a traceback, a failed assertion) land on their blocks too.
-    const QList<TCompilerMessage> &messages = FSession.Messages();
-    for (qsizetype i = FMessages->count(); i < messages.size(); ++i) {
-        const TCompilerMessage &message = messages[i];
-        QObject *object = IsSourceFile(message.File, FSession.SourceName())
-                              ? FSession.ObjectOfLine(message.Line)
-                              : nullptr;
-        if (object)
+    ShowMessages(FMessages->count());
+    if (AExitCode >= 0)
+        SetStatus(QStringLiteral("Program ended with exit code %1").arg(AExitCode));
+    else if (FStopRequested)
+        SetStatus(QStringLiteral("Program stopped"));
+    else
+        SetStatus(QStringLiteral("Program ended by signal %1").arg(FSession.LastSignal()));
+}
+
+std::pair<int, int> TBuildPane::ShowMessages(qsizetype AFrom)
+{
+    int errors = 0;
+    int warnings = 0;
+    const QList<TMappedMessage> mapped =
+        MapMessages(FSession.Messages().mid(AFrom), FSession.Rows(), FSession.SourceName());
+    FMessages->setUpdatesEnabled(false);
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        const TCompilerMessage &message = mapped[i].Message;
+        QObject *object = mapped[i].Object;
+        if (object && message.Severity != TMessageSeverity::Note)
             FMarks.Mark(object, message);
-        auto *item = new QListWidgetItem(
-            QStringLiteral("%1:%2: %3").arg(message.File).arg(message.Line).arg(message.Text),
-            FMessages);
-        item->setData(messageIndexRole, static_cast<int>(i));
-        item->setForeground(Qt::red);
+        errors += message.Severity == TMessageSeverity::Error;
+        warnings += message.Severity == TMessageSeverity::Warning;
+        QString text = QStringLiteral("%1:%2: %3: %4")
+                           .arg(message.File)
+                           .arg(message.Line)
+                           .arg(SeverityText(message.Severity), message.Text);
+        if (object) {
+            const QString path = TBuildMarks::PathOf(object);
+            if (!path.isEmpty())
+                text += QStringLiteral("  [%1]").arg(path);
+        }
+        auto *item = new QListWidgetItem(text, FMessages);
+        item->setData(messageIndexRole, static_cast<int>(AFrom + i));
+        item->setForeground(message.Severity == TMessageSeverity::Error     ? Qt::red
+                            : message.Severity == TMessageSeverity::Warning ? QColor(0x80, 0x80, 0)
+                                                                            : Qt::gray);
     }
-    SetStatus(AExitCode < 0 ? QStringLiteral("Program stopped")
-                            : QStringLiteral("Program ended with exit code %1").arg(AExitCode));
+    FMessages->setUpdatesEnabled(true);
+    return {errors, warnings};
 }
 
 void TBuildPane::MessageActivated(QListWidgetItem *AItem)

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -55,6 +58,9 @@ public:
 private:
     void BuildFinished(bool ASucceeded);
     void RunFinished(int AExitCode);
+    // Lists the session's messages from AFrom on and marks their objects; the errors and the
+    // warnings among them.
+    std::pair<int, int> ShowMessages(qsizetype AFrom);
     void AppendOutput(const QString &AText);
     void MessageActivated(QListWidgetItem *AItem);
     void UpdateActions();
@@ -72,6 +78,7 @@ private:
     QTimer *FFlushTimer;
     QString FPendingOutput;
     bool FRunAfterBuild = false;
+    bool FStopRequested = false;
 };
 
 // Puts the build pane into a dock at the bottom of AMainWindow, hidden until asked for; the
