@@ -50,13 +50,18 @@ void TBuildMarks::Clear()
     }
 }
 
+TBlock *TBuildMarks::BlockOf(QObject *AObject)
+{
+    if (auto *block = qobject_cast<TBlock *>(AObject))
+        return block;
+    if (auto *statement = qobject_cast<TStatement *>(AObject))
+        return qobject_cast<TBlock *>(statement->parent());
+    return nullptr;
+}
+
 QString TBuildMarks::PathOf(QObject *AObject)
 {
-    auto *block = qobject_cast<TBlock *>(AObject);
-    if (!block) {
-        if (auto *statement = qobject_cast<TStatement *>(AObject))
-            block = qobject_cast<TBlock *>(statement->parent());
-    }
+    TBlock *block = BlockOf(AObject);
     if (!block) {
         if (auto *focus = dynamic_cast<IWithFocus *>(AObject))
             return focus->GetTreeNodeText(0);

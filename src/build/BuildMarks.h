@@ -7,6 +7,7 @@
 #include <QString>
 
 class QObject;
+class TBlock;
 class TStatement;
 
 // Compiler messages shown on the model objects whose code they are about: the statement of a
@@ -30,6 +31,8 @@ public:
     // The statement that shows messages about AObject: the object itself when it is one, else
     // the statement of a block; none for other objects.
     static TStatement *StatementOf(QObject *AObject);
+    // The block of AObject: the object itself, or the block a statement is in; else none.
+    static TBlock *BlockOf(QObject *AObject);
     // Names the place of AObject for a reader of a message: function, page and block, e.g.
     // "main / mainPage / Instr 12 «i := x»".
     static QString PathOf(QObject *AObject);

@@ -1,10 +1,13 @@
 #include "build/Build_Pane.h"
 
 #include "codegen/LangDefinition.h"
+#include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Interfaces.h"
+#include "ui/Forms.h"
+#include "ui/Main_Form.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -14,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -22,9 +26,11 @@ namespace {
 
 // The output view keeps this many lines; older ones go, so a chatty program cannot fill memory.
 constexpr int maxOutputLines = 20000;
-// Output is shown in batches at this interval, so that a program writing fast cannot starve
-// the event loop.
+// Output is shown in batches at this interval, and a batch goes into the view in pieces of at
+// most flushPieceChars with a turn of the event loop between them, so that a program writing
+// fast cannot freeze the window.
 constexpr int flushIntervalMs = 40;
+constexpr qsizetype flushPieceChars = 32 * 1024;
 
 constexpr int messageIndexRole = Qt::UserRole;
 
@@ -32,6 +38,7 @@ constexpr int messageIndexRole = Qt::UserRole;
 
 TBuildPane::TBuildPane(QWidget *AParent)
     : TBaseForm(AParent)
+    , FBacklog(maxOutputLines)
 {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("BuildPane"));
@@ -78,7 +85,11 @@ TBuildPane::TBuildPane(QWidget *AParent)
     FFlushTimer = new QTimer(this);
     FFlushTimer->setInterval(flushIntervalMs);
     FFlushTimer->setSingleShot(true);
-    connect(FFlushTimer, &QTimer::timeout, this, &TBuildPane::FlushOutput);
+    connect(FFlushTimer, &QTimer::timeout, this, [this] {
+        ShowOutputPiece();
+        if (!FBacklog.IsEmpty())
+            FFlushTimer->start(0);
+    });
 
     connect(&FSession, &TBuildSession::Output, this,
             [this](const QString &AText, bool) { AppendOutput(AText); });
@@ -106,7 +117,7 @@ void TBuildPane::ResetForm()
     FSession.WaitForFinished(3000);
     FMarks.Clear();
     FMessages->clear();
-    FPendingOutput.clear();
+    FBacklog.Clear();
     FOutput->clear();
     SetStatus(QString());
     UpdateActions();
@@ -119,7 +130,7 @@ bool TBuildPane::BuildProgram()
         return false;
     FMarks.Clear();
     FMessages->clear();
-    FPendingOutput.clear();
+    FBacklog.Clear();
     FOutput->clear();
     const TOutputLines program = TInfra::GenerateProgram();
     QString error;
@@ -181,7 +192,6 @@ void TBuildPane::BuildFinished(bool ASucceeded)
 
 void TBuildPane::RunFinished(int AExitCode)
 {
-    FlushOutput();
     // Run-time errors with a place (a traceback, a failed assertion) land on their blocks too.
     ShowMessages(FMessages->count());
     if (AExitCode >= 0)
@@ -237,6 +247,14 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
     if (SelectCodeRow)
         SelectCodeRow(message.Line);
     QObject *object = FSession.ObjectOfLine(message.Line);
+    // The block's page comes forward, scrolled to the block.
+    if (TBlock *block = TBuildMarks::BlockOf(object)) {
+        TBlockTabSheet *page = block->Page();
+        if (TMainForm *mainForm = GetMainForm(); mainForm && page) {
+            mainForm->PageControl()->setCurrentWidget(page);
+            page->Box->ensureWidgetVisible(block);
+        }
+    }
     if (auto *focus = dynamic_cast<IWithFocus *>(object); focus && focus->CanBeFocused()) {
         TFocusInfo info;
         focus->RetrieveFocus(info);
@@ -245,28 +263,30 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
 
 void TBuildPane::AppendOutput(const QString &AText)
 {
-    FPendingOutput += AText;
+    FBacklog.Append(AText);
     if (!FFlushTimer->isActive())
-        FFlushTimer->start();
+        FFlushTimer->start(flushIntervalMs);
 }
 
-void TBuildPane::FlushOutput()
+void TBuildPane::ShowOutputPiece()
 {
-    if (FPendingOutput.isEmpty())
+    bool clearView = false;
+    const QString text = FBacklog.Take(flushPieceChars, clearView);
+    if (clearView)
+        FOutput->clear();
+    if (text.isEmpty())
         return;
-    QString text = std::exchange(FPendingOutput, {});
-    // Only the lines the view keeps are worth laying out.
-    qsizetype start = text.size();
-    for (int lines = 0; start > 0 && lines <= maxOutputLines; --start) {
-        if (text[start - 1] == QLatin1Char('\n'))
-            ++lines;
-    }
-    if (start > 0)
-        text = text.mid(start);
     QTextCursor cursor(FOutput->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     FOutput->ensureCursorVisible();
+}
+
+void TBuildPane::FlushOutput()
+{
+    FFlushTimer->stop();
+    while (!FBacklog.IsEmpty())
+        ShowOutputPiece();
 }
 
 void TBuildPane::UpdateActions()

@@ -2,6 +2,7 @@
 
 #include "build/BuildMarks.h"
 #include "build/BuildSession.h"
+#include "build/OutputBacklog.h"
 #include "ui/Base_Form.h"
 
 #include <QString>
@@ -48,7 +49,7 @@ public:
     QPlainTextEdit *OutputView() const { return FOutput; }
     QLineEdit *InputLine() const { return FInput; }
     QString StatusText() const;
-    // The text waiting to be shown in the output view goes there now.
+    // All the text waiting to be shown in the output view goes there now (tests).
     void FlushOutput();
 
     // Run when a message is clicked, before the object is focused: the code editor selects the
@@ -62,6 +63,8 @@ private:
     // warnings among them.
     std::pair<int, int> ShowMessages(qsizetype AFrom);
     void AppendOutput(const QString &AText);
+    // The next piece of the waiting output goes into the view.
+    void ShowOutputPiece();
     void MessageActivated(QListWidgetItem *AItem);
     void UpdateActions();
     void SetStatus(const QString &AText);
@@ -76,7 +79,7 @@ private:
     QLineEdit *FInput;
     QLabel *FStatus;
     QTimer *FFlushTimer;
-    QString FPendingOutput;
+    TOutputBacklog FBacklog;
     bool FRunAfterBuild = false;
     bool FStopRequested = false;
 };

@@ -5,5 +5,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   build/BuildSession.h build/BuildSession.cpp
   build/BuildMarks.h build/BuildMarks.cpp
   build/CommandLineBuild.h build/CommandLineBuild.cpp
+  build/OutputBacklog.h build/OutputBacklog.cpp
   build/Build_Pane.h build/Build_Pane.cpp
 )

@@ -8,11 +8,15 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
+#include "ui/Main_Form.h"
+#include "flowchart/BlockTabSheet.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 
 #include <functional>
@@ -34,8 +38,8 @@ void PrintTo(const TLanguageCase &ACase, std::ostream *AStream)
     *AStream << ACase.Folder;
 }
 
-// The shipped definitions, a project opened from an end-to-end fixture, and the build pane.
-class BuildPaneTest : public TProcessFixture, public ::testing::WithParamInterface<TLanguageCase>
+// The shipped definitions, a project opened from a fixture, and the build pane, shown.
+class TPaneFixture : public TProcessFixture
 {
 protected:
     QString DefinitionsDir() const override
@@ -43,29 +47,26 @@ protected:
         return QStringLiteral(TESSALINE_SOURCE_DIR "/LanguageDefinitions");
     }
 
-    void SetUp() override
+    // Opens the project at APath in ALanguage; skips the test without ATool.
+    void Open(const char *ALanguage, const QString &APath, const char *ATool)
     {
-        TProcessFixture::SetUp();
-        const TLanguageCase &testCase = GetParam();
-        if (QStandardPaths::findExecutable(QString::fromLatin1(testCase.Tool)).isEmpty())
-            GTEST_SKIP() << testCase.Tool << " is not installed";
+        if (QStandardPaths::findExecutable(QString::fromLatin1(ATool)).isEmpty())
+            GTEST_SKIP() << ATool << " is not installed";
         WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\n"));
         StartProcess();
         ASSERT_TRUE(CreateApplicationForms());
-        GSettings->SetCurrentLangName(QString::fromLatin1(testCase.Language));
+        GSettings->SetCurrentLangName(QString::fromLatin1(ALanguage));
         FProject = TProject::GetInstance();
-        const QString path =
-            QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/%1/%2/project.xml")
-                .arg(QString::fromLatin1(testCase.Folder), QString::fromLatin1(testCase.Fixture));
         const QString read = TXMLProcessor::ImportFromXMLFile(
             [this](const QDomElement &ARoot, TImportMode AMode) {
                 return FProject->ImportFromXML(ARoot, AMode);
             },
-            impAll, path);
+            impAll, APath);
         ASSERT_FALSE(read.isEmpty());
         FProject->Name = QStringLiteral("project");
         FProject->ChangingOn = true;
         FPane = std::make_unique<TBuildPane>();
+        FPane->show();
         connect();
     }
 
@@ -87,6 +88,15 @@ protected:
                                  !AIsError)
                                  FProgramOutput += AText;
                          });
+    }
+
+    // Clicks the pane's tool button of AAction, as the user does.
+    void Click(QAction *AAction)
+    {
+        QWidget *button = FPane->findChild<QToolBar *>()->widgetForAction(AAction);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     bool WaitUntil(const std::function<bool()> &ACondition, int ASeconds = 120)
@@ -115,6 +125,20 @@ protected:
     QString FProgramOutput;
 };
 
+class BuildPaneTest : public TPaneFixture, public ::testing::WithParamInterface<TLanguageCase>
+{
+protected:
+    void SetUp() override
+    {
+        TPaneFixture::SetUp();
+        const TLanguageCase &testCase = GetParam();
+        Open(testCase.Language,
+             QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/%1/%2/project.xml")
+                 .arg(QString::fromLatin1(testCase.Folder), QString::fromLatin1(testCase.Fixture)),
+             testCase.Tool);
+    }
+};
+
 TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
 {
     const TLanguageCase &testCase = GetParam();
@@ -122,7 +146,7 @@ TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
     ASSERT_NE(faulty, nullptr);
     faulty->Statement()->setText(QString::fromUtf8(testCase.Faulty));
 
-    FPane->BuildAction()->trigger();
+    Click(FPane->BuildAction());
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(FPane->Session().CanRun());
     EXPECT_EQ(FPane->Session().LastCommand().value(1).isEmpty(), false);
@@ -132,7 +156,8 @@ TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
     EXPECT_EQ(faulty->Statement()->FontColor(), clRed);
     EXPECT_EQ(FProject->CountErrWarn().ErrorCount >= 1, true);
 
-    // The message names the block, and a click on it brings the block's page forward.
+    // The message names the block, and a click on it selects its row in the code editor, brings
+    // the block's page forward and focuses the block.
     QListWidget *list = FPane->MessageList();
     ASSERT_GT(list->count(), 0);
     int row = -1;
@@ -143,14 +168,23 @@ TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
     ASSERT_GE(row, 0);
     int selectedRow = 0;
     TBuildPane::SelectCodeRow = [&selectedRow](int ARow) { selectedRow = ARow; };
+    QTabWidget *pages = GetMainForm()->PageControl();
+    pages->setCurrentWidget(FProject->GetPage(QStringLiteral("other"), true));
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     TBuildPane::SelectCodeRow = nullptr;
     EXPECT_EQ(FPane->Session().ObjectOfLine(selectedRow), faulty);
+    EXPECT_EQ(pages->currentWidget(), faulty->Page());
+    EXPECT_EQ(faulty->window()->focusWidget(), faulty->Statement());
 
-    // Fixed, the next build takes the mark away.
+    // The next build takes the mark away, and so does an edit of the statement.
+    Click(FPane->BuildAction());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(faulty->Statement()->toolTip().contains(QString::fromUtf8(testCase.Complaint)));
+    faulty->Statement()->setText(QString::fromUtf8(testCase.Faulty) + QLatin1Char(' '));
+    EXPECT_FALSE(faulty->Statement()->toolTip().contains(QString::fromUtf8(testCase.Complaint)));
     faulty->Statement()->setText(QString());
-    FPane->BuildAction()->trigger();
+    Click(FPane->BuildAction());
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(faulty->Statement()->toolTip().contains(QString::fromUtf8(testCase.Complaint)));
 }
@@ -163,7 +197,7 @@ TEST_P(BuildPaneTest, RunReadsTheTypedInputAndShowsTheOutput)
             .arg(QString::fromLatin1(testCase.Folder), QString::fromLatin1(testCase.Fixture));
     const QStringList input = ReadTextFile(dir + QStringLiteral("input.txt"))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    FPane->RunAction()->trigger();
+    Click(FPane->RunAction());
     ASSERT_TRUE(WaitUntil([this] {
         return FPane->Session().State() == TBuildSession::TState::Running ||
                (FPane->Session().State() == TBuildSession::TState::Idle &&
@@ -186,14 +220,17 @@ TEST_P(BuildPaneTest, RunReadsTheTypedInputAndShowsTheOutput)
 TEST_P(BuildPaneTest, StopEndsAProgramThatWaitsForever)
 {
     // The fixture reads its input; without any the program waits for it until stopped.
-    FPane->RunAction()->trigger();
+    EXPECT_FALSE(FPane->StopAction()->isEnabled());
+    Click(FPane->RunAction());
     ASSERT_TRUE(
         WaitUntil([this] { return FPane->Session().State() == TBuildSession::TState::Running; }));
     QTest::qWait(100);
     EXPECT_EQ(FPane->Session().State(), TBuildSession::TState::Running);
-    FPane->StopAction()->trigger();
+    EXPECT_FALSE(FPane->RunAction()->isEnabled());
+    Click(FPane->StopAction());
     ASSERT_TRUE(WaitIdle());
     EXPECT_NE(FPane->Session().LastExitCode(), 0);
+    EXPECT_TRUE(FPane->StatusText().contains(QStringLiteral("stopped")));
 }
 
 INSTANTIATE_TEST_SUITE_P(RealCompilers, BuildPaneTest,
@@ -204,10 +241,74 @@ INSTANTIATE_TEST_SUITE_P(RealCompilers, BuildPaneTest,
                                                          "undefinedName = 1", "undeclared"},
                                            TLanguageCase{"java", "arithmetic_io", "Java", "javac",
                                                          "undefinedName = 1", "cannot find symbol"},
-                                           TLanguageCase{"python", "arithmetic", "Python 3",
+                                           TLanguageCase{"python", "input_output", "Python 3",
                                                          "python3", "x = = 1", "SyntaxError"}),
                          [](const ::testing::TestParamInfo<TLanguageCase> &AInfo) {
                              return std::string(AInfo.param.Folder);
                          });
+
+// A run-time error with a place lands on its block like a compiler message.
+struct TRunTimeCase
+{
+    const char *Fixture; // under tests/fixtures/build
+    const char *Language;
+    const char *Tool;
+    const char *Statement; // of the block that fails
+    const char *Text;      // part of the message
+    const char *Status;    // part of the pane's status afterwards
+};
+
+void PrintTo(const TRunTimeCase &ACase, std::ostream *AStream)
+{
+    *AStream << ACase.Fixture;
+}
+
+class RunTimeErrorTest : public TPaneFixture, public ::testing::WithParamInterface<TRunTimeCase>
+{
+protected:
+    void SetUp() override
+    {
+        TPaneFixture::SetUp();
+        Open(GetParam().Language,
+             QStringLiteral(TESSALINE_FIXTURES_DIR "/build/%1/project.xml")
+                 .arg(QString::fromLatin1(GetParam().Fixture)),
+             GetParam().Tool);
+    }
+};
+
+TEST_P(RunTimeErrorTest, MarksTheFailingBlock)
+{
+    const TRunTimeCase &testCase = GetParam();
+    TBlock *failing = nullptr;
+    for (TBlock *block : FProject->GetMainBlock()->Branch->Blocks()) {
+        if (block->Statement() &&
+            block->Statement()->text() == QString::fromUtf8(testCase.Statement))
+            failing = block;
+    }
+    ASSERT_NE(failing, nullptr);
+    Click(FPane->RunAction());
+    ASSERT_TRUE(WaitUntil([this] {
+        return FPane->Session().State() == TBuildSession::TState::Idle &&
+               FPane->StatusText().contains(QStringLiteral("Program"));
+    })) << FPane->StatusText().toStdString();
+    EXPECT_TRUE(FPane->StatusText().contains(QString::fromUtf8(testCase.Status)))
+        << FPane->StatusText().toStdString();
+    EXPECT_EQ(failing->Statement()->FontColor(), clRed);
+    EXPECT_TRUE(failing->Statement()->toolTip().contains(QString::fromUtf8(testCase.Text)))
+        << failing->Statement()->toolTip().toStdString();
+    ASSERT_EQ(FPane->MessageList()->count(), 1);
+    EXPECT_TRUE(FPane->MessageList()->item(0)->text().contains(QString::fromUtf8(testCase.Text)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealCompilers, RunTimeErrorTest,
+    ::testing::Values(TRunTimeCase{"runtime_python", "Python 3", "python3", "y = 1 // x",
+                                   "ZeroDivisionError", "exit code 1"},
+                      // A failed assertion aborts the program: SIGABRT.
+                      TRunTimeCase{"runtime_c", "ANSI C", "gcc", "assert(x == 4)",
+                                   "Assertion `x == 4' failed.", "signal 6"}),
+    [](const ::testing::TestParamInfo<TRunTimeCase> &AInfo) {
+        return std::string(AInfo.param.Fixture);
+    });
 
 } // namespace
