@@ -858,14 +858,18 @@ void TBlock::PaintGraphic(QPainter &APainter)
     if (page)
         page->DrawI = false;
     const QColor background = ToQColor(page ? page->Box->Color() : GSettings->DesktopColor());
-    APainter.fillRect(QRect(QPoint(0, 0), GraphicSize()), background);
-    render(&APainter, QPoint(1, 1), QRegion(), QWidget::DrawChildren);
+    // Within a clip of the caller (one band of a picture) only that part is painted.
+    QRect area(QPoint(0, 0), GraphicSize());
+    if (APainter.hasClipping())
+        area &= APainter.clipBoundingRect().toAlignedRect();
+    APainter.fillRect(area, background);
+    RenderWidgetPart(this, APainter, QPoint(1, 1), area);
     const QPoint origin = mapTo(window(), QPoint(0, 0));
     for (QWidget *comment : GetExportComments()) {
         if (comment->isHidden())
             continue;
         const QPoint at = comment->mapTo(window(), QPoint(0, 0)) - origin + QPoint(1, 1);
-        comment->render(&APainter, at, QRegion(), QWidget::DrawChildren);
+        RenderWidgetPart(comment, APainter, at, area);
     }
     if (page)
         page->DrawI = drawI;
