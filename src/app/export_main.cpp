@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -103,11 +104,8 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 {
     if (TMainForm *mainForm = GetMainForm())
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
-    if (AFormat == gfSVG || AFormat == gfPDF)
-        return GraphicExport::SaveVector(*AProject, AFile, AFormat, AProject->Name);
-    QImage image;
-    AProject->ExportToGraphic(image);
-    return GraphicExport::SaveBitmap(image, AFile, AFormat);
+    // Bitmaps are painted band by band: a picture of any size fits in memory.
+    return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
 }
 
 } // namespace
@@ -233,10 +231,12 @@ int main(int argc, char *argv[])
                 }
             }
         }
-        // Events posted while the project was built go first, so that freeing thousands of
-        // controls does not search a long queue for each of them.
-        QCoreApplication::sendPostedEvents();
-        TInfra::Reset();
+        // The output is written and closed: the operating system frees the project with the
+        // process, far faster than freeing thousands of blocks one by one. Nothing is left
+        // to save (the settings of an export live in a temporary folder, removed here).
+        std::fflush(nullptr);
+        settingsDir.remove();
+        std::_Exit(exitCode);
     }
     DestroyApplicationForms();
     TInfra::FreeProcessObjects();
