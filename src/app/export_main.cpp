@@ -7,6 +7,7 @@
 #include "services/DialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
+#include "services/SafeSave.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -54,7 +54,7 @@ public:
 int Usage()
 {
     std::fprintf(stderr, "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                         "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n");
+                         "[--image FILE] [--relayout] [--strict] [-langDefinitionsDir=DIR]\n");
     return 2;
 }
 
@@ -89,6 +89,32 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
     return GraphicExport::SaveBitmap(image, AFile, AFormat);
 }
 
+// Writes the generated program to AFile, or to standard output when AFile is empty; a regular
+// file is replaced only once the new text is complete, a device or a FIFO is written straight.
+bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
+{
+    if (AFile.isEmpty()) {
+        std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    const QString failure = SafeSaveFile(AFile, ABytes);
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(AFile),
+                     qUtf8Printable(failure));
+    return failure.isEmpty();
+}
+
+// Tells on standard error how many statements are marked as errors and warnings, as the
+// explorer counts them; answers whether there are errors.
+bool ReportErrWarn(const TProject &AProject)
+{
+    const TErrWarnCount count = AProject.CountErrWarn();
+    if (count.ErrorCount > 0 || count.WarningCount > 0)
+        std::fprintf(stderr, "tessaline-export: %d error(s), %d warning(s)\n", count.ErrorCount,
+                     count.WarningCount);
+    return count.ErrorCount > 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -105,6 +131,7 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool strict = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -117,6 +144,8 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--strict"))
+            strict = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -183,23 +212,9 @@ int main(int argc, char *argv[])
                 QString text;
                 for (const TOutputLine &line : lines)
                     text += line.Text + QLatin1Char('\n');
-                if (!console->Failed && !lines.isEmpty()) {
-                    const QByteArray bytes = text.toUtf8();
-                    if (outputFile.isEmpty()) {
-                        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
-                                    stdout);
-                        exitCode = std::fflush(stdout) == 0 ? 0 : 1;
-                    } else {
-                        QSaveFile file(outputFile);
-                        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                            file.commit())
-                            exitCode = 0;
-                        else
-                            std::fprintf(stderr, "tessaline-export: %s: %s\n",
-                                         qUtf8Printable(outputFile),
-                                         qUtf8Printable(file.errorString()));
-                    }
-                }
+                const bool errors = ReportErrWarn(*project);
+                if (!console->Failed && !lines.isEmpty() && WriteProgram(outputFile, text.toUtf8()))
+                    exitCode = strict && errors ? 1 : 0;
             }
         }
         // Events posted while the project was built go first, so that freeing thousands of

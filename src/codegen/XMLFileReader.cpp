@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <exception>
@@ -24,6 +25,33 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
     AError.Line = static_cast<int>(AReader.lineNumber());
     AError.Column = static_cast<int>(AReader.columnNumber());
     AError.Reason = AReader.errorString();
+}
+
+// False, with AError filled, when elements nest deeper than MaxXMLDepth. Only the nesting is
+// looked at: the text is parsed for good afterwards, which reports any other fault.
+bool CheckDepth(const QByteArray &AData, TXMLParseError &AError)
+{
+    QXmlStreamReader reader(AData);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxXMLDepth) {
+                reader.raiseError(
+                    QStringLiteral("elements are nested deeper than %1 levels").arg(MaxXMLDepth));
+                FillError(reader, AError);
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // Builds the tree token by token, so that whitespace-only text survives.
@@ -86,6 +114,8 @@ bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument 
                      TXMLParseError &AError)
 {
     ADoc = QDomDocument();
+    if (!CheckDepth(AData, AError))
+        return false;
     QXmlStreamReader reader(AData);
     reader.setNamespaceProcessing(false);
     if (APreserveSpace) {
@@ -112,7 +142,11 @@ QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode
     TError error = errNone;
     QString detail;
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device would block the read or never end: only regular files are read.
+    if (!QFileInfo(AFileName).isFile()) {
+        error = errIO;
+        detail = TranslateFormatted(QStringLiteral("NotRegularFile"), {AFileName});
+    } else if (!file.open(QIODevice::ReadOnly)) {
         error = errIO;
         detail = file.errorString();
     } else {

@@ -9,5 +9,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/DataTypeCombo.cpp
   services/GraphicExport.h services/GraphicExport.cpp
   services/Printing.h services/Printing.cpp
+  services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
 )
