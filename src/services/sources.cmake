@@ -11,4 +11,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
+  services/ProgramInfo.h services/ProgramInfo.cpp
 )
