@@ -46,9 +46,12 @@ void TMemoEx::SetWordWrap(bool AValue)
 
 void TMemoEx::SetAlignment(Qt::Alignment AAlignment)
 {
-    const int scroll = verticalScrollBar()->value();
     FAlignment = AAlignment;
     QTextOption option = document()->defaultTextOption();
+    // A new option lays the whole text out again, which a long text feels.
+    if (option.alignment() == AAlignment)
+        return;
+    const int scroll = verticalScrollBar()->value();
     option.setAlignment(AAlignment);
     document()->setDefaultTextOption(option);
     verticalScrollBar()->setValue(scroll);
