@@ -1,5 +1,8 @@
 #include "ui/Forms.h"
 
+#include "editor/Editor_Form.h"
+#include "editor/GoTo_Form.h"
+#include "editor/Help_Form.h"
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
@@ -13,12 +16,15 @@
 namespace {
 
 TMainForm *MainFormInstance = nullptr;
+TSettingsForm *SettingsFormInstance = nullptr;
+TToolboxForm *ToolboxFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
-TSettingsForm *SettingsFormInstance = nullptr;
-TToolboxForm *ToolboxFormInstance = nullptr;
+TEditorForm *EditorFormInstance = nullptr;
 TExplorerForm *ExplorerFormInstance = nullptr;
+TGoToForm *GoToFormInstance = nullptr;
+THelpForm *HelpFormInstance = nullptr;
 TNavigatorForm *NavigatorFormInstance = nullptr;
 
 } // namespace
@@ -31,7 +37,10 @@ bool CreateApplicationForms()
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
+    EditorFormInstance = new TEditorForm;
     ExplorerFormInstance = new TExplorerForm;
+    GoToFormInstance = new TGoToForm;
+    HelpFormInstance = new THelpForm;
     NavigatorFormInstance = new TNavigatorForm;
     return TInfra::LoadWindowLabels();
 }
@@ -40,8 +49,14 @@ void DestroyApplicationForms()
 {
     delete NavigatorFormInstance;
     NavigatorFormInstance = nullptr;
+    delete HelpFormInstance;
+    HelpFormInstance = nullptr;
+    delete GoToFormInstance;
+    GoToFormInstance = nullptr;
     delete ExplorerFormInstance;
     ExplorerFormInstance = nullptr;
+    delete EditorFormInstance;
+    EditorFormInstance = nullptr;
     delete FunctionsFormInstance;
     FunctionsFormInstance = nullptr;
     delete DeclarationsFormInstance;
@@ -74,6 +89,11 @@ TDeclarationsForm *GetDeclarationsForm()
 TFunctionsForm *GetFunctionsForm()
 {
     return FunctionsFormInstance;
+}
+
+TEditorForm *GetEditorForm()
+{
+    return EditorFormInstance;
 }
 
 TToolboxForm *GetToolboxForm()

@@ -2,6 +2,7 @@
 
 class TDataTypesForm;
 class TDeclarationsForm;
+class TEditorForm;
 class TExplorerForm;
 class TFunctionsForm;
 class TMainForm;
@@ -18,6 +19,7 @@ TMainForm *GetMainForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
+TEditorForm *GetEditorForm();
 TToolboxForm *GetToolboxForm();
 TSettingsForm *GetSettingsForm();
 

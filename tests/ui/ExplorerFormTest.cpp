@@ -7,6 +7,7 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
+#include "flowchart/StatementEditor.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/TreeNodeWithFriend.h"
@@ -73,6 +74,13 @@ protected:
         Mark(second, ASecond, QStringLiteral("second second second"));
         ShowExplorer();
         return {first, second};
+    }
+    // The keyboard focus is in AStatement: on it, or in the line edit that edits it.
+    static bool FocusIn(TStatement *AStatement)
+    {
+        QWidget *focus = GetMainForm()->focusWidget();
+        return focus == AStatement || (TStatementEditor::EditorOf(AStatement) &&
+                                       focus == TStatementEditor::EditorOf(AStatement));
     }
     static int NodeCount() { return static_cast<int>(Form()->AllNodes().size()); }
     // The explorer window shown, which builds the tree.
@@ -284,7 +292,7 @@ TEST_F(ExplorerFormTest, AutoNavigationFocusesTheSelectedElementAndCtrlWheelStep
     Form()->chkAutoNav->click();
     ASSERT_TRUE(Form()->chkAutoNav->isChecked());
     Tree()->setCurrentItem(NodeOf(a));
-    EXPECT_EQ(GetMainForm()->focusWidget(), a->Statement());
+    EXPECT_TRUE(FocusIn(a->Statement()));
 
     QWidget *viewport = Tree()->viewport();
     const QPoint at = viewport->rect().center();
@@ -292,7 +300,7 @@ TEST_F(ExplorerFormTest, AutoNavigationFocusesTheSelectedElementAndCtrlWheelStep
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &down);
     EXPECT_EQ(Tree()->currentItem(), NodeOf(b));
-    EXPECT_EQ(GetMainForm()->focusWidget(), b->Statement());
+    EXPECT_TRUE(FocusIn(b->Statement()));
     QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
@@ -317,7 +325,7 @@ TEST_F(ExplorerFormTest, JumpingToAnErrorScrollsItsPageToIt)
     const QRect edit(after->Statement()->mapTo(FPage->Box->Canvas(), QPoint(0, 0)),
                      after->Statement()->size());
     EXPECT_TRUE(shown.contains(edit)) << shown.y() << " " << edit.y();
-    EXPECT_EQ(GetMainForm()->focusWidget(), after->Statement());
+    EXPECT_TRUE(FocusIn(after->Statement()));
 }
 
 TEST_F(ExplorerFormTest, WindowStateTravelsWithTheProjectFile)
