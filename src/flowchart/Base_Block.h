@@ -99,6 +99,13 @@ public:
     virtual bool CanResize(int ANewWidth, int ANewHeight);
 
     virtual void OnFontChanged() {}
+    // The block's font, taken by the block, every control in it and its child blocks
+    // (Base_Block_Font.cpp); a new size or font then lets each block place its edits again.
+    // AStyle is the stored style set (bold 1, italic 2, underline 4, strikeout 8).
+    void SetFontStyle(int AStyle);
+    void SetFontSize(int ASize);
+    void SetFont(const QFont &AFont);
+    QFont GetFont() const { return font(); }
     virtual QObject *GetUndoObject() { return this; }
     virtual TBlockTabSheet *Page() const;
     virtual void MoveComments(int ALeft, int ATop);

@@ -1,9 +1,11 @@
 #pragma once
 
+class TAboutForm;
 class TDataTypesForm;
 class TDeclarationsForm;
 class TFunctionsForm;
 class TMainForm;
+class TMemoEditorForm;
 
 // Creates the program's windows in their order and then applies the window texts of the
 // translation file; false when no texts could be loaded at all.
@@ -11,6 +13,8 @@ bool CreateApplicationForms();
 // Frees every window, the main window last.
 void DestroyApplicationForms();
 TMainForm *GetMainForm();
+TAboutForm *GetAboutForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
+TMemoEditorForm *GetMemoEditorForm();
