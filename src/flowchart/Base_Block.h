@@ -52,6 +52,8 @@ struct TBlockHooks
     std::function<void()> RepaintOverview;
     // The cursor shown over an insertion arrow: the toolbox's insertion cursor.
     std::function<QCursor()> InsertCursor;
+    // The undo store now holds another object or nothing (Undo Remove follows it).
+    std::function<void()> UndoStoreChanged;
 };
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it

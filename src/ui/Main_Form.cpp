@@ -60,6 +60,7 @@ TMainForm::~TMainForm()
     TBlock::Hooks.CopyBlock = nullptr;
     TBlock::Hooks.CutBlock = nullptr;
     TBlock::Hooks.PasteBlock = nullptr;
+    TBlock::Hooks.UndoStoreChanged = nullptr;
     TProject::OnChanged = nullptr;
     TProject::OnSaved = nullptr;
     TProject::PagePopupPoint = nullptr;
@@ -179,6 +180,10 @@ void TMainForm::InstallHooks()
         miCutClick();
     };
     TBlock::Hooks.PasteBlock = [this](TBlock *ATarget) { InsertAtArrow(ATarget, blUnknown); };
+    // Ctrl+U works at once, not only after the Project menu was opened.
+    TBlock::Hooks.UndoStoreChanged = [this] {
+        SetEnabled(QStringLiteral("miUndoRemove"), TBlock::UndoObject() != nullptr);
+    };
     TProject::OnChanged = [this] { SetChanged(); };
     TProject::OnSaved = [this](const QString &AFile) { AcceptFile(AFile); };
     TProject::PagePopupPoint = [this] {

@@ -203,6 +203,8 @@ private:
     // The page menu's target as a block or comment; null otherwise.
     TBlock *TargetBlock() const;
     class TComment *TargetComment() const;
+    // The memo a target offers: a block's, or a comment itself; null when none.
+    static class TMemoEx *MemoOf(QWidget *ATarget);
     TBlockTabSheet *TargetPage() const;
     // The block's arrow highlighting goes when the page menu has closed.
     void PageMenuClosed();

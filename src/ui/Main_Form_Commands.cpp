@@ -373,18 +373,17 @@ void TMainForm::miForOrderClick(bool ADescOrder)
         forBlock->SetDescOrder(ADescOrder);
 }
 
-namespace {
-
-TMemoEx *MemoOf(QWidget *ATarget)
+TMemoEx *TMainForm::MemoOf(QWidget *ATarget)
 {
     if (auto *block = qobject_cast<TBlock *>(ATarget))
         return block->ExistingMemo();
+    // A comment is a memo itself.
+    if (auto *memo = qobject_cast<TMemoEx *>(ATarget))
+        return memo;
     if (auto *withMemo = dynamic_cast<IMemoEx *>(ATarget))
         return withMemo->GetMemoEx();
     return nullptr;
 }
-
-} // namespace
 
 void TMainForm::miMemoVScrollClick()
 {

@@ -228,11 +228,7 @@ void TMainForm::PreparePageMenu(QWidget *ATarget, const QPoint &APoint)
     SetEnabled(QStringLiteral("miPaste"),
                undoHoldsFunction || (copyObject && TInfra::IsValidControl(copyObject)));
 
-    TMemoEx *targetMemo = nullptr;
-    if (auto *block = qobject_cast<TBlock *>(ATarget))
-        targetMemo = block->ExistingMemo();
-    else if (auto *withMemo = dynamic_cast<IMemoEx *>(ATarget))
-        targetMemo = withMemo->GetMemoEx();
+    TMemoEx *targetMemo = MemoOf(ATarget);
     SetVisible(QStringLiteral("miMemo"), targetMemo && targetMemo->isVisible());
 
     QFont targetFont;
