@@ -1,4 +1,5 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -53,7 +55,8 @@ public:
 };
 
 const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+                              "[--image FILE] [--relayout] [--build | --run] "
+                              "[-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -63,6 +66,10 @@ const char *const helpText =
     "  --lang NAME               generate in the language NAME instead of the project's\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
+    "  --build                   compile the program; messages go to standard error as\n"
+    "                            FILE:LINE: BLOCK-PATH: text\n"
+    "  --run                     compile, then run the program with this standard input\n"
+    "                            and output; exits with the compiler's or the program's status\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -97,11 +104,8 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 {
     if (TMainForm *mainForm = GetMainForm())
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
-    if (AFormat == gfSVG || AFormat == gfPDF)
-        return GraphicExport::SaveVector(*AProject, AFile, AFormat, AProject->Name);
-    QImage image;
-    AProject->ExportToGraphic(image);
-    return GraphicExport::SaveBitmap(image, AFile, AFormat);
+    // Bitmaps are painted band by band: a picture of any size fits in memory.
+    return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
 }
 
 } // namespace
@@ -124,6 +128,8 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool build = false;
+    bool run = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -136,6 +142,8 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
+            (argument == QLatin1String("--run") ? run : build) = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -143,7 +151,7 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty())
+    if (projectFile.isEmpty() || ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -197,6 +205,8 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
                                  qUtf8Printable(failure));
                 }
+            } else if (!console->Failed && (build || run)) {
+                exitCode = CommandLineBuild::BuildProject(projectFile, run);
             } else if (!console->Failed) {
                 const TOutputLines lines = TInfra::GenerateProgram();
                 QString text;
@@ -221,10 +231,12 @@ int main(int argc, char *argv[])
                 }
             }
         }
-        // Events posted while the project was built go first, so that freeing thousands of
-        // controls does not search a long queue for each of them.
-        QCoreApplication::sendPostedEvents();
-        TInfra::Reset();
+        // The output is written and closed: the operating system frees the project with the
+        // process, far faster than freeing thousands of blocks one by one. Nothing is left
+        // to save (the settings of an export live in a temporary folder, removed here).
+        std::fflush(nullptr);
+        settingsDir.remove();
+        std::_Exit(exitCode);
     }
     DestroyApplicationForms();
     TInfra::FreeProcessObjects();

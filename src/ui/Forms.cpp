@@ -1,5 +1,8 @@
 #include "ui/Forms.h"
 
+#include "editor/Editor_Form.h"
+#include "editor/GoTo_Form.h"
+#include "editor/Help_Form.h"
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
@@ -15,6 +18,9 @@ TAboutForm *AboutFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
+TEditorForm *EditorFormInstance = nullptr;
+TGoToForm *GoToFormInstance = nullptr;
+THelpForm *HelpFormInstance = nullptr;
 TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 } // namespace
@@ -26,11 +32,22 @@ bool CreateApplicationForms()
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
+    EditorFormInstance = new TEditorForm;
+    GoToFormInstance = new TGoToForm;
+    HelpFormInstance = new THelpForm;
     MemoEditorFormInstance = new TMemoEditorForm;
     MainFormInstance->RegisterToolWindow(QStringLiteral("miDataTypes"), DataTypesFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miDeclarations"),
                                          DeclarationsFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miSubRoutines"), FunctionsFormInstance);
+    // Generate Code: the code editor, brought back when minimized, shows the program anew.
+    MainFormInstance->RegisterCommand(QStringLiteral("miGenerate"), [] {
+        if (EditorFormInstance->isMinimized())
+            EditorFormInstance->setWindowState(EditorFormInstance->windowState() &
+                                               ~Qt::WindowMinimized);
+        EditorFormInstance->ShowAndGenerate();
+        EditorFormInstance->raise();
+    });
     return TInfra::LoadWindowLabels();
 }
 
@@ -38,6 +55,12 @@ void DestroyApplicationForms()
 {
     delete MemoEditorFormInstance;
     MemoEditorFormInstance = nullptr;
+    delete HelpFormInstance;
+    HelpFormInstance = nullptr;
+    delete GoToFormInstance;
+    GoToFormInstance = nullptr;
+    delete EditorFormInstance;
+    EditorFormInstance = nullptr;
     delete FunctionsFormInstance;
     FunctionsFormInstance = nullptr;
     delete DeclarationsFormInstance;
@@ -73,6 +96,11 @@ TDeclarationsForm *GetDeclarationsForm()
 TFunctionsForm *GetFunctionsForm()
 {
     return FunctionsFormInstance;
+}
+
+TEditorForm *GetEditorForm()
+{
+    return EditorFormInstance;
 }
 
 TMemoEditorForm *GetMemoEditorForm()

@@ -3,6 +3,7 @@
 class TAboutForm;
 class TDataTypesForm;
 class TDeclarationsForm;
+class TEditorForm;
 class TFunctionsForm;
 class TMainForm;
 class TMemoEditorForm;
@@ -17,4 +18,5 @@ TAboutForm *GetAboutForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
+TEditorForm *GetEditorForm();
 TMemoEditorForm *GetMemoEditorForm();

@@ -93,16 +93,26 @@ QMenu *TMainForm::AddSubMenu(QMenu *AMenu, const QString &AName, const QString &
     return menu;
 }
 
+QMenu *TMainForm::AddTopMenu(const QString &AName, const QString &AText, const QString &ABefore)
+{
+    auto *menu = new QMenu(AText, this);
+    menu->setObjectName(AName + QStringLiteral("Menu"));
+    menu->menuAction()->setObjectName(AName);
+    QAction *before = ABefore.isEmpty() ? nullptr : MenuItem(ABefore);
+    if (before && mmMainMenu->actions().contains(before))
+        mmMainMenu->insertMenu(before, menu);
+    else
+        mmMainMenu->addMenu(menu);
+    FItems.insert(AName, menu->menuAction());
+    return menu;
+}
+
 void TMainForm::CreateMainMenu()
 {
     mmMainMenu = menuBar();
     mmMainMenu->setObjectName(QStringLiteral("mmMainMenu"));
-    auto topMenu = [this](const QString &AName, const QString &AText) {
-        auto *menu = mmMainMenu->addMenu(AText);
-        menu->setObjectName(AName + QStringLiteral("Menu"));
-        menu->menuAction()->setObjectName(AName);
-        FItems.insert(AName, menu->menuAction());
-        return menu;
+    const auto topMenu = [this](const QString &AName, const QString &AText) {
+        return AddTopMenu(AName, AText);
     };
     QMenu *file = topMenu(QStringLiteral("miFile"), QStringLiteral("File"));
     AddItem(file, QStringLiteral("miNew"), QStringLiteral("New"),

@@ -69,6 +69,16 @@ public:
 
     static inline const QString AppName = QStringLiteral("Tessaline");
 
+    // --- Menu construction, open to the windows and panes built later (a Build menu, say).
+    // A top-level menu named AName ("miBuild") before the top-level menu ABefore ("miOptions"),
+    // or last when ABefore names none.
+    QMenu *AddTopMenu(const QString &AName, const QString &AText,
+                      const QString &ABefore = QString());
+    // A menu item named AName with its text and shortcut; MenuItem finds it by name.
+    QAction *AddItem(QMenu *AMenu, const QString &AName, const QString &AText,
+                     const QKeySequence &AShortcut, std::function<void()> AHandler);
+    QMenu *AddSubMenu(QMenu *AMenu, const QString &AName, const QString &AText);
+
     // --- Tool windows. An item toggles the window registered for it; an item with neither a
     // window nor a handler stays disabled. The windows built later join with one call each.
     void RegisterToolWindow(const QString &AItemName, QWidget *AWindow);
@@ -102,6 +112,8 @@ public:
     void miExitClick();
     void miAddMainClick();
     void miUndoRemoveClick();
+    // Generate Code shows the code editor (never hides it): the command registered for
+    // "miGenerate" runs, else the window registered for it is shown or brought back.
     void miGenerateClick();
     void miAboutClick();
     // The Project menu refines Add Main Program and Undo Remove each time it opens.
@@ -165,20 +177,12 @@ public:
     void miRenamePageClick();
     // Swaps the positions of two pages (a tab dropped on another).
     void SwapPages(int AFrom, int ATo);
-    // Answers the input box of Add and Rename (tests replace it); false when cancelled.
-    static inline std::function<bool(const QString &ACaption, const QString &APrompt,
-                                     QString &AValue)>
-        InputQuery;
 
     // --- Statement-edit menu (Main_Form_Edits.cpp).
     void PopupEditMenu(QLineEdit *AEdit, const QPoint &AGlobalPos);
     void PrepareEditMenu(QLineEdit *AEdit);
     int BuildFuncMenu();
     void FuncMenuClick(QAction *AEntry);
-    // The code editor, when it follows the flowchart, adds a library named by an inserted
-    // function to the program's library section (installed by the code editor).
-    static inline std::function<bool()> ShouldUpdateEditor;
-    static inline std::function<void(const QString &ALibrary)> InsertLibraryEntry;
 
 protected:
     void closeEvent(QCloseEvent *AEvent) override;
@@ -192,10 +196,6 @@ private:
     void CreateTabMenu();
     void CreateEditMenu();
     void InstallHooks();
-    // A menu item named AName with the text and shortcut of the built-in translation.
-    QAction *AddItem(QMenu *AMenu, const QString &AName, const QString &AText,
-                     const QKeySequence &AShortcut, std::function<void()> AHandler);
-    QMenu *AddSubMenu(QMenu *AMenu, const QString &AName, const QString &AText);
     void SetItem(const QString &AName, bool AVisible, bool AEnabled);
     void SetVisible(const QString &AName, bool AVisible);
     void SetEnabled(const QString &AName, bool AEnabled);

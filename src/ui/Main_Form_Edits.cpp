@@ -1,10 +1,12 @@
 #include "ui/Main_Form.h"
 
 #include "codegen/LangDefinition.h"
+#include "editor/Editor_Form.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
+#include "ui/Forms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +169,8 @@ void TMainForm::FuncMenuClick(QAction *AEntry)
         clipboard->setText(saved);
     if (offset != 0)
         edit->setCursorPosition(caret + static_cast<int>(text.size()) + offset);
-    if (!library.isEmpty() && ShouldUpdateEditor && ShouldUpdateEditor() && InsertLibraryEntry)
-        InsertLibraryEntry(library);
+    // The code editor, when it follows the flowchart, adds the function's library.
+    if (TEditorForm *editor = GetEditorForm();
+        editor && !library.isEmpty() && TInfra::ShouldUpdateEditor())
+        editor->InsertLibraryEntry(library);
 }

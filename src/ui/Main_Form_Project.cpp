@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QTabWidget>
 
 namespace {
@@ -263,7 +264,26 @@ void TMainForm::miAddMainClick()
 
 void TMainForm::miGenerateClick()
 {
-    ToggleToolWindow(QStringLiteral("miGenerate"));
+    const QString name = QStringLiteral("miGenerate");
+    if (const auto command = FCommands.value(name)) {
+        command();
+        return;
+    }
+    QWidget *editor = FToolWindows.value(name);
+    if (!editor)
+        return;
+    const bool wasVisible = editor->isVisible();
+    if (auto *form = qobject_cast<TBaseForm *>(editor)) {
+        form->Show();
+    } else {
+        editor->show();
+        editor->raise();
+    }
+    // A window already showing runs its show handling again, which regenerates the code.
+    if (wasVisible) {
+        QShowEvent again;
+        QCoreApplication::sendEvent(editor, &again);
+    }
 }
 
 void TMainForm::miAboutClick()

@@ -10,7 +10,6 @@
 #include "services/Settings.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -24,18 +23,12 @@ QString WithoutAcceleratorMarks(const QString &ACaption)
     return caption.remove(QLatin1Char('&'));
 }
 
-// The input box of Add and Rename; the real one unless a test answers instead.
+// The input box of Add and Rename.
 bool AskPageName(const QString &ADefault, QString &AValue)
 {
-    const QString caption = i18Manager->GetString(QStringLiteral("Page"));
-    const QString prompt = i18Manager->GetString(QStringLiteral("EnterPage"));
     AValue = ADefault;
-    if (TMainForm::InputQuery)
-        return TMainForm::InputQuery(caption, prompt, AValue);
-    bool accepted = false;
-    AValue =
-        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, ADefault, &accepted);
-    return accepted;
+    return TInfra::Dialogs().InputText(i18Manager->GetString(QStringLiteral("Page")),
+                                       i18Manager->GetString(QStringLiteral("EnterPage")), AValue);
 }
 
 } // namespace

@@ -25,7 +25,6 @@ void MainFormFixture::SetUp()
 
 void MainFormFixture::TearDown()
 {
-    TMainForm::InputQuery = nullptr;
     TBlock::FreeUndoObject();
     TBlock::SetCopyObject(nullptr);
     TProject::Close();

@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
 #include <QTabWidget>
 
 #include <stdexcept>
@@ -315,4 +317,71 @@ TEST_F(MainFormTest, AboutShowsTheVersionLine)
     QWidget *about = GetAboutForm();
     EXPECT_TRUE(about->isVisible());
     about->close();
+}
+
+namespace {
+
+// A window that counts how often its show handling ran.
+class TCountingWindow final : public QWidget
+{
+public:
+    int Shows = 0;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override
+    {
+        ++Shows;
+        QWidget::showEvent(AEvent);
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, GenerateCodeShowsTheEditorAgainInsteadOfHidingIt)
+{
+    NewProject();
+    TCountingWindow editor;
+    FForm->RegisterToolWindow(QStringLiteral("miGenerate"), &editor);
+    EXPECT_TRUE(Item(QStringLiteral("miGenerate"))->isEnabled());
+    Trigger(QStringLiteral("miGenerate"));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.Shows, 1);
+    // A second Ctrl+G keeps it showing and regenerates through its show handling.
+    Trigger(QStringLiteral("miGenerate"));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.Shows, 2);
+    // A registered command takes the place of the window.
+    int runs = 0;
+    FForm->RegisterCommand(QStringLiteral("miGenerate"), [&runs] { ++runs; });
+    Trigger(QStringLiteral("miGenerate"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(editor.Shows, 2);
+}
+
+TEST_F(MainFormTest, ALaterMenuJoinsTheBarWhereItIsAsked)
+{
+    QMenu *build = FForm->AddTopMenu(QStringLiteral("miBuild"), QStringLiteral("Build"),
+                                     QStringLiteral("miOptions"));
+    int runs = 0;
+    FForm->AddItem(build, QStringLiteral("miCompile"), QStringLiteral("Compile"),
+                   QKeySequence(Qt::Key_F9), [&runs] { ++runs; });
+    QStringList bar;
+    for (const QAction *item : FForm->menuBar()->actions())
+        bar.append(item->objectName());
+    EXPECT_EQ(bar, (QStringList{"miFile", "miProject", "miBuild", "miOptions"}));
+    EXPECT_EQ(Item(QStringLiteral("miCompile"))->shortcut(), QKeySequence(Qt::Key_F9));
+    Trigger(QStringLiteral("miCompile"));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFormTest, AFileThatIsNoProjectIsReportedAndLeavesTheWindowEmpty)
+{
+    const QString path = TempPath(QStringLiteral("broken.xml"));
+    WriteTextFile(path, QStringLiteral("<project><unclosed"));
+    EXPECT_FALSE(FForm->OpenProject(path));
+    EXPECT_EQ(TProject::Instance(), nullptr);
+    EXPECT_EQ(Dialogs().Messages.size(), 1);
+    EXPECT_EQ(FForm->PageControl()->count(), 0);
+    EXPECT_EQ(FForm->windowTitle(), QStringLiteral("Tessaline"));
+    EXPECT_TRUE(FForm->HistoryMenu()->Files().isEmpty());
 }

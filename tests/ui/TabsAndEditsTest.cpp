@@ -32,14 +32,6 @@ protected:
     void SetUp() override
     {
         MainFormFixture::SetUp();
-        TMainForm::InputQuery = [this](const QString &, const QString &APrompt, QString &AValue) {
-            Prompts.append(APrompt);
-            Defaults.append(AValue);
-            if (Answers.isEmpty())
-                return false;
-            AValue = Answers.takeFirst();
-            return true;
-        };
         NewProject();
     }
     // The tab menu opened on page AIndex, then AItem chosen.
@@ -48,38 +40,36 @@ protected:
         FForm->PrepareTabMenu(qobject_cast<TBlockTabSheet *>(FForm->PageControl()->widget(AIndex)));
         Trigger(AItem);
     }
-
-    QStringList Answers;
-    QStringList Prompts;
-    QStringList Defaults;
+    // The answers of the next input boxes.
+    void Answer(const QStringList &AAnswers) const { Dialogs().TextAnswers = AAnswers; }
 };
 
 TEST_F(TabsTest, AddRenameAndRemovePages)
 {
     QTabWidget *pages = FForm->PageControl();
-    Answers = {QStringLiteral("  second ")};
+    Answer({QStringLiteral("  second ")});
     ChooseOnTab(0, QStringLiteral("miAddPage"));
     EXPECT_EQ(Captions(pages), (QStringList{QStringLiteral("main"), QStringLiteral("second")}));
     EXPECT_EQ(pages->currentIndex(), 1);
-    EXPECT_EQ(Prompts.value(0), QStringLiteral("Tab name:"));
+    EXPECT_EQ(Dialogs().TextPrompts.value(0), QStringLiteral("Tab name:"));
     // An existing name (without regard to case) or blanks add nothing.
-    Answers = {QStringLiteral("SECOND"), QStringLiteral("   ")};
+    Answer({QStringLiteral("SECOND"), QStringLiteral("   ")});
     ChooseOnTab(0, QStringLiteral("miAddPage"));
     ChooseOnTab(0, QStringLiteral("miAddPage"));
     EXPECT_EQ(pages->count(), 2);
 
-    Answers = {QStringLiteral("third")};
+    Answer({QStringLiteral("third")});
     ChooseOnTab(1, QStringLiteral("miRenamePage"));
-    EXPECT_EQ(Defaults.last(), QStringLiteral("second"));
+    EXPECT_EQ(Dialogs().TextDefaults.last(), QStringLiteral("second"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("third"));
-    Answers = {QStringLiteral("Main"), QStringLiteral(" ")};
+    Answer({QStringLiteral("Main"), QStringLiteral(" ")});
     ChooseOnTab(1, QStringLiteral("miRenamePage"));
     ChooseOnTab(1, QStringLiteral("miRenamePage"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("third"));
     // Its own name is accepted and marks the project changed.
     TProject::Instance()->SetNotChanged();
     FForm->setWindowTitle(TMainForm::AppName);
-    Answers = {QStringLiteral("THIRD")};
+    Answer({QStringLiteral("THIRD")});
     ChooseOnTab(1, QStringLiteral("miRenamePage"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("THIRD"));
     EXPECT_TRUE(TProject::Instance()->IsChanged());
@@ -98,7 +88,7 @@ TEST_F(TabsTest, TheMainPageCanBeNeitherRenamedNorRemoved)
     EXPECT_TRUE(Item(QStringLiteral("miAddPage"))->isEnabled());
     EXPECT_FALSE(Item(QStringLiteral("miRenamePage"))->isEnabled());
     EXPECT_FALSE(Item(QStringLiteral("miRemovePage"))->isEnabled());
-    Answers = {QStringLiteral("other")};
+    Answer({QStringLiteral("other")});
     FForm->miRenamePageClick();
     EXPECT_EQ(FForm->PageControl()->tabText(0), QStringLiteral("main"));
 }
@@ -107,7 +97,7 @@ TEST_F(TabsTest, DraggingATabOntoAnotherSwapsThem)
 {
     QTabWidget *pages = FForm->PageControl();
     for (const char *name : {"b", "c", "d"}) {
-        Answers = {QString::fromLatin1(name)};
+        Answer({QString::fromLatin1(name)});
         ChooseOnTab(0, QStringLiteral("miAddPage"));
     }
     ASSERT_EQ(Captions(pages), (QStringList{"main", "b", "c", "d"}));
