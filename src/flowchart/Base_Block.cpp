@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -118,6 +119,11 @@ TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
 
 TBlock::~TBlock()
 {
+    // The comments pinned to the block (a folded, hidden or removed block) go with it: left
+    // alive they would be saved at page level with positions relative to a block that is gone.
+    const QList<TComment *> pinned = GetPinComments();
+    for (TComment *comment : pinned)
+        delete comment;
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -320,6 +326,21 @@ void TBlock::BringAllToFront()
         comment->raise();
 }
 
+void TBlock::BringToFrontWithCommentsInFront()
+{
+    // Taken before the block rises: those behind it stay behind, the others keep their order.
+    QList<TComment *> inFront = GetComments(true);
+    if (const TBlockTabSheet *page = Page()) {
+        const QObjectList stack = page->Box->Canvas()->children();
+        std::stable_sort(inFront.begin(), inFront.end(), [&stack](TComment *a, TComment *b) {
+            return stack.indexOf(a) < stack.indexOf(b);
+        });
+    }
+    raise();
+    for (TComment *comment : inFront)
+        comment->raise();
+}
+
 TBlockParms TBlock::GetBlockParms() const
 {
     return TBlockParms(FType, x(), y(), width(), height(), -1);
@@ -334,6 +355,10 @@ void TBlock::SetColor(TColor AColor)
 void TBlock::ChangeColor(TColor AColor)
 {
     SetColor(AColor);
+    for (TComment *comment : GetComments()) {
+        if (!comment->isHidden())
+            comment->SetBackColor(AColor);
+    }
     const TColor shapeColor = GSettings->GetShapeColor(FShape);
     const TColor editColor = shapeColor == GSettings->DesktopColor() ? AColor : shapeColor;
     if (auto *statement = qobject_cast<TStatement *>(GetTextControl()))
@@ -1487,6 +1512,9 @@ TMemoEx *TGroupBlock::GetMemoEx() const
 TGroupBlock::~TGroupBlock()
 {
     hide();
+    // A main block under destruction answers no page here; its page follows in its own time.
+    if (TBlockTabSheet *page = Page())
+        page->Box->SetScrollBars();
     // The branches free their blocks before the widget frees its remaining children.
     const QList<TBranch *> branches = FBranchList;
     FBranchList.clear();
@@ -1773,6 +1801,9 @@ void TGroupBlock::PlaceInDiamond()
 void TGroupBlock::ExpandFold(bool AResize)
 {
     SetChangedProject();
+    // The comments lying on the block stay pinned and hidden for as long as it is folded.
+    if (FExpanded)
+        PinComments();
     FExpanded = !FExpanded;
     if (QWidget *control = GetTextControl())
         control->setVisible(FExpanded);
@@ -1818,6 +1849,9 @@ void TGroupBlock::ExpandFold(bool AResize)
     }
     if (AResize && FParentBlock)
         FParentBlock->ResizeWithDrawLock();
+    // Unpinned after the layout, so that they land relative to where the block is now.
+    if (FExpanded)
+        UnPinComments();
 }
 
 void TGroupBlock::resizeEvent(QResizeEvent *AEvent)
@@ -2207,6 +2241,13 @@ void TBranch::Remove(TBlock *ABlock)
         return;
     FBlocks.removeAt(index);
     FRemovedBlockIdx = index;
+}
+
+void TBranch::Detach(TBlock *ABlock)
+{
+    const int index = IndexOf(ABlock);
+    if (index >= 0)
+        FBlocks.removeAt(index);
 }
 
 bool TBranch::UndoRemove(TBlock *ABlock)

@@ -57,9 +57,11 @@ void TComment::SetPage(TBlockTabSheet *APage)
 {
     if (!APage || APage == FPage)
         return;
+    // A pinned comment waits hidden on its new page until its block unpins it.
+    const bool visible = !isHidden();
     FPage = APage;
     setParent(APage->Box->Canvas());
-    show();
+    setVisible(visible);
 }
 
 bool TComment::IsHeader() const

@@ -7,6 +7,7 @@
 #include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
@@ -82,9 +83,20 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
 {
     if (!APage || APage == FPage)
         return;
+    // The comments lying on the body travel pinned; those of a hidden body are pinned already.
+    const bool visible = !isHidden();
+    if (visible)
+        PinComments();
+    TBlockTabSheet *oldPage = FPage;
     FPage = APage;
     setParent(APage->Box->Canvas());
-    show();
+    setVisible(visible);
+    for (TComment *comment : GetPinComments())
+        comment->SetPage(APage);
+    if (visible)
+        UnPinComments();
+    if (oldPage)
+        oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
 }
 
@@ -159,7 +171,8 @@ QWidget *TMainBlock::GetHandle() const
 
 void TMainBlock::BringAllToFront()
 {
-    raise();
+    // The comments lying in front of the flowchart stay in front of it after any edit.
+    BringToFrontWithCommentsInFront();
 }
 
 void TMainBlock::SetZOrder(int AValue)

@@ -17,6 +17,7 @@
 #include "ui/Main_Form.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QSplitter>
 #include <QImage>
 #include <QPainter>
@@ -121,10 +122,13 @@ TProject::TProject() = default;
 TProject::~TProject()
 {
     ChangingOn = false;
-    // Components leave the list as they are destroyed, so free them from a copy.
-    const QList<QObject *> components = FComponentList;
-    for (QObject *component : components)
-        delete component;
+    // Components leave the list as they are destroyed, so free them from a copy; a component may
+    // free others (a function body frees the comments pinned to its blocks).
+    QList<QPointer<QObject>> components;
+    for (QObject *component : FComponentList)
+        components.append(component);
+    for (const QPointer<QObject> &component : components)
+        delete component.data();
     FComponentList.clear();
     delete FGlobalConsts.data();
     delete FGlobalVars.data();

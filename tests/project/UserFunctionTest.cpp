@@ -5,6 +5,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
@@ -274,6 +275,64 @@ TEST_F(UserFunctionTest, ChoosingAnotherPageMovesTheBody)
     other->SetCaption(QStringLiteral("renamed"));
     FProject->UpdateHeadersBody(other);
     EXPECT_EQ(header->cbBodyPage->currentText(), QStringLiteral("renamed"));
+}
+
+TEST_F(UserFunctionTest, AHiddenBodyKeepsAndSavesItsComments)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    auto *comment = new TComment(FPage, body->x() + 10, body->y() + 5, 60, 30);
+    comment->SetText(QStringLiteral("about f"));
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_TRUE(comment->isHidden());
+    EXPECT_EQ(comment->PinControl(), body);
+
+    const QString path = TempPath("hidden.xml");
+    ASSERT_EQ(FProject->ExportToXMLFile(path), errNone);
+    EXPECT_TRUE(ReadTextFile(path).contains(QStringLiteral("about f")));
+
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_FALSE(comment->isHidden());
+    EXPECT_EQ(comment->PinControl(), nullptr);
+    EXPECT_EQ(comment->pos(), body->pos() + QPoint(10, 5));
+}
+
+TEST_F(UserFunctionTest, UndoingARemovalShowsTheBodysComments)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    auto *comment = new TComment(FPage, body->x() + 10, body->y() + 5, 60, 30);
+    FFunctions->miRemove->trigger();
+    EXPECT_TRUE(comment->isHidden());
+    function->SetActive(true);
+    TBlock::SetUndoObject(nullptr);
+    EXPECT_FALSE(comment->isHidden());
+    EXPECT_EQ(comment->pos(), body->pos() + QPoint(10, 5));
+}
+
+TEST_F(UserFunctionTest, ABodyMovedToAnotherPageTakesItsComments)
+{
+    TBlockTabSheet *other = FProject->GetPage(QStringLiteral("second"), true);
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    auto *comment = new TComment(FPage, body->x() + 10, body->y() + 5, 60, 30);
+    auto *hiddenBodyComment = new TComment(FPage, body->x() + 20, body->y() + 40, 60, 30);
+    body->SetPage(other);
+    EXPECT_EQ(comment->Page(), other);
+    EXPECT_EQ(comment->parentWidget(), other->Box->Canvas());
+    EXPECT_FALSE(comment->isHidden());
+    EXPECT_EQ(comment->pos(), body->pos() + QPoint(10, 5));
+
+    // A hidden body carries its pinned comments along and keeps them hidden.
+    Click(function->Header()->chkBodyVisible);
+    body->SetPage(FPage);
+    EXPECT_TRUE(body->isHidden());
+    EXPECT_EQ(hiddenBodyComment->Page(), FPage);
+    EXPECT_TRUE(hiddenBodyComment->isHidden());
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_FALSE(hiddenBodyComment->isHidden());
+    EXPECT_EQ(hiddenBodyComment->parentWidget(), FPage->Box->Canvas());
+    EXPECT_EQ(hiddenBodyComment->pos(), body->pos() + QPoint(20, 40));
 }
 
 TEST_F(UserFunctionTest, DescriptionLinesGoIntoTheCodeWhenAsked)
