@@ -1128,8 +1128,9 @@ int TBlock::InsertionPointAt(const QPoint &APos) const
 
 void TBlock::ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const
 {
-    AHorz = FFrame && APos.x() >= width() - 5 && APos.x() < width();
-    AVert = FFrame && APos.y() >= height() - 5 && APos.y() < height();
+    const Qt::Edges edges = FFrame ? Geometry::ResizeEdgesAt(size(), APos) : Qt::Edges();
+    AHorz = edges.testFlag(Qt::RightEdge);
+    AVert = edges.testFlag(Qt::BottomEdge);
 }
 
 void TBlock::SetInsertionPoint(int AValue)
@@ -1198,6 +1199,8 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     // The right button acts on release (the page menu); the press stays with this block.
     if (AEvent->button() != Qt::LeftButton)
         return;
+    // A press passed on by a memo gets no release here; the next press starts afresh.
+    FMovingFlowchart = false;
     const QPoint pos = AEvent->position().toPoint();
     if (IsAtSelectPos(pos)) {
         if (FType != blMain && FType != blReturn)
