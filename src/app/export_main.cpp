@@ -7,6 +7,7 @@
 #include "services/DialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
+#include "services/ProgramInfo.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -51,10 +52,24 @@ public:
     bool Failed = false;
 };
 
+const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+
+const char *const helpText =
+    "\n"
+    "Writes the generated program of a Tessaline project, or a picture of its main page.\n"
+    "\n"
+    "  -o FILE                   write to FILE instead of standard output\n"
+    "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
+    "  --relayout                lay every flowchart out again first\n"
+    "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
+    "  --help                    print this help and exit\n"
+    "  --version                 print the version and exit\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                         "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n");
+    std::fputs(usageLine, stderr);
     return 2;
 }
 
@@ -93,6 +108,10 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 
 int main(int argc, char *argv[])
 {
+    if (ProgramInfo::AnswerInfoOption(argc, argv, "tessaline-export",
+                                      QString::fromLatin1(usageLine) + QLatin1String(helpText)))
+        return 0;
+    ProgramInfo::QuietenPlatformNotices();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -2009,6 +2009,7 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                                           const QString &ALangId, int ADeep)
 {
     const QString indent = GSettings->IndentString(ADeep);
+    const int firstLine = static_cast<int>(ALines.size());
     for (const TOutputLine &line : ATemplate) {
         const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
         int branchNumber = 0;
@@ -2034,6 +2035,10 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                 {indent + TInfra::ReplaceXMLIndents(line.Text), line.Obj ? line.Obj : this});
         }
     }
+    // A branch that gave no code may leave a body the language does not accept empty.
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    if (lang && lang->Hooks.FillEmptyBodies)
+        lang->Hooks.FillEmptyBodies(ALines, firstLine);
 }
 
 int TGroupBlock::GenerateNestedCode(TOutputLines &ALines, int ABranchInd, int ADeep,

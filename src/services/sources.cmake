@@ -10,4 +10,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/GraphicExport.h services/GraphicExport.cpp
   services/Printing.h services/Printing.cpp
   services/ScreenMetrics.cpp
+  services/ProgramInfo.h services/ProgramInfo.cpp
 )
