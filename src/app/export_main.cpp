@@ -1,4 +1,5 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "ExportLanguages.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -52,8 +53,10 @@ public:
     bool Failed = false;
 };
 
-const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+const char *const usageLine =
+    "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+    "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n"
+    "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -61,6 +64,7 @@ const char *const helpText =
     "\n"
     "  -o FILE                   write to FILE instead of standard output\n"
     "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
@@ -124,6 +128,7 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool listLanguages = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -136,6 +141,8 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--list-languages"))
+            listLanguages = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -143,7 +150,7 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty())
+    if (projectFile.isEmpty() && !listLanguages)
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -151,7 +158,7 @@ int main(int argc, char *argv[])
                      qUtf8Printable(imageFile));
         return 2;
     }
-    if (!QFileInfo(projectFile).isFile()) {
+    if (!listLanguages && !QFileInfo(projectFile).isFile()) {
         std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
         return 1;
     }
@@ -166,27 +173,28 @@ int main(int argc, char *argv[])
 
     int exitCode = 1;
     if (TInfra::InitProcessObjects(processArguments) && CreateApplicationForms()) {
+        // A definition file that failed to load has been reported; it stops no export.
+        console->Failed = false;
         TProject *project = TProject::GetInstance();
-        const QString read = TXMLProcessor::ImportFromXMLFile(
-            [project](const QDomElement &ARoot, TImportMode AMode) {
-                return project->ImportFromXML(ARoot, AMode);
-            },
-            impAll, projectFile);
+        // With --lang the project is read as if its file named that language.
+        const bool known = language.isEmpty() || ExportLanguages::IsKnown(language);
+        const QString read =
+            listLanguages || !known
+                ? QString()
+                : TXMLProcessor::ImportFromXMLFile(
+                      [project, &language](const QDomElement &ARoot, TImportMode AMode) {
+                          return project->ImportFromXML(
+                              ExportLanguages::InLanguage(ARoot, language), AMode);
+                      },
+                      impAll, projectFile);
+        if (listLanguages)
+            exitCode = ExportLanguages::List();
         if (!read.isEmpty()) {
             project->Name = QFileInfo(projectFile).completeBaseName();
             if (relayout) {
                 for (TUserFunction *function : project->GetUserFunctions()) {
                     if (function->Body())
                         function->Body()->RelayoutAll();
-                }
-            }
-            if (!language.isEmpty()) {
-                if (!GInfra->GetLangDefinition(language)) {
-                    std::fprintf(stderr, "tessaline-export: unknown language %s\n",
-                                 qUtf8Printable(language));
-                    console->Failed = true;
-                } else {
-                    GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
                 }
             }
             if (!console->Failed && !imageFile.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "flowchart/Main_Block.h"
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "codegen/Template_Generator.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "project/XMLValues.h"
@@ -11,6 +12,7 @@
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
+#include "project/XMLProcessor.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
@@ -156,7 +158,17 @@ bool TMainBlock::Remove(QTreeWidgetItem *ANode)
 
 QString TMainBlock::GetExportFileName() const
 {
-    return QString();
+    return UserFunction ? UserFunction->GetName() : QString();
+}
+
+TError TMainBlock::ExportToXMLFile(const QString &AFile)
+{
+    // A function's flowchart is written as its routine, header and all, so that importing the
+    // file gives the function back; the main program's flowchart is written as a block.
+    if (!UserFunction || UserFunction->IsMain())
+        return TGroupBlock::ExportToXMLFile(AFile);
+    return TXMLProcessor::ExportToXMLFile(
+        [this](QDomElement &ARoot) { UserFunction->ExportToXML(ARoot); }, AFile);
 }
 
 bool TMainBlock::CanBeFocusedAsBody() const
@@ -190,7 +202,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         TProject *project = TProject::Instance();
         const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
-        QString name = project ? project->Name : QString();
+        QString name = TemplateGenerator::GetProgramName();
         QString bodyTemplate = lang->MainFunctionTemplate;
         if (isFunctionBody) {
             variables = BodyVariables ? BodyVariables(this) : nullptr;

@@ -16,6 +16,7 @@
 #include "services/Infrastructure.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -383,4 +384,76 @@ TEST_F(UserFunctionTest, LocalListsFollowDataTypeChanges)
     EXPECT_GE(header->LocalVars()->cbType->findText(QStringLiteral("point")), 0);
     EXPECT_GE(parameter->cbType->findText(QStringLiteral("point")), 0);
     EXPECT_EQ(parameter->cbType->currentText(), QStringLiteral("real"));
+}
+
+TEST_F(UserFunctionTest, AFunctionsFlowchartIsExportedAsTheFunction)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("area"));
+    AddParameter(function, QStringLiteral("r"), QStringLiteral("real"));
+    TMainBlock *body = function->Body();
+    EXPECT_EQ(body->GetExportFileName(), QStringLiteral("area"));
+    EXPECT_EQ(FMain->GetExportFileName(), QString());
+
+    const QString path = TempPath("area.xml");
+    ASSERT_EQ(body->ExportToXMLFile(path), errNone);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(ReadTextFile(path)));
+    const QDomElement routine = document.documentElement().firstChildElement();
+    EXPECT_EQ(routine.tagName(), QStringLiteral("routine"));
+    const QDomElement header = routine.firstChildElement(QStringLiteral("header"));
+    EXPECT_EQ(header.attribute(QStringLiteral("name")), QStringLiteral("area"));
+    EXPECT_FALSE(header.firstChildElement(QStringLiteral("arg")).isNull());
+    EXPECT_FALSE(routine.firstChildElement(QStringLiteral("block")).isNull());
+}
+
+// A language whose description hooks have their keys and templates.
+class FunctionDescriptionTest : public UserFunctionTest
+{
+protected:
+    void ConfigureLanguage(TLangDefinition &ALang) override
+    {
+        ALang.ProcedureLabelKey = QStringLiteral("ProcedureLabelPascal");
+        ALang.FunctionLabelKey = QStringLiteral("FunctionLabelPascal");
+        ALang.ConstructorLabelKey = QStringLiteral("ConstructorLabelPascal");
+        ALang.FunctionHeaderDescTemplate = QStringLiteral("%s1\n%s3\n%s4");
+        ALang.FunctionHeaderDescParmMask = QStringLiteral("Parameter %s4: %s1 (%s2)");
+        ALang.FunctionHeaderDescReturnMask = QStringLiteral("Returns: %s1");
+        ALang.UserTypeDesc = QStringLiteral("%s1 (%s2)");
+    }
+};
+
+TEST_F(FunctionDescriptionTest, FunctionsAndTypesAreDescribedByTheLanguage)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("area"));
+    TUserFunctionHeader *header = function->Header();
+    AddParameter(function, QStringLiteral("w"), QStringLiteral("integer"));
+    TParameter *heights = AddParameter(function, QStringLiteral("h"), QStringLiteral("real"));
+    heights->chkTable->setChecked(true);
+    header->cbType->setCurrentIndex(header->cbType->findText(QStringLiteral("real")));
+    header->memDesc->setPlainText(QStringLiteral("Computes an area."));
+
+    // Tree and body label: the short form; the function menu: the full one with the description.
+    EXPECT_EQ(header->GetTreeNodeText(), QStringLiteral("function area(...): real;"));
+    EXPECT_EQ(function->Body()->FunctionLabelText(), QStringLiteral("function area(...): real;"));
+    Click(header->chkInclDescFlow);
+    EXPECT_EQ(function->Body()->FunctionLabelText(),
+              QStringLiteral("function area(...): real;\nComputes an area."));
+    const auto &describe = GInfra->CurrentHook(&TLangHooks::GetUserFuncDesc);
+    ASSERT_TRUE(describe);
+    EXPECT_EQ(describe(header, true, true),
+              QStringLiteral("function area(integer w, real[ ] h): real;\nComputes an area."));
+
+    // The description generator, for a function and then for a procedure.
+    Click(header->btnGenDesc);
+    EXPECT_EQ(
+        header->memDesc->toPlainText(),
+        QStringLiteral("area\nParameter 1: w (integer)\nParameter 2: h (real)\nReturns: real"));
+    header->cbType->setCurrentIndex(0);
+    EXPECT_EQ(header->GetTreeNodeText(), QStringLiteral("procedure area(...);"));
+    Click(header->btnGenDesc);
+    EXPECT_EQ(header->memDesc->toPlainText(),
+              QStringLiteral("area\nParameter 1: w (integer)\nParameter 2: h (real)"));
+
+    TUserDataType *dataType = AddDataType(QStringLiteral("TRow"), dtArray);
+    EXPECT_EQ(dataType->GetTreeNodeText(), QStringLiteral("TRow (Array)"));
 }
