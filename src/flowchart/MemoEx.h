@@ -41,7 +41,9 @@ public:
     void CloneFrom(const TMemoEx *AMemo);
 
     QString Text() const { return toPlainText(); }
-    void SetText(const QString &AText) { setPlainText(AText); }
+    // Through the document: the edit would also place its cursor in view, which lays a long
+    // line out once more.
+    void SetText(const QString &AText) { document()->setPlainText(AText); }
 
     int EditFormWidth = 280;
     int EditFormHeight = 182;
@@ -49,6 +51,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    // A left press also reaches the parent, so that clicks on a block's memo act on the block.
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    // The press as the parent sees it.
+    void PassPressToParent(const QMouseEvent *AEvent);
 
 private:
     bool FHasVScroll = true;
