@@ -2,8 +2,10 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "editor/Editor_Form.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/Statement.h"
 #include "project/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
@@ -22,7 +24,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShowEvent>
 #include <QTabWidget>
 
 #include <stdexcept>
@@ -106,7 +107,7 @@ TEST_F(MainFormTest, ProjectCommandsFollowTheProjectAndTheWindowsThatExist)
                              "miDataTypes", "miDeclarations"})
         EXPECT_TRUE(Item(QString::fromLatin1(name))->isEnabled()) << name;
     // Windows of later work are not there yet: their items stay disabled until registered.
-    for (const char *name : {"miExplorer", "miNavigator", "miToolbox", "miGenerate", "miSettings"})
+    for (const char *name : {"miExplorer", "miNavigator", "miToolbox", "miSettings"})
         EXPECT_FALSE(Item(QString::fromLatin1(name))->isEnabled()) << name;
     QWidget navigator;
     FForm->RegisterToolWindow(QStringLiteral("miNavigator"), &navigator);
@@ -319,43 +320,31 @@ TEST_F(MainFormTest, AboutShowsTheVersionLine)
     about->close();
 }
 
-namespace {
-
-// A window that counts how often its show handling ran.
-class TCountingWindow final : public QWidget
-{
-public:
-    int Shows = 0;
-
-protected:
-    void showEvent(QShowEvent *AEvent) override
-    {
-        ++Shows;
-        QWidget::showEvent(AEvent);
-    }
-};
-
-} // namespace
-
 TEST_F(MainFormTest, GenerateCodeShowsTheEditorAgainInsteadOfHidingIt)
 {
-    NewProject();
-    TCountingWindow editor;
-    FForm->RegisterToolWindow(QStringLiteral("miGenerate"), &editor);
+    TMainBlock *main = NewProject();
+    TBlock *instr = InsertFirst(main, QStringLiteral("miInstr"));
+    instr->Statement()->setText(QStringLiteral("x := 1"));
     EXPECT_TRUE(Item(QStringLiteral("miGenerate"))->isEnabled());
+    TEditorForm *editor = GetEditorForm();
     Trigger(QStringLiteral("miGenerate"));
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.Shows, 1);
-    // A second Ctrl+G keeps it showing and regenerates through its show handling.
+    EXPECT_TRUE(editor->isVisible());
+    const auto showsStatement = [editor] {
+        for (int row = 0; row < editor->RowCount(); ++row) {
+            if (editor->RowText(row).contains(QStringLiteral("x := 1")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsStatement());
+    // A second Ctrl+G keeps it showing and generates the program anew.
+    instr->Statement()->setText(QStringLiteral("x := 2"));
+    editor->showMinimized();
     Trigger(QStringLiteral("miGenerate"));
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.Shows, 2);
-    // A registered command takes the place of the window.
-    int runs = 0;
-    FForm->RegisterCommand(QStringLiteral("miGenerate"), [&runs] { ++runs; });
-    Trigger(QStringLiteral("miGenerate"));
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(editor.Shows, 2);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->isMinimized());
+    EXPECT_FALSE(showsStatement());
+    editor->close();
 }
 
 TEST_F(MainFormTest, ALaterMenuJoinsTheBarWhereItIsAsked)
