@@ -75,7 +75,7 @@ void BM_MapCompilerMessages(benchmark::State &AState)
                                  "      |     ^~~~~~~~~~~~~\n")
                       .arg(row);
     }
-    TRowObjects table;
+    TBuildRows table;
     table.Assign(program);
     double worstMs = 0;
     int marked = 0;

@@ -57,7 +57,7 @@ public:
     // The model object whose code is on the 1-based line ALine of the program (the nearest line
     // above that has one), or none; none also when that object is gone.
     QObject *ObjectOfLine(int ALine) const { return FRows.ObjectOfRow(ALine); }
-    const TRowObjects &Rows() const { return FRows; }
+    const TBuildRows &Rows() const { return FRows; }
     QString SourcePath() const;
     QString SourceName() const { return FSourceName; }
     QString Folder() const;
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> FFolder;
     QProcess *FProcess = nullptr;
     TState FState = TState::Idle;
-    TRowObjects FRows;
+    TBuildRows FRows;
     QList<TCompilerMessage> FMessages;
     QString FSourceName;
     QString FRunCommand;

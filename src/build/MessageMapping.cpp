@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-void TRowObjects::Assign(const TOutputLines &AProgram)
+void TBuildRows::Assign(const TOutputLines &AProgram)
 {
     FObjects.clear();
     FObjects.reserve(AProgram.size());
@@ -12,7 +12,7 @@ void TRowObjects::Assign(const TOutputLines &AProgram)
         FObjects.append(line.Obj);
 }
 
-QObject *TRowObjects::ObjectOfRow(int ARow) const
+QObject *TBuildRows::ObjectOfRow(int ARow) const
 {
     for (qsizetype row = qMin<qsizetype>(ARow, FObjects.size()) - 1; row >= 0; --row) {
         if (FObjects[row])
@@ -22,7 +22,7 @@ QObject *TRowObjects::ObjectOfRow(int ARow) const
 }
 
 QList<TMappedMessage> MapMessages(const QList<TCompilerMessage> &AMessages,
-                                  const TRowObjects &ARows, const QString &ASourceName)
+                                  const TBuildRows &ARows, const QString &ASourceName)
 {
     QList<TMappedMessage> result;
     result.reserve(AMessages.size());

@@ -11,7 +11,7 @@ class QObject;
 
 // The model object whose code is on each row of a generated program: the table the build pane
 // and the command line look compiler messages up in.
-class TRowObjects final
+class TBuildRows final
 {
 public:
     void Assign(const TOutputLines &AProgram);
@@ -34,7 +34,7 @@ struct TMappedMessage
 };
 
 QList<TMappedMessage> MapMessages(const QList<TCompilerMessage> &AMessages,
-                                  const TRowObjects &ARows, const QString &ASourceName);
+                                  const TBuildRows &ARows, const QString &ASourceName);
 
 QString SeverityText(TMessageSeverity ASeverity);
 
