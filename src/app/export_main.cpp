@@ -1,4 +1,5 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
@@ -54,9 +55,11 @@ public:
     bool Failed = false;
 };
 
-const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [--build | --run] [--strict] "
-                              "[-langDefinitionsDir=DIR]\n";
+const char *const usageLine =
+    "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+    "[--image FILE] [--relayout] [--build | --run] [--strict] "
+    "[-langDefinitionsDir=DIR]\n"
+    "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -64,6 +67,7 @@ const char *const helpText =
     "\n"
     "  -o FILE                   write to FILE instead of standard output\n"
     "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
     "  --build                   compile the program; messages go to standard error as\n"
@@ -158,6 +162,7 @@ int main(int argc, char *argv[])
     bool build = false;
     bool run = false;
     bool strict = false;
+    bool listLanguages = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -174,6 +179,8 @@ int main(int argc, char *argv[])
             (argument == QLatin1String("--run") ? run : build) = true;
         else if (argument == QLatin1String("--strict"))
             strict = true;
+        else if (argument == QLatin1String("--list-languages"))
+            listLanguages = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -181,7 +188,8 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty() || ((build || run) && !(outputFile + imageFile).isEmpty()))
+    if ((projectFile.isEmpty() && !listLanguages) ||
+        ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -189,7 +197,7 @@ int main(int argc, char *argv[])
                      qUtf8Printable(imageFile));
         return 2;
     }
-    if (!QFileInfo(projectFile).isFile()) {
+    if (!listLanguages && !QFileInfo(projectFile).isFile()) {
         std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
         return 1;
     }
@@ -204,27 +212,28 @@ int main(int argc, char *argv[])
 
     int exitCode = 1;
     if (TInfra::InitProcessObjects(processArguments) && CreateApplicationForms()) {
+        // A definition file that failed to load has been reported; it stops no export.
+        console->Failed = false;
         TProject *project = TProject::GetInstance();
-        const QString read = TXMLProcessor::ImportFromXMLFile(
-            [project](const QDomElement &ARoot, TImportMode AMode) {
-                return project->ImportFromXML(ARoot, AMode);
-            },
-            impAll, projectFile);
+        // With --lang the project is read as if its file named that language.
+        const bool known = language.isEmpty() || ExportLanguages::IsKnown(language);
+        const QString read =
+            listLanguages || !known
+                ? QString()
+                : TXMLProcessor::ImportFromXMLFile(
+                      [project, &language](const QDomElement &ARoot, TImportMode AMode) {
+                          return project->ImportFromXML(
+                              ExportLanguages::InLanguage(ARoot, language), AMode);
+                      },
+                      impAll, projectFile);
+        if (listLanguages)
+            exitCode = ExportLanguages::List();
         if (!read.isEmpty()) {
             project->Name = QFileInfo(projectFile).completeBaseName();
             if (relayout) {
                 for (TUserFunction *function : project->GetUserFunctions()) {
                     if (function->Body())
                         function->Body()->RelayoutAll();
-                }
-            }
-            if (!language.isEmpty()) {
-                if (!GInfra->GetLangDefinition(language)) {
-                    std::fprintf(stderr, "tessaline-export: unknown language %s\n",
-                                 qUtf8Printable(language));
-                    console->Failed = true;
-                } else {
-                    GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
                 }
             }
             if (!console->Failed && !imageFile.isEmpty()) {

@@ -127,6 +127,8 @@ public:
     virtual void UnPinComments();
     void CloneComments(TBlock *ASource);
     void BringAllToFront();
+    // Brings the block to front with the comments that were in front of its flowchart.
+    void BringToFrontWithCommentsInFront();
     // The block's top-left on its page's canvas.
     QPoint PagePos() const;
 
@@ -493,6 +495,9 @@ public:
     void InsertAfter(TBlock *ANewBlock, TBlock *ABlock);
     // Takes a block out and records its position for undo.
     void Remove(TBlock *ABlock);
+    // Takes a block out without recording anything: the position recorded for undo stays (a
+    // failed import takes back the blocks it made).
+    void Detach(TBlock *ABlock);
     // Puts a removed block back at its recorded position.
     bool UndoRemove(TBlock *ABlock);
     // Position of the first block of exactly kind AType, -1 when none.

@@ -69,7 +69,11 @@ TUserFunction::~TUserFunction()
         TBlock::SetUndoObject(nullptr);
     if (FBody) {
         FBody->UserFunction = nullptr;
+        TBlockTabSheet *page = FBody->Page();
         delete FBody.data();
+        // The page no longer needs the room the body took.
+        if (page)
+            page->Box->SetScrollBars();
     }
     delete FHeader.data();
 }
@@ -86,7 +90,8 @@ void TUserFunction::SetActive(bool AValue)
     FActive = AValue;
     if (FBody) {
         const bool visible = AValue && (!FHeader || FHeader->chkBodyVisible->isChecked());
-        FBody->setVisible(visible);
+        // A hidden body keeps its comments pinned, so that they are saved and come back with it.
+        FBody->SetVisible(visible, true);
         if (visible)
             FBody->PerformRefreshStatements();
         FBody->Page()->Box->SetScrollBars();
@@ -589,7 +594,7 @@ void TUserFunctionHeader::BodyVisibleClick()
     const bool visible = chkBodyVisible->isChecked();
     if (FUserFunction && FUserFunction->Body()) {
         TMainBlock *body = FUserFunction->Body();
-        body->setVisible(visible && FUserFunction->Active());
+        body->SetVisible(visible && FUserFunction->Active(), true);
         body->Page()->Box->SetScrollBars();
     }
     cbBodyPage->setEnabled(visible);
