@@ -1,6 +1,7 @@
 # Tessaline — one command to install what is missing, build, and run or test.
 
 BUILD_DIR ?= build
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -9,10 +10,11 @@ PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev \
 	flex bison \
 	libgtest-dev libgmock-dev libbenchmark-dev clang \
-	fonts-dejavu-core xvfb xauth \
-	fp-compiler gcc default-jdk-headless python3
+	libpng-dev fonts-dejavu-core xvfb xauth \
+	fp-compiler gcc default-jdk-headless python3 \
+	desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench install package clean
 
 setup:
 	@missing=""; \
@@ -42,6 +44,14 @@ test: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tessaline_bench
+
+# Installs under PREFIX (default /usr/local); DESTDIR stages the files elsewhere.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package of the installed layout (prefix /usr), written into BUILD_DIR.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

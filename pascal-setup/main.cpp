@@ -139,10 +139,36 @@ QString storeCompileCommand(const QString &ACommand, QString &AFileName)
     return u"unknown failure"_s;
 }
 
+// Answers --help and --version; true when one was asked for. Any other argument is ignored, as
+// the tool takes none.
+bool answerInfoOption(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            say(u"usage: pascal-setup\n"
+                "\n"
+                "Run it from the folder of an attached Free Pascal installation (the folder whose\n"
+                "bin/ holds the fpc driver). After you answer y it stores the compile command\n"
+                "FOLDER/bin/fpc \"%s1\" as Tessaline's Pascal compiler in your Tessaline "
+                "settings.\n"
+                "\n"
+                "Exit status: 0 stored or declined, 1 folder refused, 2 settings not written.\n"_s);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            say(u"pascal-setup "_s + QStringLiteral(TESSALINE_VERSION) + u"\n"_s);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (answerInfoOption(argc, argv))
+        return exitDone;
     clearScreen();
     say(u"\n"
         "---------------- Tessaline Pascal compiler Auto Configure -----------------\n"

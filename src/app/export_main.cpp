@@ -7,6 +7,7 @@
 #include "services/DialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
+#include "services/ProgramInfo.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -51,10 +53,24 @@ public:
     bool Failed = false;
 };
 
+const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+
+const char *const helpText =
+    "\n"
+    "Writes the generated program of a Tessaline project, or a picture of its main page.\n"
+    "\n"
+    "  -o FILE                   write to FILE instead of standard output\n"
+    "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
+    "  --relayout                lay every flowchart out again first\n"
+    "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
+    "  --help                    print this help and exit\n"
+    "  --version                 print the version and exit\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                         "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n");
+    std::fputs(usageLine, stderr);
     return 2;
 }
 
@@ -82,17 +98,18 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 {
     if (TMainForm *mainForm = GetMainForm())
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
-    if (AFormat == gfSVG || AFormat == gfPDF)
-        return GraphicExport::SaveVector(*AProject, AFile, AFormat, AProject->Name);
-    QImage image;
-    AProject->ExportToGraphic(image);
-    return GraphicExport::SaveBitmap(image, AFile, AFormat);
+    // Bitmaps are painted band by band: a picture of any size fits in memory.
+    return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (ProgramInfo::AnswerInfoOption(argc, argv, "tessaline-export",
+                                      QString::fromLatin1(usageLine) + QLatin1String(helpText)))
+        return 0;
+    ProgramInfo::QuietenPlatformNotices();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -202,10 +219,12 @@ int main(int argc, char *argv[])
                 }
             }
         }
-        // Events posted while the project was built go first, so that freeing thousands of
-        // controls does not search a long queue for each of them.
-        QCoreApplication::sendPostedEvents();
-        TInfra::Reset();
+        // The output is written and closed: the operating system frees the project with the
+        // process, far faster than freeing thousands of blocks one by one. Nothing is left
+        // to save (the settings of an export live in a temporary folder, removed here).
+        std::fflush(nullptr);
+        settingsDir.remove();
+        std::_Exit(exitCode);
     }
     DestroyApplicationForms();
     TInfra::FreeProcessObjects();

@@ -16,6 +16,8 @@ namespace {
 
 const QString SettingsSection = QStringLiteral("Settings");
 const QString DefinitionsFolderName = QStringLiteral("LanguageDefinitions");
+// Where an installed program's definitions lie, from its bin folder's parent (the prefix).
+const QString InstalledDefinitionsFolder = QStringLiteral("share/tessaline/LanguageDefinitions");
 
 using TBoolField = bool TSettings::*;
 using TIntField = int TSettings::*;
@@ -154,6 +156,22 @@ TCommandLine TSettings::ParseCommandLine(const QStringList &AArguments)
     return result;
 }
 
+QString TSettings::DefaultDefinitionsFolder(const QString &AProgramDir)
+{
+    // An installed program keeps its definitions in the shared data folder of its prefix.
+    if (!AProgramDir.isEmpty()) {
+        const QString installed =
+            QDir::cleanPath(AProgramDir + QLatin1String("/../") + InstalledDefinitionsFolder);
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
+    if (QFileInfo(DefinitionsFolderName).isDir() || AProgramDir.isEmpty())
+        return DefinitionsFolderName;
+    // Started from elsewhere than the build folder: the definitions copied beside the program.
+    const QString besideProgram = AProgramDir + QLatin1Char('/') + DefinitionsFolderName;
+    return QFileInfo(besideProgram).isDir() ? besideProgram : DefinitionsFolderName;
+}
+
 TSettings::TSettings(const QStringList &AArguments)
 {
     // The program's own name is never an option.
@@ -167,14 +185,9 @@ TSettings::TSettings(const QStringList &AArguments)
 
     FLanguageDefinitionsDir = commandLine.LanguageDefinitionsDir;
     if (FLanguageDefinitionsDir.isEmpty() || !QFileInfo(FLanguageDefinitionsDir).isDir()) {
-        FLanguageDefinitionsDir = DefinitionsFolderName;
-        // Started from elsewhere than the program folder: the definitions installed beside it.
-        if (!QFileInfo(FLanguageDefinitionsDir).isDir() && QCoreApplication::instance()) {
-            const QString besideProgram =
-                QCoreApplication::applicationDirPath() + QLatin1Char('/') + DefinitionsFolderName;
-            if (QFileInfo(besideProgram).isDir())
-                FLanguageDefinitionsDir = besideProgram;
-        }
+        const QString programDir =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+        FLanguageDefinitionsDir = DefaultDefinitionsFolder(programDir);
     }
     if (!FLanguageDefinitionsDir.endsWith(QLatin1Char('/')))
         FLanguageDefinitionsDir += QLatin1Char('/');

@@ -30,6 +30,10 @@ public:
     TSettings &operator=(const TSettings &) = delete;
 
     static TCommandLine ParseCommandLine(const QStringList &AArguments);
+    // The definitions folder when the command line names none (or one that does not exist):
+    // the installed folder of the program's prefix, else "LanguageDefinitions" in the current
+    // folder, else the one beside the program in AProgramDir.
+    static QString DefaultDefinitionsFolder(const QString &AProgramDir);
 
     void Load();
     // Writes every key; failures are not reported.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -65,6 +66,50 @@ TEST_F(SettingsTest, MissingDefinitionsFolderFallsBackToRelativeName)
     EXPECT_TRUE(
         GSettings->LanguageDefinitionsDir().endsWith(QLatin1String("LanguageDefinitions/")));
     EXPECT_FALSE(GSettings->LanguageDefinitionsDir().contains(QLatin1String("no-such-dir")));
+}
+
+// Which definitions folder a program finds without -langDefinitionsDir=, by what exists around
+// it: the installed folder of its prefix first, then the current folder, then beside itself.
+TEST(SettingsDefinitionsFolder, InstalledThenCurrentThenBesideProgram)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool Installed, Current, Beside;
+        const char *Expected; // relative to the case's own folder; "" for the relative name
+    };
+    const TCase cases[] = {
+        {"installed wins over all", true, true, true, "usr/share/tessaline/LanguageDefinitions"},
+        {"current folder before beside", false, true, true, ""},
+        {"beside the program", false, false, true, "usr/bin/LanguageDefinitions"},
+        {"nothing: the relative name", false, false, false, ""},
+    };
+    const QString savedCurrent = QDir::currentPath();
+    for (const TCase &testCase : cases) {
+        SCOPED_TRACE(testCase.Name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        QDir dir(root.path());
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("usr/bin")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("work")));
+        if (testCase.Installed) {
+            ASSERT_TRUE(dir.mkpath(QStringLiteral("usr/share/tessaline/LanguageDefinitions")));
+        }
+        if (testCase.Current) {
+            ASSERT_TRUE(dir.mkpath(QStringLiteral("work/LanguageDefinitions")));
+        }
+        if (testCase.Beside) {
+            ASSERT_TRUE(dir.mkpath(QStringLiteral("usr/bin/LanguageDefinitions")));
+        }
+        ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("work"))));
+        const QString found =
+            TSettings::DefaultDefinitionsFolder(dir.filePath(QStringLiteral("usr/bin")));
+        QDir::setCurrent(savedCurrent);
+        const QString expected = *testCase.Expected
+                                     ? dir.filePath(QString::fromLatin1(testCase.Expected))
+                                     : QStringLiteral("LanguageDefinitions");
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST_F(SettingsTest, ExistingDefinitionsFolderGetsTrailingDelimiter)
