@@ -2,6 +2,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
 #include "services/DialogService.h"
@@ -54,7 +55,7 @@ public:
 };
 
 const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+                              "[--image FILE] [--relayout] [--check] [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -64,6 +65,8 @@ const char *const helpText =
     "  --lang NAME               generate in the language NAME instead of the project's\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
+    "  --check                   check every statement and declaration: one line per problem,\n"
+    "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -122,6 +125,7 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool check = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -134,6 +138,8 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--check"))
+            check = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -187,7 +193,9 @@ int main(int argc, char *argv[])
                     GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
                 }
             }
-            if (!console->Failed && !imageFile.isEmpty()) {
+            if (!console->Failed && check) {
+                exitCode = PrintProjectCheck(*project, projectFile);
+            } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {
                     exitCode = 0;

@@ -36,12 +36,11 @@ static void pascal_error(TParseContext &ctx, void *, const char *AMessage)
     ctx.ParserError(AMessage);
 }
 
-/* Runs one action; a failed check ends the parse once the action is done. */
-#define ACT(action)          \
-    do {                     \
-        action;              \
-        if (ctx.Aborted())   \
-            YYABORT;         \
+/* Runs one checking action. A failed check keeps its message and the parse goes on: a
+   syntax error anywhere in the text makes the statement a syntax error. */
+#define ACT(action) \
+    do {            \
+        action;     \
     } while (0)
 }
 
@@ -49,14 +48,14 @@ static void pascal_error(TParseContext &ctx, void *, const char *AMessage)
 %token T_REAL T_BOOL T_HEX T_IDENT T_INT T_STRING
 %token T_READLN T_WRITELN T_READ T_WRITE T_ILLEGAL
 %token T_NEW T_DISPOSE T_BREAK T_CONTINUE T_EXIT
-%token T_NIL T_XOR
+%token T_NIL T_XOR T_SHL T_SHR T_IN
 
 %%
 
 statement
     : item_list                      { ACT(ctx.Statement($1)); }
-    | input_stmt semis               { ACT(ctx.CheckMode({yymInput})); }
-    | output_stmt semis              { ACT(ctx.CheckMode({yymOutput})); }
+    | input_stmt semis               { ACT(ctx.CheckMode({yymInput, yymAssign, yymFuncCall})); }
+    | output_stmt semis              { ACT(ctx.CheckMode({yymOutput, yymAssign, yymFuncCall})); }
     | value_list                     { ACT(ctx.ValueList($1)); }
     ;
 
@@ -134,11 +133,12 @@ output_item
 
 expr
     : simple
-    | expr '=' simple                { ACT($$ = ctx.Compare($1, $3, true)); }
-    | expr T_NE simple               { ACT($$ = ctx.Compare($1, $3, true)); }
-    | expr T_LTGT simple             { ACT($$ = ctx.Compare($1, $3, false)); }
-    | expr T_GE simple               { ACT($$ = ctx.Compare($1, $3, false)); }
-    | expr T_LE simple               { ACT($$ = ctx.Compare($1, $3, false)); }
+    | expr '=' simple                { ACT($$ = ctx.Compare($1, $3)); }
+    | expr T_NE simple               { ACT($$ = ctx.Compare($1, $3)); }
+    | expr T_LTGT simple             { ACT($$ = ctx.Compare($1, $3)); }
+    | expr T_GE simple               { ACT($$ = ctx.Compare($1, $3)); }
+    | expr T_LE simple               { ACT($$ = ctx.Compare($1, $3)); }
+    | expr T_IN simple               { ACT($$ = ctx.InSet($1, $3)); }
     ;
 
 simple
@@ -156,6 +156,8 @@ term
     | term T_DIV factor              { ACT($$ = ctx.DivMod($1, $3, "div")); }
     | term T_MOD factor              { ACT($$ = ctx.DivMod($1, $3, "mod")); }
     | term T_AND factor              { ACT($$ = ctx.Logic($1, $3, "and")); }
+    | term T_SHL factor              { ACT($$ = ctx.DivMod($1, $3, "shl")); }
+    | term T_SHR factor              { ACT($$ = ctx.DivMod($1, $3, "shr")); }
     ;
 
 factor
@@ -176,6 +178,19 @@ primary
     | T_STRING                       { $$ = ctx.StringLiteral($1); }
     | designator                     { ACT($$ = ctx.DesignatorExpr($1)); }
     | T_IDENT '(' arg_list ')'       { ACT($$ = ctx.Call($1, $3)); }
+    | '[' ']'                        { $$ = ctx.SetEmpty(); }
+    | '[' set_list ']'               { $$ = $2; }
+    ;
+
+/* The elements of a set: values and ranges of one ordinal type. */
+set_list
+    : set_item                       { ACT($$ = ctx.SetFirst($1)); }
+    | set_list ',' set_item          { ACT($$ = ctx.SetNext($1, $3)); }
+    ;
+
+set_item
+    : expr                           { ACT($$ = ctx.SetElement($1, $1)); }
+    | expr T_DOTDOT expr             { ACT($$ = ctx.SetElement($1, $3)); }
     ;
 
 /* A variable, and what is reached from it: elements, fields, pointed-to values. */

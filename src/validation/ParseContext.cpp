@@ -139,14 +139,24 @@ const TIdentInfo &TParseContext::Info(int ATextIndex)
 
 void TParseContext::Fail(const char *AKey, const QVariantList &AArgs)
 {
+    if (Failed())
+        return;
     yyerrmsg = Localized(AKey, AArgs);
-    yyflag = yyfabort;
+    yyflag = yyferror;
 }
 
 void TParseContext::Reject()
 {
+    if (Failed())
+        return;
     yyerrmsg = GenericMessage(yymode);
-    yyflag = yyfabort;
+    yyflag = yyferror;
+}
+
+void TParseContext::SyntaxError()
+{
+    yyerrmsg = GenericMessage(yymode);
+    yyflag = yyferror;
 }
 
 // ---- type rules ------------------------------------------------------------------------------
@@ -299,7 +309,11 @@ void TParseContext::Statement(const TYYValue &AItems)
             Reject();
         return;
     case yymFuncCall:
-        if (nonEmpty != 1 || (AItems.Flags & (ilAssign | ilOtherExpr)))
+        if (AItems.Flags & ilOtherExpr)
+            Reject();
+        else if (nonEmpty > 1 || (AItems.Flags & ilAssign))
+            Fail(TeachingKey(trOneCallPerBlock));
+        else if (nonEmpty == 0)
             Reject();
         return;
     default:
@@ -440,9 +454,9 @@ TYYValue TParseContext::ValueRange(const TYYValue &ALow, const TYYValue &AHigh)
 {
     if (yymode == yymCaseValue) {
         CaseValue(ALow);
-        if (!Aborted())
+        if (!Failed())
             CaseValue(AHigh);
-        if (!Aborted() && (ALow.Flags & yfValue) && (AHigh.Flags & yfValue) &&
+        if (!Failed() && (ALow.Flags & yfValue) && (AHigh.Flags & yfValue) &&
             ALow.Value > AHigh.Value)
             Fail("CaseRangeOrder");
     }
@@ -489,8 +503,9 @@ void TParseContext::InputItem(const TYYValue &APlace)
         Reject();
         return;
     }
-    const bool readable = type >= 0 && Dims(type) == 0 &&
-                          (H::IsNumericType(type) || IsCharLike(type) || type == FBase.Text);
+    const bool readable =
+        type >= 0 && Dims(type) == 0 &&
+        (H::IsNumericType(type) || IsCharLike(type) || H::IsEnumType(type) || type == FBase.Text);
     if (!readable)
         Fail("BadInOper", {name});
 }
@@ -637,7 +652,7 @@ TYYValue TParseContext::Not(const TYYValue &AExpr)
     const int type = AExpr.yyInteger;
     if (H::IsIntegerType(type)) {
         // The compiler flips the bits of a number; a learner means the opposite of a comparison.
-        Fail(TeachingRules[1].Key);
+        Fail(TeachingKey(trNotOnNumber));
         return Computed(type);
     }
     if (!H::IsBoolType(type))
@@ -718,10 +733,9 @@ TYYValue TParseContext::Divide(const TYYValue &ALeft, const TYYValue &ARight)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
+    // A real division by zero gives an infinite value, not an error.
     if (!H::IsNumericType(left) || !H::IsNumericType(right))
         Fail("IncTypes", {TypeName(left), TypeName(right)});
-    else if ((ARight.Flags & yfValue) && ARight.Value == 0)
-        Fail("DivByZero");
     TYYValue result = Computed(FBase.Real);
     result.IsConst = ALeft.IsConst && ARight.IsConst;
     return result;
@@ -735,11 +749,11 @@ TYYValue TParseContext::DivMod(const TYYValue &ALeft, const TYYValue &ARight, co
         Fail("BadOperArg", {TypeName(left), Latin(AOperator)});
     else if (!H::IsIntegerType(right))
         Fail("BadOperArg", {TypeName(right), Latin(AOperator)});
-    else if ((ARight.Flags & yfValue) && ARight.Value == 0)
+    else if (AOperator[0] != 's' && (ARight.Flags & yfValue) && ARight.Value == 0)
         Fail("DivByZero");
     TYYValue result = Computed(FBase.Integer);
     result.IsConst = ALeft.IsConst && ARight.IsConst;
-    if (Fold(ALeft, ARight, AOperator[0] == 'd' ? 'd' : 'm', result.Value))
+    if (AOperator[0] != 's' && Fold(ALeft, ARight, AOperator[0] == 'd' ? 'd' : 'm', result.Value))
         result.Flags = yfValue;
     return result;
 }
@@ -768,7 +782,7 @@ TYYValue TParseContext::Logic(const TYYValue &ALeft, const TYYValue &ARight, con
     return result;
 }
 
-TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight, bool AEquality)
+TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
@@ -787,7 +801,7 @@ TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight, b
         return result;
     }
     if (ALeft.Flags & yfCompare) {
-        Fail(TeachingRules[0].Key);
+        Fail(TeachingKey(trChainedCompare));
         return result;
     }
     const bool pointers =
@@ -805,8 +819,8 @@ TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight, b
     else if (left == right && H::IsEnumType(left))
         comparable = true;
     else if (pointers)
-        comparable = AEquality && (left == right || left == 99 || right == 99 ||
-                                   H::GetOriginalType(left) == H::GetOriginalType(right));
+        comparable = left == right || left == 99 || right == 99 ||
+                     H::GetOriginalType(left) == H::GetOriginalType(right);
     if (comparable)
         return result;
     if ((ALeft.Flags | ARight.Flags) & yfBool)
@@ -815,6 +829,71 @@ TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight, b
         Fail("BadCmpr");
     else
         Fail("IncTypes", {TypeName(left), TypeName(right)});
+    return result;
+}
+
+// ---- sets -------------------------------------------------------------------------------------
+
+namespace {
+
+// Two ordinal types whose values go in one set: integers together, else the same type.
+bool SameOrdinalKind(int ALeft, int ARight)
+{
+    return ALeft == ARight || (H::IsIntegerType(ALeft) && H::IsIntegerType(ARight));
+}
+
+} // namespace
+
+TYYValue TParseContext::SetEmpty() const
+{
+    TYYValue result = Constant(SetType);
+    result.Value = -2;
+    return result;
+}
+
+TYYValue TParseContext::SetElement(const TYYValue &ALow, const TYYValue &AHigh)
+{
+    for (const TYYValue *bound : {&ALow, &AHigh}) {
+        if (!IsOrdinal(bound->yyInteger)) {
+            Fail("IncTypes", {TypeName(bound->yyInteger), QStringLiteral("integer")});
+            return SetEmpty();
+        }
+    }
+    if (!SameOrdinalKind(ALow.yyInteger, AHigh.yyInteger))
+        Fail("IncTypes", {TypeName(ALow.yyInteger), TypeName(AHigh.yyInteger)});
+    TYYValue result = Computed(SetType);
+    result.IsConst = ALow.IsConst && AHigh.IsConst;
+    result.Value = ALow.yyInteger;
+    return result;
+}
+
+TYYValue TParseContext::SetFirst(const TYYValue &AElement) const
+{
+    return AElement;
+}
+
+TYYValue TParseContext::SetNext(const TYYValue &ASet, const TYYValue &AElement)
+{
+    if (!SameOrdinalKind(ASet.Value, AElement.Value))
+        Fail("IncTypes", {TypeName(ASet.Value), TypeName(AElement.Value)});
+    TYYValue result = ASet;
+    result.IsConst = ASet.IsConst && AElement.IsConst;
+    return result;
+}
+
+TYYValue TParseContext::InSet(const TYYValue &AValue, const TYYValue &ASet)
+{
+    TYYValue result = Computed(FBase.Boolean);
+    result.IsConst = AValue.IsConst && ASet.IsConst;
+    result.Flags = yfCompare;
+    if (ASet.yyInteger != SetType) {
+        Fail("IncTypes", {QStringLiteral("set"), TypeName(ASet.yyInteger)});
+        return result;
+    }
+    if (!IsOrdinal(AValue.yyInteger))
+        Fail("IncTypes", {TypeName(AValue.yyInteger), QStringLiteral("integer")});
+    else if (ASet.Value != -2 && !SameOrdinalKind(AValue.yyInteger, ASet.Value))
+        Fail("IncTypes", {TypeName(AValue.yyInteger), TypeName(ASet.Value)});
     return result;
 }
 
@@ -853,11 +932,23 @@ TYYValue TParseContext::Name(const TYYValue &AIdent)
         }
         return result;
     }
-    case 5:
+    case 5: {
         result.yyInteger = info.FType;
         result.IsConst = 1;
         result.Flags = yfPlain;
+        // Its position among the values of its type is its ordinal value.
+        const IIdentSource *source = GetIdentSource();
+        const std::optional<TUserTypeInfo> type =
+            source ? source->FindUserDataType(TypeName(info.FType)) : std::nullopt;
+        for (qsizetype k = 0; type && k < type->Fields.size(); ++k) {
+            if (type->Fields[k].Name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                result.Flags |= yfValue;
+                result.Value = static_cast<int>(k);
+                break;
+            }
+        }
         return result;
+    }
     case 4:
         // A user function named without brackets is called without arguments.
         if (!H::ValidateUserFunctionParms(name, {}))
@@ -1018,7 +1109,7 @@ TYYValue TParseContext::RoutineCall(const TRoutine &ARoutine, const QList<TArg> 
     if (ARoutine.Name.compare(QLatin1String("random"), Qt::CaseInsensitive) == 0) {
         FRandomUsed = true;
         if (count == 1 && (AArgs[0].Flags & yfValue) && AArgs[0].Value < 0) {
-            Fail(TeachingRules[2].Key);
+            Fail(TeachingKey(trRandomNegative));
             return Computed(FBase.Integer);
         }
     }

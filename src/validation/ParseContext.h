@@ -76,7 +76,7 @@ struct TPascalBaseTypes
 };
 
 // The state of one statement parse and the semantic action of every grammar rule. The first
-// failing check of an action leaves its message and asks the parse to stop.
+// failing check of an action leaves its message.
 class TParseContext final
 {
 public:
@@ -95,7 +95,11 @@ public:
     // The last parser error text (syntax error, stack overflow); it is never shown.
     QString LastParserError;
 
-    bool Aborted() const { return yyflag == yyfabort; }
+    // A check failed: the first failure keeps its message, and the parse goes on so that a
+    // syntax error later in the text is still reported as one.
+    bool Failed() const { return yyflag == yyferror; }
+    // After a syntax error: the mode's generic message replaces any other.
+    void SyntaxError();
     void ParserError(const char *AMessage);
     // The localized generic message of a mode (empty for yymVarSize).
     static QString GenericMessage(TYYMode AMode);
@@ -143,7 +147,15 @@ public:
     TYYValue Divide(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue DivMod(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
     TYYValue Logic(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
-    TYYValue Compare(const TYYValue &ALeft, const TYYValue &ARight, bool AEquality);
+    TYYValue Compare(const TYYValue &ALeft, const TYYValue &ARight);
+    // Sets: "x in [a, b..c]".
+    TYYValue InSet(const TYYValue &AValue, const TYYValue &ASet);
+    TYYValue SetEmpty() const;
+    TYYValue SetElement(const TYYValue &ALow, const TYYValue &AHigh);
+    TYYValue SetFirst(const TYYValue &AElement) const;
+    TYYValue SetNext(const TYYValue &ASet, const TYYValue &AElement);
+    // The type id of a set value; its Value holds the element type (-2 for the empty set).
+    static constexpr int SetType = -20;
     // Designators: a name, an element, a field, a pointed-to value.
     TYYValue Name(const TYYValue &AIdent);
     TYYValue Index(const TYYValue &APlace, const TYYValue &AIndexes);

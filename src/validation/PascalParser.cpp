@@ -55,7 +55,11 @@ bool TPascalParser::ParseHere(const QString &AText, TYYMode AMode)
     if (bytes.size() > INT_MAX / 2)
         return false;
     PascalScannerLoad(FScanner, bytes.constData(), static_cast<int>(bytes.size()));
-    return PascalParse(*FContext, FScanner) == 0;
+    if (PascalParse(*FContext, FScanner) != 0 || FContext->SyntaxErrors > 0) {
+        FContext->SyntaxError();
+        return false;
+    }
+    return !FContext->Failed();
 }
 
 QString TPascalParser::GetErrMsg() const

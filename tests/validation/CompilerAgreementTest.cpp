@@ -146,7 +146,7 @@ TEST_F(CompilerAgreementTest, SurroundingsCompileCleanly)
 }
 
 // The corpus the checker was built against: every statement agrees.
-TEST_F(CompilerAgreementTest, DISABLED_TunedCorpusAgreesStatementByStatement)
+TEST_F(CompilerAgreementTest, TunedCorpusAgreesStatementByStatement)
 {
     QStringList disagreements;
     Compare("tuned.txt", disagreements);
@@ -154,7 +154,7 @@ TEST_F(CompilerAgreementTest, DISABLED_TunedCorpusAgreesStatementByStatement)
 }
 
 // Statements written apart and never tuned to: the agreement the learner meets.
-TEST_F(CompilerAgreementTest, DISABLED_HeldOutCorpusAgreesAlmostAlways)
+TEST_F(CompilerAgreementTest, HeldOutCorpusAgreesAlmostAlways)
 {
     QStringList disagreements;
     const TTally tally = Compare("heldout.txt", disagreements);

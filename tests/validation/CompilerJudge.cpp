@@ -82,11 +82,13 @@ void Wrap(const TCorpusEntry &AEntry, QString &ABefore, QString &AAfter)
         ABefore = QStringLiteral("if ");
         AAfter = QStringLiteral("then ;");
         break;
-    case yymFor:
-        ABefore =
-            QStringLiteral("for %1 := ").arg(variable.isEmpty() ? QStringLiteral("i") : variable);
-        AAfter = QStringLiteral("to 1 do ;");
+    case yymFor: {
+        // The loop runs up to its own variable, which suits a variable of every ordinal type.
+        const QString loopVariable = variable.isEmpty() ? QStringLiteral("i") : variable;
+        ABefore = QStringLiteral("for %1 := ").arg(loopVariable);
+        AAfter = QStringLiteral("to %1 do ;").arg(loopVariable);
         break;
+    }
     case yymCase: {
         const QString label = AEntry.ContextValue(QStringLiteral("label"));
         ABefore = QStringLiteral("case ");
@@ -179,20 +181,20 @@ TCompilerJudge::TCompilerJudge(QString ACompiler)
 {
 }
 
-QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, int AFirst,
+QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, const QList<int> &AIndexes,
                                 QList<int> &AFirstLines)
 {
     QString text = QString::fromLatin1(Declarations);
     int line = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-    AFirstLines = QList<int>(AEntries.size() + 1, 0);
+    AFirstLines.clear();
     auto add = [&](const QString &AText) {
         text += AText;
         text += QLatin1Char('\n');
         line += 1 + static_cast<int>(AText.count(QLatin1Char('\n')));
     };
-    for (int index = AFirst; index < AEntries.size(); ++index) {
+    for (const int index : AIndexes) {
         const TCorpusEntry &entry = AEntries[index];
-        AFirstLines[index] = line;
+        AFirstLines.append(line);
         const QString name = QStringLiteral("t%1").arg(index);
         add(FunctionHeader(entry.ContextValue(QStringLiteral("fn"))).arg(name));
         if (entry.Mode == yymVarSize) {
@@ -213,11 +215,14 @@ QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, int AFirst,
         add(after + (loop ? QStringLiteral(" end;") : QString()));
         add(QStringLiteral("end;"));
     }
-    AFirstLines[AEntries.size()] = line;
+    AFirstLines.append(line);
     add(QStringLiteral("begin\nend."));
     return text;
 }
 
+// After its first error the compiler only parses: the checks of its later passes (a "break"
+// outside a loop, for one) run only in a compilation without errors. So the statements not yet
+// refused are compiled again until a compilation passes; each round refuses at least one.
 bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVerdicts,
                            QString &AError)
 {
@@ -230,15 +235,17 @@ bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVe
     static const QRegularExpression message(
         QStringLiteral("^judge\\.pas\\((\\d+)(?:,\\d+)?\\) (Error|Fatal):"));
     const QString source = folder.filePath(QStringLiteral("judge.pas"));
-    int first = 0;
-    while (first < AEntries.size()) {
+    QList<int> pending;
+    for (int index = 0; index < AEntries.size(); ++index)
+        pending.append(index);
+    while (!pending.isEmpty()) {
         QList<int> firstLines;
         QFile file(source);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             AError = QStringLiteral("cannot write ") + source;
             return false;
         }
-        file.write(Program(AEntries, first, firstLines).toLatin1());
+        file.write(Program(AEntries, pending, firstLines).toLatin1());
         file.close();
 
         QProcess compiler;
@@ -263,34 +270,32 @@ bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVe
                 logFile.write(output.join(QLatin1Char('\n')).toLocal8Bit());
             }
         }
-        int next = static_cast<int>(AEntries.size());
-        bool any = false;
+        if (compiler.exitCode() == 0)
+            break;
+        QList<int> refused;
         for (const QString &outputLine : output) {
             const QRegularExpressionMatch match = message.match(outputLine);
             if (!match.hasMatch())
                 continue;
-            any = true;
             const int line = match.captured(1).toInt();
-            if (line >= firstLines[AEntries.size()])
+            if (line < firstLines.first() || line >= firstLines.last())
                 continue;
-            int index = static_cast<int>(AEntries.size()) - 1;
-            while (index > first && firstLines[index] > line)
-                --index;
-            // Notes that point at a declaration ("Found declaration: ...") belong to the error
-            // before them.
-            if (index < first || firstLines[index] > line)
-                continue;
-            AVerdicts[index] = false;
-            if (match.captured(2) == QStringLiteral("Fatal")) {
-                next = index + 1;
+            int position = static_cast<int>(pending.size()) - 1;
+            while (position > 0 && firstLines[position] > line)
+                --position;
+            if (!refused.contains(pending[position]))
+                refused.append(pending[position]);
+            if (match.captured(2) == QStringLiteral("Fatal"))
                 break;
-            }
         }
-        if (compiler.exitCode() != 0 && !any) {
+        if (refused.isEmpty()) {
             AError = QStringLiteral("the compiler failed: ") + output.join(QLatin1Char('\n'));
             return false;
         }
-        first = next;
+        for (const int index : refused) {
+            AVerdicts[index] = false;
+            pending.removeOne(index);
+        }
     }
     return true;
 }

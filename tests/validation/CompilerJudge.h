@@ -37,11 +37,12 @@ public:
     static QString FindCompiler();
 
     explicit TCompilerJudge(QString ACompiler);
-    // Whether the compiler accepts each statement, in order. Statements are compiled together;
-    // after a fatal (syntax) error the rest is compiled again. False on a failure to run.
+    // Whether the compiler accepts each statement, in order. Statements are compiled together,
+    // the ones not yet refused again until a compilation passes. False on a failure to run.
     bool Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVerdicts, QString &AError);
-    // The program for these statements and the first line of each one's routine.
-    static QString Program(const QList<TCorpusEntry> &AEntries, int AFirst,
+    // The program for the statements at AIndexes, the first line of each one's routine, and
+    // the line after the last routine.
+    static QString Program(const QList<TCorpusEntry> &AEntries, const QList<int> &AIndexes,
                            QList<int> &AFirstLines);
     int Compilations() const { return FCompilations; }
 

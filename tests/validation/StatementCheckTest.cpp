@@ -1,5 +1,8 @@
 #include "validation/ValidationFixture.h"
 
+#include "services/LocalizationManager.h"
+#include "validation/TeachingRules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,8 +184,7 @@ TEST_F(StatementCheckTest, Calls)
         {yymFuncCall, "continue", false, "CONTINUE not allowed here"},
         {yymFuncCall, "sum", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "1", false, "Invalid syntax of function call"},
-        {yymFuncCall, "sum(1, 2); show(1)", false, "Invalid syntax of function call"},
-        {yymFuncCall, "writeln(i)", false, "Invalid syntax of function call"},
+        {yymFuncCall, "writeln(i)", true},
         {yymFuncCall, "sum(1)", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "sum(1, 'a')", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "sum(1.5, 2)", false, "Invalid list of arguments for function \"sum\""},
@@ -193,6 +195,26 @@ TEST_F(StatementCheckTest, Calls)
         {yymAssign, "i := sum", false, "Invalid list of arguments for function \"sum\""},
         {yymAssign, "r := title", false, "Incompatible types: real and string"},
         {yymAssign, "i := show(1)", false, "Incompatible types: integer and unknown"},
+    });
+}
+
+// Each statement the compiler takes but the checker refuses for teaching is refused with the
+// message that says what to write instead.
+TEST_F(StatementCheckTest, TeachingRulesRefuseTheirExamples)
+{
+    for (const TTeachingRule &rule : TeachingRules) {
+        EXPECT_FALSE(FParser->Parse(QString::fromLatin1(rule.Example), rule.Mode)) << rule.Key;
+        EXPECT_EQ(FParser->GetErrMsg(), i18Manager->GetString(QString::fromLatin1(rule.Key)))
+            << rule.Key;
+        EXPECT_FALSE(FParser->GetErrMsg().isEmpty()) << rule.Key;
+    }
+    CheckAll({
+        {yymFuncCall, "sum(1, 2); show(1)", false,
+         "A function call block holds one call: write assignments in an instruction block and "
+         "each call in a block of its own"},
+        {yymFuncCall, "show(1); i := 2", false,
+         "A function call block holds one call: write assignments in an instruction block and "
+         "each call in a block of its own"},
     });
 }
 
