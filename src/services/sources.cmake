@@ -10,6 +10,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/GraphicExport.h services/GraphicExport.cpp
   services/BandedPicture.h services/BandedPicture.cpp
   services/Printing.h services/Printing.cpp
+  services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
 )
