@@ -645,7 +645,7 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
         FRefreshMode = refreshMode;
     }
     QFont blockFont = font();
-    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"));
+    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"), 0, MaxFontSize);
     if (fontSize >= 8 && fontSize <= 12)
         blockFont.setPointSize(fontSize);
     TInfra::DecodeFontStyle(RequiredInt(ANode, QStringLiteral("fontstyle")) & 15, blockFont);
@@ -1990,6 +1990,7 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                                           const QString &ALangId, int ADeep)
 {
     const QString indent = GSettings->IndentString(ADeep);
+    const int firstLine = static_cast<int>(ALines.size());
     for (const TOutputLine &line : ATemplate) {
         const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
         int branchNumber = 0;
@@ -2015,6 +2016,10 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                 {indent + TInfra::ReplaceXMLIndents(line.Text), line.Obj ? line.Obj : this});
         }
     }
+    // A branch that gave no code may leave a body the language does not accept empty.
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    if (lang && lang->Hooks.FillEmptyBodies)
+        lang->Hooks.FillEmptyBodies(ALines, firstLine);
 }
 
 int TGroupBlock::GenerateNestedCode(TOutputLines &ALines, int ABranchInd, int ADeep,
@@ -2119,12 +2124,10 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
     for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
          !branchNode.isNull();
          branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
-        int hookX = 0;
-        int hookY = 0;
-        ParseInt(branchNode.firstChildElement(QStringLiteral("x")).text(), hookX);
-        ParseInt(branchNode.firstChildElement(QStringLiteral("y")).text(), hookY);
-        const int id = RequiredInt(branchNode, QStringLiteral("hash"));
-        const int statementId = OptionalInt(branchNode, QStringLiteral("bstmnt_hash"), -1);
+        const int hookX = ChildInt(branchNode, QStringLiteral("x"), 0);
+        const int hookY = ChildInt(branchNode, QStringLiteral("y"), 0);
+        const int id = RequiredId(branchNode, QStringLiteral("hash"));
+        const int statementId = OptionalId(branchNode, QStringLiteral("bstmnt_hash"));
         if (TBranch *existing = GetBranch(k)) {
             // A branch made by the constructor takes its stored id when that is free, so that
             // it does not hold an id that a later block of the file was saved with.

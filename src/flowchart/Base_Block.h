@@ -111,8 +111,13 @@ public:
     virtual void SetVisible(bool AVisible, bool ASetComments = true);
     virtual void CloneFrom(const TBlock *ABlock);
     virtual void OnMouseLeave(bool AClearRedArrow = true);
-    // Rewrites the block's code rows in the code editor after AEdit changed.
-    virtual void UpdateEditor(QWidget *AEdit) { Q_UNUSED(AEdit); }
+    // Rewrites the block's code rows in the code editor after AEdit changed (a statement, a
+    // line edit or the memo) and moves the editor's caret to the statement's place.
+    virtual void UpdateEditor(QObject *AEdit);
+    // Whether edits of the block may move the code editor's caret (the editor is visible, the
+    // block is not refreshing and not struck out), and may rewrite its rows as well.
+    bool MayUpdateEditor() const;
+    bool ShouldUpdateEditor() const;
 
     // Comments lying on the block: not pinned, on its page, their top-left inside the block;
     // with AInFront only those stacked above its flowchart.

@@ -262,6 +262,13 @@ void TStatement::Change()
         EditorAction(this);
 }
 
+void TStatement::setToolTip(const QString &AHint)
+{
+    FHint = AHint;
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->setToolTip(AHint);
+}
+
 void TStatement::BeginEdit(Qt::FocusReason AReason)
 {
     TStatementEditor *editor = TStatementEditor::EditorOf(this);

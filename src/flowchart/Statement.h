@@ -57,6 +57,8 @@ public:
     void SetBackColor(TColor AColor);
     QString Hint() const { return FHint; }
     QString toolTip() const { return FHint; }
+    // A hint of another origin (a compiler message) until the next check.
+    void setToolTip(const QString &AHint);
 
     // Runs the statement check once more (text unchanged).
     void Change();

@@ -4,6 +4,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   flowchart/StatementEditor.h flowchart/StatementEditor.cpp
   flowchart/MemoEx.h flowchart/MemoEx.cpp
   flowchart/Base_Block.h flowchart/Base_Block.cpp
+  flowchart/Base_Block_Editor.cpp
   flowchart/BlockFactory.h flowchart/BlockFactory.cpp
   flowchart/Instr_Block.h flowchart/Instr_Block.cpp
   flowchart/FunctionCall_Block.h flowchart/FunctionCall_Block.cpp

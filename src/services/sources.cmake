@@ -11,6 +11,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/BandedPicture.h services/BandedPicture.cpp
   services/PngStream.h services/PngStream.cpp
   services/Printing.h services/Printing.cpp
+  services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
 )

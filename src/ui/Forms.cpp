@@ -1,5 +1,8 @@
 #include "ui/Forms.h"
 
+#include "editor/Editor_Form.h"
+#include "editor/GoTo_Form.h"
+#include "editor/Help_Form.h"
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
@@ -12,6 +15,9 @@ TMainForm *MainFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
+TEditorForm *EditorFormInstance = nullptr;
+TGoToForm *GoToFormInstance = nullptr;
+THelpForm *HelpFormInstance = nullptr;
 
 } // namespace
 
@@ -21,11 +27,20 @@ bool CreateApplicationForms()
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
+    EditorFormInstance = new TEditorForm;
+    GoToFormInstance = new TGoToForm;
+    HelpFormInstance = new THelpForm;
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    delete HelpFormInstance;
+    HelpFormInstance = nullptr;
+    delete GoToFormInstance;
+    GoToFormInstance = nullptr;
+    delete EditorFormInstance;
+    EditorFormInstance = nullptr;
     delete FunctionsFormInstance;
     FunctionsFormInstance = nullptr;
     delete DeclarationsFormInstance;
@@ -54,4 +69,9 @@ TDeclarationsForm *GetDeclarationsForm()
 TFunctionsForm *GetFunctionsForm()
 {
     return FunctionsFormInstance;
+}
+
+TEditorForm *GetEditorForm()
+{
+    return EditorFormInstance;
 }

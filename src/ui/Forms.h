@@ -2,6 +2,7 @@
 
 class TDataTypesForm;
 class TDeclarationsForm;
+class TEditorForm;
 class TFunctionsForm;
 class TMainForm;
 
@@ -14,3 +15,4 @@ TMainForm *GetMainForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
+TEditorForm *GetEditorForm();

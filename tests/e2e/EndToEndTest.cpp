@@ -14,12 +14,27 @@
 namespace {
 
 // One fixture: tests/fixtures/e2e/<language folder>/<case>/project.xml with expected.txt and,
-// when the program reads, input.txt.
+// when the program reads, input.txt; a case may also hold golden.<extension>, the whole program
+// text as a teacher would write it by hand.
 struct TCase
 {
     std::string Language; // folder name
     std::string Name;
 };
+
+QString CaseDir(const TCase &ACase)
+{
+    return QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/") + QString::fromStdString(ACase.Language) +
+           QLatin1Char('/') + QString::fromStdString(ACase.Name);
+}
+
+// The hand-written program of a case; empty when it has none.
+QString GoldenFile(const TCase &ACase)
+{
+    const QStringList found =
+        QDir(CaseDir(ACase)).entryList({QStringLiteral("golden.*")}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QString() : CaseDir(ACase) + QLatin1Char('/') + found.first();
+}
 
 std::vector<TCase> FindCases()
 {
@@ -198,6 +213,44 @@ std::string CaseName(const ::testing::TestParamInfo<TCase> &AInfo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EndToEnd, ::testing::ValuesIn(FindCases()), CaseName);
+
+std::vector<TCase> FindGoldenCases()
+{
+    std::vector<TCase> cases;
+    for (const TCase &testCase : FindCases()) {
+        if (!GoldenFile(testCase).isEmpty())
+            cases.push_back(testCase);
+    }
+    return cases;
+}
+
+class GoldenProgram : public ::testing::TestWithParam<TCase>
+{
+};
+
+// The whole generated text, line by line, is the program a teacher wrote by hand for the same
+// flowchart: no filler statements, no empty comments, plain declarations.
+TEST_P(GoldenProgram, GeneratedTextIsTheHandWrittenProgram)
+{
+    const TCase &testCase = GetParam();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString source = work.filePath(QStringLiteral("program.txt"));
+    const TRun exported = RunProgram(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {CaseDir(testCase) + QStringLiteral("/project.xml"), QStringLiteral("-o"), source,
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")},
+        work.path());
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    const QStringList generated = ReadTextFile(source).split(QLatin1Char('\n'));
+    const QStringList golden = ReadTextFile(GoldenFile(testCase)).split(QLatin1Char('\n'));
+    for (qsizetype row = 0; row < qMax(generated.size(), golden.size()); ++row) {
+        EXPECT_EQ(generated.value(row).toStdString(), golden.value(row).toStdString())
+            << "line " << row + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenProgram, ::testing::ValuesIn(FindGoldenCases()), CaseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 
 } // namespace

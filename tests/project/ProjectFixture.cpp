@@ -79,8 +79,9 @@ void ProjectFixture::SetUp()
         return AName.size() > 1 && AName.startsWith(QLatin1Char('^'));
     };
     ConfigureLanguage(*Lang());
-    TDeclareChecks::UpdateCodeEditor = [this](QObject *) { ++FCodeUpdates; };
     ASSERT_TRUE(CreateApplicationForms());
+    // Counted here instead of refreshing the code editor the windows connected.
+    TDeclareChecks::UpdateCodeEditor = [this](QObject *) { ++FCodeUpdates; };
     FFunctions = GetFunctionsForm();
     FDataTypes = GetDataTypesForm();
     FDeclarations = GetDeclarationsForm();
