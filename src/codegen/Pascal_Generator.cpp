@@ -6,6 +6,7 @@
 
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "editor/Highlighters.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
@@ -95,6 +96,7 @@ void Attach()
     hooks.GetOriginalType = GetOriginalType;
     hooks.SkipFuncBodyGen = SkipFuncBodyGen;
     hooks.AreTypesCompatible = AreTypesCompatible;
+    hooks.SetHLighterAttrs = [lang] { Highlighters::ApplyColours(lang->HighLighter); };
     lang->Parser = std::make_unique<TPascalParser>();
     hooks.Parse = Parse;
 }

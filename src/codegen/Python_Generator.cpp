@@ -1,14 +1,13 @@
 #include "codegen/Python_Generator.h"
 
 #include "codegen/LangDefinition.h"
+#include "editor/Highlighters.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
-#include <QObject>
 #include <QRegularExpression>
-#include <QVariant>
 
 namespace {
 
@@ -187,37 +186,11 @@ void FillEmptyBodies(TOutputLines &ALines, int AFromLine)
     }
 }
 
-QByteArray ColourPropertyName(const char *ATokenClass, bool ABackground)
-{
-    return QByteArray(ATokenClass) + (ABackground ? "Background" : "Foreground");
-}
-
 void SetHLighterAttrs()
 {
-    if (!GLang || !GSettings || !GLang->HighLighter ||
-        GLang->HighLighterVarName != PythonHighlighterName)
+    if (!GLang || !GLang->HighLighter || GLang->HighLighterVarName != PythonHighlighterName)
         return;
-    const struct
-    {
-        const char *TokenClass;
-        TColor Foreground;
-    } attributes[] = {
-        {"string", GSettings->EditorStringColor()},
-        {"number", GSettings->EditorNumberColor()},
-        {"float", GSettings->EditorNumberColor()},
-        {"hexadecimal", GSettings->EditorNumberColor()},
-        {"octal", GSettings->EditorNumberColor()},
-        {"comment", GSettings->EditorCommentColor()},
-        {"reservedWord", GSettings->EditorKeywordColor()},
-        {"identifier", GSettings->EditorIdentColor()},
-    };
-    QObject *highlighter = GLang->HighLighter;
-    for (const auto &attribute : attributes) {
-        highlighter->setProperty(ColourPropertyName(attribute.TokenClass, false).constData(),
-                                 attribute.Foreground);
-        highlighter->setProperty(ColourPropertyName(attribute.TokenClass, true).constData(),
-                                 GSettings->EditorBkgColor());
-    }
+    Highlighters::ApplyColours(GLang->HighLighter);
 }
 
 } // namespace PythonGenerator

@@ -2,10 +2,7 @@
 
 #include "codegen/CodeLines.h"
 
-#include <QByteArray>
 #include <QStringList>
-
-class QObject;
 
 // The built-in generator of the language "Python 3". Every section of a Python program comes
 // from the template generator; this one gives the Python highlighter its colours, the plain
@@ -18,10 +15,6 @@ void Attach();
 // Gives the Python highlighter of the "Python 3" definition the editor colours of the
 // settings; nothing when the definition has no highlighter or one of another syntax.
 void SetHLighterAttrs();
-
-// Until the code editor's highlighters exist, the colours are kept on the highlighter object:
-// one property per token class and side, named by this function ("stringForeground", ...).
-QByteArray ColourPropertyName(const char *ATokenClass, bool ABackground);
 
 // The value a declaration starts with, as a reader would write it: the initial value when it is a
 // literal of the type ("5", "2.5", "'a'", "True"), else the type's own conversion of it

@@ -17,6 +17,8 @@
 #include "services/Settings.h"
 #include "ui/Forms.h"
 
+#include <Qsci/qscilexerpython.h>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -54,10 +56,11 @@ protected:
             return AWanted == AName ? AHighlighter : nullptr;
         });
     }
+    // Colours a plain object would carry if the hook wrongly treated it as a highlighter.
     static QVariant Colour(const QObject &AHighlighter, const char *ATokenClass, bool ABackground)
     {
         return AHighlighter.property(
-            PythonGenerator::ColourPropertyName(ATokenClass, ABackground).constData());
+            (QByteArray(ATokenClass) + (ABackground ? "Background" : "Foreground")).constData());
     }
 
     // A user data type made in the data types window, known to the type lists.
@@ -102,23 +105,30 @@ TEST_F(PythonGeneratorTest, AttachFillsTheColourValueAndBodySlotsOnly)
 
 TEST_F(PythonGeneratorTest, PythonHighlighterTakesTheEditorColoursOfItsTokenClasses)
 {
-    QObject highlighter;
-    BindHighlighter(&highlighter, QStringLiteral("SynPythonSyn1"));
-    ASSERT_EQ(FLang->HighLighter, &highlighter);
+    // The code editor bound the component's Python lexer when the windows were made.
+    auto *lexer = qobject_cast<QsciLexerPython *>(FLang->HighLighter);
+    ASSERT_NE(lexer, nullptr);
     GInfra->SetLangHiglighterAttributes();
     const struct
     {
-        const char *TokenClass;
+        int Style;
         int Foreground;
-    } cases[] = {{"string", 2}, {"number", 3},  {"float", 3},        {"hexadecimal", 3},
-                 {"octal", 3},  {"comment", 4}, {"reservedWord", 5}, {"identifier", 6}};
+    } cases[] = {{QsciLexerPython::DoubleQuotedString, 2},
+                 {QsciLexerPython::SingleQuotedString, 2},
+                 {QsciLexerPython::TripleDoubleQuotedString, 2},
+                 {QsciLexerPython::Number, 3},
+                 {QsciLexerPython::Comment, 4},
+                 {QsciLexerPython::CommentBlock, 4},
+                 {QsciLexerPython::Keyword, 5},
+                 {QsciLexerPython::Identifier, 6},
+                 {QsciLexerPython::Operator, 7},
+                 {QsciLexerPython::Default, 7}};
     for (const auto &testCase : cases) {
-        EXPECT_EQ(Colour(highlighter, testCase.TokenClass, false).toInt(), testCase.Foreground)
-            << testCase.TokenClass;
-        EXPECT_EQ(Colour(highlighter, testCase.TokenClass, true).toInt(), 1) << testCase.TokenClass;
+        EXPECT_EQ(lexer->color(testCase.Style), ToQColor(testCase.Foreground)) << testCase.Style;
+        EXPECT_EQ(lexer->paper(testCase.Style), ToQColor(1)) << testCase.Style;
     }
-    // Token classes the table leaves out keep the highlighter's own colours.
-    EXPECT_FALSE(Colour(highlighter, "documentation", false).isValid());
+    EXPECT_TRUE(lexer->font(QsciLexerPython::Keyword).bold());
+    EXPECT_FALSE(lexer->font(QsciLexerPython::Identifier).bold());
 }
 
 TEST_F(PythonGeneratorTest, HighlighterOfAnotherSyntaxKeepsItsOwnColours)
@@ -134,6 +144,11 @@ TEST_F(PythonGeneratorTest, HighlighterOfAnotherSyntaxKeepsItsOwnColours)
     FLang->HighLighter = nullptr;
     FLang->HighLighterVarName = QStringLiteral("SynPythonSyn1");
     FLang->Hooks.SetHLighterAttrs();
+    // Every language of that syntax took the highlighter: none keeps it past its end.
+    for (TLangDefinition *lang : GInfra->LangArray()) {
+        if (lang->HighLighter == &highlighter)
+            lang->HighLighter = nullptr;
+    }
 }
 
 TEST_F(PythonGeneratorTest, ProgramComesFromTheTemplatesWithTheCodedForLoop)
