@@ -10,7 +10,7 @@ PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev \
 	flex bison \
 	libgtest-dev libgmock-dev libbenchmark-dev clang \
-	fonts-dejavu-core xvfb xauth \
+	libpng-dev fonts-dejavu-core xvfb xauth \
 	fp-compiler gcc default-jdk-headless python3 \
 	desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
 

@@ -79,8 +79,9 @@ int readKey()
     return got == 1 ? key : EOF;
 }
 
-// The current folder however long its name is; empty when it cannot be determined.
-QString currentFolder()
+// The current folder however long its name is; empty when it cannot be determined. AValid
+// tells whether the name is valid UTF-8, the only form in which it can be stored.
+QString currentFolder(bool &AValid)
 {
     std::vector<char> name(256);
     while (getcwd(name.data(), name.size()) == nullptr) {
@@ -89,7 +90,10 @@ QString currentFolder()
         }
         name.resize(name.size() * 2);
     }
-    return QFile::decodeName(name.data());
+    const QByteArray bytes(name.data());
+    const QString folder = QFile::decodeName(bytes);
+    AValid = QFile::encodeName(folder) == bytes;
+    return folder;
 }
 
 // Why ADriver cannot be run as the compiler driver; empty when it can.
@@ -120,23 +124,59 @@ int abortInstallation(const QString &AReason)
     return exitRefused;
 }
 
+// What went wrong with the settings store; empty when nothing did. AAccess says what was being
+// done ("read", "written").
+QString storeProblem(const QSettings &ASettings, const QString &AAccess)
+{
+    switch (ASettings.status()) {
+    case QSettings::NoError:
+        return {};
+    case QSettings::AccessError:
+        return u"the settings file cannot be "_s + AAccess;
+    case QSettings::FormatError:
+        return u"the settings file is malformed"_s;
+    }
+    return u"unknown failure"_s;
+}
+
+// Why the folder's name cannot go into the stored command; empty when it can. Tessaline splits
+// the command at blanks and quotes, and the driver's path goes in unquoted, so a blank, a quote, a
+// tab or a line break would cut it.
+QString folderNameProblem(const QString &AFolder)
+{
+    if (AFolder.contains(u' ')) {
+        return u"contains spaces that are not allowed"_s;
+    }
+    if (AFolder.contains(u'"')) {
+        return u"contains a quote that is not allowed"_s;
+    }
+    if (AFolder.contains(u'\t')) {
+        return u"contains a tab that is not allowed"_s;
+    }
+    if (AFolder.contains(u'\n') || AFolder.contains(u'\r')) {
+        return u"contains a line break that is not allowed"_s;
+    }
+    return {};
+}
+
 // Writes ACommand to the settings; returns the problem, or empty when it was written.
 QString storeCompileCommand(const QString &ACommand, QString &AFileName)
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsOrganization,
                        settingsApplication);
     AFileName = settings.fileName();
+    // A store that cannot be read is left untouched: writing it would lose what it holds. A
+    // second view of the same file, which is never changed and so never written, reads it.
+    if (QFileInfo::exists(AFileName)) {
+        const QSettings probe(AFileName, QSettings::IniFormat);
+        (void)probe.allKeys();
+        if (const QString problem = storeProblem(probe, u"read"_s); !problem.isEmpty()) {
+            return problem;
+        }
+    }
     settings.setValue(settingsKey, ACommand);
     settings.sync();
-    switch (settings.status()) {
-    case QSettings::NoError:
-        return {};
-    case QSettings::AccessError:
-        return u"the settings file cannot be written"_s;
-    case QSettings::FormatError:
-        return u"the settings file is malformed"_s;
-    }
-    return u"unknown failure"_s;
+    return storeProblem(settings, u"written"_s);
 }
 
 // Answers --help and --version; true when one was asked for. Any other argument is ignored, as
@@ -179,16 +219,20 @@ int main(int argc, char **argv)
         " This program attempts to modify your Tessaline settings to set up the attached\n"
         " compiler as Pascal compiler for Tessaline.\n"_s);
 
-    const QString folder = currentFolder();
+    bool validName = true;
+    const QString folder = currentFolder(validName);
     if (folder.isEmpty()) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         return abortInstallation(u" The current folder cannot be determined: "_s + reason +
                                  u".\n"_s);
     }
-    // Tessaline splits the stored command at spaces, and the driver's path goes in unquoted.
-    if (folder.contains(u' ')) {
-        return abortInstallation(u" Current compiler path \""_s + folder +
-                                 u"\"\n contains spaces that are not allowed.\n"_s);
+    if (!validName) {
+        return abortInstallation(u" The name of the current folder \""_s + folder +
+                                 u"\"\n is not valid UTF-8 and cannot be stored.\n"_s);
+    }
+    if (const QString problem = folderNameProblem(folder); !problem.isEmpty()) {
+        return abortInstallation(u" Current compiler path \""_s + folder + u"\"\n "_s + problem +
+                                 u".\n The stored compile command would be cut there.\n"_s);
     }
     const QString driver = QDir(folder).filePath(u"bin/fpc"_s);
     const QString problem = driverProblem(driver);

@@ -1,4 +1,5 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -8,6 +9,7 @@
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
 #include "services/ProgramInfo.h"
+#include "services/SafeSave.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -20,10 +22,10 @@
 #include <QTabWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -53,7 +55,8 @@ public:
 };
 
 const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [-langDefinitionsDir=DIR]\n";
+                              "[--image FILE] [--relayout] [--build | --run] [--strict] "
+                              "[-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -63,6 +66,11 @@ const char *const helpText =
     "  --lang NAME               generate in the language NAME instead of the project's\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
+    "  --build                   compile the program; messages go to standard error as\n"
+    "                            FILE:LINE: BLOCK-PATH: text\n"
+    "  --run                     compile, then run the program with this standard input\n"
+    "                            and output; exits with the compiler's or the program's status\n"
+    "  --strict                  exit with status 1 when the project has errors\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -97,11 +105,34 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 {
     if (TMainForm *mainForm = GetMainForm())
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
-    if (AFormat == gfSVG || AFormat == gfPDF)
-        return GraphicExport::SaveVector(*AProject, AFile, AFormat, AProject->Name);
-    QImage image;
-    AProject->ExportToGraphic(image);
-    return GraphicExport::SaveBitmap(image, AFile, AFormat);
+    // Bitmaps are painted band by band: a picture of any size fits in memory.
+    return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
+}
+
+// Writes the generated program to AFile, or to standard output when AFile is empty; a regular
+// file is replaced only once the new text is complete, a device or a FIFO is written straight.
+bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
+{
+    if (AFile.isEmpty()) {
+        std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    const QString failure = SafeSaveFile(AFile, ABytes);
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(AFile),
+                     qUtf8Printable(failure));
+    return failure.isEmpty();
+}
+
+// Tells on standard error how many statements are marked as errors and warnings, as the
+// explorer counts them; answers whether there are errors.
+bool ReportErrWarn(const TProject &AProject)
+{
+    const TErrWarnCount count = AProject.CountErrWarn();
+    if (count.ErrorCount > 0 || count.WarningCount > 0)
+        std::fprintf(stderr, "tessaline-export: %d error(s), %d warning(s)\n", count.ErrorCount,
+                     count.WarningCount);
+    return count.ErrorCount > 0;
 }
 
 } // namespace
@@ -124,6 +155,9 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool build = false;
+    bool run = false;
+    bool strict = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -136,6 +170,10 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
+            (argument == QLatin1String("--run") ? run : build) = true;
+        else if (argument == QLatin1String("--strict"))
+            strict = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -143,7 +181,7 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty())
+    if (projectFile.isEmpty() || ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -197,34 +235,24 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
                                  qUtf8Printable(failure));
                 }
+            } else if (!console->Failed && (build || run)) {
+                exitCode = CommandLineBuild::BuildProject(projectFile, run);
             } else if (!console->Failed) {
                 const TOutputLines lines = TInfra::GenerateProgram();
                 QString text;
                 for (const TOutputLine &line : lines)
                     text += line.Text + QLatin1Char('\n');
-                if (!console->Failed && !lines.isEmpty()) {
-                    const QByteArray bytes = text.toUtf8();
-                    if (outputFile.isEmpty()) {
-                        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
-                                    stdout);
-                        exitCode = std::fflush(stdout) == 0 ? 0 : 1;
-                    } else {
-                        QSaveFile file(outputFile);
-                        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                            file.commit())
-                            exitCode = 0;
-                        else
-                            std::fprintf(stderr, "tessaline-export: %s: %s\n",
-                                         qUtf8Printable(outputFile),
-                                         qUtf8Printable(file.errorString()));
-                    }
-                }
+                const bool errors = ReportErrWarn(*project);
+                if (!console->Failed && !lines.isEmpty() && WriteProgram(outputFile, text.toUtf8()))
+                    exitCode = strict && errors ? 1 : 0;
             }
         }
-        // Events posted while the project was built go first, so that freeing thousands of
-        // controls does not search a long queue for each of them.
-        QCoreApplication::sendPostedEvents();
-        TInfra::Reset();
+        // The output is written and closed: the operating system frees the project with the
+        // process, far faster than freeing thousands of blocks one by one. Nothing is left
+        // to save (the settings of an export live in a temporary folder, removed here).
+        std::fflush(nullptr);
+        settingsDir.remove();
+        std::_Exit(exitCode);
     }
     DestroyApplicationForms();
     TInfra::FreeProcessObjects();

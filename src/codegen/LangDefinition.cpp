@@ -256,6 +256,8 @@ struct TLangDefinition::TReader
             {"FunctionHeaderArgsEntryMask", &TLangDefinition::FunctionHeaderArgsEntryMask},
             {"ProgramHeaderTemplate", &TLangDefinition::FProgramHeaderTemplate},
             {"DefaultExt", &TLangDefinition::DefaultExt},
+            {"BuildCommand", &TLangDefinition::BuildCommand},
+            {"RunCommand", &TLangDefinition::RunCommand},
             {"LibraryExt", &TLangDefinition::LibraryExt},
             {"AssignOperator", &TLangDefinition::AssignOperator},
             {"UserTypeDesc", &TLangDefinition::UserTypeDesc},

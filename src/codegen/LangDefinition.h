@@ -184,6 +184,11 @@ public:
     QString CommentBegin;
     QString CommentEnd;
     QString DefaultExt = QStringLiteral("txt");
+    // The build pane's commands, with the compile command's placeholders ("%s1" the source file,
+    // "%s2" its name before the first "."): BuildCommand compiles when the settings hold no
+    // compile command of the language; RunCommand runs the built program. Both optional.
+    QString BuildCommand;
+    QString RunCommand;
     QString InputFunction;
     QString OutputFunction;
     QString LibraryExt = QStringLiteral(".lib");

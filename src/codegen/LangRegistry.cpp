@@ -42,14 +42,30 @@ void TInfra::CreateLangRegistry()
             dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System,
                           QDir::Name | QDir::IgnoreCase);
         for (const QString &file : files) {
-            const QString path = QFileInfo(dir.filePath(file)).absoluteFilePath();
+            const QFileInfo info(dir.filePath(file));
+            // A FIFO or a link to a device named like a definition would block start-up.
+            if (!info.isFile())
+                continue;
+            const QString path = info.absoluteFilePath();
             auto lang = std::make_unique<TLangDefinition>();
             const auto import = [&lang](const QDomElement &ARoot, TImportMode AImportMode) {
                 return lang->ImportFromXML(ARoot, AImportMode);
             };
+            // A definition that is dropped saves its compiler data when it is freed: it takes the
+            // stored values first, so that the settings stay as they are.
+            const auto drop = [&lang] {
+                lang->LoadCompilerData();
+                lang.reset();
+            };
             // A file that fails has shown its error box; the next one is read all the same.
-            if (ImportXMLFile(import, impAll, path, true).isEmpty())
+            if (ImportXMLFile(import, impAll, path, true).isEmpty()) {
+                drop();
                 continue;
+            }
+            // The first definition of a name serves every look-up; a later one stays listed but
+            // can never be chosen by name.
+            if (const TLangDefinition *earlier = GetLangDefinition(lang->Name()))
+                ShowWarningBox(QStringLiteral("LangDuplicate"), {path, earlier->Name()});
             lang->DefFile = path;
             lang->LoadCompilerData();
             FLangArray.append(lang.release());
@@ -62,8 +78,10 @@ void TInfra::CreateLangRegistry()
 
 void TInfra::DestroyLangRegistry()
 {
-    // Each definition saves its compiler data on the way.
-    qDeleteAll(FLangArray);
+    // Each definition saves its compiler data on the way, the last one first: of two definitions
+    // of one name, the one that served (the first) writes last and so keeps its data.
+    for (auto lang = FLangArray.crbegin(); lang != FLangArray.crend(); ++lang)
+        delete *lang;
     FLangArray.clear();
     FTemplateLang = nullptr;
     FCurrentLang = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <exception>
@@ -26,11 +27,15 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
     AError.Reason = AReader.errorString();
 }
 
-// Builds the tree token by token, so that whitespace-only text survives.
-bool BuildPreservingSpace(QXmlStreamReader &AReader, QDomDocument &ADoc)
+// Builds the tree token by token, refusing elements nested deeper than MaxXMLDepth as they
+// come, before the tree grows that deep. A builder of our own rather than the document's
+// parser, which takes time quadratic in the nesting depth. Without APreserveSpace, text made
+// only of whitespace is dropped, as the document's parser drops it.
+bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument &ADoc)
 {
     // Null while outside the root element.
     QDomElement current;
+    int depth = 0;
     const auto append = [&](const QDomNode &ANode) {
         if (current.isNull())
             ADoc.appendChild(ANode);
@@ -40,6 +45,11 @@ bool BuildPreservingSpace(QXmlStreamReader &AReader, QDomDocument &ADoc)
     while (!AReader.atEnd()) {
         switch (AReader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (++depth > MaxXMLDepth) {
+                AReader.raiseError(
+                    QStringLiteral("elements are nested deeper than %1 levels").arg(MaxXMLDepth));
+                return false;
+            }
             QDomElement element = ADoc.createElement(AReader.qualifiedName().toString());
             const QXmlStreamAttributes attributes = AReader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
@@ -50,6 +60,7 @@ bool BuildPreservingSpace(QXmlStreamReader &AReader, QDomDocument &ADoc)
             break;
         }
         case QXmlStreamReader::EndElement:
+            --depth;
             current = current.parentNode().toElement();
             break;
         case QXmlStreamReader::Characters:
@@ -62,6 +73,8 @@ bool BuildPreservingSpace(QXmlStreamReader &AReader, QDomDocument &ADoc)
                 current.appendChild(ADoc.createCDATASection(text));
                 break;
             }
+            if (!APreserveSpace && AReader.isWhitespace())
+                break;
             // One run of character data is one text node, however the reader splits it.
             QDomNode last = current.lastChild();
             if (last.nodeType() == QDomNode::TextNode)
@@ -88,18 +101,11 @@ bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument 
     ADoc = QDomDocument();
     QXmlStreamReader reader(AData);
     reader.setNamespaceProcessing(false);
-    if (APreserveSpace) {
-        if (BuildPreservingSpace(reader, ADoc) && !ADoc.documentElement().isNull())
-            return true;
-        FillError(reader, AError);
-    } else {
-        QString reason;
-        int line = 0;
-        int column = 0;
-        if (ADoc.setContent(&reader, false, &reason, &line, &column))
-            return true;
-        AError = {static_cast<int>(reader.error()), line, column, reason};
-    }
+    if (BuildDocument(reader, APreserveSpace, ADoc) && !ADoc.documentElement().isNull())
+        return true;
+    if (!reader.hasError())
+        reader.raiseError(QStringLiteral("the text holds no element"));
+    FillError(reader, AError);
     ADoc = QDomDocument();
     return false;
 }
@@ -112,7 +118,11 @@ QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode
     TError error = errNone;
     QString detail;
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device would block the read or never end: only regular files are read.
+    if (!QFileInfo(AFileName).isFile()) {
+        error = errIO;
+        detail = TranslateFormatted(QStringLiteral("NotRegularFile"), {AFileName});
+    } else if (!file.open(QIODevice::ReadOnly)) {
         error = errIO;
         detail = file.errorString();
     } else {

@@ -19,9 +19,16 @@ struct TXMLParseError
     QString Reason;
 };
 
+// The deepest nesting of elements a file may have. A flowchart takes two levels per nested block,
+// so this allows about a thousand blocks inside one another, far more than any real flowchart;
+// deeper files are refused before a document is built, since building, walking and freeing
+// such a tree would recurse as deep.
+inline constexpr int MaxXMLDepth = 2000;
+
 // Parses an XML text into ADoc. With APreserveSpace, text made only of whitespace is kept as
 // text nodes (definition files hold templates of blanks and line breaks); otherwise it is
-// dropped. False, with AError filled, when the text is not well-formed.
+// dropped. False, with AError filled, when the text is not well-formed or nested deeper than
+// MaxXMLDepth.
 bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
                      TXMLParseError &AError);
 

@@ -69,6 +69,36 @@ int FontPixelHeight(const QFont &AFont)
     return qRound(AFont.pointSizeF() * 96.0 / 72.0);
 }
 
+// The text of a text control: a memo's, a statement's or a plain edit's.
+QString ControlText(const QWidget *AControl)
+{
+    if (auto *memo = qobject_cast<const TMemoEx *>(AControl))
+        return memo->Text();
+    if (auto *statement = qobject_cast<const TStatement *>(AControl))
+        return statement->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(AControl))
+        return edit->text();
+    return QString();
+}
+
+void SetControlText(QWidget *AControl, const QString &AText)
+{
+    if (auto *memo = qobject_cast<TMemoEx *>(AControl))
+        memo->SetText(AText);
+    else if (auto *statement = qobject_cast<TStatement *>(AControl))
+        statement->setText(AText);
+    else if (auto *edit = qobject_cast<QLineEdit *>(AControl))
+        edit->setText(AText);
+}
+
+// The hint of a text control; statements keep theirs as the verdict of their check.
+QString ControlHint(const QWidget *AControl)
+{
+    if (auto *statement = qobject_cast<const TStatement *>(AControl))
+        return statement->Hint();
+    return AControl ? AControl->toolTip() : QString();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -562,7 +592,7 @@ QString TBlock::GetTreeNodeText(int) const
     QString text = GetDescription(lang ? lang->Name() : QString());
     const TColor color = ControlFontColor(control);
     if (color == clRed || color == clOlive) {
-        const QStringList hintLines = control->toolTip().split(QLatin1Char('\n'));
+        const QStringList hintLines = ControlHint(control).split(QLatin1Char('\n'));
         text += QStringLiteral(" - ") + hintLines.last();
     }
     return text;
@@ -592,12 +622,7 @@ void TBlock::SaveInXML(QDomElement &ANode)
         memo->SaveInXML(ANode);
     else if (qobject_cast<TGroupBlock *>(this))
         TMemoEx::SaveDefaultsInXML(ANode);
-    const QWidget *control = GetTextControl();
-    QString text;
-    if (auto *memo = qobject_cast<const TMemoEx *>(control))
-        text = memo->Text();
-    else if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        text = edit->text();
+    const QString text = ControlText(GetTextControl());
     if (!text.isEmpty())
         XMLValues::AppendCDataElement(ANode, QStringLiteral("text"),
                                       XMLValues::EncodeLineBreaks(text));
@@ -616,15 +641,11 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
     if (!textNode.isNull() && control) {
         const bool refreshMode = FRefreshMode;
         FRefreshMode = true;
-        const QString text = DecodeLineBreaks(ElementText(textNode));
-        if (auto *memo = qobject_cast<TMemoEx *>(control))
-            memo->SetText(text);
-        else if (auto *edit = qobject_cast<QLineEdit *>(control))
-            edit->setText(text);
+        SetControlText(control, DecodeLineBreaks(ElementText(textNode)));
         FRefreshMode = refreshMode;
     }
     QFont blockFont = font();
-    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"));
+    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"), 0, MaxFontSize);
     if (fontSize >= 8 && fontSize <= 12)
         blockFont.setPointSize(fontSize);
     TInfra::DecodeFontStyle(RequiredInt(ANode, QStringLiteral("fontstyle")) & 15, blockFont);
@@ -722,9 +743,7 @@ QString TBlock::StatementText() const
     const QWidget *control = GetTextControl();
     if (auto *memo = qobject_cast<const TMemoEx *>(control))
         return memo->Text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text().trimmed();
-    return QString();
+    return ControlText(control).trimmed();
 }
 
 QString TBlock::GetBlockTemplate(const QString &ALangId) const
@@ -771,12 +790,7 @@ void TBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &A
 
 QString TBlock::FillCodedTemplate(const QString &) const
 {
-    const QWidget *control = GetTextControl();
-    if (auto *memo = qobject_cast<const TMemoEx *>(control))
-        return memo->Text().trimmed();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text().trimmed();
-    return QString();
+    return ControlText(GetTextControl()).trimmed();
 }
 
 namespace {
@@ -844,14 +858,18 @@ void TBlock::PaintGraphic(QPainter &APainter)
     if (page)
         page->DrawI = false;
     const QColor background = ToQColor(page ? page->Box->Color() : GSettings->DesktopColor());
-    APainter.fillRect(QRect(QPoint(0, 0), GraphicSize()), background);
-    render(&APainter, QPoint(1, 1), QRegion(), QWidget::DrawChildren);
+    // Within a clip of the caller (one band of a picture) only that part is painted.
+    QRect area(QPoint(0, 0), GraphicSize());
+    if (APainter.hasClipping())
+        area &= APainter.clipBoundingRect().toAlignedRect();
+    APainter.fillRect(area, background);
+    RenderWidgetPart(this, APainter, QPoint(1, 1), area);
     const QPoint origin = mapTo(window(), QPoint(0, 0));
     for (QWidget *comment : GetExportComments()) {
         if (comment->isHidden())
             continue;
         const QPoint at = comment->mapTo(window(), QPoint(0, 0)) - origin + QPoint(1, 1);
-        comment->render(&APainter, at, QRegion(), QWidget::DrawChildren);
+        RenderWidgetPart(comment, APainter, at, area);
     }
     if (page)
         page->DrawI = drawI;
@@ -2106,12 +2124,10 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
     for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
          !branchNode.isNull();
          branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
-        int hookX = 0;
-        int hookY = 0;
-        ParseInt(branchNode.firstChildElement(QStringLiteral("x")).text(), hookX);
-        ParseInt(branchNode.firstChildElement(QStringLiteral("y")).text(), hookY);
-        const int id = RequiredInt(branchNode, QStringLiteral("hash"));
-        const int statementId = OptionalInt(branchNode, QStringLiteral("bstmnt_hash"), -1);
+        const int hookX = ChildInt(branchNode, QStringLiteral("x"), 0);
+        const int hookY = ChildInt(branchNode, QStringLiteral("y"), 0);
+        const int id = RequiredId(branchNode, QStringLiteral("hash"));
+        const int statementId = OptionalId(branchNode, QStringLiteral("bstmnt_hash"));
         if (TBranch *existing = GetBranch(k)) {
             // A branch made by the constructor takes its stored id when that is free, so that
             // it does not hold an id that a later block of the file was saved with.

@@ -78,7 +78,7 @@ TBlockParms TBlockFactory::ReadBlockParms(const QDomElement &ANode)
                        OptionalInt(ANode, QStringLiteral("fbry"), 0));
     parms.trh = OptionalInt(ANode, QStringLiteral("trh"), 0);
     parms.flh = OptionalInt(ANode, QStringLiteral("flh"), 0);
-    parms.bid = OptionalInt(ANode, QStringLiteral("hash"), -1);
+    parms.bid = OptionalId(ANode, QStringLiteral("hash"));
     return parms;
 }
 

@@ -72,10 +72,18 @@ void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
     // The canvas holds page positions, so each child is painted where it lies.
     for (QObject *child : FCanvas->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget || widget->isHidden())
-            continue;
-        widget->render(&APainter, widget->pos(), QRegion(), QWidget::DrawChildren);
+        if (widget && !widget->isHidden())
+            RenderWidgetPart(widget, APainter, widget->pos(), area);
     }
+}
+
+void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, const QRect &AArea)
+{
+    // Only the part inside the area is painted, down to the blocks that lie in it. A widget
+    // renders its region with the region's top-left corner at the target offset.
+    const QRect part = AArea.translated(-AAt) & AWidget->rect();
+    if (!part.isEmpty())
+        AWidget->render(&APainter, AAt + part.topLeft(), QRegion(part), QWidget::DrawChildren);
 }
 
 QRect TScrollBoxEx::GetDisplayRect() const

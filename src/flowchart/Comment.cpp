@@ -142,7 +142,7 @@ TError TComment::ImportFromXML(const QDomElement &ANode, TBlock *APinControl)
     using namespace XMLValues;
     setGeometry(RequiredInt(ANode, QStringLiteral("x")), RequiredInt(ANode, QStringLiteral("y")),
                 RequiredInt(ANode, QStringLiteral("w")), RequiredInt(ANode, QStringLiteral("h")));
-    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"));
+    const int fontSize = RequiredInt(ANode, QStringLiteral("fontsize"), 0, MaxFontSize);
     QFont commentFont = font();
     if (fontSize >= 8 && fontSize <= 12)
         commentFont.setPointSize(fontSize);

@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+#include <climits>
+
 TMemoEx::TMemoEx(QWidget *AParent)
     : QPlainTextEdit(AParent)
 {
@@ -43,9 +46,12 @@ void TMemoEx::SetWordWrap(bool AValue)
 
 void TMemoEx::SetAlignment(Qt::Alignment AAlignment)
 {
-    const int scroll = verticalScrollBar()->value();
     FAlignment = AAlignment;
     QTextOption option = document()->defaultTextOption();
+    // A new option lays the whole text out again, which a long text feels.
+    if (option.alignment() == AAlignment)
+        return;
+    const int scroll = verticalScrollBar()->value();
     option.setAlignment(AAlignment);
     document()->setDefaultTextOption(option);
     verticalScrollBar()->setValue(scroll);
@@ -187,7 +193,9 @@ void TMemoEx::GetFromXML(const QDomElement &ANode)
     SetHasHScroll(horizontal && !wordWrap);
     SetAlignment(AlignmentFromName(ANode.attribute(QStringLiteral("mem_align"))));
     const int charWidth = qMax(1, QFontMetrics(font()).averageCharWidth());
-    horizontalScrollBar()->setValue(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0) *
-                                    charWidth);
+    // Stored in characters; a wide font must not carry the pixel offset past an int.
+    const qint64 offset =
+        qint64(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0)) * charWidth;
+    horizontalScrollBar()->setValue(int(std::clamp<qint64>(offset, INT_MIN, INT_MAX)));
     verticalScrollBar()->setValue(OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0));
 }

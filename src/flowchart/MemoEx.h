@@ -41,7 +41,9 @@ public:
     void CloneFrom(const TMemoEx *AMemo);
 
     QString Text() const { return toPlainText(); }
-    void SetText(const QString &AText) { setPlainText(AText); }
+    // Through the document: the edit would also place its cursor in view, which lays a long
+    // line out once more.
+    void SetText(const QString &AText) { document()->setPlainText(AText); }
 
     int EditFormWidth = 280;
     int EditFormHeight = 182;

@@ -1,6 +1,7 @@
 list(APPEND TESSALINE_CORE_SOURCES
   flowchart/Geometry.h flowchart/Geometry.cpp
   flowchart/Statement.h flowchart/Statement.cpp
+  flowchart/StatementEditor.h flowchart/StatementEditor.cpp
   flowchart/MemoEx.h flowchart/MemoEx.cpp
   flowchart/Base_Block.h flowchart/Base_Block.cpp
   flowchart/Base_Block_Editor.cpp

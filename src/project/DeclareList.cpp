@@ -25,6 +25,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <climits>
+
 namespace {
 
 constexpr int RowHeight = 16;
@@ -519,18 +521,18 @@ TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
     // A header carries its own id, which is taken: the list then keeps the id it has.
     if (TProject *project = TProject::Instance())
-        FId = project->Register(this, XMLValues::OptionalInt(ANode, QStringLiteral("hash"), -1));
+        FId = project->Register(this, XMLValues::OptionalId(ANode, QStringLiteral("hash")));
     int col = 0;
     for (QDomElement node = ANode.firstChildElement(FShort + QStringLiteral("colwidth"));
          !node.isNull() && col < sgList->columnCount();
          node = node.nextSiblingElement(FShort + QStringLiteral("colwidth")), ++col) {
-        int width = 0;
-        if (XMLValues::ParseInt(node.text(), width))
+        const int width = XMLValues::TextInt(node, INT_MIN);
+        if (width != INT_MIN)
             sgList->setColumnWidth(col, width);
     }
     const QDomElement widthNode = ANode.firstChildElement(FShort + QStringLiteral("width"));
-    int width = 0;
-    if (!widthNode.isNull() && XMLValues::ParseInt(widthNode.text(), width) && width > 0) {
+    const int width = XMLValues::TextInt(widthNode, 0);
+    if (width > 0) {
         resize(width, height());
         // Beside the other global list, the splitter decides the width.
         if (auto *splitter = qobject_cast<QSplitter *>(parentWidget());

@@ -561,7 +561,9 @@ void TProject::PaintGraphic(QPainter &APainter)
     const bool drawI = page->DrawI;
     page->DrawI = false;
     APainter.save();
-    APainter.setClipRect(QRect(QPoint(0, 0), GraphicSize()));
+    // Within a clip of the caller (one band of a picture) only that part is painted.
+    APainter.setClipRect(QRect(QPoint(0, 0), GraphicSize()),
+                         APainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     page->Box->PaintToCanvas(APainter);
     APainter.restore();
     page->DrawI = drawI;

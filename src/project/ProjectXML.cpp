@@ -100,19 +100,32 @@ void TProject::ExportToXML(QDomElement &ANode)
 
 namespace {
 
-// The largest object id stored anywhere below ANode; -1 when none.
+// The largest object id stored anywhere below ANode; -1 when none. The walk goes through the
+// tree without recursion, so that no nesting can exhaust the stack; ids out of range are left
+// to the reader of their element, which refuses them.
 int LargestStoredId(const QDomElement &ANode)
 {
+    const QString names[] = {QStringLiteral("hash"), QStringLiteral("bstmnt_hash")};
     int largest = -1;
-    for (const QString &name : {QStringLiteral("hash"), QStringLiteral("bstmnt_hash")}) {
-        bool ok = false;
-        const int id = ANode.attribute(name).toInt(&ok);
-        if (ok)
-            largest = qMax(largest, id);
+    QDomElement element = ANode;
+    while (!element.isNull()) {
+        for (const QString &name : names) {
+            bool ok = false;
+            const int id = element.attribute(name).toInt(&ok);
+            if (ok && id <= XMLValues::MaxObjectId)
+                largest = qMax(largest, id);
+        }
+        // Depth first: the first child, else the next sibling of the nearest ancestor below ANode.
+        QDomElement next = element.firstChildElement();
+        while (next.isNull() && element != ANode) {
+            next = element.nextSiblingElement();
+            if (next.isNull())
+                element = element.parentNode().toElement();
+            if (element == ANode)
+                break;
+        }
+        element = next;
     }
-    for (QDomElement child = ANode.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        largest = qMax(largest, LargestStoredId(child));
     return largest;
 }
 
@@ -120,10 +133,16 @@ int LargestStoredId(const QDomElement &ANode)
 
 TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode)
 {
+    // Any other document (a language definition, an unrelated file) is no project.
+    if (ANode.tagName() != QLatin1String("project")) {
+        ImportErrorText =
+            i18Manager->GetFormattedString(QStringLiteral("RootNotProject"), {ANode.tagName()});
+        return errValidate;
+    }
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
     // one, so each stored id is free when its object asks for it again.
     const int largestId = LargestStoredId(ANode);
-    if (largestId >= FNextObjectId && largestId < INT_MAX)
+    if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
     const QString language = ANode.attribute(QStringLiteral("language"));
     TLangDefinition *fileLang = GInfra ? GInfra->GetLangDefinition(language) : nullptr;

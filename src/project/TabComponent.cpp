@@ -326,7 +326,7 @@ void TTabComponent::WriteTabXML(QDomElement &AItem)
 
 void TTabComponent::ReadTabXML(const QDomElement &AItem)
 {
-    const int id = XMLValues::RequiredInt(AItem, QStringLiteral("hash"));
+    const int id = XMLValues::RequiredId(AItem, QStringLiteral("hash"));
     const QString name = XMLValues::RequiredString(AItem, QStringLiteral("name")).trimmed();
     const QString external = XMLValues::RequiredString(AItem, QStringLiteral("ext_decl"));
     const QString library = XMLValues::RequiredString(AItem, QStringLiteral("library")).trimmed();

@@ -6,11 +6,11 @@
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
+#include "services/SafeSave.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -48,10 +48,7 @@ TError TXMLProcessor::ExportToXMLFile(const TExportProc &AExportProc, const QStr
     }
     if (failure.isEmpty()) {
         // The old file stays whole until the new one is completely written.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(document.toByteArray(2)) < 0 ||
-            !file.commit())
-            failure = file.errorString();
+        failure = SafeSaveFile(path, document.toByteArray(2));
     }
     if (!failure.isEmpty()) {
         TInfra::ShowErrorBox(QStringLiteral("SaveError"), {path, QStringLiteral("\n"), failure},
@@ -111,6 +108,11 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
             }
             if (!block) {
                 AError = errValidate;
+                // A block below may have said why already; otherwise this one names itself.
+                if (ImportErrorText.isEmpty())
+                    ImportErrorText = i18Manager->GetFormattedString(
+                        QStringLiteral("BlockNotRead"),
+                        {node.attribute(QStringLiteral("type")), node.parentNode().nodeName()});
                 break;
             }
             created.append(block);

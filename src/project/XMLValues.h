@@ -19,12 +19,31 @@ public:
 
 namespace XMLValues {
 
+// Every number read from a file lies in a sane range before it is used, so that sums and
+// products of coordinates cannot overflow: geometry (positions, sizes, branch points, scroll
+// ranges and positions) within a million pixels either way, object ids from -1 (none) up to a
+// billion, font sizes up to a thousand points.
+inline constexpr int MaxCoordinate = 1000000;
+inline constexpr int MaxObjectId = 1000000000;
+inline constexpr int MaxFontSize = 1000;
+
 // Booleans read "1", "-1", "true" as true and "0", "false" as false (any case).
 bool ParseBool(const QString &AText, bool &AValue);
 bool ParseInt(const QString &AText, int &AValue);
 
-int RequiredInt(const QDomElement &ANode, const QString &AName);
-int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault);
+// A value outside [AMin, AMax] is refused like one that is not a number; a missing or
+// non-numeric optional value takes ADefault.
+int RequiredInt(const QDomElement &ANode, const QString &AName, int AMin = -MaxCoordinate,
+                int AMax = MaxCoordinate);
+int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault,
+                int AMin = -MaxCoordinate, int AMax = MaxCoordinate);
+// Object ids: -1 or a value in [0, MaxObjectId].
+int RequiredId(const QDomElement &ANode, const QString &AName);
+int OptionalId(const QDomElement &ANode, const QString &AName);
+// The number held as text by AElement, or by the child element ATag of AParent, in the
+// geometry range; a missing or non-numeric one takes ADefault.
+int TextInt(const QDomElement &AElement, int ADefault);
+int ChildInt(const QDomElement &AParent, const QString &ATag, int ADefault);
 bool RequiredBool(const QDomElement &ANode, const QString &AName);
 bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault);
 QString RequiredString(const QDomElement &ANode, const QString &AName);

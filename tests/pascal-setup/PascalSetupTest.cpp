@@ -18,6 +18,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -268,6 +269,91 @@ INSTANTIATE_TEST_SUITE_P(Folders, PascalSetupSpaceInFolder,
                                            RefusedFolder{"InParent", "my tools/fpc", "y"},
                                            RefusedFolder{"InputEnded", "fpc 3.2", ""}),
                          caseName);
+
+// A quote, a tab or a line break would cut the stored command as a space does; each is refused
+// with its own reason.
+struct UnstorableFolder
+{
+    const char *name;
+    const char *folder;
+    const char *problem;
+};
+
+void PrintTo(const UnstorableFolder &ACase, std::ostream *AStream)
+{
+    *AStream << ACase.name;
+}
+
+class PascalSetupUnstorableFolder : public PascalSetup,
+                                    public ::testing::WithParamInterface<UnstorableFolder>
+{
+};
+
+TEST_P(PascalSetupUnstorableFolder, IsRefusedWithItsReasonAndWritesNothing)
+{
+    const QString folder = makeInstall(QString::fromUtf8(GetParam().folder));
+
+    const RunResult result = run(folder, "y");
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u" Current compiler path \""_s + folder + u"\"\n "_s +
+                                    QString::fromUtf8(GetParam().problem) +
+                                    u".\n The stored compile command would be cut there.\n"_s))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains(question));
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PascalSetupUnstorableFolder,
+    ::testing::Values(
+        UnstorableFolder{"Quote", "fpc\"3", "contains a quote that is not allowed"},
+        UnstorableFolder{"Tab", "fpc\t3", "contains a tab that is not allowed"},
+        UnstorableFolder{"LineFeed", "fpc\n3", "contains a line break that is not allowed"},
+        UnstorableFolder{"CarriageReturn", "fpc\r3", "contains a line break that is not allowed"}),
+    caseName);
+
+// A folder name that is not UTF-8 cannot be stored; the message says so rather than that the
+// driver is missing.
+TEST_F(PascalSetup, FolderNameThatIsNotUtf8IsRefusedAsSuch)
+{
+    const QByteArray folder = QFile::encodeName(root.path()) + "/fpc\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    // QProcess takes the working folder as text, which cannot hold this name: the child
+    // inherits it from the test instead.
+    const QString saved = QDir::currentPath();
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    const RunResult result = run(QString(), "y");
+    ASSERT_TRUE(QDir::setCurrent(saved));
+    // The temporary folder cannot remove what it cannot name.
+    ::rmdir(folder.constData());
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u"is not valid UTF-8"_s)) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(u"was not found"_s)) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+// A store that cannot be read is reported before anything is written, and stays as it was.
+TEST_F(PascalSetup, MalformedStoreIsReportedAndLeftAsItWas)
+{
+    ASSERT_TRUE(QDir().mkpath(configHome + u"/Tessaline"_s));
+    const QByteArray malformed("\0\xff[Sett", 7);
+    {
+        QFile store(settingsFile());
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(malformed);
+    }
+
+    const RunResult result = run(installDir, "y");
+
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(u"the settings file is malformed"_s))
+        << result.err.toStdString();
+    QFile store(settingsFile());
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_EQ(store.readAll(), malformed);
+}
 
 struct BrokenDriver
 {

@@ -54,6 +54,8 @@ protected:
     {
         if (auto *edit = qobject_cast<QLineEdit *>(AEdit))
             edit->clear();
+        else if (auto *statement = qobject_cast<TStatement *>(AEdit))
+            statement->clear();
         QTest::keyClicks(AEdit, AText);
     }
     static void DeclareVar(TVarDeclareList *AList, const QString &AName, const QString &AType,

@@ -1,0 +1,105 @@
+// Feeds arbitrary bytes as a project file through the whole life of a project, as
+// tessaline-export drives it: read, generate the program, reset. Whatever the file, the program
+// must refuse it or read it without crashing, hanging, leaking or tripping a sanitizer.
+#include "codegen/XMLFileReader.h"
+#include "project/Project.h"
+#include "project/XMLValues.h"
+#include "services/DialogService.h"
+#include "services/Infrastructure.h"
+#include "ui/Forms.h"
+
+#include <QApplication>
+#include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Shows nothing; questions about switching to the file's language are answered yes, as the
+// exporter answers them, so that every language's reader and generator is reached.
+class TSilentDialogService final : public IDialogService
+{
+public:
+    int MessageBox(const QString &, const QString &, int AFlags) override
+    {
+        const int buttons = AFlags & TMsgFlags::ButtonsMask;
+        if (buttons == TMsgFlags::Ok)
+            return TMsgResult::Ok;
+        return buttons == TMsgFlags::YesNo ? TMsgResult::Yes : TMsgResult::No;
+    }
+    TFileDialogResult OpenFile(const TFileDialogRequest &) override { return {}; }
+    TFileDialogResult SaveFile(const TFileDialogRequest &) override { return {}; }
+    bool PrintSetup(QPrinter &) override { return false; }
+    bool ChooseFont(QFont &) override { return false; }
+    bool ChooseColor(QColor &) override { return false; }
+};
+
+struct TFuzzWorld
+{
+    TFuzzWorld()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        Application = std::make_unique<QApplication>(Argc, Argv);
+        TInfra::SetDialogService(std::make_unique<TSilentDialogService>());
+        Ready =
+            TInfra::InitProcessObjects({QStringLiteral("project_fuzzer"),
+                                        QStringLiteral("-settingsFile=") +
+                                            Settings.filePath(QStringLiteral("settings.ini")),
+                                        QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR
+                                                       "/LanguageDefinitions")}) &&
+            CreateApplicationForms();
+    }
+    ~TFuzzWorld()
+    {
+        DestroyApplicationForms();
+        TInfra::FreeProcessObjects();
+        TInfra::SetDialogService(nullptr);
+    }
+
+    int Argc = 1;
+    char Name[16] = "project_fuzzer";
+    char *Argv[2] = {Name, nullptr};
+    QTemporaryDir Settings;
+    std::unique_ptr<QApplication> Application;
+    bool Ready = false;
+};
+
+TFuzzWorld *World = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    World = new TFuzzWorld;
+    // Freed at exit, so that LeakSanitizer tells a leak of a project from the objects of the
+    // process.
+    std::atexit([] { delete World; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
+{
+    if (!World || !World->Ready)
+        return 0;
+    const QByteArray data(reinterpret_cast<const char *>(AData), static_cast<qsizetype>(ASize));
+    QDomDocument document;
+    TXMLParseError parseError;
+    if (ReadXMLDocument(data, false, document, parseError)) {
+        TProject *project = TProject::GetInstance();
+        TError result = errIO;
+        try {
+            result = project->ImportFromXML(document.documentElement(), impAll);
+        } catch (const std::exception &) {
+            result = errIO;
+        }
+        if (result == errNone)
+            (void)TInfra::GenerateProgram();
+    }
+    QCoreApplication::sendPostedEvents();
+    TInfra::Reset();
+    return 0;
+}
