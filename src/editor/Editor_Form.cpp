@@ -1,5 +1,6 @@
 #include "editor/Editor_Form.h"
 
+#include "build/Build_Pane.h"
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "editor/Bookmarks.h"
@@ -150,6 +151,11 @@ TEditorForm::TEditorForm(QWidget *AParent)
         if (EditorInstance && EditorInstance->isVisible())
             EditorInstance->SelectCodeRange(AObject, true);
     };
+    // A compiler message's row (1-based) is selected in the shown code.
+    TBuildPane::SelectCodeRow = [](int ARow) {
+        if (EditorInstance && EditorInstance->isVisible())
+            EditorInstance->SelectRow(ARow - 1);
+    };
 }
 
 TEditorForm::~TEditorForm()
@@ -159,6 +165,7 @@ TEditorForm::~TEditorForm()
         TBlock::Hooks.SelectCode = nullptr;
         TDeclareChecks::UpdateCodeEditor = nullptr;
         TDeclareChecks::SelectCodeOf = nullptr;
+        TBuildPane::SelectCodeRow = nullptr;
     }
     if (GInfra) {
         for (TLangDefinition *lang : GInfra->LangArray()) {

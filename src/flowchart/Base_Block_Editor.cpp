@@ -139,10 +139,10 @@ void TForDoBlock::UpdateEditor(QObject *AEdit)
         const QString indent = ExtractIndentString(editor->RowText(line.Row));
         const QString filled = FillCodedTemplate(lang->Name());
         qsizetype from = 0;
-        for (const QLineEdit *edit :
-             {static_cast<const QLineEdit *>(edtVar), static_cast<const QLineEdit *>(edtStart),
-              static_cast<const QLineEdit *>(edtStop)}) {
-            const QString text = edit->text().trimmed();
+        const std::pair<const QObject *, QString> parts[] = {{edtVar, edtVar->text().trimmed()},
+                                                             {edtStart, edtStart->text().trimmed()},
+                                                             {edtStop, edtStop->text().trimmed()}};
+        for (const auto &[edit, text] : parts) {
             const qsizetype at = filled.indexOf(text, from);
             if (at < 0)
                 break;

@@ -11,6 +11,7 @@
 
 #include <QDomDocument>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -41,18 +42,28 @@ QWidget *EditOf(TBlock *ABlock, bool ACaseValue)
 
 void SetEditText(QWidget *AEdit, const QString &AText)
 {
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(AEdit))
+    if (auto *statement = qobject_cast<TStatement *>(AEdit))
+        statement->setText(AText);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(AEdit))
         memo->setPlainText(AText);
     else if (auto *line = qobject_cast<QLineEdit *>(AEdit))
         line->setText(AText);
 }
 
-void MoveToEnd(QWidget *AEdit)
+// Types AText at the end of an edit as the user would; a statement is typed into through the
+// line edit that lies over it while it is edited.
+void TypeAtEnd(QWidget *AEdit, const QString &AText)
 {
+    if (auto *statement = qobject_cast<TStatement *>(AEdit)) {
+        statement->BeginEdit();
+        AEdit = statement->Edit();
+        ASSERT_NE(AEdit, nullptr);
+    }
     if (auto *memo = qobject_cast<QPlainTextEdit *>(AEdit))
         memo->moveCursor(QTextCursor::End);
     else if (auto *line = qobject_cast<QLineEdit *>(AEdit))
         line->end(false);
+    QTest::keyClicks(AEdit, AText);
 }
 
 class EditorTypingTest : public EditorFixture,
@@ -84,8 +95,7 @@ TEST_P(EditorTypingTest, TypingRewritesExactlyTheRowOfTheBlock)
     const QStringList before = Rows();
     ASSERT_EQ(before, GeneratedRows());
 
-    MoveToEnd(edit);
-    QTest::keyClicks(edit, QString::fromLatin1(testCase.Typed));
+    TypeAtEnd(edit, QString::fromLatin1(testCase.Typed));
 
     const QStringList after = Rows();
     // The editor holds what a fresh generation gives, and only the block's rows changed.
@@ -228,8 +238,9 @@ TEST_F(EditorFormTest, FindInProjectFromARowFocusesItsBlock)
     QAction *find = FEditor->Action(QStringLiteral("miFindProj"));
     ASSERT_TRUE(find->isEnabled());
     find->trigger();
-    // The block's statement takes the focus of its window.
-    EXPECT_EQ(second->Statement()->window()->focusWidget(), second->Statement());
+    // The block's statement takes the focus of its window: it is being edited.
+    EXPECT_TRUE(second->Statement()->IsEditing() ||
+                second->Statement()->window()->focusWidget() == second->Statement());
 }
 
 TEST_F(EditorFormTest, SelectRowAndObjectOfRowServeOtherWindows)
