@@ -35,7 +35,9 @@ public:
     bool IsBoldDesc() const override { return true; }
     // The blocks' nodes go straight under AParentNode: the function gives the flowchart's node.
     QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
+    // A function body proposes its function's name and exports the function.
     QString GetExportFileName() const override;
+    TError ExportToXMLFile(const QString &AFile) override;
     // False when the body's function is removed or its header hides the body.
     bool CanBeFocusedAsBody() const;
     // After a resize: scroll ranges follow and the block stays reachable on its page.

@@ -10,7 +10,8 @@
 class QDomElement;
 
 // Base of every window of the program: takes its section of the translation file, saves and
-// restores its state with the project, and resets itself when the project closes.
+// restores its state with the project, resets itself when the project closes, and passes the
+// block keys (Delete, F10, F11, F12) on to the main window.
 class TBaseForm : public QMainWindow, public ILocalizable, public IWithFocus
 {
     Q_OBJECT
@@ -28,10 +29,12 @@ public:
     virtual void ExportToXML(QDomElement &ANode);
     virtual void ResetForm();
 
-    // Makes the window visible, restored and in front.
+    // Visible, restored when minimized, brought to the front when another window covers it.
     void Show();
+    // Whether a visible top-level window stacked above this one overlaps it.
+    bool IsOverlapped() const;
 
-    // IWithFocus: a window shows itself and focuses the edit named in AInfo.
+    // IWithFocus: the window shows and focuses the edit named by AInfo when it can.
     bool RetrieveFocus(TFocusInfo &AInfo) override;
     bool CanBeFocused() const override { return true; }
     TColor GetFocusColor() const override { return clGreen; }

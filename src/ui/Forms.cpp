@@ -7,8 +7,10 @@
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
+#include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Main_Form.h"
+#include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
 #include "ui/Settings_Form.h"
 #include "ui/Toolbox_Form.h"
@@ -16,6 +18,7 @@
 namespace {
 
 TMainForm *MainFormInstance = nullptr;
+TAboutForm *AboutFormInstance = nullptr;
 TSettingsForm *SettingsFormInstance = nullptr;
 TToolboxForm *ToolboxFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
@@ -26,12 +29,14 @@ TExplorerForm *ExplorerFormInstance = nullptr;
 TGoToForm *GoToFormInstance = nullptr;
 THelpForm *HelpFormInstance = nullptr;
 TNavigatorForm *NavigatorFormInstance = nullptr;
+TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 } // namespace
 
 bool CreateApplicationForms()
 {
     MainFormInstance = new TMainForm;
+    AboutFormInstance = new TAboutForm;
     SettingsFormInstance = new TSettingsForm;
     ToolboxFormInstance = new TToolboxForm;
     DataTypesFormInstance = new TDataTypesForm;
@@ -42,11 +47,32 @@ bool CreateApplicationForms()
     GoToFormInstance = new TGoToForm;
     HelpFormInstance = new THelpForm;
     NavigatorFormInstance = new TNavigatorForm;
+    MemoEditorFormInstance = new TMemoEditorForm;
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miDataTypes"), DataTypesFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miDeclarations"),
+                                         DeclarationsFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miSubRoutines"), FunctionsFormInstance);
+    // Generate Code: the code editor, brought back when minimized, shows the program anew.
+    MainFormInstance->RegisterCommand(QStringLiteral("miGenerate"), [] {
+        if (EditorFormInstance->isMinimized())
+            EditorFormInstance->setWindowState(EditorFormInstance->windowState() &
+                                               ~Qt::WindowMinimized);
+        EditorFormInstance->ShowAndGenerate();
+        EditorFormInstance->raise();
+    });
+    // The tool windows: explorer, navigator and toolbox toggle; the settings dialog is modal.
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miExplorer"), ExplorerFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miNavigator"), NavigatorFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
+    MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
+                                      [] { SettingsFormInstance->ShowModal(); });
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    delete MemoEditorFormInstance;
+    MemoEditorFormInstance = nullptr;
     delete NavigatorFormInstance;
     NavigatorFormInstance = nullptr;
     delete HelpFormInstance;
@@ -67,6 +93,8 @@ void DestroyApplicationForms()
     ToolboxFormInstance = nullptr;
     delete SettingsFormInstance;
     SettingsFormInstance = nullptr;
+    delete AboutFormInstance;
+    AboutFormInstance = nullptr;
     delete MainFormInstance;
     MainFormInstance = nullptr;
 }
@@ -74,6 +102,11 @@ void DestroyApplicationForms()
 TMainForm *GetMainForm()
 {
     return MainFormInstance;
+}
+
+TAboutForm *GetAboutForm()
+{
+    return AboutFormInstance;
 }
 
 TDataTypesForm *GetDataTypesForm()
@@ -94,6 +127,11 @@ TFunctionsForm *GetFunctionsForm()
 TEditorForm *GetEditorForm()
 {
     return EditorFormInstance;
+}
+
+TMemoEditorForm *GetMemoEditorForm()
+{
+    return MemoEditorFormInstance;
 }
 
 TToolboxForm *GetToolboxForm()

@@ -1,11 +1,13 @@
 #pragma once
 
+class TAboutForm;
 class TDataTypesForm;
 class TDeclarationsForm;
 class TEditorForm;
 class TExplorerForm;
 class TFunctionsForm;
 class TMainForm;
+class TMemoEditorForm;
 class TNavigatorForm;
 class TSettingsForm;
 class TToolboxForm;
@@ -16,10 +18,12 @@ bool CreateApplicationForms();
 // Frees every window, the main window last.
 void DestroyApplicationForms();
 TMainForm *GetMainForm();
+TAboutForm *GetAboutForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
 TEditorForm *GetEditorForm();
+TMemoEditorForm *GetMemoEditorForm();
 TToolboxForm *GetToolboxForm();
 TSettingsForm *GetSettingsForm();
 

@@ -144,7 +144,7 @@ TEST_F(PythonGeneratorTest, HighlighterOfAnotherSyntaxKeepsItsOwnColours)
     FLang->HighLighter = nullptr;
     FLang->HighLighterVarName = QStringLiteral("SynPythonSyn1");
     FLang->Hooks.SetHLighterAttrs();
-    // Every language bound to the local highlighter lets go of it before it goes.
+    // Every language of that syntax took the highlighter: none keeps it past its end.
     for (TLangDefinition *lang : GInfra->LangArray()) {
         if (lang->HighLighter == &highlighter)
             lang->HighLighter = nullptr;
