@@ -1,8 +1,10 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
 #include "services/DialogService.h"
@@ -54,9 +56,11 @@ public:
     bool Failed = false;
 };
 
-const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [--build | --run] [--strict] "
-                              "[-langDefinitionsDir=DIR]\n";
+const char *const usageLine =
+    "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+    "[--image FILE] [--relayout] [--build | --run] [--strict] [--check] "
+    "[-langDefinitionsDir=DIR]\n"
+    "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -64,6 +68,7 @@ const char *const helpText =
     "\n"
     "  -o FILE                   write to FILE instead of standard output\n"
     "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
     "  --build                   compile the program; messages go to standard error as\n"
@@ -71,6 +76,8 @@ const char *const helpText =
     "  --run                     compile, then run the program with this standard input\n"
     "                            and output; exits with the compiler's or the program's status\n"
     "  --strict                  exit with status 1 when the project has errors\n"
+    "  --check                   check every statement and declaration: one line per problem,\n"
+    "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -163,6 +170,8 @@ int main(int argc, char *argv[])
     bool build = false;
     bool run = false;
     bool strict = false;
+    bool listLanguages = false;
+    bool check = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -179,6 +188,10 @@ int main(int argc, char *argv[])
             (argument == QLatin1String("--run") ? run : build) = true;
         else if (argument == QLatin1String("--strict"))
             strict = true;
+        else if (argument == QLatin1String("--list-languages"))
+            listLanguages = true;
+        else if (argument == QLatin1String("--check"))
+            check = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -186,7 +199,8 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty() || ((build || run) && !(outputFile + imageFile).isEmpty()))
+    if ((projectFile.isEmpty() && !listLanguages) ||
+        ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -194,7 +208,7 @@ int main(int argc, char *argv[])
                      qUtf8Printable(imageFile));
         return 2;
     }
-    if (!QFileInfo(projectFile).isFile()) {
+    if (!listLanguages && !QFileInfo(projectFile).isFile()) {
         std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
         return 1;
     }
@@ -209,12 +223,22 @@ int main(int argc, char *argv[])
 
     int exitCode = 1;
     if (TInfra::InitProcessObjects(processArguments) && CreateApplicationForms()) {
+        // A definition file that failed to load has been reported; it stops no export.
+        console->Failed = false;
         TProject *project = TProject::GetInstance();
-        const QString read = TXMLProcessor::ImportFromXMLFile(
-            [project](const QDomElement &ARoot, TImportMode AMode) {
-                return project->ImportFromXML(ARoot, AMode);
-            },
-            impAll, projectFile);
+        // With --lang the project is read as if its file named that language.
+        const bool known = language.isEmpty() || ExportLanguages::IsKnown(language);
+        const QString read =
+            listLanguages || !known
+                ? QString()
+                : TXMLProcessor::ImportFromXMLFile(
+                      [project, &language](const QDomElement &ARoot, TImportMode AMode) {
+                          return project->ImportFromXML(
+                              ExportLanguages::InLanguage(ARoot, language), AMode);
+                      },
+                      impAll, projectFile);
+        if (listLanguages)
+            exitCode = ExportLanguages::List();
         if (!read.isEmpty()) {
             project->Name = QFileInfo(projectFile).completeBaseName();
             if (relayout) {
@@ -223,16 +247,9 @@ int main(int argc, char *argv[])
                         function->Body()->RelayoutAll();
                 }
             }
-            if (!language.isEmpty()) {
-                if (!GInfra->GetLangDefinition(language)) {
-                    std::fprintf(stderr, "tessaline-export: unknown language %s\n",
-                                 qUtf8Printable(language));
-                    console->Failed = true;
-                } else {
-                    GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
-                }
-            }
-            if (!console->Failed && !imageFile.isEmpty()) {
+            if (!console->Failed && check) {
+                exitCode = PrintProjectCheck(*project, projectFile);
+            } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {
                     exitCode = 0;

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -155,6 +156,11 @@ TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
 
 TBlock::~TBlock()
 {
+    // The comments pinned to the block (a folded, hidden or removed block) go with it: left
+    // alive they would be saved at page level with positions relative to a block that is gone.
+    const QList<TComment *> pinned = GetPinComments();
+    for (TComment *comment : pinned)
+        delete comment;
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -173,6 +179,8 @@ QObject *TBlock::UndoObject()
 void TBlock::SetUndoObject(QObject *AObject)
 {
     UndoStore = AObject;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 void TBlock::FreeUndoObject()
@@ -180,6 +188,8 @@ void TBlock::FreeUndoObject()
     QObject *object = UndoStore;
     UndoStore = nullptr;
     delete object;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 QObject *TBlock::CopyObject()
@@ -357,6 +367,21 @@ void TBlock::BringAllToFront()
         comment->raise();
 }
 
+void TBlock::BringToFrontWithCommentsInFront()
+{
+    // Taken before the block rises: those behind it stay behind, the others keep their order.
+    QList<TComment *> inFront = GetComments(true);
+    if (const TBlockTabSheet *page = Page()) {
+        const QObjectList stack = page->Box->Canvas()->children();
+        std::stable_sort(inFront.begin(), inFront.end(), [&stack](TComment *a, TComment *b) {
+            return stack.indexOf(a) < stack.indexOf(b);
+        });
+    }
+    raise();
+    for (TComment *comment : inFront)
+        comment->raise();
+}
+
 TBlockParms TBlock::GetBlockParms() const
 {
     return TBlockParms(FType, x(), y(), width(), height(), -1);
@@ -371,6 +396,10 @@ void TBlock::SetColor(TColor AColor)
 void TBlock::ChangeColor(TColor AColor)
 {
     SetColor(AColor);
+    for (TComment *comment : GetComments()) {
+        if (!comment->isHidden())
+            comment->SetBackColor(AColor);
+    }
     const TColor shapeColor = GSettings->GetShapeColor(FShape);
     const TColor editColor = shapeColor == GSettings->DesktopColor() ? AColor : shapeColor;
     if (auto *statement = qobject_cast<TStatement *>(GetTextControl()))
@@ -1220,8 +1249,9 @@ int TBlock::InsertionPointAt(const QPoint &APos) const
 
 void TBlock::ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const
 {
-    AHorz = FFrame && APos.x() >= width() - 5 && APos.x() < width();
-    AVert = FFrame && APos.y() >= height() - 5 && APos.y() < height();
+    const Qt::Edges edges = FFrame ? Geometry::ResizeEdgesAt(size(), APos) : Qt::Edges();
+    AHorz = edges.testFlag(Qt::RightEdge);
+    AVert = edges.testFlag(Qt::BottomEdge);
 }
 
 void TBlock::SetInsertionPoint(int AValue)
@@ -1290,6 +1320,8 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     // The right button acts on release (the page menu); the press stays with this block.
     if (AEvent->button() != Qt::LeftButton)
         return;
+    // A press passed on by a memo gets no release here; the next press starts afresh.
+    FMovingFlowchart = false;
     const QPoint pos = AEvent->position().toPoint();
     if (IsAtSelectPos(pos)) {
         if (FType != blMain && FType != blReturn)
@@ -1604,6 +1636,9 @@ TMemoEx *TGroupBlock::GetMemoEx() const
 TGroupBlock::~TGroupBlock()
 {
     hide();
+    // A main block under destruction answers no page here; its page follows in its own time.
+    if (TBlockTabSheet *page = Page())
+        page->Box->SetScrollBars();
     // The branches free their blocks before the widget frees its remaining children.
     const QList<TBranch *> branches = FBranchList;
     FBranchList.clear();
@@ -1890,6 +1925,9 @@ void TGroupBlock::PlaceInDiamond()
 void TGroupBlock::ExpandFold(bool AResize)
 {
     SetChangedProject();
+    // The comments lying on the block stay pinned and hidden for as long as it is folded.
+    if (FExpanded)
+        PinComments();
     FExpanded = !FExpanded;
     if (QWidget *control = GetTextControl())
         control->setVisible(FExpanded);
@@ -1935,6 +1973,9 @@ void TGroupBlock::ExpandFold(bool AResize)
     }
     if (AResize && FParentBlock)
         FParentBlock->ResizeWithDrawLock();
+    // Unpinned after the layout, so that they land relative to where the block is now.
+    if (FExpanded)
+        UnPinComments();
 }
 
 void TGroupBlock::resizeEvent(QResizeEvent *AEvent)
@@ -2327,6 +2368,13 @@ void TBranch::Remove(TBlock *ABlock)
         return;
     FBlocks.removeAt(index);
     FRemovedBlockIdx = index;
+}
+
+void TBranch::Detach(TBlock *ABlock)
+{
+    const int index = IndexOf(ABlock);
+    if (index >= 0)
+        FBlocks.removeAt(index);
 }
 
 bool TBranch::UndoRemove(TBlock *ABlock)
