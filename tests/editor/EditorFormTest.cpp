@@ -7,8 +7,10 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
+#include "project/DeclareChecks.h"
 #include "services/Settings.h"
 
+#include <QAction>
 #include <QDomDocument>
 #include <QApplication>
 #include <QLineEdit>
@@ -258,6 +260,60 @@ TEST_F(EditorFormTest, SelectRowAndObjectOfRowServeOtherWindows)
     Text()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, row);
     EXPECT_FALSE(FEditor->SelectRow(FEditor->RowCount() + 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFormTest, AModelChangeRefreshesTheShownCodeOnlyWithAutomaticUpdates)
+{
+    TBlock *first = Insert(FMain->Branch, blInstr);
+    first->Statement()->setText(QStringLiteral("a := 1"));
+    FEditor->ShowAndGenerate();
+    TBlock *added = Insert(FMain->Branch, blInstr, first);
+    added->Statement()->setText(QStringLiteral("b := 2"));
+    ASSERT_EQ(RowOf(QStringLiteral("b := 2")), -1);
+    // The seam the model's editors call after a change.
+    UpdateCodeEditor(added);
+    EXPECT_EQ(Rows(), GeneratedRows());
+    EXPECT_EQ(FEditor->ObjectOfRow(RowOf(QStringLiteral("b := 2"))), added);
+
+    GSettings->SetEditorAutoUpdate(false);
+    added->Statement()->setText(QStringLiteral("b := 3"));
+    UpdateCodeEditor(added);
+    EXPECT_EQ(RowOf(QStringLiteral("b := 3")), -1);
+    EXPECT_GE(RowOf(QStringLiteral("b := 2")), 0);
+    // Regenerate (F5) brings the code up to date again.
+    FEditor->Action(QStringLiteral("miRegenerate"))->trigger();
+    EXPECT_GE(RowOf(QStringLiteral("b := 3")), 0);
+}
+
+TEST_F(EditorFormTest, TheCodeOfABlockInACollapsedRangeIsReportedFolded)
+{
+    auto *loop = InsertAs<TForDoBlock>(FMain->Branch, blFor);
+    loop->edtVar->setText(QStringLiteral("i"));
+    loop->edtStart->setText(QStringLiteral("1"));
+    loop->edtStop->setText(QStringLiteral("3"));
+    TBlock *inner = Insert(loop->Branch, blInstr);
+    inner->Statement()->setText(QStringLiteral("b := i"));
+    FEditor->ShowAndGenerate();
+    const int innerRow = RowOf(QStringLiteral("b := i"));
+    int hiding = -1;
+    for (const TFoldRange &range : FEditor->Folding()->Ranges()) {
+        if (range.FirstRow < innerRow && innerRow <= range.LastRow)
+            hiding = range.FirstRow;
+    }
+    ASSERT_GE(hiding, 0);
+    FEditor->Folding()->Collapse(hiding);
+    EXPECT_FALSE(FEditor->Folding()->IsRowVisible(innerRow));
+    const TCodeRange range = FEditor->SelectCodeRange(inner, true);
+    EXPECT_TRUE(range.IsFolded);
+    EXPECT_EQ(range.FoldRange, hiding);
+    // Selecting the row itself unfolds what hides it.
+    EXPECT_TRUE(FEditor->SelectRow(innerRow));
+    EXPECT_TRUE(FEditor->Folding()->IsRowVisible(innerRow));
+    EXPECT_FALSE(FEditor->SelectCodeRange(inner, false).IsFolded);
 }
 
 } // namespace
