@@ -543,3 +543,18 @@ TEST_F(RealCompileTest, ASavedPascalProgramCompilesThroughTheArgumentForm)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorCommandsTest, AClosingBracketHintsTheCodeItCloses)
+{
+    Load({QStringLiteral("  writeln("), QStringLiteral("    1,"), QStringLiteral("    2);"),
+          QStringLiteral("x := (1);")});
+    const long closing = Text()->positionFromLineIndex(2, 5);
+    EXPECT_EQ(FEditor->FoldedCodeHint(int(closing)), QStringLiteral("writeln(\r\n  1,"));
+    // A bracket closed on its own row, and a character that is no bracket, hint nothing.
+    EXPECT_TRUE(FEditor->FoldedCodeHint(int(Text()->positionFromLineIndex(3, 7))).isEmpty());
+    EXPECT_TRUE(FEditor->FoldedCodeHint(int(Text()->positionFromLineIndex(2, 4))).isEmpty());
+}
+
+} // namespace

@@ -10,6 +10,8 @@
 #include "project/DeclareChecks.h"
 #include "services/Settings.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QAction>
 #include <QDomDocument>
 #include <QApplication>
@@ -315,5 +317,61 @@ TEST_F(EditorFormTest, TheCodeOfABlockInACollapsedRangeIsReportedFolded)
     EXPECT_TRUE(FEditor->Folding()->IsRowVisible(innerRow));
     EXPECT_FALSE(FEditor->SelectCodeRange(inner, false).IsFolded);
 }
+
+} // namespace
+
+namespace {
+
+// Each shipped language's highlighter in the shown editor, coloured from the editor settings.
+class EditorHighlightTest
+    : public EditorFixture,
+      public ::testing::WithParamInterface<std::pair<const char *, const char *>>
+{
+protected:
+    QString Language() const override { return QString::fromLatin1(GetParam().first); }
+};
+
+TEST_P(EditorHighlightTest, TheLanguageLexerTakesTheEditorColours)
+{
+    Insert(FMain->Branch, blInstr)->Statement()->setText(QStringLiteral("x := 1"));
+    FEditor->ShowAndGenerate();
+    QsciLexer *lexer = Text()->lexer();
+    const QString expected = QString::fromLatin1(GetParam().second);
+    if (expected.isEmpty()) {
+        EXPECT_EQ(lexer, nullptr);
+        EXPECT_FALSE(FEditor->Action(QStringLiteral("miRichText"))->isEnabled());
+        return;
+    }
+    ASSERT_NE(lexer, nullptr);
+    EXPECT_EQ(QString::fromLatin1(lexer->metaObject()->className()), expected);
+    int keywordStyle = -1;
+    int commentStyle = -1;
+    for (int style = 0; style < 128; ++style) {
+        const QString description = lexer->description(style).toLower();
+        if (keywordStyle < 0 && description == QLatin1String("keyword"))
+            keywordStyle = style;
+        if (commentStyle < 0 && description.startsWith(QLatin1String("comment")))
+            commentStyle = style;
+    }
+    ASSERT_GE(keywordStyle, 0);
+    EXPECT_EQ(lexer->color(keywordStyle), ToQColor(GSettings->EditorKeywordColor()));
+    EXPECT_TRUE(lexer->font(keywordStyle).bold());
+    EXPECT_EQ(lexer->paper(keywordStyle), ToQColor(GSettings->EditorBkgColor()));
+    if (commentStyle >= 0) {
+        EXPECT_EQ(lexer->color(commentStyle), ToQColor(GSettings->EditorCommentColor()));
+    }
+    // Turning the colours off leaves plain text.
+    FEditor->Action(QStringLiteral("miRichText"))->trigger();
+    EXPECT_EQ(Text()->lexer(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, EditorHighlightTest,
+    ::testing::Values(std::pair{"Pascal", "QsciLexerPascal"}, std::pair{"ANSI C", "QsciLexerCPP"},
+                      std::pair{"Java", "QsciLexerJava"}, std::pair{"Python 3", "QsciLexerPython"},
+                      std::pair{"TIBASIC", ""}),
+    [](const auto &AInfo) {
+        return QString::fromLatin1(AInfo.param.first).remove(QLatin1Char(' ')).toStdString();
+    });
 
 } // namespace
