@@ -2,6 +2,7 @@
 
 #include "editor/CodeFolding.h"
 #include "flowchart/Case_Block.h"
+#include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QDomDocument>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -373,5 +376,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &AInfo) {
         return QString::fromLatin1(AInfo.param.first).remove(QLatin1Char(' ')).toStdString();
     });
+
+} // namespace
+
+namespace {
+
+// Drops AData on the start of ARow of the editor's text.
+void DropOnRow(QsciScintilla *AText, QMimeData *AData, int ARow)
+{
+    const long at = AText->positionFromLineIndex(ARow, 0);
+    const QPointF pos(
+        double(AText->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, at)) + 1,
+        double(AText->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, at)) + 2);
+    QDragEnterEvent enter(pos.toPoint(), Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(AText->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(AText->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(EditorFormTest, DroppingABlockInsertsItsCodeAndAShiftDraggedCommentItsText)
+{
+    TBlock *block = Insert(FMain->Branch, blInstr);
+    block->Statement()->setText(QStringLiteral("a := 1"));
+    FEditor->ShowAndGenerate();
+    const int row = RowOf(QStringLiteral("a := 1"));
+
+    std::unique_ptr<QMimeData> blockData(block->CreateDragData());
+    DropOnRow(Text(), blockData.get(), 1);
+    EXPECT_EQ(FEditor->RowText(1).trimmed(), QStringLiteral("a := 1;"));
+    EXPECT_EQ(FEditor->ObjectOfRow(1), block);
+    EXPECT_EQ(FEditor->ObjectOfRow(row + 1), block);
+
+    auto *comment = new TComment(FPage, 300, 300, 150, 50);
+    comment->setPlainText(QStringLiteral("why"));
+    std::unique_ptr<QMimeData> commentData(comment->CreateDragData());
+    DropOnRow(Text(), commentData.get(), 0);
+    EXPECT_EQ(FEditor->RowText(0), QStringLiteral("{ why }"));
+}
 
 } // namespace
