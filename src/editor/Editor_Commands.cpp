@@ -403,9 +403,9 @@ bool TEditorForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         IExportable *exportable = DraggedExportable(dropped);
         if (!exportable && !IsCommentDrag(dropped))
             return false;
-        const long position = memCodeEditor->SendScintilla(
-            QsciScintillaBase::SCI_POSITIONFROMPOINT, long(event->position().x()),
-            long(event->position().y()));
+        const long position =
+            memCodeEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                         long(event->position().x()), long(event->position().y()));
         int row = 0;
         int col = 0;
         memCodeEditor->lineIndexFromPosition(int(position), &row, &col);
