@@ -6,6 +6,7 @@
 #include "editor/MatchHighlighter.h"
 #include "editor/GoTo_Form.h"
 #include "flowchart/Statement.h"
+#include "project/UserFunction.h"
 #include "services/Settings.h"
 #include "support/ScriptedDialogService.h"
 
@@ -466,6 +467,29 @@ TEST_F(CompileCommandTest, ATerminalRunsTheCommandAndAFailedStartIsReported)
     ASSERT_EQ(TScriptedDialogService::Current().Messages.size(), 1);
     EXPECT_EQ(TScriptedDialogService::Current().Messages[0].Text,
               i18Manager->GetString(QStringLiteral("CompileFail")));
+}
+
+TEST_F(CompileCommandTest, WithoutAMainBlockTheNoMainCommandWrapsTheCommand)
+{
+    TLangDefinition *lang = GInfra->CurrentLang();
+    lang->CompilerCommand = QStringLiteral("fpc %s1");
+    lang->CompilerCommandNoMain = QStringLiteral("wrap --unit %s3");
+    for (TUserFunction *function : FProject->GetUserFunctions())
+        function->SetActive(false);
+    ASSERT_EQ(FProject->GetMainBlock(), nullptr);
+    AnswerSave(TempPath(QStringLiteral("lib.pas")));
+    Action("miCompile")->trigger();
+    ASSERT_EQ(FStarts.size(), 1);
+    EXPECT_EQ(FStarts[0].Program, QStringLiteral("wrap"));
+    EXPECT_EQ(FStarts[0].Arguments, (QStringList{QStringLiteral("--unit"), QStringLiteral("fpc"),
+                                                 QStringLiteral("lib.pas")}));
+    // With only a no-main command and no command, there is still nothing to run with a main.
+    for (TUserFunction *function : FProject->GetUserFunctions())
+        function->SetActive(true);
+    lang->CompilerCommand.clear();
+    Action("miCompile")->trigger();
+    EXPECT_EQ(FStarts.size(), 1);
+    EXPECT_EQ(TScriptedDialogService::Current().Messages.size(), 1);
 }
 
 TEST_F(CompileCommandTest, WithoutACommandNothingIsSavedOrStarted)
