@@ -1,4 +1,5 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
@@ -55,9 +56,11 @@ public:
     bool Failed = false;
 };
 
-const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [--build | --run] [--strict] "
-                              "[--check] [-langDefinitionsDir=DIR]\n";
+const char *const usageLine =
+    "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+    "[--image FILE] [--relayout] [--build | --run] [--strict] "
+    "[--check] [-langDefinitionsDir=DIR]\n"
+    "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -65,6 +68,7 @@ const char *const helpText =
     "\n"
     "  -o FILE                   write to FILE instead of standard output\n"
     "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
     "  --build                   compile the program; messages go to standard error as\n"
@@ -161,6 +165,7 @@ int main(int argc, char *argv[])
     bool build = false;
     bool run = false;
     bool strict = false;
+    bool listLanguages = false;
     bool check = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
@@ -178,6 +183,8 @@ int main(int argc, char *argv[])
             (argument == QLatin1String("--run") ? run : build) = true;
         else if (argument == QLatin1String("--strict"))
             strict = true;
+        else if (argument == QLatin1String("--list-languages"))
+            listLanguages = true;
         else if (argument == QLatin1String("--check"))
             check = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
@@ -187,7 +194,8 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty() || ((build || run) && !(outputFile + imageFile).isEmpty()))
+    if ((projectFile.isEmpty() && !listLanguages) ||
+        ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -195,7 +203,7 @@ int main(int argc, char *argv[])
                      qUtf8Printable(imageFile));
         return 2;
     }
-    if (!QFileInfo(projectFile).isFile()) {
+    if (!listLanguages && !QFileInfo(projectFile).isFile()) {
         std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
         return 1;
     }
@@ -210,27 +218,28 @@ int main(int argc, char *argv[])
 
     int exitCode = 1;
     if (TInfra::InitProcessObjects(processArguments) && CreateApplicationForms()) {
+        // A definition file that failed to load has been reported; it stops no export.
+        console->Failed = false;
         TProject *project = TProject::GetInstance();
-        const QString read = TXMLProcessor::ImportFromXMLFile(
-            [project](const QDomElement &ARoot, TImportMode AMode) {
-                return project->ImportFromXML(ARoot, AMode);
-            },
-            impAll, projectFile);
+        // With --lang the project is read as if its file named that language.
+        const bool known = language.isEmpty() || ExportLanguages::IsKnown(language);
+        const QString read =
+            listLanguages || !known
+                ? QString()
+                : TXMLProcessor::ImportFromXMLFile(
+                      [project, &language](const QDomElement &ARoot, TImportMode AMode) {
+                          return project->ImportFromXML(
+                              ExportLanguages::InLanguage(ARoot, language), AMode);
+                      },
+                      impAll, projectFile);
+        if (listLanguages)
+            exitCode = ExportLanguages::List();
         if (!read.isEmpty()) {
             project->Name = QFileInfo(projectFile).completeBaseName();
             if (relayout) {
                 for (TUserFunction *function : project->GetUserFunctions()) {
                     if (function->Body())
                         function->Body()->RelayoutAll();
-                }
-            }
-            if (!language.isEmpty()) {
-                if (!GInfra->GetLangDefinition(language)) {
-                    std::fprintf(stderr, "tessaline-export: unknown language %s\n",
-                                 qUtf8Printable(language));
-                    console->Failed = true;
-                } else {
-                    GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
                 }
             }
             if (!console->Failed && check) {

@@ -1,6 +1,7 @@
 #include "build/Build_Pane.h"
 
 #include "codegen/LangDefinition.h"
+#include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -244,9 +245,14 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
     const TCompilerMessage &message = messages[index];
     if (!IsSourceFile(message.File, FSession.SourceName()))
         return;
-    if (SelectCodeRow)
-        SelectCodeRow(message.Line);
     QObject *object = FSession.ObjectOfLine(message.Line);
+    // The code editor shows its own copy of the program, maybe edited since: it selects the
+    // rows of the object rather than a row number.
+    if (SelectCodeRow) {
+        SelectCodeRow(message.Line);
+    } else if (TEditorForm *editor = GetEditorForm(); editor && editor->isVisible() && object) {
+        editor->SelectCodeRange(object, true);
+    }
     // The block's page comes forward, scrolled to the block.
     if (TBlock *block = TBuildMarks::BlockOf(object)) {
         TBlockTabSheet *page = block->Page();

@@ -52,8 +52,8 @@ public:
     // All the text waiting to be shown in the output view goes there now (tests).
     void FlushOutput();
 
-    // Run when a message is clicked, before the object is focused: the code editor selects the
-    // message's row (1-based). Empty: nothing.
+    // Run when a message is clicked, before the object is focused, with the message's row
+    // (1-based) of the built program. Empty: a visible code editor selects the object's rows.
     static inline std::function<void(int ARow)> SelectCodeRow;
 
 private:

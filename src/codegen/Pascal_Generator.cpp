@@ -7,6 +7,7 @@
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "editor/Highlighters.h"
+#include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
@@ -130,10 +131,9 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
             templateLang->Hooks.ProgramHeaderSectionGenerator(ALines);
     }
     TProject *project = TProject::Instance();
-    QString name = project ? project->Name : QString();
+    QString name = TemplateGenerator::GetProgramName();
     if (name.isEmpty())
-        name = i18Manager->GetString(QStringLiteral("Unknown"));
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        name = ToIdentifier(i18Manager->GetString(QStringLiteral("Unknown")));
     name += QLatin1Char(';');
     if (project && project->GetMainBlock()) {
         ALines.append({QStringLiteral("program ") + name, nullptr});

@@ -139,6 +139,9 @@ void Install(TLangDefinition &ATemplateLang)
     hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
     hooks.ProgramGenerator = ProgramGenerator;
+    hooks.GetUserFuncDesc = GetUserFuncDesc;
+    hooks.GetUserFuncHeaderDesc = GetUserFuncHeaderDesc;
+    hooks.GetUserTypeDesc = GetUserTypeDesc;
     hooks.GetMainProgramDesc = GetMainProgramDesc;
     hooks.GetPointerTypeName = GetPointerTypeName;
     hooks.GetConstantType = GetConstantType;
@@ -182,7 +185,7 @@ void ProgramGenerator(TOutputLines &ALines)
 
     // The order of these insertions is the order of the sections' placeholders.
     TOutputLines program = TextToLines(programTemplate);
-    InsertTemplateLines(program, QStringLiteral("%s1"), project ? project->Name : QString());
+    InsertTemplateLines(program, QStringLiteral("%s1"), GetProgramName());
     InsertTemplateLines(program, QStringLiteral("%s2"), header);
     const int libRow = InsertTemplateLines(program, QStringLiteral("%s3"), libraries);
     if (project)
@@ -595,6 +598,14 @@ QString GetMainProgramDesc()
     TProject *project = TProject::Instance();
     QString text = i18Manager->GetString(CurrentLang().ProgramLabelKey);
     return text.replace(QLatin1String("%s1"), project ? project->Name : QString());
+}
+
+QString GetProgramName()
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition &lang = CurrentLang();
+    return ToIdentifier(project ? project->Name : QString(),
+                        [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); });
 }
 
 QString GetPointerTypeName(const QString &AValue)

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -148,6 +149,11 @@ TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
 
 TBlock::~TBlock()
 {
+    // The comments pinned to the block (a folded, hidden or removed block) go with it: left
+    // alive they would be saved at page level with positions relative to a block that is gone.
+    const QList<TComment *> pinned = GetPinComments();
+    for (TComment *comment : pinned)
+        delete comment;
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -166,6 +172,8 @@ QObject *TBlock::UndoObject()
 void TBlock::SetUndoObject(QObject *AObject)
 {
     UndoStore = AObject;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 void TBlock::FreeUndoObject()
@@ -173,6 +181,8 @@ void TBlock::FreeUndoObject()
     QObject *object = UndoStore;
     UndoStore = nullptr;
     delete object;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 QObject *TBlock::CopyObject()
@@ -350,6 +360,21 @@ void TBlock::BringAllToFront()
         comment->raise();
 }
 
+void TBlock::BringToFrontWithCommentsInFront()
+{
+    // Taken before the block rises: those behind it stay behind, the others keep their order.
+    QList<TComment *> inFront = GetComments(true);
+    if (const TBlockTabSheet *page = Page()) {
+        const QObjectList stack = page->Box->Canvas()->children();
+        std::stable_sort(inFront.begin(), inFront.end(), [&stack](TComment *a, TComment *b) {
+            return stack.indexOf(a) < stack.indexOf(b);
+        });
+    }
+    raise();
+    for (TComment *comment : inFront)
+        comment->raise();
+}
+
 TBlockParms TBlock::GetBlockParms() const
 {
     return TBlockParms(FType, x(), y(), width(), height(), -1);
@@ -364,6 +389,10 @@ void TBlock::SetColor(TColor AColor)
 void TBlock::ChangeColor(TColor AColor)
 {
     SetColor(AColor);
+    for (TComment *comment : GetComments()) {
+        if (!comment->isHidden())
+            comment->SetBackColor(AColor);
+    }
     const TColor shapeColor = GSettings->GetShapeColor(FShape);
     const TColor editColor = shapeColor == GSettings->DesktopColor() ? AColor : shapeColor;
     if (auto *statement = qobject_cast<TStatement *>(GetTextControl()))
@@ -1121,8 +1150,9 @@ int TBlock::InsertionPointAt(const QPoint &APos) const
 
 void TBlock::ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const
 {
-    AHorz = FFrame && APos.x() >= width() - 5 && APos.x() < width();
-    AVert = FFrame && APos.y() >= height() - 5 && APos.y() < height();
+    const Qt::Edges edges = FFrame ? Geometry::ResizeEdgesAt(size(), APos) : Qt::Edges();
+    AHorz = edges.testFlag(Qt::RightEdge);
+    AVert = edges.testFlag(Qt::BottomEdge);
 }
 
 void TBlock::SetInsertionPoint(int AValue)
@@ -1191,6 +1221,8 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     // The right button acts on release (the page menu); the press stays with this block.
     if (AEvent->button() != Qt::LeftButton)
         return;
+    // A press passed on by a memo gets no release here; the next press starts afresh.
+    FMovingFlowchart = false;
     const QPoint pos = AEvent->position().toPoint();
     if (IsAtSelectPos(pos)) {
         if (FType != blMain && FType != blReturn)
@@ -1505,6 +1537,9 @@ TMemoEx *TGroupBlock::GetMemoEx() const
 TGroupBlock::~TGroupBlock()
 {
     hide();
+    // A main block under destruction answers no page here; its page follows in its own time.
+    if (TBlockTabSheet *page = Page())
+        page->Box->SetScrollBars();
     // The branches free their blocks before the widget frees its remaining children.
     const QList<TBranch *> branches = FBranchList;
     FBranchList.clear();
@@ -1791,6 +1826,9 @@ void TGroupBlock::PlaceInDiamond()
 void TGroupBlock::ExpandFold(bool AResize)
 {
     SetChangedProject();
+    // The comments lying on the block stay pinned and hidden for as long as it is folded.
+    if (FExpanded)
+        PinComments();
     FExpanded = !FExpanded;
     if (QWidget *control = GetTextControl())
         control->setVisible(FExpanded);
@@ -1836,6 +1874,9 @@ void TGroupBlock::ExpandFold(bool AResize)
     }
     if (AResize && FParentBlock)
         FParentBlock->ResizeWithDrawLock();
+    // Unpinned after the layout, so that they land relative to where the block is now.
+    if (FExpanded)
+        UnPinComments();
 }
 
 void TGroupBlock::resizeEvent(QResizeEvent *AEvent)
@@ -2228,6 +2269,13 @@ void TBranch::Remove(TBlock *ABlock)
         return;
     FBlocks.removeAt(index);
     FRemovedBlockIdx = index;
+}
+
+void TBranch::Detach(TBlock *ABlock)
+{
+    const int index = IndexOf(ABlock);
+    if (index >= 0)
+        FBlocks.removeAt(index);
 }
 
 bool TBranch::UndoRemove(TBlock *ABlock)

@@ -231,6 +231,14 @@ TEST_P(BuildPaneTest, StopEndsAProgramThatWaitsForever)
     ASSERT_TRUE(WaitIdle());
     EXPECT_NE(FPane->Session().LastExitCode(), 0);
     EXPECT_TRUE(FPane->StatusText().contains(QStringLiteral("stopped")));
+
+    // Closing the project ends a running program too.
+    Click(FPane->RunAction());
+    ASSERT_TRUE(
+        WaitUntil([this] { return FPane->Session().State() == TBuildSession::TState::Running; }));
+    TInfra::Reset();
+    EXPECT_EQ(FPane->Session().State(), TBuildSession::TState::Idle);
+    EXPECT_EQ(FPane->MessageList()->count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealCompilers, BuildPaneTest,

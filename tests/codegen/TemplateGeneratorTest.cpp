@@ -2,6 +2,7 @@
 #include "support/ScriptedDialogService.h"
 
 #include "codegen/LangDefinition.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DeclareList.h"
@@ -196,6 +197,87 @@ TEST_F(EmptyCommentsTest, EmptyDescriptionsLeaveNoEmptyComments)
                   QStringLiteral("(*  *)"), QStringLiteral("procedure withheld; // "),
                   QStringLiteral("begin"), QStringLiteral("end")}))
         << texts.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// A language read from a file that names the program, places the header comment and writes a
+// block template as CDATA.
+class ProgramTextTest : public FlowchartFixture
+{
+protected:
+    QString DefinitionsDir() const override
+    {
+        const QString dir = FTempDir.filePath(QStringLiteral("langs"));
+        WriteTextFile(dir + QStringLiteral("/test.xml"),
+                      QStringLiteral("<language><Name>Test</Name>"
+                                     "<FileContentsTemplate>%s2&#10;program %s1;&#10;%s8"
+                                     "</FileContentsTemplate>"
+                                     "<ProgramHeaderTemplate>{ %s1: %s3 }</ProgramHeaderTemplate>"
+                                     "<MainFunctionTemplate>begin %s1&#10;&#9;%b1&#10;end"
+                                     "</MainFunctionTemplate>"
+                                     "<InstrTemplate>%s1;</InstrTemplate>"
+                                     "<WhileTemplate><![CDATA[while (%s1) {\n\t%b1\n}]]>"
+                                     "</WhileTemplate>"
+                                     "<KeyWords><KeyWord>program</KeyWord></KeyWords>"
+                                     "</language>"));
+        return dir;
+    }
+    QStringList Program() const
+    {
+        QStringList texts;
+        for (const TOutputLine &line : TInfra::GenerateProgram())
+            texts << line.Text;
+        return texts;
+    }
+};
+
+namespace {
+
+TEST_F(ProgramTextTest, TheHeaderCommentReachesTheCode)
+{
+    FProject->Name = QStringLiteral("gcd");
+    auto *comment = new TComment(FPage, 500, 400, 120, 40);
+    comment->SetText(QStringLiteral("Greatest common divisor\nof two numbers"));
+    comment->SetIsHeader(true);
+    const QStringList program = Program();
+    ASSERT_GE(program.size(), 2);
+    EXPECT_EQ(program.mid(0, 2), (QStringList{QStringLiteral("{ gcd: Greatest common divisor }"),
+                                              QStringLiteral("{ gcd: of two numbers }")}));
+}
+
+TEST_F(ProgramTextTest, TheProgramIsNamedByAnIdentifierMadeOfTheProjectName)
+{
+    const struct
+    {
+        const char *Project;
+        const char *Identifier;
+    } cases[] = {{"gcd", "gcd"},          {"my-gcd", "my_gcd"},    {"my gcd", "my_gcd"},
+                 {"2nd try", "_2nd_try"}, {"program", "program_"}, {"größe", "gr__e"}};
+    for (const auto &testCase : cases) {
+        FProject->Name = QString::fromUtf8(testCase.Project);
+        const QString identifier = QString::fromLatin1(testCase.Identifier);
+        const QStringList program = Program();
+        // The program and main function name it by the identifier, the header comment by the
+        // project's own name.
+        EXPECT_TRUE(program.contains(QStringLiteral("program ") + identifier + QLatin1Char(';')))
+            << program.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(program.contains(QStringLiteral("begin ") + identifier)) << testCase.Project;
+        EXPECT_EQ(FProject->Name, QString::fromUtf8(testCase.Project));
+    }
+}
+
+TEST_F(ProgramTextTest, ABlockTemplateWrittenAsCDATAGivesTheBlocksCode)
+{
+    auto *loop = InsertAs<TGroupBlock>(FMain->Branch, blWhile);
+    loop->Statement()->setText(QStringLiteral("x > 0"));
+    Insert(loop->Branch, blInstr)->Statement()->setText(QStringLiteral("x := x - 1"));
+    const QString in1 = GSettings->IndentString(1);
+    const QString in2 = GSettings->IndentString(2);
+    const QStringList program = Program();
+    EXPECT_TRUE(program.contains(in1 + QStringLiteral("while (x > 0) {")))
+        << program.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(program.contains(in2 + QStringLiteral("x := x - 1;")));
 }
 
 } // namespace

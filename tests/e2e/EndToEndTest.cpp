@@ -253,4 +253,67 @@ TEST_P(GoldenProgram, GeneratedTextIsTheHandWrittenProgram)
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenProgram, ::testing::ValuesIn(FindGoldenCases()), CaseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
 
+// The languages of the exporter, read from a copy of the definitions folder that also holds a
+// definition file that does not parse.
+class ExportLanguages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FWork.isValid());
+        const QDir source(QStringLiteral(TESSALINE_SOURCE_DIR "/LanguageDefinitions"));
+        ASSERT_TRUE(QDir().mkpath(Definitions()));
+        for (const QString &file : source.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            ASSERT_TRUE(
+                QFile::copy(source.filePath(file), Definitions() + QLatin1Char('/') + file));
+        WriteTextFile(Definitions() + QStringLiteral("/Broken.xml"),
+                      QStringLiteral("<language><Name>Broken</Name>"));
+    }
+    QString Definitions() const { return FWork.filePath(QStringLiteral("definitions")); }
+    TRun Export(QStringList AArguments) const
+    {
+        AArguments << QStringLiteral("-langDefinitionsDir=") + Definitions();
+        return RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH), AArguments, FWork.path());
+    }
+
+    QTemporaryDir FWork;
+};
+
+TEST_F(ExportLanguages, AnotherLanguageGivesTheProgramOfAProjectSavedInIt)
+{
+    // A C project whose variables are of a record and an enumeration type, and its copy saved
+    // as a Java project (same file name, so the same program name).
+    const QString project = CaseDir({"c", "records"}) + QStringLiteral("/project.xml");
+    QString text = ReadTextFile(project);
+    ASSERT_TRUE(text.contains(QStringLiteral("language=\"ANSI C\"")));
+    text.replace(QStringLiteral("language=\"ANSI C\""), QStringLiteral("language=\"Java\""));
+    const QString asJava = FWork.filePath(QStringLiteral("java/project.xml"));
+    WriteTextFile(asJava, text);
+
+    const TRun saved = Export({asJava});
+    const TRun converted = Export({project, QStringLiteral("--lang"), QStringLiteral("Java")});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Err.toStdString();
+    ASSERT_EQ(converted.ExitCode, 0) << converted.Err.toStdString();
+    EXPECT_EQ(converted.Out.toStdString(), saved.Out.toStdString());
+    // The broken definition file is reported and stops nothing.
+    EXPECT_TRUE(converted.Err.contains("Broken.xml")) << converted.Err.toStdString();
+}
+
+TEST_F(ExportLanguages, AnUnknownNameAndTheListShowTheLanguagesThatLoaded)
+{
+    const QString project = CaseDir({"c", "records"}) + QStringLiteral("/project.xml");
+    const TRun unknown = Export({project, QStringLiteral("--lang"), QStringLiteral("Cobol")});
+    EXPECT_EQ(unknown.ExitCode, 1);
+    EXPECT_TRUE(unknown.Out.isEmpty());
+    const TRun listed = Export({QStringLiteral("--list-languages")});
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Err.toStdString();
+    const QStringList names =
+        QString::fromUtf8(listed.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char *name : {"ANSI C", "Java", "Pascal", "Python 3", "TIBASIC"}) {
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(unknown.Err.contains(name)) << name;
+    }
+    EXPECT_FALSE(names.contains(QStringLiteral("Broken")));
+}
+
 } // namespace
