@@ -89,6 +89,8 @@ QString StandardRoutineSignature(const QString &AName)
             {"pi", ": real"},
             {"random", ": real | integer: integer"},
             {"length", "sized: integer"},
+            {"high", "ordinal: same | sized: integer"},
+            {"low", "ordinal: same | sized: integer"},
             {"ord", "ordinal: integer"},
             {"chr", "integer: char"},
             {"setlength", "var dynamic, integer:"},
