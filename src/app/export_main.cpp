@@ -58,8 +58,8 @@ public:
 
 const char *const usageLine =
     "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-    "[--image FILE] [--relayout] [--build | --run] [--strict] "
-    "[--check] [-langDefinitionsDir=DIR]\n"
+    "[--image FILE] [--relayout] [--build | --run] [--strict] [--check] "
+    "[-langDefinitionsDir=DIR]\n"
     "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
@@ -110,8 +110,13 @@ bool FormatOfFile(const QString &AFile, TGraphicFormat &AFormat)
 // The main page of the project as a picture; an empty text on success, else the reason.
 QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat AFormat)
 {
-    if (TMainForm *mainForm = GetMainForm())
+    if (TMainForm *mainForm = GetMainForm()) {
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
+        // A shown window is laid out once; a hidden one would be laid out again for every
+        // band of a picture.
+        mainForm->setAttribute(Qt::WA_DontShowOnScreen);
+        mainForm->show();
+    }
     // Bitmaps are painted band by band: a picture of any size fits in memory.
     return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
 }
