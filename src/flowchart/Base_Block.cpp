@@ -172,6 +172,8 @@ QObject *TBlock::UndoObject()
 void TBlock::SetUndoObject(QObject *AObject)
 {
     UndoStore = AObject;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 void TBlock::FreeUndoObject()
@@ -179,6 +181,8 @@ void TBlock::FreeUndoObject()
     QObject *object = UndoStore;
     UndoStore = nullptr;
     delete object;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 QObject *TBlock::CopyObject()

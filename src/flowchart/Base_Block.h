@@ -52,6 +52,8 @@ struct TBlockHooks
     std::function<void()> RepaintOverview;
     // The cursor shown over an insertion arrow: the toolbox's insertion cursor.
     std::function<QCursor()> InsertCursor;
+    // The undo store now holds another object or nothing (Undo Remove follows it).
+    std::function<void()> UndoStoreChanged;
 };
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it
@@ -99,6 +101,13 @@ public:
     virtual bool CanResize(int ANewWidth, int ANewHeight);
 
     virtual void OnFontChanged() {}
+    // The block's font, taken by the block, every control in it and its child blocks
+    // (Base_Block_Font.cpp); a new size or font then lets each block place its edits again.
+    // AStyle is the stored style set (bold 1, italic 2, underline 4, strikeout 8).
+    void SetFontStyle(int AStyle);
+    void SetFontSize(int ASize);
+    void SetFont(const QFont &AFont);
+    QFont GetFont() const { return font(); }
     virtual QObject *GetUndoObject() { return this; }
     virtual TBlockTabSheet *Page() const;
     virtual void MoveComments(int ALeft, int ATop);

@@ -1,5 +1,6 @@
 #include "flowchart/BlockTabSheet.h"
 
+#include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
@@ -10,6 +11,7 @@
 
 #include <QDomDocument>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -28,8 +30,22 @@ TScrollBoxEx::TScrollBoxEx(TBlockTabSheet *APage)
     canvasFont.setFamily(GSettings->FlowchartFontName());
     FCanvas->setFont(canvasFont);
     setWidget(FCanvas);
+    FCanvas->installEventFilter(this);
     SetColor(GSettings->DesktopColor());
     FCanvas->resize(viewport()->size());
+}
+
+bool TScrollBoxEx::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // A right-button release over an empty part of the page opens the page menu there.
+    if (AWatched == FCanvas && AEvent->type() == QEvent::MouseButtonRelease) {
+        auto *mouseEvent = static_cast<QMouseEvent *>(AEvent);
+        if (mouseEvent->button() == Qt::RightButton && TBlock::Hooks.PopupPageMenu) {
+            TBlock::Hooks.PopupPageMenu(FCanvas, mouseEvent->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(AWatched, AEvent);
 }
 
 void TScrollBoxEx::SetColor(TColor AColor)

@@ -43,6 +43,7 @@ public:
     bool BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm = false);
 
 protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 

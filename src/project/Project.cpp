@@ -493,6 +493,39 @@ void TProject::RefreshStatements()
     ChangingOn = changingOn;
 }
 
+TBlock *TProject::FindSelectedBlock() const
+{
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (TMainBlock *body = function->Body()) {
+            if (TBlock *selected = body->FindSelectedBlock())
+                return selected;
+        }
+    }
+    return nullptr;
+}
+
+bool TProject::IsNew() const
+{
+    const TMainForm *mainForm = GetMainForm();
+    if (!mainForm)
+        return true;
+    const QString caption = mainForm->windowTitle();
+    return caption.compare(TMainForm::AppName, Qt::CaseInsensitive) == 0 ||
+           caption.compare(TMainForm::AppName + QLatin1Char('*'), Qt::CaseInsensitive) == 0;
+}
+
+void TProject::ChangeDesktopColor(TColor AColor)
+{
+    if (TMainForm *mainForm = GetMainForm())
+        mainForm->UpdateTabsColor(AColor);
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (TMainBlock *body = function->Body())
+            body->ChangeColor(AColor);
+    }
+    for (TComment *comment : GetComponents<TComment>())
+        comment->SetBackColor(AColor);
+}
+
 void TProject::RepaintFlowcharts()
 {
     for (TUserFunction *function : GetUserFunctions()) {

@@ -53,6 +53,10 @@ TUserFunction::TUserFunction(TUserFunctionHeader *AHeader, TMainBlock *ABody)
         project->AddComponent(this);
     if (FBody) {
         FBody->UserFunction = this;
+        // A body read from a file onto a page already showing is shown here; with a header,
+        // the header's body-visible box decides below.
+        if (!FHeader)
+            FBody->setVisible(FActive);
         FBody->Page()->Box->SetScrollBars();
     }
     if (FHeader) {

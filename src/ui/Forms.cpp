@@ -7,34 +7,54 @@
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
+#include "ui/About_Form.h"
 #include "ui/Main_Form.h"
+#include "ui/MemoEditor_Form.h"
 
 namespace {
 
 TMainForm *MainFormInstance = nullptr;
+TAboutForm *AboutFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
 TEditorForm *EditorFormInstance = nullptr;
 TGoToForm *GoToFormInstance = nullptr;
 THelpForm *HelpFormInstance = nullptr;
+TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 } // namespace
 
 bool CreateApplicationForms()
 {
     MainFormInstance = new TMainForm;
+    AboutFormInstance = new TAboutForm;
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
     EditorFormInstance = new TEditorForm;
     GoToFormInstance = new TGoToForm;
     HelpFormInstance = new THelpForm;
+    MemoEditorFormInstance = new TMemoEditorForm;
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miDataTypes"), DataTypesFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miDeclarations"),
+                                         DeclarationsFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miSubRoutines"), FunctionsFormInstance);
+    // Generate Code: the code editor, brought back when minimized, shows the program anew.
+    MainFormInstance->RegisterCommand(QStringLiteral("miGenerate"), [] {
+        if (EditorFormInstance->isMinimized())
+            EditorFormInstance->setWindowState(EditorFormInstance->windowState() &
+                                               ~Qt::WindowMinimized);
+        EditorFormInstance->ShowAndGenerate();
+        EditorFormInstance->raise();
+    });
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    delete MemoEditorFormInstance;
+    MemoEditorFormInstance = nullptr;
     delete HelpFormInstance;
     HelpFormInstance = nullptr;
     delete GoToFormInstance;
@@ -47,6 +67,8 @@ void DestroyApplicationForms()
     DeclarationsFormInstance = nullptr;
     delete DataTypesFormInstance;
     DataTypesFormInstance = nullptr;
+    delete AboutFormInstance;
+    AboutFormInstance = nullptr;
     delete MainFormInstance;
     MainFormInstance = nullptr;
 }
@@ -54,6 +76,11 @@ void DestroyApplicationForms()
 TMainForm *GetMainForm()
 {
     return MainFormInstance;
+}
+
+TAboutForm *GetAboutForm()
+{
+    return AboutFormInstance;
 }
 
 TDataTypesForm *GetDataTypesForm()
@@ -74,4 +101,9 @@ TFunctionsForm *GetFunctionsForm()
 TEditorForm *GetEditorForm()
 {
     return EditorFormInstance;
+}
+
+TMemoEditorForm *GetMemoEditorForm()
+{
+    return MemoEditorFormInstance;
 }

@@ -144,6 +144,11 @@ TEST_F(PythonGeneratorTest, HighlighterOfAnotherSyntaxKeepsItsOwnColours)
     FLang->HighLighter = nullptr;
     FLang->HighLighterVarName = QStringLiteral("SynPythonSyn1");
     FLang->Hooks.SetHLighterAttrs();
+    // Every language of that syntax took the highlighter: none keeps it past its end.
+    for (TLangDefinition *lang : GInfra->LangArray()) {
+        if (lang->HighLighter == &highlighter)
+            lang->HighLighter = nullptr;
+    }
 }
 
 TEST_F(PythonGeneratorTest, ProgramComesFromTheTemplatesWithTheCodedForLoop)
