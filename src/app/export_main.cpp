@@ -4,6 +4,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
 #include "services/DialogService.h"
@@ -57,7 +58,7 @@ public:
 
 const char *const usageLine =
     "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-    "[--image FILE] [--relayout] [--build | --run] [--strict] "
+    "[--image FILE] [--relayout] [--build | --run] [--strict] [--check] "
     "[-langDefinitionsDir=DIR]\n"
     "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
@@ -75,6 +76,8 @@ const char *const helpText =
     "  --run                     compile, then run the program with this standard input\n"
     "                            and output; exits with the compiler's or the program's status\n"
     "  --strict                  exit with status 1 when the project has errors\n"
+    "  --check                   check every statement and declaration: one line per problem,\n"
+    "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -107,8 +110,13 @@ bool FormatOfFile(const QString &AFile, TGraphicFormat &AFormat)
 // The main page of the project as a picture; an empty text on success, else the reason.
 QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat AFormat)
 {
-    if (TMainForm *mainForm = GetMainForm())
+    if (TMainForm *mainForm = GetMainForm()) {
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
+        // A shown window is laid out once; a hidden one would be laid out again for every
+        // band of a picture.
+        mainForm->setAttribute(Qt::WA_DontShowOnScreen);
+        mainForm->show();
+    }
     // Bitmaps are painted band by band: a picture of any size fits in memory.
     return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
 }
@@ -163,6 +171,7 @@ int main(int argc, char *argv[])
     bool run = false;
     bool strict = false;
     bool listLanguages = false;
+    bool check = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -181,6 +190,8 @@ int main(int argc, char *argv[])
             strict = true;
         else if (argument == QLatin1String("--list-languages"))
             listLanguages = true;
+        else if (argument == QLatin1String("--check"))
+            check = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -236,7 +247,9 @@ int main(int argc, char *argv[])
                         function->Body()->RelayoutAll();
                 }
             }
-            if (!console->Failed && !imageFile.isEmpty()) {
+            if (!console->Failed && check) {
+                exitCode = PrintProjectCheck(*project, projectFile);
+            } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {
                     exitCode = 0;

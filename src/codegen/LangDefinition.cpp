@@ -424,6 +424,7 @@ struct TLangDefinition::TReader
             function.Caption = item.attribute(QStringLiteral("caption")).trimmed();
             function.Hint = item.attribute(QStringLiteral("hint")).trimmed();
             function.Lib = item.attribute(QStringLiteral("library")).trimmed();
+            function.Signature = item.attribute(QStringLiteral("signature")).trimmed();
         }
     }
 

@@ -43,6 +43,8 @@ struct TNativeFunction
     QString Caption;
     QString Lib;
     int BracketsCursorPos = 0;
+    // Argument kinds and result for the statement checker; empty when not given.
+    QString Signature;
 };
 
 enum TFoldRegionType

@@ -103,18 +103,33 @@ QList<TCommentPiece> CommentPieces(const QStringList &ALines, const QStringList 
     return result;
 }
 
-QString FillCompileCommand(const QString &ACommand, const QString &ACommandNoMain, bool AHasMain,
-                           const QString &AFileName)
+QStringList CompileArguments(const QString &ACommand, const QString &ACommandNoMain, bool AHasMain,
+                             const QString &AFileName)
 {
     QString command = ACommand;
     if (!AHasMain) {
         const QString noMain = ACommandNoMain.isEmpty() ? QStringLiteral("%s3") : ACommandNoMain;
         command = QString(noMain).replace(QStringLiteral("%s3"), ACommand, Qt::CaseInsensitive);
     }
+    // The configured words first, the file names filled inside them: a name with blanks or
+    // quotes stays one argument.
     const QString baseName = AFileName.section(QLatin1Char('.'), 0, 0);
-    command.replace(QStringLiteral("%s1"), AFileName, Qt::CaseInsensitive);
-    command.replace(QStringLiteral("%s2"), baseName, Qt::CaseInsensitive);
-    return command;
+    QStringList words = SplitCommandLine(command);
+    for (QString &word : words) {
+        QString filled;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word[i] == QLatin1Char('%') && i + 2 < word.size() &&
+                word[i + 1].toLower() == QLatin1Char('s') &&
+                (word[i + 2] == QLatin1Char('1') || word[i + 2] == QLatin1Char('2'))) {
+                filled += word[i + 2] == QLatin1Char('1') ? AFileName : baseName;
+                i += 2;
+            } else {
+                filled += word[i];
+            }
+        }
+        word = filled;
+    }
+    return words;
 }
 
 QStringList SplitCommandLine(const QString &ACommand)

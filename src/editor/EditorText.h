@@ -33,10 +33,12 @@ struct TCommentPiece
 QList<TCommentPiece> CommentPieces(const QStringList &ALines, const QStringList &ARows,
                                    int ACaretCol, const QString &ABegin, const QString &AEnd);
 
-// Compile command: the filled command line for the saved file AFileName (name with extension,
-// without folder).
-QString FillCompileCommand(const QString &ACommand, const QString &ACommandNoMain, bool AHasMain,
-                           const QString &AFileName);
+// Compile command: the program and arguments for the saved file AFileName (name with extension,
+// without folder). Without a main block the no-main command wraps the command in its "%s3".
+// The command is split into words first; "%s1" (file name) and "%s2" (name without extension)
+// are then filled inside each word, so that a file name is always part of a single argument.
+QStringList CompileArguments(const QString &ACommand, const QString &ACommandNoMain, bool AHasMain,
+                             const QString &AFileName);
 // A command line split into program and arguments the way a shell splits words: blanks
 // separate, double and single quotes group, a backslash outside single quotes takes the next
 // character. No other shell meaning is given to any character.

@@ -99,8 +99,13 @@ void TEditorForm::SetProcessStarter(TProcessStarter AStarter)
 
 bool TInfra::CreateDOSProcess(const QString &ACommand, const QString &ADir)
 {
-    const QStringList words = EditorText::SplitCommandLine(ACommand);
-    if (words.isEmpty())
+    return CreateDOSProcess(EditorText::SplitCommandLine(ACommand), ADir);
+}
+
+bool TInfra::CreateDOSProcess(const QStringList &AWords, const QString &ADir)
+{
+    const QStringList &words = AWords;
+    if (words.isEmpty() || words.first().isEmpty())
         return false;
     const QString dir = QDir(ADir).exists() ? ADir : QDir::currentPath();
     const QString terminal = FindTerminal();
@@ -177,8 +182,10 @@ void TEditorForm::InsertCodeAt(const TOutputLines &ALines, int ARow, int ACol)
 
 void TEditorForm::OpenFindDialog(bool AReplace)
 {
-    if (FDialog)
+    if (FDialog) {
         FDialog->close();
+        FDialog->deleteLater();
+    }
     auto *dialog = new TFindDialog(this, AReplace);
     FDialog = dialog;
     if (memCodeEditor->hasSelectedText())
@@ -187,7 +194,7 @@ void TEditorForm::OpenFindDialog(bool AReplace)
         dialog->SetReplaceText(QString());
     auto repaint = [this, dialog] { FMatches->SetSearch(dialog->FindText(), dialog->MatchCase()); };
     connect(dialog, &TFindDialog::SearchChanged, this, repaint);
-    connect(dialog, &QObject::destroyed, this, [this] {
+    connect(dialog, &TFindDialog::Hidden, this, [this] {
         FMatches->Clear();
         memCodeEditor->viewport()->update();
     });
@@ -598,9 +605,9 @@ void TEditorForm::CompileCommand()
         return;
     SaveToFile(answer.FileName);
     const QFileInfo file(answer.FileName);
-    const QString command = EditorText::FillCompileCommand(
+    const QStringList words = EditorText::CompileArguments(
         lang->CompilerCommand, lang->CompilerCommandNoMain, hasMain, file.fileName());
-    if (!TInfra::CreateDOSProcess(command, file.absolutePath()))
+    if (!TInfra::CreateDOSProcess(words, file.absolutePath()))
         TInfra::ShowErrorBox(QStringLiteral("CompileFail"), {}, errCompile);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/Editor_Form.h"
 
+#include "build/Build_Pane.h"
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "editor/Bookmarks.h"
@@ -150,6 +151,11 @@ TEditorForm::TEditorForm(QWidget *AParent)
         if (EditorInstance && EditorInstance->isVisible())
             EditorInstance->SelectCodeRange(AObject, true);
     };
+    // A compiler message's row (1-based) is selected in the shown code.
+    TBuildPane::SelectCodeRow = [](int ARow) {
+        if (EditorInstance && EditorInstance->isVisible())
+            EditorInstance->SelectRow(ARow - 1);
+    };
 }
 
 TEditorForm::~TEditorForm()
@@ -159,6 +165,7 @@ TEditorForm::~TEditorForm()
         TBlock::Hooks.SelectCode = nullptr;
         TDeclareChecks::UpdateCodeEditor = nullptr;
         TDeclareChecks::SelectCodeOf = nullptr;
+        TBuildPane::SelectCodeRow = nullptr;
     }
     if (GInfra) {
         for (TLangDefinition *lang : GInfra->LangArray()) {
@@ -571,6 +578,25 @@ bool TEditorForm::CanFocusText() const
     return memCodeEditor->isVisible() && memCodeEditor->isEnabled();
 }
 
+QObject *TEditorForm::ObjectOfRow(int ARow) const
+{
+    return ARow >= 0 && ARow < RowCount() ? FRows->Object(ARow) : nullptr;
+}
+
+bool TEditorForm::SelectRow(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount())
+        return false;
+    for (int hiding = FFolding->CollapsedRangeHiding(ARow); hiding >= 0;
+         hiding = FFolding->CollapsedRangeHiding(ARow))
+        FFolding->Expand(hiding);
+    memCodeEditor->setSelection(ARow, int(RowText(ARow).size()), ARow, 0);
+    memCodeEditor->ensureLineVisible(ARow);
+    if (CanFocusText())
+        memCodeEditor->setFocus();
+    return true;
+}
+
 TCodeRange TEditorForm::SelectCodeRange(QObject *AObject, bool ADoSelect)
 {
     TCodeRange result;
@@ -679,7 +705,9 @@ void TEditorForm::SetCaretPos(const TChangeLine &ALine)
     const int column = ALine.Col + ALine.EditCaretXY.Char;
     if (ALine.CodeRange.FirstRow < line && line <= ALine.CodeRange.LastRow + 1 &&
         line <= RowCount()) {
-        memCodeEditor->setCursorPosition(line - 1, qMax(column - 1, 0));
+        // Never past the row's end: the component would put the caret into a later row.
+        const int length = int(RowText(line - 1).size());
+        memCodeEditor->setCursorPosition(line - 1, qBound(0, column - 1, length));
         memCodeEditor->ensureCursorVisible();
     }
 }

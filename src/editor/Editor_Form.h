@@ -49,6 +49,12 @@ public:
     QString RowText(int ARow) const;
     int RowCount() const;
 
+    // For other windows (the compiler messages): the model object a row (0-based) came from,
+    // null outside the text; and selecting one row, unfolding what hides it. False when the row
+    // is outside the text.
+    QObject *ObjectOfRow(int ARow) const;
+    bool SelectRow(int ARow);
+
     TCodeRange SelectCodeRange(QObject *AObject, bool ADoSelect);
     void UnSelectCodeRange(QObject *AObject);
     void RefreshEditorForObject(QObject *AObject);

@@ -75,6 +75,12 @@ TFindDialog::TFindDialog(TEditorForm *AEditor, bool AReplace)
     connect(chkMatchCase, &QCheckBox::toggled, this, &TFindDialog::SearchChanged);
 }
 
+void TFindDialog::hideEvent(QHideEvent *AEvent)
+{
+    QDialog::hideEvent(AEvent);
+    emit Hidden();
+}
+
 QString TFindDialog::FindText() const
 {
     return edtFind->text();

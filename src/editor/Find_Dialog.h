@@ -38,6 +38,11 @@ public:
 
 signals:
     void SearchChanged();
+    // The dialog was closed or hidden: the match highlight goes.
+    void Hidden();
+
+protected:
+    void hideEvent(QHideEvent *AEvent) override;
 
 private:
     TEditorForm *FEditor;

@@ -124,11 +124,34 @@ void TForDoBlock::UpdateEditor(QObject *AEdit)
     TChangeLine line = TInfra::GetChangeLine(this, AEdit);
     if (line.Row < 0)
         return;
-    if (!lang->GetBlockTemplate(BType()).isEmpty())
+    if (!lang->GetBlockTemplate(BType()).isEmpty()) {
+        // The caret goes to the edit's own place in the row: after the filled text in front of
+        // its placeholder (the loop variable, start or stop).
+        const QString placeholder = AEdit == edtStart  ? QStringLiteral("%s2")
+                                    : AEdit == edtStop ? QStringLiteral("%s3")
+                                                       : QStringLiteral("%s1");
+        const qsizetype at = line.Text.indexOf(placeholder);
+        if (at >= 0)
+            line.Col = int(FillTemplate(lang->Name(), line.Text.left(at)).size()) + 1;
         line.Text = FillTemplate(lang->Name(), line.Text);
-    else
-        line.Text =
-            ExtractIndentString(editor->RowText(line.Row)) + FillCodedTemplate(lang->Name());
+    } else {
+        // The coded form holds the variable, start and stop in this order.
+        const QString indent = ExtractIndentString(editor->RowText(line.Row));
+        const QString filled = FillCodedTemplate(lang->Name());
+        qsizetype from = 0;
+        const std::pair<const QObject *, QString> parts[] = {{edtVar, edtVar->text().trimmed()},
+                                                             {edtStart, edtStart->text().trimmed()},
+                                                             {edtStop, edtStop->text().trimmed()}};
+        for (const auto &[edit, text] : parts) {
+            const qsizetype at = filled.indexOf(text, from);
+            if (at < 0)
+                break;
+            if (edit == AEdit)
+                line.Col = int(indent.size() + at) + 1;
+            from = at + text.size();
+        }
+        line.Text = indent + filled;
+    }
     editor->UpdateEditorForBlock(this, line);
 }
 
@@ -141,11 +164,19 @@ void TCaseBlock::UpdateEditor(QObject *AEdit)
     const QString expression = FStatement ? FStatement->text().trimmed() : QString();
     if (AEdit == FStatement) {
         TBlock::UpdateEditor(AEdit);
-        // With a first-value template every value row repeats the expression.
-        if (!lang->CaseOfFirstValueTemplate.isEmpty()) {
+        // With a first-value template every value row repeats the expression; the caret then
+        // goes to the expression in the first value row.
+        if (!lang->CaseOfFirstValueTemplate.isEmpty() && BranchListCount() > 2) {
             for (int i = 2; i < BranchListCount(); ++i) {
                 if (TStatement *value = GetBranch(i)->Statement)
                     UpdateEditor(value);
+            }
+            TChangeLine line = TInfra::GetChangeLine(
+                this, AEdit, TInfra::ReplaceXMLIndents(lang->CaseOfFirstValueTemplate));
+            const qsizetype at = line.Text.indexOf(QLatin1String("%s2"));
+            if (line.Row >= 0 && at >= 0) {
+                line.Col = int(at) + 1;
+                editor->SetCaretPos(line);
             }
         }
         return;
@@ -165,6 +196,10 @@ void TCaseBlock::UpdateEditor(QObject *AEdit)
         TInfra::GetChangeLine(owner, AEdit, TInfra::ReplaceXMLIndents(valueTemplate));
     if (line.Row < 0)
         return;
+    // The expression filled in front of the value moves the value's column.
+    const qsizetype valueAt = line.Text.indexOf(QLatin1String("%s1"));
     line.Text.replace(QStringLiteral("%s2"), expression);
+    if (valueAt >= 0)
+        line.Col += int(line.Text.indexOf(QLatin1String("%s1")) - valueAt);
     ApplyChangeLine(this, line, EditText(AEdit));
 }

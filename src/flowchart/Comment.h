@@ -57,7 +57,7 @@ public:
     // The drag data of a comment (Shift-drag): its text, for the code editor to insert.
     QMimeData *CreateDragData() const;
     static inline const QString DragMimeType = QStringLiteral("application/x-tessaline-comment");
-    // Runs the drag of a comment; when empty, a drag of the window system runs.
+    // Runs the drag of a comment and takes the data; when empty, a drag of the window system runs.
     static inline std::function<void(TComment *ASource, QMimeData *AData)> RunDrag;
 
 protected:

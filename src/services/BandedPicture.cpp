@@ -1,127 +1,47 @@
 #include "services/BandedPicture.h"
 
 #include "services/GraphicExport.h"
+#include "services/PngStream.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSysInfo>
 #include <QtEndian>
-
-#include <png.h>
-#include <zlib.h>
-
-#include <csetjmp>
 
 namespace {
 
-constexpr qint64 BandBytes = 16 * 1024 * 1024;
+// Each band is painted in one pass over the window's widgets, whose cost grows with their
+// number: bands are few and large.
+constexpr qint64 BandBytes = 96 * 1024 * 1024;
 // 96 pixels per inch in pixels per metre, as the pictures are drawn.
-constexpr png_uint_32 PixelsPerMetre = 3780;
+constexpr quint32 PixelsPerMetre = 3780;
+
+// Rows painted above and below each band and not written. A slanted antialiased line cut by
+// the edge of a band is stepped from the cut, and its pixels would differ from those of the
+// picture painted whole; the slanted sides of the shapes are shorter than the margin.
+constexpr int BandMargin = 64;
 
 // Paints the bands of ASource from the top (or from the bottom with ABottomUp) and hands each
-// to AWrite with its first row; stops when AWrite fails.
+// to AWrite with the first of its ACount rows in the band image; stops when AWrite fails.
 template<typename TWrite>
 bool ForEachBand(IGraphicPainter &ASource, int ABandRows, bool ABottomUp, TWrite AWrite)
 {
     const QSize size = ASource.GraphicSize();
-    const int rows = ABandRows > 0 ? ABandRows : BandedPicture::BandRows(size.width());
+    const int rows =
+        qMin(ABandRows > 0 ? ABandRows : BandedPicture::BandRows(size.width()), size.height());
     const int count = (size.height() + rows - 1) / rows;
-    QImage band(size.width(), qMin(rows, size.height()), QImage::Format_RGB32);
+    QImage band(size.width(), rows + 2 * BandMargin, QImage::Format_RGB32);
     if (band.isNull())
         return false;
     for (int k = 0; k < count; ++k) {
         const int index = ABottomUp ? count - 1 - k : k;
         const int top = index * rows;
-        const int height = qMin(rows, size.height() - top);
-        if (height != band.height())
-            band = QImage(size.width(), height, QImage::Format_RGB32);
-        BandedPicture::PaintBand(ASource, band, top);
-        if (!AWrite(band))
+        BandedPicture::PaintBand(ASource, band, top - BandMargin);
+        if (!AWrite(band, BandMargin, qMin(rows, size.height() - top)))
             return false;
     }
     return true;
 }
-
-// The PNG writer. libpng reports its errors by a long jump back into the method that called
-// it, so each method keeps only plain values in its own frame.
-class TPngWriter
-{
-public:
-    explicit TPngWriter(QIODevice *ADevice)
-        : FDevice(ADevice)
-    {
-        FPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (FPng)
-            FInfo = png_create_info_struct(FPng);
-    }
-    ~TPngWriter()
-    {
-        if (FPng)
-            png_destroy_write_struct(&FPng, FInfo ? &FInfo : nullptr);
-    }
-
-    bool Begin(int AWidth, int AHeight)
-    {
-        if (!FPng || !FInfo)
-            return false;
-        if (setjmp(png_jmpbuf(FPng)))
-            return false;
-        png_set_write_fn(FPng, this, &TPngWriter::WriteData, &TPngWriter::FlushData);
-        png_set_IHDR(FPng, FInfo, static_cast<png_uint_32>(AWidth),
-                     static_cast<png_uint_32>(AHeight), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_pHYs(FPng, FInfo, PixelsPerMetre, PixelsPerMetre, PNG_RESOLUTION_METER);
-        // Flowchart pictures are mostly large areas of one colour with thin lines: runs
-        // compress best, and the "up" filter turns repeated rows into runs of zeros.
-        png_set_filter(FPng, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_compression_strategy(FPng, Z_RLE);
-        png_set_compression_level(FPng, 6);
-        png_write_info(FPng, FInfo);
-        // Format_RGB32 pixels are 32-bit 0xffRRGGBB values: the filler byte is dropped.
-        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            png_set_bgr(FPng);
-            png_set_filler(FPng, 0, PNG_FILLER_AFTER);
-        } else {
-            png_set_filler(FPng, 0, PNG_FILLER_BEFORE);
-        }
-        return !FFailed;
-    }
-
-    bool WriteBand(const QImage &ABand)
-    {
-        if (setjmp(png_jmpbuf(FPng)))
-            return false;
-        for (int row = 0; row < ABand.height(); ++row)
-            png_write_row(FPng, ABand.constScanLine(row));
-        return !FFailed;
-    }
-
-    bool End()
-    {
-        if (setjmp(png_jmpbuf(FPng)))
-            return false;
-        png_write_end(FPng, nullptr);
-        return !FFailed;
-    }
-
-private:
-    static void WriteData(png_structp APng, png_bytep AData, size_t ALength)
-    {
-        auto *self = static_cast<TPngWriter *>(png_get_io_ptr(APng));
-        if (self->FDevice->write(reinterpret_cast<const char *>(AData),
-                                 static_cast<qint64>(ALength)) != static_cast<qint64>(ALength)) {
-            self->FFailed = true;
-            png_error(APng, "write failed");
-        }
-    }
-    static void FlushData(png_structp) {}
-
-    QIODevice *FDevice;
-    png_structp FPng = nullptr;
-    png_infop FInfo = nullptr;
-    bool FFailed = false;
-};
 
 QString FailureOf(const QFile &AFile)
 {
@@ -147,7 +67,7 @@ namespace BandedPicture {
 int BandRows(int AWidth)
 {
     const qint64 rowBytes = qMax<qint64>(1, static_cast<qint64>(AWidth) * 4);
-    return static_cast<int>(qMax<qint64>(16, BandBytes / rowBytes));
+    return static_cast<int>(qMax<qint64>(16, BandBytes / rowBytes - 2 * BandMargin));
 }
 
 void PaintBand(IGraphicPainter &ASource, QImage &ABand, int ATop)
@@ -168,12 +88,19 @@ QString SavePNG(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
     QFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return file.errorString();
-    TPngWriter writer(&file);
+    TPngStream png(&file);
     const bool written =
-        writer.Begin(size.width(), size.height()) &&
-        ForEachBand(ASource, ABandRows, false,
-                    [&writer](const QImage &ABand) { return writer.WriteBand(ABand); }) &&
-        writer.End();
+        png.Begin(size.width(), size.height()) &&
+        ForEachBand(
+            ASource, ABandRows, false,
+            [&png](const QImage &ABand, int AFirst, int ACount) {
+                for (int row = AFirst; row < AFirst + ACount; ++row) {
+                    if (!png.WriteRow(reinterpret_cast<const quint32 *>(ABand.constScanLine(row))))
+                        return false;
+                }
+                return true;
+            }) &&
+        png.End();
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
         return FailureOf(file);
@@ -211,20 +138,22 @@ QString SaveBMP(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
     PutLE32(header, 42, PixelsPerMetre);
     bool written = file.write(header) == header.size();
     QByteArray row(static_cast<qsizetype>(stride), '\0');
-    written = written && ForEachBand(ASource, ABandRows, true, [&](const QImage &ABand) {
-                  for (int y = ABand.height() - 1; y >= 0; --y) {
-                      const auto *pixels = reinterpret_cast<const QRgb *>(ABand.constScanLine(y));
-                      char *out = row.data();
-                      for (int x = 0; x < ABand.width(); ++x) {
-                          *out++ = static_cast<char>(qBlue(pixels[x]));
-                          *out++ = static_cast<char>(qGreen(pixels[x]));
-                          *out++ = static_cast<char>(qRed(pixels[x]));
-                      }
-                      if (file.write(row) != row.size())
-                          return false;
-                  }
-                  return true;
-              });
+    written =
+        written &&
+        ForEachBand(ASource, ABandRows, true, [&](const QImage &ABand, int AFirst, int ACount) {
+            for (int y = AFirst + ACount - 1; y >= AFirst; --y) {
+                const auto *pixels = reinterpret_cast<const QRgb *>(ABand.constScanLine(y));
+                char *out = row.data();
+                for (int x = 0; x < ABand.width(); ++x) {
+                    *out++ = static_cast<char>(qBlue(pixels[x]));
+                    *out++ = static_cast<char>(qGreen(pixels[x]));
+                    *out++ = static_cast<char>(qRed(pixels[x]));
+                }
+                if (file.write(row) != row.size())
+                    return false;
+            }
+            return true;
+        });
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
         return FailureOf(file);

@@ -9,9 +9,11 @@ class QImage;
 // time and each band is written out before the next is painted.
 namespace BandedPicture {
 
-// Rows per band for a picture AWidth pixels wide: about 16 MB of pixels, 16 rows at least.
+// Rows per band for a picture AWidth pixels wide: about 96 MB of pixels with the margins
+// painted around each band, 16 rows at least.
 int BandRows(int AWidth);
-// Paints rows ATop .. ATop + ABand.height() - 1 of ASource into ABand (Format_RGB32).
+// Paints rows ATop .. ATop + ABand.height() - 1 of ASource into ABand (Format_RGB32); rows
+// outside the picture stay white.
 void PaintBand(IGraphicPainter &ASource, QImage &ABand, int ATop);
 // PNG and BMP written band by band; an empty text on success, else the reason. ABandRows 0
 // chooses by BandRows.

@@ -144,6 +144,8 @@ public:
     // Starts a command line in a terminal window (or detached) in ADir, from its words, without
     // a shell; false when it could not start.
     static bool CreateDOSProcess(const QString &ACommand, const QString &ADir);
+    // The same from words already split: the first is the program, every other one argument.
+    static bool CreateDOSProcess(const QStringList &AWords, const QString &ADir);
 
     // The program's four-part version ("1.2.3.4").
     static QString AppVersion();

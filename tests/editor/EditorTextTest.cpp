@@ -142,24 +142,31 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto &AInfo) { return std::string(AInfo.param.Name); });
 
-TEST(EditorTextTest, CompileCommandFillsItsPlaceholders)
+TEST(EditorTextTest, CompileArgumentsFillTheirPlaceholdersInsideSingleWords)
 {
     const struct
     {
         const char *Command, *NoMain;
         bool HasMain;
-        const char *File, *Expected;
+        const char *File;
+        QStringList Expected;
     } cases[] = {
-        {"gcc %s1 -o %S2", "", true, "prog.x.c", "gcc prog.x.c -o prog"},
+        {"gcc %s1 -o %S2", "", true, "prog.x.c", {"gcc", "prog.x.c", "-o", "prog"}},
         // Without a main block an empty no-main command leaves the command as it is.
-        {"gcc %s1", "", false, "p.c", "gcc p.c"},
-        {"gcc %s1", "wrap %s3 --lib", false, "p.c", "wrap gcc p.c --lib"},
-        {"gcc %s1", "wrap %s3 --lib", true, "p.c", "gcc p.c"},
+        {"gcc %s1", "", false, "p.c", {"gcc", "p.c"}},
+        {"gcc %s1", "wrap %s3 --lib", false, "p.c", {"wrap", "gcc", "p.c", "--lib"}},
+        {"gcc %s1", "wrap %s3 --lib", true, "p.c", {"gcc", "p.c"}},
+        // A file name with blanks, quotes or shell characters is one argument as it is.
+        {"fpc %s1", "", true, "my 'odd' prog;rm x.pas", {"fpc", "my 'odd' prog;rm x.pas"}},
+        {"cc -o%s2 %s1", "", true, "a b.c", {"cc", "-oa b", "a b.c"}},
+        {"cc \"%s1\"", "", true, "x\".c", {"cc", "x\".c"}},
+        // A lone percent sign or another digit stays as written.
+        {"run %s9 100%", "", true, "p.c", {"run", "%s9", "100%"}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(FillCompileCommand(QString::fromLatin1(c.Command), QString::fromLatin1(c.NoMain),
-                                     c.HasMain, QString::fromLatin1(c.File)),
-                  QString::fromLatin1(c.Expected))
+        EXPECT_EQ(CompileArguments(QString::fromLatin1(c.Command), QString::fromLatin1(c.NoMain),
+                                   c.HasMain, QString::fromLatin1(c.File)),
+                  c.Expected)
             << c.Command;
     }
 }
