@@ -15,6 +15,7 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include "ui/Main_Form.h"
 
 #include <QDomDocument>
 #include <QImage>

@@ -223,6 +223,9 @@ public:
     bool CanBeFocused() const override;
     bool IsBoldDesc() const override { return false; }
     QString GetTreeNodeText(int ANodeOffset) const override;
+    // Adds the block's explorer node under AParentNode (and, for group blocks, those of its
+    // branches under it); answers the new node, or AParentNode when the block adds none.
+    virtual QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode);
 
     // IExportable
     QString GetExportFileName() const override { return QString(); }
@@ -253,6 +256,9 @@ public:
     static void FreeUndoObject();
     static QObject *CopyObject();
     static void SetCopyObject(QObject *AObject);
+    // The block's own drawing without its child controls, at the painter's origin: the
+    // overview of a page paints each block this way at any scale.
+    void PaintOverview(QPainter &APainter) { Paint(APainter); }
 
 protected:
     // Main blocks: no branch, a child of the page's scroll box.
@@ -420,6 +426,7 @@ public:
     TBlock *FindSelectedBlock() override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool CanBeFocused() const override;
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
     TBlockParms GetBlockParms() const override;
     void UnPinComments() override;
     void SaveInXML(QDomElement &ANode) override;
