@@ -57,6 +57,11 @@ protected:
         if (AEvent->buttons() & Qt::LeftButton)
             FForm->ScrollTo(AEvent->position().toPoint(), size());
     }
+    void wheelEvent(QWheelEvent *AEvent) override
+    {
+        FForm->PassWheel(*AEvent);
+        AEvent->accept();
+    }
 
 private:
     TNavigatorForm *FForm;
@@ -242,15 +247,22 @@ void TNavigatorForm::ScrollTo(const QPoint &APos, const QSize &ASize)
 void TNavigatorForm::wheelEvent(QWheelEvent *AEvent)
 {
     TBaseForm::wheelEvent(AEvent);
-    if (TScrollBoxEx *box = ActiveBox()) {
-        QWheelEvent copy(box->viewport()->rect().center(),
-                         box->viewport()->mapToGlobal(box->viewport()->rect().center()),
-                         AEvent->pixelDelta(), AEvent->angleDelta(), AEvent->buttons(),
-                         AEvent->modifiers(), AEvent->phase(), AEvent->inverted());
-        QCoreApplication::sendEvent(box->viewport(), &copy);
-        FView->update();
-    }
+    PassWheel(*AEvent);
     AEvent->accept();
+}
+
+void TNavigatorForm::PassWheel(const QWheelEvent &AEvent)
+{
+    TScrollBoxEx *box = ActiveBox();
+    if (!box)
+        return;
+    QWidget *viewport = box->viewport();
+    const QPointF centre = viewport->rect().center();
+    QWheelEvent copy(centre, viewport->mapToGlobal(centre), AEvent.pixelDelta(),
+                     AEvent.angleDelta(), AEvent.buttons(), AEvent.modifiers(), AEvent.phase(),
+                     AEvent.inverted());
+    QCoreApplication::sendEvent(viewport, &copy);
+    FView->update();
 }
 
 void TNavigatorForm::ResetForm()
