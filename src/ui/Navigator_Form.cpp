@@ -6,6 +6,7 @@
 #include "project/Project.h"
 #include "project/XMLValues.h"
 #include "services/Settings.h"
+#include "ui/Forms.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -189,6 +190,13 @@ void TNavigatorForm::resizeEvent(QResizeEvent *AEvent)
     TBaseForm::resizeEvent(AEvent);
     PlaceSlider();
     FView->update();
+}
+
+void TNavigatorForm::RepaintAfterCheck()
+{
+    TNavigatorForm *navigator = GetNavigatorForm();
+    if (navigator && navigator->InvalidateIndicator && navigator->isVisible())
+        navigator->FView->update();
 }
 
 TScrollBoxEx *TNavigatorForm::ActiveBox()

@@ -37,6 +37,8 @@ public:
 
     // While true, statement checks repaint the navigator; bulk re-checks switch it off.
     bool InvalidateIndicator = true;
+    // After a statement check: the shown miniature repaints unless a bulk re-check holds it.
+    static void RepaintAfterCheck();
 
     QScrollBar *scbAlphaVal;
     QCheckBox *chkAlphaVisible;
