@@ -325,6 +325,12 @@ protected:
     QString StatementText() const;
     static TColor ControlFontColor(const QWidget *AControl);
     static bool ControlCanFocus(const QWidget *AControl);
+    // Focuses AControl of the block: its page's box is shown, the block and its comments come
+    // to front, the control is scrolled into view and gets the caret or selection of AInfo,
+    // then flashes. False when the control is not the block's or cannot take the focus.
+    bool FocusOnTextControl(QWidget *AControl, const TFocusInfo &AInfo);
+    // How long a control flashes after a jump to it.
+    static constexpr int FlashMilliseconds = 400;
 
     TGroupBlock *FParentBlock = nullptr;
     TBranch *FParentBranch = nullptr;
