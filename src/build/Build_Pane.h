@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPlainTextEdit;
 class QTimer;
 
@@ -84,6 +85,7 @@ private:
     bool FStopRequested = false;
 };
 
-// Puts the build pane into a dock at the bottom of AMainWindow, hidden until asked for; the
-// pane's actions (F9, Ctrl+F9) work from the whole main window.
-QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane);
+// Puts the build pane into a dock at the bottom of AMainWindow, hidden until a build starts; the
+// pane's actions (Build F9, Run Ctrl+F9, Stop Shift+F9) work from the whole main window and, with
+// AMenu, are its items. The main window owns the pane from then on.
+QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu *AMenu = nullptr);

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "build/Build_Pane.h"
+#include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
@@ -15,6 +16,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTest>
@@ -82,9 +86,10 @@ protected:
 
     void connect()
     {
-        QObject::connect(&FPane->Session(), &TBuildSession::Output, FPane.get(),
-                         [this](const QString &AText, bool AIsError) {
-                             if (FPane->Session().State() == TBuildSession::TState::Running &&
+        TBuildPane *pane = FPane.get();
+        QObject::connect(&pane->Session(), &TBuildSession::Output, pane,
+                         [this, pane](const QString &AText, bool AIsError) {
+                             if (pane->Session().State() == TBuildSession::TState::Running &&
                                  !AIsError)
                                  FProgramOutput += AText;
                          });
@@ -318,5 +323,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TRunTimeCase> &AInfo) {
         return std::string(AInfo.param.Fixture);
     });
+
+// The pane in a dock of the main window, its actions in a menu and on the keys of the window.
+class BuildDockTest : public TPaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        TPaneFixture::SetUp();
+        Open("Python 3", QStringLiteral(TESSALINE_FIXTURES_DIR "/build/runtime_python/project.xml"),
+             "python3");
+    }
+};
+
+TEST_F(BuildDockTest, KeysOfTheMainWindowBuildAndRunInTheDock)
+{
+    TMainForm *window = GetMainForm();
+    QMenu *menu = window->menuBar()->addMenu(QStringLiteral("Build"));
+    TBuildPane *pane = FPane.get();
+    QDockWidget *dock = CreateBuildDock(window, FPane.release(), menu);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_FALSE(dock->isVisible());
+
+    QTest::keyClick(window, Qt::Key_F9);
+    EXPECT_TRUE(dock->isVisible());
+    ASSERT_TRUE(
+        WaitUntil([pane] { return pane->Session().State() == TBuildSession::TState::Idle; }));
+    EXPECT_TRUE(pane->Session().Built()) << pane->StatusText().toStdString();
+
+    QTest::keyClick(window, Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([pane] {
+        return pane->Session().State() == TBuildSession::TState::Idle &&
+               pane->StatusText().contains(QStringLiteral("Program"));
+    }));
+    EXPECT_EQ(pane->Session().LastExitCode(), 1);
+    EXPECT_EQ(pane->MessageList()->count(), 1);
+}
+
+TEST_F(BuildDockTest, ALanguageWithoutARunCommandOffersBuildOnly)
+{
+    GSettings->SetCurrentLangName(QStringLiteral("TIBASIC"));
+    ASSERT_TRUE(GInfra->CurrentLang()->RunCommand.isEmpty());
+    Click(FPane->RunAction());
+    EXPECT_EQ(FPane->Session().State(), TBuildSession::TState::Idle);
+    EXPECT_TRUE(FPane->Session().LastCommand().isEmpty());
+    EXPECT_TRUE(FPane->StatusText().contains(QStringLiteral("no run command")));
+}
 
 } // namespace
