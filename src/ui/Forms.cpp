@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "build/Build_Pane.h"
 #include "editor/Editor_Form.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
@@ -48,6 +49,7 @@ bool CreateApplicationForms()
         EditorFormInstance->ShowAndGenerate();
         EditorFormInstance->raise();
     });
+    AddBuildPane(MainFormInstance);
     return TInfra::LoadWindowLabels();
 }
 
