@@ -304,8 +304,8 @@ void TParseContext::Statement(const TYYValue &AItems)
     }
     switch (yymode) {
     case yymAssign:
-        // Assignments and calls; an expression that does nothing is no statement.
-        if (AItems.Flags & (ilJump | ilOtherExpr))
+        // Assignments, calls and jumps; an expression that does nothing is no statement.
+        if (AItems.Flags & ilOtherExpr)
             Reject();
         return;
     case yymFuncCall:
@@ -353,6 +353,19 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
         Fail("IncTypes", {placeType, TypeName(AExpr.yyInteger)});
     }
     return item;
+}
+
+TYYValue TParseContext::OpAssign(const TYYValue &APlace, char AOperator, const TYYValue &AExpr)
+{
+    const TYYValue current = DesignatorExpr(APlace);
+    switch (AOperator) {
+    case '+':
+        return Assign(APlace, Add(current, AExpr));
+    case '/':
+        return Assign(APlace, Divide(current, AExpr));
+    default:
+        return Assign(APlace, Arith(current, AExpr, AOperator));
+    }
 }
 
 TYYValue TParseContext::BreakStmt()
@@ -622,7 +635,8 @@ TYYValue TParseContext::AddressOf(const TYYValue &APlace)
         Reject();
         return Computed(-3);
     }
-    return Computed(H::GetPointerType(APlace.yyInteger));
+    // Without typed addresses "@" gives an untyped pointer, which fits every pointer.
+    return Computed(99);
 }
 
 TYYValue TParseContext::Bracketed(const TYYValue &AExpr) const
@@ -962,6 +976,15 @@ TYYValue TParseContext::Name(const TYYValue &AIdent)
     if (const TRoutine *routine = FindRoutine(name)) {
         result = RoutineCall(*routine, {});
         result.yyString = AIdent.yyString;
+        return result;
+    }
+    // The body of a function with a return type holds its result as "Result".
+    const int resultType = name.compare(QLatin1String("result"), Qt::CaseInsensitive) == 0
+                               ? H::GetUserFunctionType()
+                               : -3;
+    if (resultType >= 0) {
+        result.yyInteger = resultType;
+        result.Flags = yfVariable;
         return result;
     }
     Fail("UnknId", {name});

@@ -117,6 +117,8 @@ public:
     // Items of a statement list: empty, an assignment, an expression, a jump.
     TYYValue EmptyItem() const { return TYYValue{0, -1, -1, 0, 0, 0}; }
     TYYValue Assign(const TYYValue &APlace, const TYYValue &AExpr);
+    // "x += e" and its kin: x := x op e.
+    TYYValue OpAssign(const TYYValue &APlace, char AOperator, const TYYValue &AExpr);
     TYYValue ExprItem(const TYYValue &AExpr) const;
     TYYValue BreakStmt();
     TYYValue ContinueStmt();

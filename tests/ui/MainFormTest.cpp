@@ -106,9 +106,10 @@ TEST_F(MainFormTest, ProjectCommandsFollowTheProjectAndTheWindowsThatExist)
     for (const char *name : {"miSave", "miSaveAs", "miClose", "miPrint", "miSubRoutines",
                              "miDataTypes", "miDeclarations"})
         EXPECT_TRUE(Item(QString::fromLatin1(name))->isEnabled()) << name;
-    // Windows of later work are not there yet: their items stay disabled until registered.
+    // The tool windows are registered at start-up: their items are enabled with a project.
     for (const char *name : {"miExplorer", "miNavigator", "miToolbox", "miSettings"})
-        EXPECT_FALSE(Item(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(Item(QString::fromLatin1(name))->isEnabled()) << name;
+    // A window registered later takes the item over.
     QWidget navigator;
     FForm->RegisterToolWindow(QStringLiteral("miNavigator"), &navigator);
     EXPECT_TRUE(Item(QStringLiteral("miNavigator"))->isEnabled());
