@@ -591,9 +591,9 @@ void TBlock::UnlockDrawing()
 
 void TBlock::RepaintAll()
 {
+    // Qt paints the children lying in a widget's dirty area with it: one update covers the
+    // whole flowchart, and only its part in view is painted.
     update();
-    for (QWidget *child : findChildren<QWidget *>())
-        child->update();
 }
 
 namespace {

@@ -48,7 +48,7 @@ static void pascal_error(TParseContext &ctx, void *, const char *AMessage)
 %token T_REAL T_BOOL T_HEX T_IDENT T_INT T_STRING
 %token T_READLN T_WRITELN T_READ T_WRITE T_ILLEGAL
 %token T_NEW T_DISPOSE T_BREAK T_CONTINUE T_EXIT
-%token T_NIL T_XOR T_SHL T_SHR T_IN T_PLUSEQ T_MINUSEQ T_STAREQ T_SLASHEQ
+%token T_NIL T_XOR T_SHL T_SHR T_IN T_PLUSEQ T_MINUSEQ T_STAREQ T_SLASHEQ T_POWER
 
 %%
 
@@ -165,12 +165,18 @@ term
     ;
 
 factor
-    : primary
+    : power
     | '-' factor                     { ACT($$ = ctx.Negate($2, "-")); }
     | '+' factor                     { ACT($$ = ctx.Negate($2, "+")); }
     | T_NOT factor                   { ACT($$ = ctx.Not($2)); }
     | '@' designator                 { ACT($$ = ctx.AddressOf($2)); }
     | '(' expr ')'                   { $$ = ctx.Bracketed($2); }
+    ;
+
+/* "**" (unit math) binds tighter than the signs and groups to the right. */
+power
+    : primary
+    | primary T_POWER power          { ACT($$ = ctx.Power($1, $3)); }
     ;
 
 primary

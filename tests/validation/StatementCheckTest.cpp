@@ -113,6 +113,25 @@ TEST_F(StatementCheckTest, SetsShiftsAndCompoundAssignments)
         {yymAssign, "s -= 'x'", false, "Incompatible types: string and char"},
         {yymAssign, "i := high(a) + low(s); c := high(c)", true},
         {yymAssign, "p := @r; pp := @i", true},
+        {yymAssign, "i := 2 ** 3; r := r ** 0.5", true},
+        {yymAssign, "i := r ** 2", false, "Incompatible types: integer and real"},
+        {yymAssign, "col := TColor(i); c := char(65); i := integer(c)", true},
+        {yymAssign, "i := integer(s)", false, "Incompatible types: integer and string"},
+        {yymAssign, "f := f", true},
+        {yymAssign, "f := s", false, "Invalid operation on variable \"f\""},
+        {yymAssign, "c := s[0]", false, "The characters of string \"s\" are counted from 1"},
+        {yymAssign, "a := dyn", false, "Incompatible types: array and array"},
+        {yymAssign, "dyn := a", false, "Incompatible types: array and array"},
+        {yymAssign, "dyn := dyn", true},
+        // Decisions and loops have blocks of their own.
+        {yymAssign, "while i > 0 do i := i - 1", false,
+         "Draw decisions and loops with their own blocks (If, While, Repeat, For, Case) rather "
+         "than writing them in an instruction"},
+        {yymFuncCall, " Begin show(1) end", false,
+         "Draw decisions and loops with their own blocks (If, While, Repeat, For, Case) rather "
+         "than writing them in an instruction"},
+        {yymAssign, "format := 1", false, "Unknown identifier \"format\""},
+        {yymCondition, "if i > 0", false, "Invalid syntax of condition statement"},
     });
     CheckIn({blInstr, blWhile});
     Check({yymAssign, "i := i + 1; break", true});
