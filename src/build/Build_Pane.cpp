@@ -339,3 +339,15 @@ QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu 
     dock->hide();
     return dock;
 }
+
+TBuildPane *AddBuildPane(TMainForm *AMainForm)
+{
+    QMenu *menu = AMainForm->AddTopMenu(QStringLiteral("miBuild"), QStringLiteral("Build"),
+                                        QStringLiteral("miOptions"));
+    auto *pane = new TBuildPane;
+    pane->BuildAction()->setObjectName(QStringLiteral("miBuildProgram"));
+    pane->RunAction()->setObjectName(QStringLiteral("miRunProgram"));
+    pane->StopAction()->setObjectName(QStringLiteral("miStopProgram"));
+    CreateBuildDock(AMainForm, pane, menu);
+    return pane;
+}

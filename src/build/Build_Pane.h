@@ -19,6 +19,7 @@ class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class TMainForm;
 
 // The build pane: Build compiles the generated program with the language's command, every
 // compiler message lands on the block whose code caused it, and Run runs the program with its
@@ -89,3 +90,7 @@ private:
 // pane's actions (Build F9, Run Ctrl+F9, Stop Shift+F9) work from the whole main window and, with
 // AMenu, are its items. The main window owns the pane from then on.
 QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu *AMenu = nullptr);
+
+// The build pane of the main window: a Build menu before Options with Build (F9), Run (Ctrl+F9)
+// and Stop (Shift+F9), and the pane in a dock at the bottom, owned by the window.
+TBuildPane *AddBuildPane(TMainForm *AMainForm);

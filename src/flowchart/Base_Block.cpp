@@ -591,9 +591,9 @@ void TBlock::UnlockDrawing()
 
 void TBlock::RepaintAll()
 {
+    // Qt paints the children lying in a widget's dirty area with it: one update covers the
+    // whole flowchart, and only its part in view is painted.
     update();
-    for (QWidget *child : findChildren<QWidget *>())
-        child->update();
 }
 
 namespace {
@@ -1396,18 +1396,26 @@ void TBlock::leaveEvent(QEvent *AEvent)
 void TBlock::childEvent(QChildEvent *AEvent)
 {
     QWidget::childEvent(AEvent);
-    if (AEvent->added() && AEvent->child()->isWidgetType())
-        AEvent->child()->installEventFilter(this);
+    // Controls are watched for the mouse entering them once they are complete and polished
+    // (before they are first shown); statements report it themselves, and blocks are blocks.
+    QObject *child = AEvent->child();
+    if (AEvent->polished() && child->isWidgetType() && !qobject_cast<TBlock *>(child) &&
+        !qobject_cast<TStatement *>(child))
+        child->installEventFilter(this);
 }
 
 bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
-        if (HoveredBlock == this)
-            HoveredBlock = nullptr;
-        OnMouseLeave(true);
-    }
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched))
+        ControlEntered();
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TBlock::ControlEntered()
+{
+    if (HoveredBlock == this)
+        HoveredBlock = nullptr;
+    OnMouseLeave(true);
 }
 
 void TBlock::UserResizeTo(const QPoint &AGlobalPos)

@@ -120,6 +120,8 @@ public:
     virtual void SetVisible(bool AVisible, bool ASetComments = true);
     virtual void CloneFrom(const TBlock *ABlock);
     virtual void OnMouseLeave(bool AClearRedArrow = true);
+    // The mouse went onto a control of the block (its statement, a memo): it left the block.
+    void ControlEntered();
     // Rewrites the block's code rows in the code editor after AEdit changed (a statement, a
     // line edit or the memo) and moves the editor's caret to the statement's place.
     virtual void UpdateEditor(QObject *AEdit);

@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "build/Build_Pane.h"
 #include "editor/Editor_Form.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
@@ -60,12 +61,16 @@ bool CreateApplicationForms()
         EditorFormInstance->ShowAndGenerate();
         EditorFormInstance->raise();
     });
+<<<<<<< HEAD
+    AddBuildPane(MainFormInstance);
+=======
     // The tool windows: explorer, navigator and toolbox toggle; the settings dialog is modal.
     MainFormInstance->RegisterToolWindow(QStringLiteral("miExplorer"), ExplorerFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miNavigator"), NavigatorFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
+>>>>>>> main
     return TInfra::LoadWindowLabels();
 }
 

@@ -6,6 +6,7 @@
 #include "project/Project.h"
 #include "project/XMLValues.h"
 #include "services/Settings.h"
+#include "ui/Forms.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -56,6 +57,11 @@ protected:
     {
         if (AEvent->buttons() & Qt::LeftButton)
             FForm->ScrollTo(AEvent->position().toPoint(), size());
+    }
+    void wheelEvent(QWheelEvent *AEvent) override
+    {
+        FForm->PassWheel(*AEvent);
+        AEvent->accept();
     }
 
 private:
@@ -186,6 +192,13 @@ void TNavigatorForm::resizeEvent(QResizeEvent *AEvent)
     FView->update();
 }
 
+void TNavigatorForm::RepaintAfterCheck()
+{
+    TNavigatorForm *navigator = GetNavigatorForm();
+    if (navigator && navigator->InvalidateIndicator && navigator->isVisible())
+        navigator->FView->update();
+}
+
 TScrollBoxEx *TNavigatorForm::ActiveBox()
 {
     TProject *project = TProject::Instance();
@@ -242,15 +255,22 @@ void TNavigatorForm::ScrollTo(const QPoint &APos, const QSize &ASize)
 void TNavigatorForm::wheelEvent(QWheelEvent *AEvent)
 {
     TBaseForm::wheelEvent(AEvent);
-    if (TScrollBoxEx *box = ActiveBox()) {
-        QWheelEvent copy(box->viewport()->rect().center(),
-                         box->viewport()->mapToGlobal(box->viewport()->rect().center()),
-                         AEvent->pixelDelta(), AEvent->angleDelta(), AEvent->buttons(),
-                         AEvent->modifiers(), AEvent->phase(), AEvent->inverted());
-        QCoreApplication::sendEvent(box->viewport(), &copy);
-        FView->update();
-    }
+    PassWheel(*AEvent);
     AEvent->accept();
+}
+
+void TNavigatorForm::PassWheel(const QWheelEvent &AEvent)
+{
+    TScrollBoxEx *box = ActiveBox();
+    if (!box)
+        return;
+    QWidget *viewport = box->viewport();
+    const QPointF centre = viewport->rect().center();
+    QWheelEvent copy(centre, viewport->mapToGlobal(centre), AEvent.pixelDelta(),
+                     AEvent.angleDelta(), AEvent.buttons(), AEvent.modifiers(), AEvent.phase(),
+                     AEvent.inverted());
+    QCoreApplication::sendEvent(viewport, &copy);
+    FView->update();
 }
 
 void TNavigatorForm::ResetForm()

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QPainter;
 class QScrollBar;
+class QWheelEvent;
 class TScrollBoxEx;
 
 // The navigator: the active page in miniature with a red frame round the part the main window
@@ -27,6 +28,8 @@ public:
     // Scrolls the active page so that the page point under APos (in the view of ASize) comes to
     // the centre.
     void ScrollTo(const QPoint &APos, const QSize &ASize);
+    // The page's drawing area scrolls by a wheel turned over the navigator.
+    void PassWheel(const QWheelEvent &AEvent);
     // The area the miniature is drawn in.
     QWidget *View() const { return FView; }
     // The drawing area of the active page, when there is a project.
@@ -34,6 +37,8 @@ public:
 
     // While true, statement checks repaint the navigator; bulk re-checks switch it off.
     bool InvalidateIndicator = true;
+    // After a statement check: the shown miniature repaints unless a bulk re-check holds it.
+    static void RepaintAfterCheck();
 
     QScrollBar *scbAlphaVal;
     QCheckBox *chkAlphaVisible;

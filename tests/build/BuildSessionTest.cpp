@@ -336,15 +336,20 @@ protected:
     }
 };
 
-TEST_F(BuildDockTest, KeysOfTheMainWindowBuildAndRunInTheDock)
+TEST_F(BuildDockTest, TheMainWindowsBuildMenuAndKeysBuildAndRunInTheDock)
 {
     TMainForm *window = GetMainForm();
-    QMenu *menu = window->menuBar()->addMenu(QStringLiteral("Build"));
-    TBuildPane *pane = FPane.get();
-    QDockWidget *dock = CreateBuildDock(window, FPane.release(), menu);
-    ASSERT_EQ(menu->actions().size(), 3);
-    EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::Key_F9));
-    EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+    QAction *buildMenu = window->MenuItem(QStringLiteral("miBuild"));
+    ASSERT_NE(buildMenu, nullptr);
+    ASSERT_NE(buildMenu->menu(), nullptr);
+    const QList<QAction *> items = buildMenu->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+    auto *pane = window->findChild<TBuildPane *>();
+    auto *dock = window->findChild<QDockWidget *>(QStringLiteral("dckBuild"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(dock, nullptr);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

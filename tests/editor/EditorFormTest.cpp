@@ -417,3 +417,30 @@ TEST_F(EditorFormTest, DroppingABlockInsertsItsCodeAndAShiftDraggedCommentItsTex
 }
 
 } // namespace
+
+namespace {
+
+class EditorLibraryTest : public EditorFixture
+{
+protected:
+    QString Language() const override { return QStringLiteral("ANSI C"); }
+};
+
+TEST_F(EditorLibraryTest, ALibraryEntryIsInsertedOnceIntoTheLibrarySection)
+{
+    Insert(FMain->Branch, blInstr)->Statement()->setText(QStringLiteral("x = 1"));
+    FEditor->ShowAndGenerate();
+    const int rows = FEditor->RowCount();
+    FEditor->InsertLibraryEntry(QStringLiteral("math"));
+    const int row = RowOf(QStringLiteral("#include <math.h>"));
+    ASSERT_GE(row, 0) << Rows().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FEditor->ObjectOfRow(row), TInfra::GetLibObject());
+    const int after = FEditor->RowCount();
+    EXPECT_GT(after, rows);
+    FEditor->InsertLibraryEntry(QStringLiteral("math"));
+    EXPECT_EQ(FEditor->RowCount(), after);
+    // The rows below keep their objects.
+    EXPECT_EQ(FEditor->ObjectOfRow(RowOf(QStringLiteral("x = 1"))), FMain->Branch->First());
+}
+
+} // namespace

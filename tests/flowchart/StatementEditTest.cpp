@@ -2,6 +2,8 @@
 
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/MemoEx.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
 #include "services/Settings.h"
@@ -151,6 +153,16 @@ TEST_F(StatementEditTest, JumpFlashesTheStatementThenRunsTheCallBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return calledWith != nullptr; }, 5000));
     EXPECT_EQ(calledWith, FFirst);
     EXPECT_EQ(FFirst->BackColor(), backColor);
+}
+
+TEST_F(StatementEditTest, DoubleClickInAMultiInstructionBlockSelectsAllOfIt)
+{
+    auto *block = InsertAs<TMultiInstrBlock>(FMain->Branch, blMultiInstr);
+    TMemoEx *memo = block->Memo();
+    memo->SetText(QStringLiteral("a := 1\nb := 2"));
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(memo->textCursor().selectionStart(), 0);
+    EXPECT_EQ(memo->textCursor().selectionEnd(), memo->Text().size());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -95,6 +96,16 @@ TEST_F(NavigatorFormTest, ClickAndDragScrollThePageToTheirPoint)
     // Near the top-left corner the centre would lie before the page: clamped to the origin.
     QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(Box()->ScrollPos(), QPoint(0, 0));
+}
+
+TEST_F(NavigatorFormTest, WheelOverTheNavigatorScrollsThePage)
+{
+    ASSERT_EQ(Box()->ScrollPos().y(), 0);
+    const QPointF at = View()->rect().center();
+    QWheelEvent wheel(at, View()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View(), &wheel);
+    EXPECT_GT(Box()->ScrollPos().y(), 0);
 }
 
 TEST_F(NavigatorFormTest, WithoutAProjectNothingIsPaintedAndClicksAreIgnored)
