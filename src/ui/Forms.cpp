@@ -61,16 +61,13 @@ bool CreateApplicationForms()
         EditorFormInstance->ShowAndGenerate();
         EditorFormInstance->raise();
     });
-<<<<<<< HEAD
     AddBuildPane(MainFormInstance);
-=======
     // The tool windows: explorer, navigator and toolbox toggle; the settings dialog is modal.
     MainFormInstance->RegisterToolWindow(QStringLiteral("miExplorer"), ExplorerFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miNavigator"), NavigatorFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
->>>>>>> main
     return TInfra::LoadWindowLabels();
 }
 
