@@ -1,6 +1,7 @@
 #include "build/Build_Pane.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/Template_Generator.h"
 #include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
@@ -143,7 +144,7 @@ bool TBuildPane::BuildProgram()
     QString error;
     SetStatus(QStringLiteral("Building..."));
     FStopRequested = false;
-    if (!FSession.Build(program, *GInfra->CurrentLang(), project->Name,
+    if (!FSession.Build(program, *GInfra->CurrentLang(), TemplateGenerator::GetProgramName(),
                         project->GetMainBlock() != nullptr, error)) {
         FRunAfterBuild = false;
         SetStatus(error);

@@ -3,6 +3,7 @@
 #include "build/BuildCommand.h"
 #include "build/BuildSession.h"
 #include "build/MessageMapping.h"
+#include "codegen/Template_Generator.h"
 
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -91,14 +92,14 @@ int BuildProject(const QString &AProjectFile, bool ARun)
     TProject *project = TProject::Instance();
     if (!project || !GInfra)
         return 1;
-    project->Name = BuildCommand::SourceFileName(QFileInfo(AProjectFile).completeBaseName(), {});
     const TOutputLines program = TInfra::GenerateProgram();
     if (program.isEmpty()) {
         PrintError(QStringLiteral("%1: no program to build").arg(AProjectFile));
         return 1;
     }
     return BuildAndRun(program, *GInfra->CurrentLang(),
-                       {AProjectFile, project->Name, project->GetMainBlock() != nullptr, ARun});
+                       {AProjectFile, TemplateGenerator::GetProgramName(),
+                        project->GetMainBlock() != nullptr, ARun});
 }
 
 } // namespace CommandLineBuild

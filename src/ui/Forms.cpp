@@ -61,13 +61,13 @@ bool CreateApplicationForms()
         EditorFormInstance->ShowAndGenerate();
         EditorFormInstance->raise();
     });
-    AddBuildPane(MainFormInstance);
     // The tool windows: explorer, navigator and toolbox toggle; the settings dialog is modal.
     MainFormInstance->RegisterToolWindow(QStringLiteral("miExplorer"), ExplorerFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miNavigator"), NavigatorFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
+    AddBuildPane(MainFormInstance);
     return TInfra::LoadWindowLabels();
 }
 

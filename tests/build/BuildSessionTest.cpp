@@ -8,6 +8,7 @@
 #include "project/XMLProcessor.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "flowchart/BlockTabSheet.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QTest>
 
@@ -160,6 +162,15 @@ TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
     EXPECT_TRUE(hint.contains(QString::fromUtf8(testCase.Complaint))) << hint.toStdString();
     EXPECT_EQ(faulty->Statement()->FontColor(), clRed);
     EXPECT_EQ(FProject->CountErrWarn().ErrorCount >= 1, true);
+    // The explorer's next-error command steps onto it.
+    TExplorerForm *explorer = GetExplorerForm();
+    explorer->BuildTree();
+    ASSERT_GT(explorer->tvExplorer->topLevelItemCount(), 0);
+    explorer->tvExplorer->setCurrentItem(explorer->tvExplorer->topLevelItem(0));
+    ASSERT_TRUE(explorer->SelectNextError(true));
+    const IWithFocus *stepped = TExplorerForm::UsableFocus(explorer->tvExplorer->currentItem());
+    EXPECT_TRUE(stepped == dynamic_cast<IWithFocus *>(faulty) ||
+                stepped == dynamic_cast<IWithFocus *>(faulty->Statement()));
 
     // The message names the block, and a click on it selects its row in the code editor, brings
     // the block's page forward and focuses the block.

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -168,3 +169,23 @@ TEST(ExportRun, BuildTakesNeitherAnOutputFileNorAPicture)
 }
 
 } // namespace
+
+// A Java class is named after its project file made into an identifier; the source file of the
+// build carries the same name, also when the project's name is a keyword or has spaces.
+TEST(ExportRun, JavaClassAndSourceFileAgreeForAnyProjectName)
+{
+    if (!Installed("javac"))
+        GTEST_SKIP() << "javac is not installed";
+    const QString fixture = QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/java/arithmetic_io/");
+    for (const char *name : {"class", "my gcd", "2nd-try"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir work;
+        const QString project = work.filePath(QString::fromUtf8(name) + QStringLiteral(".xml"));
+        ASSERT_TRUE(QFile::copy(fixture + QStringLiteral("project.xml"), project));
+        const TExportRun run =
+            RunExport({project, QStringLiteral("--run")},
+                      ReadTextFile(fixture + QStringLiteral("input.txt")).toUtf8());
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, ReadTextFile(fixture + QStringLiteral("expected.txt")));
+    }
+}
