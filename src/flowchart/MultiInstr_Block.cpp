@@ -114,6 +114,8 @@ void TMultiInstrBlock::MemoChanged()
     }
     FStatements->setToolTip(hint);
     FStatements->SetFontColor(color);
+    if (TStatement::AfterCheck)
+        TStatement::AfterCheck();
 }
 
 QString TMultiInstrBlock::GetTreeNodeText(int ANodeOffset) const

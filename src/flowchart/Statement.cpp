@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 TStatement::TValidator TStatement::Validator;
+std::function<void()> TStatement::AfterCheck;
 
 QColor ToQColor(TColor AColor)
 {
@@ -261,6 +262,8 @@ void TStatement::Change()
         editor->setToolTip(hint);
     if (EditorAction)
         EditorAction(this);
+    if (AfterCheck)
+        AfterCheck();
 }
 
 void TStatement::setToolTip(const QString &AHint)

@@ -73,6 +73,8 @@ public:
 
     // Run after every change with the edit; normally the owning block's UpdateEditor.
     std::function<void(TStatement *)> EditorAction;
+    // Run after the check of any statement, for windows that show the check colours.
+    static std::function<void()> AfterCheck;
 
     // Validates a statement in a mode; answers false and a message when invalid. Installed by
     // the statement checker; without one every statement is valid.

@@ -4,6 +4,7 @@
 #include "editor/Editor_Form.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
+#include "flowchart/Statement.h"
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
@@ -68,6 +69,8 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
     AddBuildPane(MainFormInstance);
+    // The navigator shows the check colours: a statement checked repaints it.
+    TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     return TInfra::LoadWindowLabels();
 }
 
@@ -77,6 +80,7 @@ void DestroyApplicationForms()
     MemoEditorFormInstance = nullptr;
     delete NavigatorFormInstance;
     NavigatorFormInstance = nullptr;
+    TStatement::AfterCheck = nullptr;
     delete HelpFormInstance;
     HelpFormInstance = nullptr;
     delete GoToFormInstance;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -160,7 +161,12 @@ TEST_F(StatementEditTest, DoubleClickInAMultiInstructionBlockSelectsAllOfIt)
     auto *block = InsertAs<TMultiInstrBlock>(FMain->Branch, blMultiInstr);
     TMemoEx *memo = block->Memo();
     memo->SetText(QStringLiteral("a := 1\nb := 2"));
-    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    // Sent as it is, not through the test's click history, which would leave the next
+    // presses of later tests counted as part of this click.
+    const QPointF at(5, 5);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, memo->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &doubleClick);
     EXPECT_EQ(memo->textCursor().selectionStart(), 0);
     EXPECT_EQ(memo->textCursor().selectionEnd(), memo->Text().size());
 }

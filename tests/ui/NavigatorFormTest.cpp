@@ -75,6 +75,36 @@ TEST_F(NavigatorFormTest, FrameFollowsTheScrollOfThePage)
     }
 }
 
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject
+{
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *AObject, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(AObject, AEvent);
+    }
+};
+
+// The miniature shows the check colours, so a statement checked anew repaints it.
+TEST_F(NavigatorFormTest, StatementCheckedRepaintsTheNavigator)
+{
+    TPaintCounter counter;
+    View()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    const int before = counter.Count;
+    auto *statement = FMain->Branch->First()->findChild<TStatement *>();
+    ASSERT_NE(statement, nullptr);
+    statement->setText(QStringLiteral("x := := 1"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.Count, before);
+    View()->removeEventFilter(&counter);
+}
+
 TEST_F(NavigatorFormTest, ClickAndDragScrollThePageToTheirPoint)
 {
     const QSize view = View()->size();
