@@ -12,9 +12,10 @@
 //   string"
 // An argument kind is "integer", "real", "number" (integer or real), "ordinal" (integer, char,
 // boolean or an enumeration), "char", "string" (a string or a char), "boolean", "text",
-// "sized" (a string or an array), "dynamic" (a string or an array without a size), "pointer" or
-// "any"; "var " before it asks for a variable, "?" after it makes it optional, "..." after the
-// last one lets it repeat. The result is a type name, "same" (the type of the first argument),
+// "sized" (a string or an array), "dynamic" (a string or an array without a size), "pointer",
+// "value" (any single value the compiler can turn into a variant: no array, record, pointer or
+// file) or "any"; "var " before it asks for a variable, "?" after it makes it optional, "..." after
+// the last one lets it repeat. The result is a type name, "same" (the type of the first argument),
 // or nothing for a procedure.
 struct TRoutineArg
 {

@@ -218,8 +218,14 @@ arg_list
     ;
 
 args
-    : expr                           { $$ = ctx.ArgsFirst($1); }
-    | args ',' expr                  { $$ = ctx.ArgsAppend($1, $3); }
+    : arg                            { $$ = ctx.ArgsFirst($1); }
+    | args ',' arg                   { $$ = ctx.ArgsAppend($1, $3); }
+    ;
+
+/* A value with a width and decimal places is taken by str only. */
+arg
+    : expr
+    | arg ':' expr                   { ACT($$ = ctx.OutputWidth($1, $3)); }
     ;
 
 index_list

@@ -371,6 +371,14 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
             return item;
         }
     }
+    // An open array parameter is never assigned whole.
+    if ((APlace.Flags & yfPlain) && Dims(APlace.yyInteger) > 0) {
+        const TIdentInfo &place = Info(APlace.yyString);
+        if (place.Scope == -12 && place.SizeAsString.isEmpty() && !H::IsArrayType(place.FType)) {
+            Fail("IncTypes", {TypeName(APlace.yyInteger), TypeName(AExpr.yyInteger)});
+            return item;
+        }
+    }
     // A dynamic array and one with a size are not copied into each other.
     const bool dynamicMix = Dims(APlace.yyInteger) > 0 &&
                             ((APlace.Flags ^ AExpr.Flags) & yfDynamic) != 0 &&
@@ -670,8 +678,9 @@ TYYValue TParseContext::AddressOf(const TYYValue &APlace)
 
 TYYValue TParseContext::Bracketed(const TYYValue &AExpr) const
 {
+    // A call in brackets is still a call: "(show(1))" is a call statement.
     TYYValue result = AExpr;
-    result.Flags &= ~(yfCompare | yfCall | yfPlain | yfVariable | yfBool);
+    result.Flags &= ~(yfCompare | yfPlain | yfVariable | yfBool);
     return result;
 }
 
@@ -791,9 +800,8 @@ TYYValue TParseContext::Power(const TYYValue &ALeft, const TYYValue &ARight)
     if (!H::IsNumericType(left) || !H::IsNumericType(right))
         Fail("IncTypes", {TypeName(left), TypeName(right)});
     // Two integers give an integer, anything else a real number.
-    TYYValue result = Computed(H::IsIntegerType(left) && H::IsIntegerType(right)
-                                   ? FBase.Integer
-                                   : FBase.Real);
+    TYYValue result =
+        Computed(H::IsIntegerType(left) && H::IsIntegerType(right) ? FBase.Integer : FBase.Real);
     result.IsConst = ALeft.IsConst && ARight.IsConst;
     return result;
 }
@@ -1163,6 +1171,9 @@ bool TParseContext::FitsKind(const QString &AKind, const TArg &AArg) const
         return type == FBase.Text;
     if (AKind == QLatin1String("pointer"))
         return scalar && (H::IsPointerType(type) || type == 99);
+    if (AKind == QLatin1String("value"))
+        return scalar && !H::IsRecordType(type) && !H::IsArrayType(type) &&
+               !H::IsPointerType(type) && type != 99 && type != FBase.Text;
     if (AKind == QLatin1String("sized"))
         return IsCharLike(type) || Dims(type) > 0 || H::IsArrayType(type);
     if (AKind == QLatin1String("dynamic"))
@@ -1232,6 +1243,12 @@ TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
     static const QList<TArg> noArguments;
     const QList<TArg> &arguments =
         AArgs.Args >= 0 ? FArgLists[static_cast<size_t>(AArgs.Args)] : noArguments;
+    // Only str takes a width: str(r:0:2, s).
+    for (qsizetype k = 0; k < arguments.size(); ++k) {
+        if ((arguments[k].Flags & yfWidth) &&
+            (k != 0 || name.compare(QLatin1String("str"), Qt::CaseInsensitive) != 0))
+            Reject();
+    }
     if (info.IdentType == 4) {
         QList<int> types;
         types.reserve(arguments.size());

@@ -232,12 +232,31 @@ bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVe
         AError = QStringLiteral("no temporary folder");
         return false;
     }
+    // A comment bracket in a statement may open a comment that runs into the statements after
+    // it: such a statement is compiled on its own.
+    QList<int> together;
+    QList<QList<int>> alone;
+    for (int index = 0; index < AEntries.size(); ++index) {
+        const QString &text = AEntries[index].Text;
+        if (text.contains(QLatin1Char('{')) || text.contains(QLatin1String("(*")))
+            alone.append(QList<int>{index});
+        else
+            together.append(index);
+    }
+    alone.prepend(together);
+    for (const QList<int> &group : alone) {
+        if (!JudgeGroup(AEntries, group, folder.path(), AVerdicts, AError))
+            return false;
+    }
+    return true;
+}
+
+bool TCompilerJudge::JudgeGroup(const QList<TCorpusEntry> &AEntries, QList<int> pending,
+                                const QString &AFolder, QList<bool> &AVerdicts, QString &AError)
+{
     static const QRegularExpression message(
         QStringLiteral("^judge\\.pas\\((\\d+)(?:,\\d+)?\\) (Error|Fatal):"));
-    const QString source = folder.filePath(QStringLiteral("judge.pas"));
-    QList<int> pending;
-    for (int index = 0; index < AEntries.size(); ++index)
-        pending.append(index);
+    const QString source = AFolder + QStringLiteral("/judge.pas");
     while (!pending.isEmpty()) {
         QList<int> firstLines;
         QFile file(source);
@@ -249,10 +268,10 @@ bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVe
         file.close();
 
         QProcess compiler;
-        compiler.setWorkingDirectory(folder.path());
+        compiler.setWorkingDirectory(AFolder);
         compiler.setProcessChannelMode(QProcess::MergedChannels);
         compiler.start(FCompiler, {QStringLiteral("-Se1000"), QStringLiteral("-s"),
-                                   QStringLiteral("-FE") + folder.path(), source});
+                                   QStringLiteral("-FE") + AFolder, source});
         ++FCompilations;
         if (!compiler.waitForFinished(120000)) {
             AError = QStringLiteral("the compiler did not finish");
@@ -273,13 +292,20 @@ bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVe
         if (compiler.exitCode() == 0)
             break;
         QList<int> refused;
+        bool atEnd = false;
         for (const QString &outputLine : output) {
             const QRegularExpressionMatch match = message.match(outputLine);
             if (!match.hasMatch())
                 continue;
             const int line = match.captured(1).toInt();
-            if (line < firstLines.first() || line >= firstLines.last())
+            // Before the first routine: a note on a declaration. After the last one: the count
+            // of errors, or something the last statement opened and never closed.
+            if (line < firstLines.first())
                 continue;
+            if (line >= firstLines.last()) {
+                atEnd = true;
+                continue;
+            }
             int position = static_cast<int>(pending.size()) - 1;
             while (position > 0 && firstLines[position] > line)
                 --position;
@@ -288,6 +314,8 @@ bool TCompilerJudge::Judge(const QList<TCorpusEntry> &AEntries, QList<bool> &AVe
             if (match.captured(2) == QStringLiteral("Fatal"))
                 break;
         }
+        if (refused.isEmpty() && atEnd)
+            refused.append(pending.last());
         if (refused.isEmpty()) {
             AError = QStringLiteral("the compiler failed: ") + output.join(QLatin1Char('\n'));
             return false;

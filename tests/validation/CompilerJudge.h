@@ -47,6 +47,10 @@ public:
     int Compilations() const { return FCompilations; }
 
 private:
+    // Judges the statements at APending in one program, compiled in AFolder until it passes.
+    bool JudgeGroup(const QList<TCorpusEntry> &AEntries, QList<int> APending,
+                    const QString &AFolder, QList<bool> &AVerdicts, QString &AError);
+
     QString FCompiler;
     int FCompilations = 0;
 };

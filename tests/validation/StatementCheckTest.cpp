@@ -131,6 +131,10 @@ TEST_F(StatementCheckTest, SetsShiftsAndCompoundAssignments)
          "Draw decisions and loops with their own blocks (If, While, Repeat, For, Case) rather "
          "than writing them in an instruction"},
         {yymAssign, "format := 1", false, "Unknown identifier \"format\""},
+        {yymFuncCall, "(show(1))", true},
+        {yymFuncCall, "str(r:0:2, s)", true},
+        {yymFuncCall, "show(i:2)", false, "Invalid syntax of function call"},
+        {yymAssign, "halt; halt(1)", true},
         {yymCondition, "if i > 0", false, "Invalid syntax of condition statement"},
     });
     CheckIn({blInstr, blWhile});
@@ -140,6 +144,9 @@ TEST_F(StatementCheckTest, SetsShiftsAndCompoundAssignments)
     Check({yymAssign, "result := 'x'", false, "Incompatible types: integer and char"});
     CheckIn({blInstr}, QStringLiteral("show"));
     Check({yymAssign, "result := 1", false, "Unknown identifier \"result\""});
+    CheckIn({blInstr}, QStringLiteral("fill"));
+    Check({yymAssign, "arr := a", false, "Incompatible types: array and array"});
+    Check({yymAssign, "arr[0] := 1", true});
     CheckIn({blInstr});
     Check({yymAssign, "result := 1", false, "Unknown identifier \"result\""});
 }
