@@ -6,6 +6,7 @@
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
+#include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
 #include "project/Declarations_Form.h"
 #include "project/SizeEdit.h"
@@ -121,6 +122,7 @@ TProject::TProject() = default;
 TProject::~TProject()
 {
     ChangingOn = false;
+    const TPageControlForm::TBatch batch;
     // Components leave the list as they are destroyed, so free them from a copy.
     const QList<QObject *> components = FComponentList;
     for (QObject *component : components)
@@ -169,7 +171,18 @@ QList<TUserFunction *> TProject::GetUserFunctions() const
 
 QList<TUserDataType *> TProject::GetUserDataTypes() const
 {
-    return GetComponents<TUserDataType>(0);
+    const TDataTypesForm *form = GetDataTypesForm();
+    if (!form)
+        return GetComponents<TUserDataType>(0);
+    // The tab indices from one pass over the tabs: asking each type for its own searches them.
+    QHash<const QWidget *, int> tabIndex;
+    for (int i = 0; i < form->pgcTabs->count(); ++i)
+        tabIndex.insert(form->pgcTabs->widget(i), i);
+    QList<TUserDataType *> result = GetComponents<TUserDataType>();
+    std::stable_sort(result.begin(), result.end(), [&tabIndex](TUserDataType *a, TUserDataType *b) {
+        return tabIndex.value(a, -1) < tabIndex.value(b, -1);
+    });
+    return result;
 }
 
 TUserFunction *TProject::GetUserFunction(const QString &AName) const

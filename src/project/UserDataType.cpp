@@ -331,9 +331,12 @@ bool TUserDataType::IsValidEnumValue(const QString &AValue) const
 
 void TUserDataType::RefreshFieldTypes()
 {
-    const int index = TabIndex();
-    for (TField *field : GetFields())
-        TInfra::PopulateDataTypeCombo(field->cbType, index);
+    const QList<TField *> fields = GetFields();
+    if (fields.isEmpty())
+        return;
+    const QStringList types = TInfra::DataTypeComboItems(TabIndex(), false);
+    for (TField *field : fields)
+        TInfra::FillDataTypeCombo(field->cbType, types);
 }
 
 // ---------------------------------------------------------------------------------------------

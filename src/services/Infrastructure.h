@@ -149,6 +149,10 @@ public:
     // Fills a data-type selector: "none" first when its tag is -5, the native types, then the
     // named user data types whose tab index is below ASkipIndex, each with its pointer type.
     static void PopulateDataTypeCombo(class QComboBox *AcbType, int ASkipIndex = 100);
+    // What PopulateDataTypeCombo offers, and filling a selector with it: selectors that offer
+    // the same (the fields of one data type) take one list.
+    static QStringList DataTypeComboItems(int ASkipIndex, bool ANoType);
+    static void FillDataTypeCombo(class QComboBox *AcbType, const QStringList &AItems);
     // The shared export dialog: saves AExport as XML or as a picture (GraphicExport.cpp).
     static TError ExportToFile(IExportable *AExport);
     // Printing of a picture over one or several pages (Printing.cpp).
