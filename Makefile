@@ -4,13 +4,15 @@ BUILD_DIR ?= build
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Runs of each whole-process case of make bench (the median time is printed).
+BENCH_RUNS ?= 5
 
 # Debian packages the build, the tests and the end-to-end compilers need.
 PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev \
 	flex bison \
 	libgtest-dev libgmock-dev libbenchmark-dev clang \
-	fonts-dejavu-core xvfb xauth \
+	zlib1g-dev fonts-dejavu-core xvfb xauth \
 	fp-compiler gcc default-jdk-headless python3 \
 	desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
 
@@ -44,6 +46,7 @@ test: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tessaline_bench
+	python3 bench/whole_process.py $(BUILD_DIR)/src/app/tessaline-export $(BENCH_RUNS)
 
 # Installs under PREFIX (default /usr/local); DESTDIR stages the files elsewhere.
 install: build

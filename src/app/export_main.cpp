@@ -1,7 +1,10 @@
 // tessaline-export: opens a project without a window and writes its generated program.
+#include "ExportLanguages.h"
+#include "build/CommandLineBuild.h"
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
 #include "services/DialogService.h"
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -52,8 +56,11 @@ public:
     bool Failed = false;
 };
 
-const char *const usageLine = "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-                              "[--image FILE] [--relayout] [--strict] [-langDefinitionsDir=DIR]\n";
+const char *const usageLine =
+    "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
+    "[--image FILE] [--relayout] [--build | --run] [--strict] [--check] "
+    "[-langDefinitionsDir=DIR]\n"
+    "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
 const char *const helpText =
     "\n"
@@ -61,9 +68,16 @@ const char *const helpText =
     "\n"
     "  -o FILE                   write to FILE instead of standard output\n"
     "  --lang NAME               generate in the language NAME instead of the project's\n"
+    "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --relayout                lay every flowchart out again first\n"
+    "  --build                   compile the program; messages go to standard error as\n"
+    "                            FILE:LINE: BLOCK-PATH: text\n"
+    "  --run                     compile, then run the program with this standard input\n"
+    "                            and output; exits with the compiler's or the program's status\n"
     "  --strict                  exit with status 1 when the project has errors\n"
+    "  --check                   check every statement and declaration: one line per problem,\n"
+    "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -96,13 +110,15 @@ bool FormatOfFile(const QString &AFile, TGraphicFormat &AFormat)
 // The main page of the project as a picture; an empty text on success, else the reason.
 QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat AFormat)
 {
-    if (TMainForm *mainForm = GetMainForm())
+    if (TMainForm *mainForm = GetMainForm()) {
         mainForm->PageControl()->setCurrentWidget(AProject->MainPage());
-    if (AFormat == gfSVG || AFormat == gfPDF)
-        return GraphicExport::SaveVector(*AProject, AFile, AFormat, AProject->Name);
-    QImage image;
-    AProject->ExportToGraphic(image);
-    return GraphicExport::SaveBitmap(image, AFile, AFormat);
+        // A shown window is laid out once; a hidden one would be laid out again for every
+        // band of a picture.
+        mainForm->setAttribute(Qt::WA_DontShowOnScreen);
+        mainForm->show();
+    }
+    // Bitmaps are painted band by band: a picture of any size fits in memory.
+    return GraphicExport::SavePicture(*AProject, AFile, AFormat, AProject->Name);
 }
 
 // Writes the generated program to AFile, or to standard output when AFile is empty; a regular
@@ -151,7 +167,11 @@ int main(int argc, char *argv[])
     QString language;
     QString imageFile;
     bool relayout = false;
+    bool build = false;
+    bool run = false;
     bool strict = false;
+    bool listLanguages = false;
+    bool check = false;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -164,8 +184,14 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
+        else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
+            (argument == QLatin1String("--run") ? run : build) = true;
         else if (argument == QLatin1String("--strict"))
             strict = true;
+        else if (argument == QLatin1String("--list-languages"))
+            listLanguages = true;
+        else if (argument == QLatin1String("--check"))
+            check = true;
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -173,7 +199,8 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if (projectFile.isEmpty())
+    if ((projectFile.isEmpty() && !listLanguages) ||
+        ((build || run) && !(outputFile + imageFile).isEmpty()))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -181,7 +208,7 @@ int main(int argc, char *argv[])
                      qUtf8Printable(imageFile));
         return 2;
     }
-    if (!QFileInfo(projectFile).isFile()) {
+    if (!listLanguages && !QFileInfo(projectFile).isFile()) {
         std::fprintf(stderr, "tessaline-export: %s: no such file\n", qUtf8Printable(projectFile));
         return 1;
     }
@@ -196,12 +223,22 @@ int main(int argc, char *argv[])
 
     int exitCode = 1;
     if (TInfra::InitProcessObjects(processArguments) && CreateApplicationForms()) {
+        // A definition file that failed to load has been reported; it stops no export.
+        console->Failed = false;
         TProject *project = TProject::GetInstance();
-        const QString read = TXMLProcessor::ImportFromXMLFile(
-            [project](const QDomElement &ARoot, TImportMode AMode) {
-                return project->ImportFromXML(ARoot, AMode);
-            },
-            impAll, projectFile);
+        // With --lang the project is read as if its file named that language.
+        const bool known = language.isEmpty() || ExportLanguages::IsKnown(language);
+        const QString read =
+            listLanguages || !known
+                ? QString()
+                : TXMLProcessor::ImportFromXMLFile(
+                      [project, &language](const QDomElement &ARoot, TImportMode AMode) {
+                          return project->ImportFromXML(
+                              ExportLanguages::InLanguage(ARoot, language), AMode);
+                      },
+                      impAll, projectFile);
+        if (listLanguages)
+            exitCode = ExportLanguages::List();
         if (!read.isEmpty()) {
             project->Name = QFileInfo(projectFile).completeBaseName();
             if (relayout) {
@@ -210,16 +247,9 @@ int main(int argc, char *argv[])
                         function->Body()->RelayoutAll();
                 }
             }
-            if (!language.isEmpty()) {
-                if (!GInfra->GetLangDefinition(language)) {
-                    std::fprintf(stderr, "tessaline-export: unknown language %s\n",
-                                 qUtf8Printable(language));
-                    console->Failed = true;
-                } else {
-                    GSettings->SetCurrentLangName(GInfra->GetLangDefinition(language)->Name());
-                }
-            }
-            if (!console->Failed && !imageFile.isEmpty()) {
+            if (!console->Failed && check) {
+                exitCode = PrintProjectCheck(*project, projectFile);
+            } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {
                     exitCode = 0;
@@ -227,6 +257,8 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
                                  qUtf8Printable(failure));
                 }
+            } else if (!console->Failed && (build || run)) {
+                exitCode = CommandLineBuild::BuildProject(projectFile, run);
             } else if (!console->Failed) {
                 const TOutputLines lines = TInfra::GenerateProgram();
                 QString text;
@@ -237,10 +269,12 @@ int main(int argc, char *argv[])
                     exitCode = strict && errors ? 1 : 0;
             }
         }
-        // Events posted while the project was built go first, so that freeing thousands of
-        // controls does not search a long queue for each of them.
-        QCoreApplication::sendPostedEvents();
-        TInfra::Reset();
+        // The output is written and closed: the operating system frees the project with the
+        // process, far faster than freeing thousands of blocks one by one. Nothing is left
+        // to save (the settings of an export live in a temporary folder, removed here).
+        std::fflush(nullptr);
+        settingsDir.remove();
+        std::_Exit(exitCode);
     }
     DestroyApplicationForms();
     TInfra::FreeProcessObjects();

@@ -1,9 +1,10 @@
 #include "services/Infrastructure.h"
 #include "services/ProgramInfo.h"
+#include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
-#include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -25,13 +26,19 @@ int main(int argc, char *argv[])
     if (ProgramInfo::AnswerInfoOption(argc, argv, "tessaline", QString::fromLatin1(usage)))
         return 0;
     ProgramInfo::QuietenPlatformNotices();
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaline"));
     QApplication::setApplicationVersion(TInfra::AppVersion());
 
     int exitCode = 1;
     if (TInfra::InitProcessObjects(QApplication::arguments()) && CreateApplicationForms()) {
-        GetMainForm()->show();
+        TMainForm *mainForm = GetMainForm();
+        mainForm->showMaximized();
+        // A file named on the command line (a file manager's double click) opens once the
+        // window is up; one that cannot be read leaves the window empty.
+        const QString file = ProjectFileArgument(QApplication::arguments());
+        if (!file.isEmpty())
+            QTimer::singleShot(0, mainForm, [mainForm, file] { mainForm->OpenProject(file); });
         exitCode = QApplication::exec();
     }
     DestroyApplicationForms();

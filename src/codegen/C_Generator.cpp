@@ -2,6 +2,7 @@
 
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "editor/Highlighters.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
@@ -47,6 +48,7 @@ void Attach()
     hooks.IsPointerType = IsPointerType;
     hooks.GetOriginalType = GetOriginalType;
     hooks.SkipFuncBodyGen = [] { return false; };
+    hooks.SetHLighterAttrs = [lang] { Highlighters::ApplyColours(lang->HighLighter); };
 }
 
 void LibSectionGenerator(TOutputLines &ALines)

@@ -22,6 +22,21 @@ TOutputLines TextToLines(const QString &AText, QObject *AObject)
     return result;
 }
 
+QString ToIdentifier(const QString &AName, const std::function<bool(const QString &)> &AIsKeyword)
+{
+    QString identifier;
+    identifier.reserve(AName.size() + 1);
+    for (const QChar c : AName) {
+        const bool ascii = c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+        identifier += ascii ? c : QLatin1Char('_');
+    }
+    if (!identifier.isEmpty() && identifier.front().isDigit())
+        identifier.prepend(QLatin1Char('_'));
+    if (!identifier.isEmpty() && AIsKeyword && AIsKeyword(identifier))
+        identifier += QLatin1Char('_');
+    return identifier;
+}
+
 int InsertTemplateLines(TOutputLines &ADestList, const QString &APlaceHolder,
                         const TOutputLines &ATemplate, QObject *AObject)
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QObject;
 
 // Line helpers of code generation: output lines are texts with the object they came from.
@@ -32,6 +34,11 @@ int FindLastRow(const QObject *AObject, int AStart, const TOutputLines &ALines);
 void DeleteLinesContaining(TOutputLines &ALines, const QString &AText);
 // Replaces every occurrence of APlaceHolder (case-sensitive) in every line.
 void ReplaceInLines(TOutputLines &ALines, const QString &APlaceHolder, const QString &AValue);
+// A name as an identifier of generated code: every character other than an ASCII letter, digit
+// or "_" becomes "_", a leading digit gets "_" before it, and a name AIsKeyword accepts gets "_"
+// after it. An empty name stays empty.
+QString ToIdentifier(const QString &AName,
+                     const std::function<bool(const QString &)> &AIsKeyword = nullptr);
 // The one object that marks every line of the library section.
 QObject *GetLibObject();
 

@@ -2,6 +2,7 @@
 
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "editor/Highlighters.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Element.h"
@@ -916,6 +917,9 @@ void Attach()
     hooks.UserDataTypeGenerator = UserDataTypeGenerator;
     hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
     hooks.GetConstantType = GetConstantType;
+    hooks.SetHLighterAttrs = [] {
+        Highlighters::ApplyColours(FLang ? FLang->HighLighter : nullptr);
+    };
 }
 
 void LibSectionGenerator(TOutputLines &ALines)

@@ -58,14 +58,22 @@ int ReadInt(const QString &AText, int ADefault)
     return isNumber ? value : ADefault;
 }
 
-// The value of the element's first text child as it stands; a CDATA section is no text here.
+bool IsCharacterData(const QDomNode &ANode)
+{
+    return ANode.nodeType() == QDomNode::TextNode || ANode.nodeType() == QDomNode::CDATASectionNode;
+}
+
+// The element's first run of text as it stands: its first text or CDATA child together with
+// the text and CDATA children that follow it directly (a template may be written as CDATA).
 QString ElementText(const QDomElement &AElement)
 {
-    for (QDomNode node = AElement.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.nodeType() == QDomNode::TextNode)
-            return node.nodeValue();
-    }
-    return QString();
+    QDomNode node = AElement.firstChild();
+    while (!node.isNull() && !IsCharacterData(node))
+        node = node.nextSibling();
+    QString text;
+    for (; !node.isNull() && IsCharacterData(node); node = node.nextSibling())
+        text += node.nodeValue();
+    return text;
 }
 
 bool IsFontInstalled(const QString &AName)
@@ -256,6 +264,8 @@ struct TLangDefinition::TReader
             {"FunctionHeaderArgsEntryMask", &TLangDefinition::FunctionHeaderArgsEntryMask},
             {"ProgramHeaderTemplate", &TLangDefinition::FProgramHeaderTemplate},
             {"DefaultExt", &TLangDefinition::DefaultExt},
+            {"BuildCommand", &TLangDefinition::BuildCommand},
+            {"RunCommand", &TLangDefinition::RunCommand},
             {"LibraryExt", &TLangDefinition::LibraryExt},
             {"AssignOperator", &TLangDefinition::AssignOperator},
             {"UserTypeDesc", &TLangDefinition::UserTypeDesc},
@@ -414,6 +424,7 @@ struct TLangDefinition::TReader
             function.Caption = item.attribute(QStringLiteral("caption")).trimmed();
             function.Hint = item.attribute(QStringLiteral("hint")).trimmed();
             function.Lib = item.attribute(QStringLiteral("library")).trimmed();
+            function.Signature = item.attribute(QStringLiteral("signature")).trimmed();
         }
     }
 

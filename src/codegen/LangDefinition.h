@@ -43,6 +43,8 @@ struct TNativeFunction
     QString Caption;
     QString Lib;
     int BracketsCursorPos = 0;
+    // Argument kinds and result for the statement checker; empty when not given.
+    QString Signature;
 };
 
 enum TFoldRegionType
@@ -120,6 +122,14 @@ struct TLangHooks
     std::function<bool(const QString &AText, TYYMode AParserMode)> Parse;
     std::function<bool()> SkipFuncBodyGen;
     std::function<QString()> GetMainProgramDesc;
+    // The value a declaration starts with, from its type, its initial value as typed (may be
+    // empty) and its dimensions (none for a scalar); given to the declaration masks that ask for
+    // it ("%s8" of variable entries, "%s6" of record fields, "%s4" of array data types).
+    std::function<QString(const QString &ATypeName, const QString &AInitValue,
+                          const QStringList &ADimensions)>
+        GetDeclarationValue;
+    // Completes the code lines from AFromLine on where the language cannot leave a body empty.
+    std::function<void(TOutputLines &ALines, int AFromLine)> FillEmptyBodies;
 };
 
 // The statement parser a language may own.
@@ -176,6 +186,11 @@ public:
     QString CommentBegin;
     QString CommentEnd;
     QString DefaultExt = QStringLiteral("txt");
+    // The build pane's commands, with the compile command's placeholders ("%s1" the source file,
+    // "%s2" its name before the first "."): BuildCommand compiles when the settings hold no
+    // compile command of the language; RunCommand runs the built program. Both optional.
+    QString BuildCommand;
+    QString RunCommand;
     QString InputFunction;
     QString OutputFunction;
     QString LibraryExt = QStringLiteral(".lib");

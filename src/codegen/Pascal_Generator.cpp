@@ -6,6 +6,8 @@
 
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "editor/Highlighters.h"
+#include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
@@ -94,6 +96,7 @@ void Attach()
     hooks.GetOriginalType = GetOriginalType;
     hooks.SkipFuncBodyGen = SkipFuncBodyGen;
     hooks.AreTypesCompatible = AreTypesCompatible;
+    hooks.SetHLighterAttrs = [lang] { Highlighters::ApplyColours(lang->HighLighter); };
     lang->Parser = std::make_unique<TPascalParser>();
     hooks.Parse = Parse;
 }
@@ -128,10 +131,9 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
             templateLang->Hooks.ProgramHeaderSectionGenerator(ALines);
     }
     TProject *project = TProject::Instance();
-    QString name = project ? project->Name : QString();
+    QString name = TemplateGenerator::GetProgramName();
     if (name.isEmpty())
-        name = i18Manager->GetString(QStringLiteral("Unknown"));
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        name = ToIdentifier(i18Manager->GetString(QStringLiteral("Unknown")));
     name += QLatin1Char(';');
     if (project && project->GetMainBlock()) {
         ALines.append({QStringLiteral("program ") + name, nullptr});

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include "codegen/CodeLines.h"
 
-class QObject;
+#include <QStringList>
 
 // The built-in generator of the language "Python 3". Every section of a Python program comes
-// from the template generator; this one only gives the Python highlighter its colours.
+// from the template generator; this one gives the Python highlighter its colours, the plain
+// starting values of declarations and the "pass" of a body that would stay empty.
 namespace PythonGenerator {
 
 // Attaches the hooks to the definition named "Python 3"; nothing when there is none.
@@ -15,8 +16,15 @@ void Attach();
 // settings; nothing when the definition has no highlighter or one of another syntax.
 void SetHLighterAttrs();
 
-// Until the code editor's highlighters exist, the colours are kept on the highlighter object:
-// one property per token class and side, named by this function ("stringForeground", ...).
-QByteArray ColourPropertyName(const char *ATokenClass, bool ABackground);
+// The value a declaration starts with, as a reader would write it: the initial value when it is a
+// literal of the type ("5", "2.5", "'a'", "True"), else the type's own conversion of it
+// ("int(n)"); without one the type's plain value ("0", "0.0", "''", "False", "[]", "Point()").
+// Dimensions make nested lists of that value: "[0] * 20", "[[0] * 4 for _ in range(3)]".
+QString GetDeclarationValue(const QString &ATypeName, const QString &AInitValue,
+                            const QStringList &ADimensions);
+
+// Adds a "pass" line after every line from AFromLine on that opens a body (if, elif, else,
+// while, for, def, class, ...) when no deeper indented line follows it.
+void FillEmptyBodies(TOutputLines &ALines, int AFromLine);
 
 } // namespace PythonGenerator

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -89,6 +90,38 @@ bool IncludedExternal(TCheckBoxState AState, bool AIncludeExternal)
     return AState != cbChecked || AIncludeExternal;
 }
 
+// Drops every line of a template text that holds the placeholder and, besides it, nothing but
+// blanks and comment marks (the language's comment delimiters or the characters doc comments are
+// made of): with nothing to put there, such a line would be an empty comment.
+QString DropBareCommentLines(const QString &AText, const QString &APlaceHolder)
+{
+    const TLangDefinition &lang = CurrentLang();
+    const QString marks = lang.CommentBegin + lang.CommentEnd + QStringLiteral("/*#\"'");
+    QStringList kept;
+    for (const QString &line : AText.split(QLatin1Char('\n'))) {
+        if (!line.contains(APlaceHolder, Qt::CaseInsensitive)) {
+            kept.append(line);
+            continue;
+        }
+        const QString rest = QString(line).remove(APlaceHolder, Qt::CaseInsensitive);
+        if (!std::all_of(rest.begin(), rest.end(),
+                         [&marks](QChar c) { return c.isSpace() || marks.contains(c); }))
+            kept.append(line);
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+// The "value" placeholder of a declaration mask, filled by the language's hook when it has one,
+// else with the initial value as it stands.
+void ReplaceDeclarationValue(QString &AEntry, const QString &APlaceHolder, const QString &AType,
+                             const QString &AInitValue, const QStringList &ADimensions)
+{
+    if (!AEntry.contains(APlaceHolder))
+        return;
+    const auto &hook = GInfra->CurrentHook(&TLangHooks::GetDeclarationValue);
+    AEntry.replace(APlaceHolder, hook ? hook(AType, AInitValue, ADimensions) : AInitValue);
+}
+
 } // namespace
 
 namespace TemplateGenerator {
@@ -106,6 +139,9 @@ void Install(TLangDefinition &ATemplateLang)
     hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
     hooks.ProgramGenerator = ProgramGenerator;
+    hooks.GetUserFuncDesc = GetUserFuncDesc;
+    hooks.GetUserFuncHeaderDesc = GetUserFuncHeaderDesc;
+    hooks.GetUserTypeDesc = GetUserTypeDesc;
     hooks.GetMainProgramDesc = GetMainProgramDesc;
     hooks.GetPointerTypeName = GetPointerTypeName;
     hooks.GetConstantType = GetConstantType;
@@ -149,7 +185,7 @@ void ProgramGenerator(TOutputLines &ALines)
 
     // The order of these insertions is the order of the sections' placeholders.
     TOutputLines program = TextToLines(programTemplate);
-    InsertTemplateLines(program, QStringLiteral("%s1"), project ? project->Name : QString());
+    InsertTemplateLines(program, QStringLiteral("%s1"), GetProgramName());
     InsertTemplateLines(program, QStringLiteral("%s2"), header);
     const int libRow = InsertTemplateLines(program, QStringLiteral("%s3"), libraries);
     if (project)
@@ -165,17 +201,19 @@ void ProgramGenerator(TOutputLines &ALines)
 void ProgramHeaderSectionGenerator(TOutputLines &ALines)
 {
     const TLangDefinition &lang = CurrentLang();
-    const QString headerTemplate = lang.ProgramHeaderTemplate();
+    QString headerTemplate = lang.ProgramHeaderTemplate();
     if (headerTemplate.isEmpty())
         return;
     TProject *project = TProject::Instance();
+    const QString headerComment = project ? project->GetProgramHeader() : QString();
+    if (headerComment.isEmpty())
+        headerTemplate = DropBareCommentLines(headerTemplate, QStringLiteral("%s3"));
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
     TOutputLines header = TextToLines(headerTemplate);
     InsertTemplateLines(header, QStringLiteral("%s1"), project ? project->Name : QString());
     InsertTemplateLines(header, QStringLiteral("%s2"), lang.Name());
-    InsertTemplateLines(header, QStringLiteral("%s3"),
-                        project ? project->GetProgramHeader() : QString());
+    InsertTemplateLines(header, QStringLiteral("%s3"), headerComment);
     InsertTemplateLines(header, QStringLiteral("%s4"),
                         locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                             locale.toString(now.time(), QLocale::LongFormat));
@@ -313,6 +351,7 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
         entry.replace(QLatin1String("%s6"),
                       IsEnumTypeName(type) ? lang.FunctionHeaderArgsEntryEnum : QString());
         entry.replace(QLatin1String("%s7"), AVarList->GetExternalModifier(row));
+        ReplaceDeclarationValue(entry, QStringLiteral("%s8"), type, initValue, dimensions);
         entries += TextToLines(entry, AVarList);
     }
     if (entries.isEmpty())
@@ -376,11 +415,12 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
         text = !lang.DataTypeUnboundedArrayMask.isEmpty() && SizeSyntax::IsUnboundedArray(size)
                    ? lang.DataTypeUnboundedArrayMask
                    : lang.DataTypeArrayMask;
-        text.replace(QLatin1String("%s2"), first ? first->cbType->currentText() : QString());
-        text.replace(QLatin1String("%s3"),
-                     lang.GetArraySizes(TDeclareChecks::GetDimensions
-                                            ? TDeclareChecks::GetDimensions(size)
-                                            : QStringList()));
+        const QStringList dimensions =
+            TDeclareChecks::GetDimensions ? TDeclareChecks::GetDimensions(size) : QStringList();
+        const QString elementType = first ? first->cbType->currentText() : QString();
+        text.replace(QLatin1String("%s2"), elementType);
+        text.replace(QLatin1String("%s3"), lang.GetArraySizes(dimensions));
+        ReplaceDeclarationValue(text, QStringLiteral("%s4"), elementType, QString(), dimensions);
         break;
     }
     case dtRecord: {
@@ -388,9 +428,9 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
         TOutputLines fieldLines;
         for (const TField *field : fields) {
             const QString size = field->edtSize->text();
-            const QString suffix = lang.GetArraySizes(TDeclareChecks::GetDimensions
-                                                          ? TDeclareChecks::GetDimensions(size)
-                                                          : QStringList());
+            const QStringList dimensions =
+                TDeclareChecks::GetDimensions ? TDeclareChecks::GetDimensions(size) : QStringList();
+            const QString suffix = lang.GetArraySizes(dimensions);
             QString entry =
                 suffix.isEmpty() ? lang.DataTypeRecordFieldMask : lang.DataTypeRecordFieldArrayMask;
             const QString fieldType = field->cbType->currentText();
@@ -402,6 +442,7 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
                                                     : QString());
             entry.replace(QLatin1String("%s5"),
                           IsEnumTypeName(fieldType) ? lang.FunctionHeaderArgsEntryEnum : QString());
+            ReplaceDeclarationValue(entry, QStringLiteral("%s6"), fieldType, QString(), dimensions);
             fieldLines += TextToLines(entry);
         }
         text.replace(QLatin1String("%s1"), name);
@@ -514,18 +555,20 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
                            ? QString()
                            : (header->chkStatic->isChecked() ? lang.FunctionHeaderStatic
                                                              : lang.FunctionHeaderNotStatic));
+    QString description = header->memDesc->toPlainText();
+    while (!description.isEmpty() && description.back().isSpace())
+        description.chop(1);
+    if (ASkipBodyGen || !header->chkInclDescCode->isChecked() || description.isEmpty()) {
+        headerText = DropBareCommentLines(headerText, QStringLiteral("%s2"));
+        description.clear();
+    }
     if (ASkipBodyGen) {
         TOutputLines headerLines = TextToLines(headerText, header);
         InsertTemplateLines(headerLines, QStringLiteral("%s2"), QString());
         ALines += headerLines;
         return;
     }
-    QString description = header->memDesc->toPlainText();
-    while (!description.isEmpty() && description.back().isSpace())
-        description.chop(1);
-    headerText.replace(QLatin1String("%s2"),
-                       header->chkInclDescCode->isChecked() && !description.isEmpty() ? description
-                                                                                      : QString());
+    headerText.replace(QLatin1String("%s2"), description);
     const TOutputLines headerLines = TextToLines(headerText);
 
     TOutputLines function = TextToLines(lang.FunctionTemplate);
@@ -557,6 +600,14 @@ QString GetMainProgramDesc()
     return text.replace(QLatin1String("%s1"), project ? project->Name : QString());
 }
 
+QString GetProgramName()
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition &lang = CurrentLang();
+    return ToIdentifier(project ? project->Name : QString(),
+                        [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); });
+}
+
 QString GetPointerTypeName(const QString &AValue)
 {
     return FormatText(CurrentLang().PointerTypeMask, {AValue});
@@ -586,6 +637,12 @@ TOutputLines TInfra::GenerateProgram()
     }
     if (const auto &hook = GInfra->CurrentHook(&TLangHooks::AfterProgramGenerator))
         hook();
+    // An indented placeholder line repeats its indentation on an empty inserted line: such a line
+    // is written empty, without trailing blanks.
+    for (TOutputLine &line : lines) {
+        if (!line.Text.isEmpty() && line.Text.trimmed().isEmpty())
+            line.Text.clear();
+    }
     const TLangDefinition &lang = *GInfra->CurrentLang();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);

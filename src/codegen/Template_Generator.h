@@ -8,6 +8,7 @@ class TConstDeclareList;
 class TLangDefinition;
 class TUserDataType;
 class TUserFunction;
+class TUserFunctionHeader;
 class TVarDeclareList;
 
 // The template generator: builds each section of a program from the current language's
@@ -28,7 +29,14 @@ void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
 void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool ASkipBodyGen);
 void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep);
 
+// The description hooks (Template_Descriptions.cpp).
+QString GetUserFuncDesc(TUserFunctionHeader *AHeader, bool AFullParams, bool AIncludeDesc);
+QString GetUserFuncHeaderDesc(TUserFunctionHeader *AHeader);
+QString GetUserTypeDesc(TUserDataType *ADataType);
 QString GetMainProgramDesc();
+// The project's name as an identifier of the current language, for the code that names the
+// program (a program, unit or class name); the project keeps its own name everywhere else.
+QString GetProgramName();
 QString GetPointerTypeName(const QString &AValue);
 // Type id 0 for an integer literal, -2 for anything else; no generic type text.
 int GetConstantType(const QString &AValue, QString &AGenericType);

@@ -1,6 +1,7 @@
 #include "codegen/TiBasic68k_Generator.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
@@ -40,8 +41,9 @@ void Attach()
 void ProgramHeaderSectionGenerator(TOutputLines &ALines)
 {
     TProject *project = TProject::Instance();
-    if (project && !project->Name.isEmpty())
-        ALines.append({project->Name + QStringLiteral("()"), nullptr});
+    const QString name = TemplateGenerator::GetProgramName();
+    if (!name.isEmpty())
+        ALines.append({name + QStringLiteral("()"), nullptr});
     ALines.append({QStringLiteral("Prgm"), project ? project->GetMainBlock() : nullptr});
 }
 

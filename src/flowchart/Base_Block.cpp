@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -67,6 +68,36 @@ int FontPixelHeight(const QFont &AFont)
     if (AFont.pixelSize() > 0)
         return AFont.pixelSize();
     return qRound(AFont.pointSizeF() * 96.0 / 72.0);
+}
+
+// The text of a text control: a memo's, a statement's or a plain edit's.
+QString ControlText(const QWidget *AControl)
+{
+    if (auto *memo = qobject_cast<const TMemoEx *>(AControl))
+        return memo->Text();
+    if (auto *statement = qobject_cast<const TStatement *>(AControl))
+        return statement->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(AControl))
+        return edit->text();
+    return QString();
+}
+
+void SetControlText(QWidget *AControl, const QString &AText)
+{
+    if (auto *memo = qobject_cast<TMemoEx *>(AControl))
+        memo->SetText(AText);
+    else if (auto *statement = qobject_cast<TStatement *>(AControl))
+        statement->setText(AText);
+    else if (auto *edit = qobject_cast<QLineEdit *>(AControl))
+        edit->setText(AText);
+}
+
+// The hint of a text control; statements keep theirs as the verdict of their check.
+QString ControlHint(const QWidget *AControl)
+{
+    if (auto *statement = qobject_cast<const TStatement *>(AControl))
+        return statement->Hint();
+    return AControl ? AControl->toolTip() : QString();
 }
 
 } // namespace
@@ -118,6 +149,11 @@ TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
 
 TBlock::~TBlock()
 {
+    // The comments pinned to the block (a folded, hidden or removed block) go with it: left
+    // alive they would be saved at page level with positions relative to a block that is gone.
+    const QList<TComment *> pinned = GetPinComments();
+    for (TComment *comment : pinned)
+        delete comment;
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -136,6 +172,8 @@ QObject *TBlock::UndoObject()
 void TBlock::SetUndoObject(QObject *AObject)
 {
     UndoStore = AObject;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 void TBlock::FreeUndoObject()
@@ -143,6 +181,8 @@ void TBlock::FreeUndoObject()
     QObject *object = UndoStore;
     UndoStore = nullptr;
     delete object;
+    if (Hooks.UndoStoreChanged)
+        Hooks.UndoStoreChanged();
 }
 
 QObject *TBlock::CopyObject()
@@ -320,6 +360,21 @@ void TBlock::BringAllToFront()
         comment->raise();
 }
 
+void TBlock::BringToFrontWithCommentsInFront()
+{
+    // Taken before the block rises: those behind it stay behind, the others keep their order.
+    QList<TComment *> inFront = GetComments(true);
+    if (const TBlockTabSheet *page = Page()) {
+        const QObjectList stack = page->Box->Canvas()->children();
+        std::stable_sort(inFront.begin(), inFront.end(), [&stack](TComment *a, TComment *b) {
+            return stack.indexOf(a) < stack.indexOf(b);
+        });
+    }
+    raise();
+    for (TComment *comment : inFront)
+        comment->raise();
+}
+
 TBlockParms TBlock::GetBlockParms() const
 {
     return TBlockParms(FType, x(), y(), width(), height(), -1);
@@ -334,6 +389,10 @@ void TBlock::SetColor(TColor AColor)
 void TBlock::ChangeColor(TColor AColor)
 {
     SetColor(AColor);
+    for (TComment *comment : GetComments()) {
+        if (!comment->isHidden())
+            comment->SetBackColor(AColor);
+    }
     const TColor shapeColor = GSettings->GetShapeColor(FShape);
     const TColor editColor = shapeColor == GSettings->DesktopColor() ? AColor : shapeColor;
     if (auto *statement = qobject_cast<TStatement *>(GetTextControl()))
@@ -562,7 +621,7 @@ QString TBlock::GetTreeNodeText(int) const
     QString text = GetDescription(lang ? lang->Name() : QString());
     const TColor color = ControlFontColor(control);
     if (color == clRed || color == clOlive) {
-        const QStringList hintLines = control->toolTip().split(QLatin1Char('\n'));
+        const QStringList hintLines = ControlHint(control).split(QLatin1Char('\n'));
         text += QStringLiteral(" - ") + hintLines.last();
     }
     return text;
@@ -592,12 +651,7 @@ void TBlock::SaveInXML(QDomElement &ANode)
         memo->SaveInXML(ANode);
     else if (qobject_cast<TGroupBlock *>(this))
         TMemoEx::SaveDefaultsInXML(ANode);
-    const QWidget *control = GetTextControl();
-    QString text;
-    if (auto *memo = qobject_cast<const TMemoEx *>(control))
-        text = memo->Text();
-    else if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        text = edit->text();
+    const QString text = ControlText(GetTextControl());
     if (!text.isEmpty())
         XMLValues::AppendCDataElement(ANode, QStringLiteral("text"),
                                       XMLValues::EncodeLineBreaks(text));
@@ -616,11 +670,7 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
     if (!textNode.isNull() && control) {
         const bool refreshMode = FRefreshMode;
         FRefreshMode = true;
-        const QString text = DecodeLineBreaks(ElementText(textNode));
-        if (auto *memo = qobject_cast<TMemoEx *>(control))
-            memo->SetText(text);
-        else if (auto *edit = qobject_cast<QLineEdit *>(control))
-            edit->setText(text);
+        SetControlText(control, DecodeLineBreaks(ElementText(textNode)));
         FRefreshMode = refreshMode;
     }
     QFont blockFont = font();
@@ -722,9 +772,7 @@ QString TBlock::StatementText() const
     const QWidget *control = GetTextControl();
     if (auto *memo = qobject_cast<const TMemoEx *>(control))
         return memo->Text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text().trimmed();
-    return QString();
+    return ControlText(control).trimmed();
 }
 
 QString TBlock::GetBlockTemplate(const QString &ALangId) const
@@ -771,12 +819,7 @@ void TBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &A
 
 QString TBlock::FillCodedTemplate(const QString &) const
 {
-    const QWidget *control = GetTextControl();
-    if (auto *memo = qobject_cast<const TMemoEx *>(control))
-        return memo->Text().trimmed();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text().trimmed();
-    return QString();
+    return ControlText(GetTextControl()).trimmed();
 }
 
 namespace {
@@ -844,14 +887,18 @@ void TBlock::PaintGraphic(QPainter &APainter)
     if (page)
         page->DrawI = false;
     const QColor background = ToQColor(page ? page->Box->Color() : GSettings->DesktopColor());
-    APainter.fillRect(QRect(QPoint(0, 0), GraphicSize()), background);
-    render(&APainter, QPoint(1, 1), QRegion(), QWidget::DrawChildren);
+    // Within a clip of the caller (one band of a picture) only that part is painted.
+    QRect area(QPoint(0, 0), GraphicSize());
+    if (APainter.hasClipping())
+        area &= APainter.clipBoundingRect().toAlignedRect();
+    APainter.fillRect(area, background);
+    RenderWidgetPart(this, APainter, QPoint(1, 1), area);
     const QPoint origin = mapTo(window(), QPoint(0, 0));
     for (QWidget *comment : GetExportComments()) {
         if (comment->isHidden())
             continue;
         const QPoint at = comment->mapTo(window(), QPoint(0, 0)) - origin + QPoint(1, 1);
-        comment->render(&APainter, at, QRegion(), QWidget::DrawChildren);
+        RenderWidgetPart(comment, APainter, at, area);
     }
     if (page)
         page->DrawI = drawI;
@@ -1103,8 +1150,9 @@ int TBlock::InsertionPointAt(const QPoint &APos) const
 
 void TBlock::ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const
 {
-    AHorz = FFrame && APos.x() >= width() - 5 && APos.x() < width();
-    AVert = FFrame && APos.y() >= height() - 5 && APos.y() < height();
+    const Qt::Edges edges = FFrame ? Geometry::ResizeEdgesAt(size(), APos) : Qt::Edges();
+    AHorz = edges.testFlag(Qt::RightEdge);
+    AVert = edges.testFlag(Qt::BottomEdge);
 }
 
 void TBlock::SetInsertionPoint(int AValue)
@@ -1173,6 +1221,8 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     // The right button acts on release (the page menu); the press stays with this block.
     if (AEvent->button() != Qt::LeftButton)
         return;
+    // A press passed on by a memo gets no release here; the next press starts afresh.
+    FMovingFlowchart = false;
     const QPoint pos = AEvent->position().toPoint();
     if (IsAtSelectPos(pos)) {
         if (FType != blMain && FType != blReturn)
@@ -1487,6 +1537,9 @@ TMemoEx *TGroupBlock::GetMemoEx() const
 TGroupBlock::~TGroupBlock()
 {
     hide();
+    // A main block under destruction answers no page here; its page follows in its own time.
+    if (TBlockTabSheet *page = Page())
+        page->Box->SetScrollBars();
     // The branches free their blocks before the widget frees its remaining children.
     const QList<TBranch *> branches = FBranchList;
     FBranchList.clear();
@@ -1773,6 +1826,9 @@ void TGroupBlock::PlaceInDiamond()
 void TGroupBlock::ExpandFold(bool AResize)
 {
     SetChangedProject();
+    // The comments lying on the block stay pinned and hidden for as long as it is folded.
+    if (FExpanded)
+        PinComments();
     FExpanded = !FExpanded;
     if (QWidget *control = GetTextControl())
         control->setVisible(FExpanded);
@@ -1818,6 +1874,9 @@ void TGroupBlock::ExpandFold(bool AResize)
     }
     if (AResize && FParentBlock)
         FParentBlock->ResizeWithDrawLock();
+    // Unpinned after the layout, so that they land relative to where the block is now.
+    if (FExpanded)
+        UnPinComments();
 }
 
 void TGroupBlock::resizeEvent(QResizeEvent *AEvent)
@@ -1972,6 +2031,7 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                                           const QString &ALangId, int ADeep)
 {
     const QString indent = GSettings->IndentString(ADeep);
+    const int firstLine = static_cast<int>(ALines.size());
     for (const TOutputLine &line : ATemplate) {
         const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
         int branchNumber = 0;
@@ -1997,6 +2057,10 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                 {indent + TInfra::ReplaceXMLIndents(line.Text), line.Obj ? line.Obj : this});
         }
     }
+    // A branch that gave no code may leave a body the language does not accept empty.
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
+    if (lang && lang->Hooks.FillEmptyBodies)
+        lang->Hooks.FillEmptyBodies(ALines, firstLine);
 }
 
 int TGroupBlock::GenerateNestedCode(TOutputLines &ALines, int ABranchInd, int ADeep,
@@ -2205,6 +2269,13 @@ void TBranch::Remove(TBlock *ABlock)
         return;
     FBlocks.removeAt(index);
     FRemovedBlockIdx = index;
+}
+
+void TBranch::Detach(TBlock *ABlock)
+{
+    const int index = IndexOf(ABlock);
+    if (index >= 0)
+        FBlocks.removeAt(index);
 }
 
 bool TBranch::UndoRemove(TBlock *ABlock)

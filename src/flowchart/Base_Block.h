@@ -52,6 +52,8 @@ struct TBlockHooks
     std::function<void()> RepaintOverview;
     // The cursor shown over an insertion arrow: the toolbox's insertion cursor.
     std::function<QCursor()> InsertCursor;
+    // The undo store now holds another object or nothing (Undo Remove follows it).
+    std::function<void()> UndoStoreChanged;
 };
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it
@@ -99,6 +101,13 @@ public:
     virtual bool CanResize(int ANewWidth, int ANewHeight);
 
     virtual void OnFontChanged() {}
+    // The block's font, taken by the block, every control in it and its child blocks
+    // (Base_Block_Font.cpp); a new size or font then lets each block place its edits again.
+    // AStyle is the stored style set (bold 1, italic 2, underline 4, strikeout 8).
+    void SetFontStyle(int AStyle);
+    void SetFontSize(int ASize);
+    void SetFont(const QFont &AFont);
+    QFont GetFont() const { return font(); }
     virtual QObject *GetUndoObject() { return this; }
     virtual TBlockTabSheet *Page() const;
     virtual void MoveComments(int ALeft, int ATop);
@@ -111,8 +120,13 @@ public:
     virtual void SetVisible(bool AVisible, bool ASetComments = true);
     virtual void CloneFrom(const TBlock *ABlock);
     virtual void OnMouseLeave(bool AClearRedArrow = true);
-    // Rewrites the block's code rows in the code editor after AEdit changed.
-    virtual void UpdateEditor(QWidget *AEdit) { Q_UNUSED(AEdit); }
+    // Rewrites the block's code rows in the code editor after AEdit changed (a statement, a
+    // line edit or the memo) and moves the editor's caret to the statement's place.
+    virtual void UpdateEditor(QObject *AEdit);
+    // Whether edits of the block may move the code editor's caret (the editor is visible, the
+    // block is not refreshing and not struck out), and may rewrite its rows as well.
+    bool MayUpdateEditor() const;
+    bool ShouldUpdateEditor() const;
 
     // Comments lying on the block: not pinned, on its page, their top-left inside the block;
     // with AInFront only those stacked above its flowchart.
@@ -122,6 +136,8 @@ public:
     virtual void UnPinComments();
     void CloneComments(TBlock *ASource);
     void BringAllToFront();
+    // Brings the block to front with the comments that were in front of its flowchart.
+    void BringToFrontWithCommentsInFront();
     // The block's top-left on its page's canvas.
     QPoint PagePos() const;
 
@@ -488,6 +504,9 @@ public:
     void InsertAfter(TBlock *ANewBlock, TBlock *ABlock);
     // Takes a block out and records its position for undo.
     void Remove(TBlock *ABlock);
+    // Takes a block out without recording anything: the position recorded for undo stays (a
+    // failed import takes back the blocks it made).
+    void Detach(TBlock *ABlock);
     // Puts a removed block back at its recorded position.
     bool UndoRemove(TBlock *ABlock);
     // Position of the first block of exactly kind AType, -1 when none.

@@ -136,13 +136,25 @@ TBlock *TBlockFactory::Create(const QDomElement &ANode, TBranch *ABranch)
     case blComment:
         return nullptr;
     }
+    return ReadOrDiscard(block, ANode);
+}
+
+TBlock *TBlockFactory::ReadOrDiscard(TBlock *ABlock, const QDomElement &ANode)
+{
+    // A block whose element (or a block nested in it) cannot be read fails the whole import,
+    // as an unknown kind does: a half-read if-else would silently lose its branches.
+    TError error = errNone;
     try {
-        block->GetFromXML(ANode);
+        error = ABlock->GetFromXML(ANode);
     } catch (...) {
-        delete block;
+        delete ABlock;
         throw;
     }
-    return block;
+    if (error != errNone) {
+        delete ABlock;
+        return nullptr;
+    }
+    return ABlock;
 }
 
 TBlock *TBlockFactory::Create(const QDomElement &ANode, TBlockTabSheet *APage)
@@ -156,12 +168,5 @@ TBlock *TBlockFactory::Create(const QDomElement &ANode, TBlockTabSheet *APage)
     const QPoint scroll = APage->Box->ScrollPos();
     parms.x += scroll.x();
     parms.y += scroll.y();
-    auto *block = new TMainBlock(APage, parms);
-    try {
-        block->GetFromXML(ANode);
-    } catch (...) {
-        delete block;
-        throw;
-    }
-    return block;
+    return ReadOrDiscard(new TMainBlock(APage, parms), ANode);
 }

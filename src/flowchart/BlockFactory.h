@@ -20,4 +20,8 @@ public:
     static TBlock *Create(const QDomElement &ANode, TBlockTabSheet *APage);
     // The creation geometry stored in a block element.
     static TBlockParms ReadBlockParms(const QDomElement &ANode);
+
+private:
+    // Reads ABlock's element; frees the block and answers none when that fails.
+    static TBlock *ReadOrDiscard(TBlock *ABlock, const QDomElement &ANode);
 };

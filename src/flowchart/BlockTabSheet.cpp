@@ -1,5 +1,6 @@
 #include "flowchart/BlockTabSheet.h"
 
+#include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
@@ -10,6 +11,7 @@
 
 #include <QDomDocument>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -28,8 +30,22 @@ TScrollBoxEx::TScrollBoxEx(TBlockTabSheet *APage)
     canvasFont.setFamily(GSettings->FlowchartFontName());
     FCanvas->setFont(canvasFont);
     setWidget(FCanvas);
+    FCanvas->installEventFilter(this);
     SetColor(GSettings->DesktopColor());
     FCanvas->resize(viewport()->size());
+}
+
+bool TScrollBoxEx::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // A right-button release over an empty part of the page opens the page menu there.
+    if (AWatched == FCanvas && AEvent->type() == QEvent::MouseButtonRelease) {
+        auto *mouseEvent = static_cast<QMouseEvent *>(AEvent);
+        if (mouseEvent->button() == Qt::RightButton && TBlock::Hooks.PopupPageMenu) {
+            TBlock::Hooks.PopupPageMenu(FCanvas, mouseEvent->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(AWatched, AEvent);
 }
 
 void TScrollBoxEx::SetColor(TColor AColor)
@@ -72,10 +88,18 @@ void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
     // The canvas holds page positions, so each child is painted where it lies.
     for (QObject *child : FCanvas->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget || widget->isHidden())
-            continue;
-        widget->render(&APainter, widget->pos(), QRegion(), QWidget::DrawChildren);
+        if (widget && !widget->isHidden())
+            RenderWidgetPart(widget, APainter, widget->pos(), area);
     }
+}
+
+void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, const QRect &AArea)
+{
+    // Only the part inside the area is painted, down to the blocks that lie in it. A widget
+    // renders its region with the region's top-left corner at the target offset.
+    const QRect part = AArea.translated(-AAt) & AWidget->rect();
+    if (!part.isEmpty())
+        AWidget->render(&APainter, AAt + part.topLeft(), QRegion(part), QWidget::DrawChildren);
 }
 
 QRect TScrollBoxEx::GetDisplayRect() const

@@ -10,6 +10,10 @@ class QPainter;
 class TBlockTabSheet;
 class TMainForm;
 
+// Paints the part of AWidget and its children that lies in AArea of the painter, the widget's
+// top-left corner at AAt; nothing when the widget lies outside AArea.
+void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, const QRect &AArea);
+
 // The scrollable drawing area of a page. Main blocks and comments lie on its canvas, whose
 // coordinates are page positions: scrolling moves the view, not the children.
 class TScrollBoxEx final : public QScrollArea
@@ -39,6 +43,7 @@ public:
     bool BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm = false);
 
 protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 

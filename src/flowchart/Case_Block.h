@@ -29,6 +29,7 @@ public:
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;
     QString GetDescTemplate(const QString &ALangId) const override;
+    void UpdateEditor(QObject *AEdit) override;
     void SaveInXML(QDomElement &ANode) override;
     TError GetFromXML(const QDomElement &ANode) override;
 

@@ -7,7 +7,16 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
+#include "flowchart/Geometry.h"
+#include "project/DeclareChecks.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDomDocument>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 TComment::TComment(TBlockTabSheet *APage, int ALeft, int ATop, int AWidth, int AHeight)
     : TMemoEx(APage->Box->Canvas())
@@ -24,9 +33,13 @@ TComment::TComment(TBlockTabSheet *APage, int ALeft, int ATop, int AWidth, int A
     show();
     if (TProject *project = TProject::Instance())
         project->AddComponent(this);
-    connect(this, &QPlainTextEdit::textChanged, this, [] {
+    viewport()->setMouseTracking(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (TProject *project = TProject::Instance())
             project->SetChanged();
+        // The header comment is part of the generated program.
+        if (IsHeader())
+            UpdateCodeEditor();
     });
 }
 
@@ -57,9 +70,11 @@ void TComment::SetPage(TBlockTabSheet *APage)
 {
     if (!APage || APage == FPage)
         return;
+    // A pinned comment waits hidden on its new page until its block unpins it.
+    const bool visible = !isHidden();
     FPage = APage;
     setParent(APage->Box->Canvas());
-    show();
+    setVisible(visible);
 }
 
 bool TComment::IsHeader() const
@@ -159,4 +174,159 @@ TError TComment::ImportFromXML(const QDomElement &ANode, TBlock *APinControl)
     // A pinned comment waits hidden until its block unpins it.
     setVisible(visible && !APinControl);
     return errNone;
+}
+
+QMimeData *TComment::CreateDragData() const
+{
+    auto *dragData = new QMimeData;
+    dragData->setText(Text());
+    dragData->setData(DragMimeType, Text().toUtf8());
+    return dragData;
+}
+
+void TComment::BeginDrag()
+{
+    QMimeData *dragData = CreateDragData();
+    if (RunDrag) {
+        RunDrag(this, dragData);
+        return;
+    }
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragData);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void TComment::SetHoverBorder(bool AValue)
+{
+    const QFrame::Shape shape = AValue ? QFrame::Box : QFrame::NoFrame;
+    if (frameShape() == shape)
+        return;
+    // The border takes a pixel from the text area; the text stays where it was scrolled to.
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    setFrameShape(shape);
+    setFrameShadow(QFrame::Plain);
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+}
+
+void TComment::ShowCursorAt(const QPoint &APos)
+{
+    const Qt::Edges edges = Geometry::ResizeEdgesAt(size(), APos);
+    if (edges == (Qt::RightEdge | Qt::BottomEdge))
+        viewport()->setCursor(Qt::SizeFDiagCursor);
+    else if (edges == Qt::RightEdge)
+        viewport()->setCursor(Qt::SizeHorCursor);
+    else if (edges == Qt::BottomEdge)
+        viewport()->setCursor(Qt::SizeVerCursor);
+    else
+        viewport()->setCursor(Qt::IBeamCursor);
+}
+
+void TComment::enterEvent(QEnterEvent *AEvent)
+{
+    TMemoEx::enterEvent(AEvent);
+    SetHoverBorder(true);
+}
+
+void TComment::leaveEvent(QEvent *AEvent)
+{
+    TMemoEx::leaveEvent(AEvent);
+    // The border stays while the left button holds a move or a resize.
+    if (FMouseAction == TMouseAction::None)
+        SetHoverBorder(false);
+}
+
+void TComment::mousePressEvent(QMouseEvent *AEvent)
+{
+    if (AEvent->button() != Qt::LeftButton) {
+        TMemoEx::mousePressEvent(AEvent);
+        return;
+    }
+    // Event positions are the text area's; the zones are the comment's.
+    const QPoint pos = viewport()->mapTo(this, AEvent->position().toPoint());
+    FPressGlobal = AEvent->globalPosition().toPoint();
+    FPressGeometry = geometry();
+    FResizeEdges = Geometry::ResizeEdgesAt(size(), pos);
+    if (FResizeEdges) {
+        FMouseAction = TMouseAction::Resize;
+        SetHoverBorder(true);
+        return;
+    }
+    if (AEvent->modifiers().testFlag(Qt::ShiftModifier) && !Text().isEmpty()) {
+        FMouseAction = TMouseAction::None;
+        BeginDrag();
+        return;
+    }
+    raise();
+    SetHoverBorder(true);
+    // A press that does not move places the caret; moving it moves the comment.
+    FMouseAction = TMouseAction::Press;
+    TMemoEx::mousePressEvent(AEvent);
+}
+
+void TComment::mouseMoveEvent(QMouseEvent *AEvent)
+{
+    const QPoint global = AEvent->globalPosition().toPoint();
+    const QPoint delta = global - FPressGlobal;
+    if (!(AEvent->buttons() & Qt::LeftButton) || FMouseAction == TMouseAction::None) {
+        ShowCursorAt(viewport()->mapTo(this, AEvent->position().toPoint()));
+        TMemoEx::mouseMoveEvent(AEvent);
+        return;
+    }
+    if (FMouseAction == TMouseAction::Press &&
+        delta.manhattanLength() >= QApplication::startDragDistance())
+        FMouseAction = TMouseAction::Move;
+    if (FMouseAction == TMouseAction::Move) {
+        move(FPressGeometry.topLeft() + delta);
+    } else if (FMouseAction == TMouseAction::Resize) {
+        const int newWidth = FResizeEdges.testFlag(Qt::RightEdge)
+                                 ? FPressGeometry.width() + delta.x()
+                                 : FPressGeometry.width();
+        const int newHeight = FResizeEdges.testFlag(Qt::BottomEdge)
+                                  ? FPressGeometry.height() + delta.y()
+                                  : FPressGeometry.height();
+        resize(qMax(newWidth, minimumWidth()), qMax(newHeight, minimumHeight()));
+    }
+}
+
+void TComment::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    if (AEvent->button() == Qt::LeftButton && FMouseAction != TMouseAction::None)
+        EndMoveOrResize();
+    TMemoEx::mouseReleaseEvent(AEvent);
+}
+
+void TComment::EndMoveOrResize()
+{
+    const TMouseAction action = FMouseAction;
+    FMouseAction = TMouseAction::None;
+    if (!underMouse())
+        SetHoverBorder(false);
+    if (action == TMouseAction::Resize)
+        UpdateScrolls();
+    if (geometry() == FPressGeometry)
+        return;
+    if (FPage)
+        FPage->Box->SetScrollBars();
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+    if (TBlock::Hooks.RepaintOverview)
+        TBlock::Hooks.RepaintOverview();
+}
+
+void TComment::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    if (AEvent->button() == Qt::LeftButton) {
+        selectAll();
+        return;
+    }
+    TMemoEx::mouseDoubleClickEvent(AEvent);
+}
+
+void TComment::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    // The page menu, with the comment as its target (its Memo and Comment commands).
+    if (TBlock::Hooks.PopupPageMenu)
+        TBlock::Hooks.PopupPageMenu(this, AEvent->globalPos());
 }

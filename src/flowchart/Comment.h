@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QDomElement;
+class QMimeData;
 class TBlock;
 class TBlockTabSheet;
 
@@ -51,7 +54,42 @@ public:
     // Reads a comment element; with a pin control its position is relative to that block.
     TError ImportFromXML(const QDomElement &ANode, TBlock *APinControl);
 
+    // The drag data of a comment (Shift-drag): its text, for the code editor to insert.
+    QMimeData *CreateDragData() const;
+    static inline const QString DragMimeType = QStringLiteral("application/x-tessaline-comment");
+    // Runs the drag of a comment and takes the data; when empty, a drag of the window system runs.
+    static inline std::function<void(TComment *ASource, QMimeData *AData)> RunDrag;
+
+protected:
+    void enterEvent(QEnterEvent *AEvent) override;
+    void leaveEvent(QEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
+
 private:
+    // What a left press started.
+    enum class TMouseAction
+    {
+        None,
+        Press,
+        Move,
+        Resize
+    };
+
+    // The single border shown while the mouse is over the comment.
+    void SetHoverBorder(bool AValue);
+    void ShowCursorAt(const QPoint &APos);
+    void EndMoveOrResize();
+    void BeginDrag();
+
+    TMouseAction FMouseAction = TMouseAction::None;
+    Qt::Edges FResizeEdges;
+    QPoint FPressGlobal;
+    QRect FPressGeometry;
+
     QPointer<TBlock> FPinControl;
     TBlockTabSheet *FPage;
     bool FActive = true;

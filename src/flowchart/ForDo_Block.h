@@ -35,6 +35,7 @@ public:
     QString FillTemplate(const QString &ALangId,
                          const QString &ATemplate = QString()) const override;
     QString GetDescTemplate(const QString &ALangId) const override;
+    void UpdateEditor(QObject *AEdit) override;
     void SaveInXML(QDomElement &ANode) override;
     TError GetFromXML(const QDomElement &ANode) override;
 

@@ -53,4 +53,16 @@ inline int InOutCaretPos(int ATextLength, int ACursorPos)
     return qBound(0, pos, ATextLength);
 }
 
+// The resize edges under APos in a control of size ASize: the right and bottom strips
+// AZone pixels wide (both in the corner).
+inline Qt::Edges ResizeEdgesAt(const QSize &ASize, const QPoint &APos, int AZone = 5)
+{
+    Qt::Edges edges;
+    if (APos.x() >= ASize.width() - AZone && APos.x() < ASize.width())
+        edges |= Qt::RightEdge;
+    if (APos.y() >= ASize.height() - AZone && APos.y() < ASize.height())
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
 } // namespace Geometry

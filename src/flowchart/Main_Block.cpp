@@ -1,15 +1,18 @@
 #include "flowchart/Main_Block.h"
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
+#include "codegen/Template_Generator.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "project/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
+#include "project/XMLProcessor.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
@@ -82,9 +85,20 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
 {
     if (!APage || APage == FPage)
         return;
+    // The comments lying on the body travel pinned; those of a hidden body are pinned already.
+    const bool visible = !isHidden();
+    if (visible)
+        PinComments();
+    TBlockTabSheet *oldPage = FPage;
     FPage = APage;
     setParent(APage->Box->Canvas());
-    show();
+    setVisible(visible);
+    for (TComment *comment : GetPinComments())
+        comment->SetPage(APage);
+    if (visible)
+        UnPinComments();
+    if (oldPage)
+        oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
 }
 
@@ -144,7 +158,17 @@ bool TMainBlock::Remove(QTreeWidgetItem *ANode)
 
 QString TMainBlock::GetExportFileName() const
 {
-    return QString();
+    return UserFunction ? UserFunction->GetName() : QString();
+}
+
+TError TMainBlock::ExportToXMLFile(const QString &AFile)
+{
+    // A function's flowchart is written as its routine, header and all, so that importing the
+    // file gives the function back; the main program's flowchart is written as a block.
+    if (!UserFunction || UserFunction->IsMain())
+        return TGroupBlock::ExportToXMLFile(AFile);
+    return TXMLProcessor::ExportToXMLFile(
+        [this](QDomElement &ARoot) { UserFunction->ExportToXML(ARoot); }, AFile);
 }
 
 bool TMainBlock::CanBeFocusedAsBody() const
@@ -159,7 +183,8 @@ QWidget *TMainBlock::GetHandle() const
 
 void TMainBlock::BringAllToFront()
 {
-    raise();
+    // The comments lying in front of the flowchart stay in front of it after any edit.
+    BringToFrontWithCommentsInFront();
 }
 
 void TMainBlock::SetZOrder(int AValue)
@@ -177,7 +202,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         TProject *project = TProject::Instance();
         const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
-        QString name = project ? project->Name : QString();
+        QString name = TemplateGenerator::GetProgramName();
         QString bodyTemplate = lang->MainFunctionTemplate;
         if (isFunctionBody) {
             variables = BodyVariables ? BodyVariables(this) : nullptr;

@@ -33,7 +33,9 @@ public:
                      int AFromLine = -1) override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool IsBoldDesc() const override { return true; }
+    // A function body proposes its function's name and exports the function.
     QString GetExportFileName() const override;
+    TError ExportToXMLFile(const QString &AFile) override;
     // False when the body's function is removed or its header hides the body.
     bool CanBeFocusedAsBody() const;
     // After a resize: scroll ranges follow and the block stays reachable on its page.

@@ -6,7 +6,9 @@
 #include <QDomElement>
 #include <QFontMetrics>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -107,6 +109,28 @@ void TMemoEx::keyPressEvent(QKeyEvent *AEvent)
         return;
     }
     QPlainTextEdit::keyPressEvent(AEvent);
+}
+
+void TMemoEx::mousePressEvent(QMouseEvent *AEvent)
+{
+    QPlainTextEdit::mousePressEvent(AEvent);
+    if (AEvent->button() == Qt::LeftButton) {
+        // Sent once, in the parent's coordinates, rather than left to propagate when ignored.
+        AEvent->accept();
+        PassPressToParent(AEvent);
+    }
+}
+
+void TMemoEx::PassPressToParent(const QMouseEvent *AEvent)
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    // The event's position is the viewport's; the parent wants its own.
+    const QPointF local = viewport()->mapTo(parent, AEvent->position().toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, local, AEvent->globalPosition(), AEvent->button(),
+                      AEvent->buttons(), AEvent->modifiers());
+    QCoreApplication::sendEvent(parent, &press);
 }
 
 void TMemoEx::resizeEvent(QResizeEvent *AEvent)

@@ -51,6 +51,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    // A left press also reaches the parent, so that clicks on a block's memo act on the block.
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    // The press as the parent sees it.
+    void PassPressToParent(const QMouseEvent *AEvent);
 
 private:
     bool FHasVScroll = true;

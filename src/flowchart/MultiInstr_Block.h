@@ -16,6 +16,8 @@ public:
     void CloneFrom(const TBlock *ABlock) override;
     bool CanResize(int ANewWidth, int ANewHeight) override;
     void PerformRefreshStatements() override;
+    // The whole code of the block replaces its rows.
+    void UpdateEditor(QObject *AEdit) override;
 
 protected:
     TMultiLineBlock(TBranch *ABranch, const TBlockParms &AParms);

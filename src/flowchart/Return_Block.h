@@ -18,6 +18,7 @@ public:
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;
     QString GetDescTemplate(const QString &ALangId) const override;
+    void UpdateEditor(QObject *AEdit) override;
     QSize EllipseHalfAxes() const;
     // Name of the active user function with a return type whose body holds this block;
     // empty when there is none. Installed by the user functions.

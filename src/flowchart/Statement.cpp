@@ -1,13 +1,17 @@
 #include "flowchart/Statement.h"
 
+#include "flowchart/StatementEditor.h"
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 
 TStatement::TValidator TStatement::Validator;
 
@@ -44,21 +48,25 @@ TColor FromQColor(const QColor &AColor)
 }
 
 TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAlignment, int AId)
-    : QLineEdit(AParent)
+    : QWidget(AParent)
     , FParserMode(AParserMode)
+    , FAlignment(AAlignment | Qt::AlignVCenter)
 {
     FFocusParent = dynamic_cast<IWithFocus *>(AParent);
     FHasFocusParent = FFocusParent != nullptr;
-    setAlignment(AAlignment | Qt::AlignVCenter);
-    setFrame(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, AId);
-    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
     Change();
 }
 
 TStatement::~TStatement()
 {
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->Detach();
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -75,7 +83,110 @@ void TStatement::SetLRMargins(int ALeft, int ARight)
         FLMargin = ALeft;
     if (ARight >= 0)
         FRMargin = ARight;
-    setTextMargins(FLMargin, 0, FRMargin, 0);
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->TakeLook();
+    update();
+}
+
+void TStatement::setText(const QString &AText)
+{
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this)) {
+        // The line edit reports the change back through TakeEditedText.
+        editor->setText(AText);
+        return;
+    }
+    if (AText == FText)
+        return;
+    FText = AText;
+    // As a line edit does, a new text puts the caret at its end.
+    FCursorPos = static_cast<int>(FText.size());
+    FSelStart = -1;
+    FSelLength = 0;
+    Change();
+    emit textChanged(FText);
+    update();
+}
+
+void TStatement::setAlignment(Qt::Alignment AAlignment)
+{
+    FAlignment = AAlignment;
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->TakeLook();
+    update();
+}
+
+int TStatement::cursorPosition() const
+{
+    if (const TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        return editor->cursorPosition();
+    return FCursorPos;
+}
+
+void TStatement::setCursorPosition(int APosition)
+{
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this)) {
+        editor->setCursorPosition(APosition);
+        return;
+    }
+    FCursorPos = qBound(0, APosition, static_cast<int>(FText.size()));
+    FSelStart = -1;
+    FSelLength = 0;
+}
+
+void TStatement::setSelection(int AStart, int ALength)
+{
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this)) {
+        editor->setSelection(AStart, ALength);
+        return;
+    }
+    const int size = static_cast<int>(FText.size());
+    const int start = qBound(0, AStart, size);
+    const int end = qBound(0, AStart + ALength, size);
+    FSelStart = qMin(start, end);
+    FSelLength = qAbs(end - start);
+    FCursorPos = end;
+    if (FSelLength == 0)
+        FSelStart = -1;
+}
+
+void TStatement::selectAll()
+{
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this)) {
+        editor->selectAll();
+        return;
+    }
+    setSelection(0, static_cast<int>(FText.size()));
+}
+
+void TStatement::deselect()
+{
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this)) {
+        editor->deselect();
+        return;
+    }
+    FSelStart = -1;
+    FSelLength = 0;
+}
+
+int TStatement::selectionStart() const
+{
+    if (const TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        return editor->selectionStart();
+    return FSelStart;
+}
+
+int TStatement::selectionLength() const
+{
+    if (const TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        return editor->selectionLength();
+    return FSelLength;
+}
+
+QString TStatement::selectedText() const
+{
+    if (const TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        return editor->selectedText();
+    return FSelStart >= 0 ? FText.mid(FSelStart, FSelLength) : QString();
 }
 
 void TStatement::SetFontColor(TColor AColor)
@@ -83,17 +194,19 @@ void TStatement::SetFontColor(TColor AColor)
     if (AColor == FFontColor)
         return;
     FFontColor = AColor;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, ToQColor(AColor));
-    setPalette(palette);
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->TakeLook();
+    update();
 }
 
 void TStatement::SetBackColor(TColor AColor)
 {
+    if (AColor == FBackColor)
+        return;
     FBackColor = AColor;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, ToQColor(AColor));
-    setPalette(palette);
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->TakeLook();
+    update();
 }
 
 void TStatement::Change()
@@ -141,29 +254,208 @@ void TStatement::Change()
             }
         }
     }
-    setToolTip(hint);
+    FHint = hint;
     SetFontColor(color);
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->setToolTip(hint);
     if (EditorAction)
         EditorAction(this);
+}
+
+void TStatement::setToolTip(const QString &AHint)
+{
+    FHint = AHint;
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->setToolTip(AHint);
+}
+
+void TStatement::BeginEdit(Qt::FocusReason AReason)
+{
+    TStatementEditor *editor = TStatementEditor::EditorOf(this);
+    if (!editor) {
+        editor = TStatementEditor::Instance();
+        editor->Attach(this);
+    }
+    if (!editor->hasFocus())
+        editor->FocusFor(AReason);
+}
+
+void TStatement::EndEdit()
+{
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->Detach();
+}
+
+bool TStatement::IsEditing() const
+{
+    return TStatementEditor::EditorOf(this) != nullptr;
+}
+
+QLineEdit *TStatement::Edit() const
+{
+    return TStatementEditor::EditorOf(this);
+}
+
+void TStatement::TakeEditedText(const QString &AText)
+{
+    if (AText == FText)
+        return;
+    FText = AText;
+    Change();
+    emit textChanged(FText);
+}
+
+void TStatement::TakeEditedCaret(int APosition, int ASelStart, int ASelLength)
+{
+    FCursorPos = APosition;
+    FSelStart = ASelLength > 0 ? ASelStart : -1;
+    FSelLength = ASelLength;
+}
+
+bool TStatement::RetrieveFocus(TFocusInfo &AInfo)
+{
+    if (!FFocusParent)
+        return false;
+    if (!AInfo.FocusEdit)
+        AInfo.FocusEdit = this;
+    return FFocusParent->RetrieveFocus(AInfo);
+}
+
+bool TStatement::CanBeFocused() const
+{
+    return FFocusParent && FFocusParent->CanBeFocused();
+}
+
+TColor TStatement::GetFocusColor() const
+{
+    return FFocusParent ? FFocusParent->GetFocusColor() : FFontColor;
+}
+
+bool TStatement::Remove(QTreeWidgetItem *ANode)
+{
+    return FFocusParent && FFocusParent->Remove(ANode);
+}
+
+bool TStatement::CanRemove() const
+{
+    return FFocusParent && FFocusParent->CanRemove();
+}
+
+bool TStatement::IsBoldDesc() const
+{
+    return FFocusParent && FFocusParent->IsBoldDesc();
+}
+
+QString TStatement::GetTreeNodeText(int ANodeOffset) const
+{
+    return FFocusParent ? FFocusParent->GetTreeNodeText(ANodeOffset) : FText;
+}
+
+bool TStatement::event(QEvent *AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::ToolTip:
+        QToolTip::showText(static_cast<QHelpEvent *>(AEvent)->globalPos(), FHint, this);
+        return true;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+            editor->setGeometry(geometry());
+        break;
+    case QEvent::Hide:
+        EndEdit();
+        break;
+    case QEvent::FontChange:
+        if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+            editor->TakeLook();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(AEvent);
+}
+
+void TStatement::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(FBackColor));
+    if (FText.isEmpty())
+        return;
+    // The text where the line edit shows it: inside the margins and its own 2-pixel inset.
+    const QRect area = rect().adjusted(FLMargin + TStatementEditor::TextInset, 0,
+                                       -(FRMargin + TStatementEditor::TextInset), 0);
+    painter.setPen(ToQColor(FFontColor));
+    const Qt::Alignment horizontal = FAlignment & Qt::AlignHorizontal_Mask;
+    const int textWidth = fontMetrics().horizontalAdvance(FText);
+    // A text wider than the statement shows its beginning.
+    const Qt::Alignment shown =
+        textWidth > area.width() ? Qt::Alignment(Qt::AlignLeft) : horizontal;
+    painter.drawText(area, static_cast<int>(shown | Qt::AlignVCenter | Qt::TextSingleLine), FText);
 }
 
 void TStatement::focusInEvent(QFocusEvent *AEvent)
 {
-    QLineEdit::focusInEvent(AEvent);
-    if (EditorAction)
-        EditorAction(this);
+    QWidget::focusInEvent(AEvent);
+    BeginEdit(AEvent->reason());
 }
 
 void TStatement::keyPressEvent(QKeyEvent *AEvent)
 {
-    if (AEvent->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        return;
-    }
-    QLineEdit::keyPressEvent(AEvent);
+    BeginEdit();
+    ForwardToEdit(AEvent);
+}
+
+void TStatement::inputMethodEvent(QInputMethodEvent *AEvent)
+{
+    BeginEdit();
+    ForwardToEdit(AEvent);
 }
 
 void TStatement::mousePressEvent(QMouseEvent *AEvent)
 {
-    QLineEdit::mousePressEvent(AEvent);
+    if (AEvent->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(AEvent);
+        return;
+    }
+    BeginEdit(Qt::MouseFocusReason);
+    ForwardToEdit(AEvent);
+}
+
+void TStatement::mouseMoveEvent(QMouseEvent *AEvent)
+{
+    // The press that attached the line edit left the mouse with the statement: a drag
+    // selects in the line edit.
+    if (IsEditing() && (AEvent->buttons() & Qt::LeftButton))
+        ForwardToEdit(AEvent);
+    else
+        QWidget::mouseMoveEvent(AEvent);
+}
+
+void TStatement::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    if (IsEditing() && AEvent->button() == Qt::LeftButton)
+        ForwardToEdit(AEvent);
+    else
+        QWidget::mouseReleaseEvent(AEvent);
+}
+
+void TStatement::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    BeginEdit(Qt::MouseFocusReason);
+    ForwardToEdit(AEvent);
+}
+
+void TStatement::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    BeginEdit(Qt::MouseFocusReason);
+    ForwardToEdit(AEvent);
+}
+
+void TStatement::ForwardToEdit(QEvent *AEvent)
+{
+    TStatementEditor *editor = TStatementEditor::EditorOf(this);
+    if (!editor)
+        return;
+    // The line edit covers the statement exactly, so positions need no mapping.
+    QCoreApplication::sendEvent(editor, AEvent);
 }

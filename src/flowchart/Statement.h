@@ -3,13 +3,19 @@
 #include "services/Interfaces.h"
 #include "services/Types.h"
 
-#include <QLineEdit>
+#include <QWidget>
 
 #include <functional>
 
-// The one-line edit of a block: holds one statement, checks it on every change and shows the
-// verdict as its font colour and hint.
-class TStatement final : public QLineEdit, public IWithId
+class QLineEdit;
+class TStatementEditor;
+
+// One statement of a block: its text, the verdict of the last check (font colour and hint),
+// its id and the caret kept for the code editor. A statement is a light control that paints
+// its own text; while the user edits it, the one shared line edit (TStatementEditor) lies
+// over it and brings focus, caret, selection, undo and the edit menu. The text has no length
+// limit.
+class TStatement final : public QWidget, public IWithId, public IWithFocus
 {
     Q_OBJECT
 
@@ -23,15 +29,47 @@ public:
     TYYMode ParserMode() const { return FParserMode; }
     void SetParserMode(TYYMode AMode) { FParserMode = AMode; }
     void SetLRMargins(int ALeft, int ARight);
+    int LMargin() const { return FLMargin; }
+    int RMargin() const { return FRMargin; }
+
+    // The text; a change runs the statement check.
+    QString text() const { return FText; }
+    void setText(const QString &AText);
+    void clear() { setText(QString()); }
+    Qt::Alignment alignment() const { return FAlignment; }
+    void setAlignment(Qt::Alignment AAlignment);
+
+    // Caret and selection; those of the line edit while it edits the statement.
+    int cursorPosition() const;
+    void setCursorPosition(int APosition);
+    void setSelection(int AStart, int ALength);
+    void selectAll();
+    void deselect();
+    bool hasSelectedText() const { return selectionLength() > 0; }
+    int selectionStart() const;
+    int selectionLength() const;
+    QString selectedText() const;
 
     // The verdict colour (0x00BBGGRR) and hint of the last check.
     TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor AColor);
     TColor BackColor() const { return FBackColor; }
     void SetBackColor(TColor AColor);
+    QString Hint() const { return FHint; }
+    QString toolTip() const { return FHint; }
+    // A hint of another origin (a compiler message) until the next check.
+    void setToolTip(const QString &AHint);
 
     // Runs the statement check once more (text unchanged).
     void Change();
+
+    // Puts the shared line edit over the statement and gives it the keyboard focus.
+    void BeginEdit(Qt::FocusReason AReason = Qt::OtherFocusReason);
+    // Takes the line edit off the statement; the statement keeps text and caret.
+    void EndEdit();
+    bool IsEditing() const;
+    // The shared line edit while it edits this statement, else none.
+    QLineEdit *Edit() const;
 
     // Run after every change with the edit; normally the owning block's UpdateEditor.
     std::function<void(TStatement *)> EditorAction;
@@ -42,21 +80,54 @@ public:
         std::function<bool(QWidget *AEdit, const QString &AText, TYYMode AMode, QString &AMessage)>;
     static TValidator Validator;
 
+    // IWithFocus: answered by the owning block.
+    bool RetrieveFocus(TFocusInfo &AInfo) override;
+    bool CanBeFocused() const override;
+    TColor GetFocusColor() const override;
+    bool Remove(QTreeWidgetItem *ANode) override;
+    bool CanRemove() const override;
+    bool IsBoldDesc() const override;
+    QString GetTreeNodeText(int ANodeOffset) const override;
+
+signals:
+    void textChanged(const QString &AText);
+
 protected:
+    bool event(QEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
     void focusInEvent(QFocusEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
+    void inputMethodEvent(QInputMethodEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
+    // The line edit's text became AText.
+    void TakeEditedText(const QString &AText);
+    void TakeEditedCaret(int APosition, int ASelStart, int ASelLength);
+    // Passes a mouse event to the line edit, which lies where the statement lies.
+    void ForwardToEdit(QEvent *AEvent);
+
+    QString FText;
+    QString FHint;
     bool FHasFocusParent = false;
     TYYMode FParserMode;
     int FId = -1;
     int FLMargin = 0;
     int FRMargin = 0;
+    int FCursorPos = 0;
+    int FSelStart = -1;
+    int FSelLength = 0;
+    Qt::Alignment FAlignment;
     IWithFocus *FFocusParent = nullptr;
     // No colour yet: the first check always sets one.
     TColor FFontColor = clNone;
     TColor FBackColor = clWhite;
+
+    friend class TStatementEditor;
 };
 
 // Colour conversions between 0x00BBGGRR values (system colours through the palette) and Qt.

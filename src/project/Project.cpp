@@ -17,7 +17,9 @@
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QSplitter>
 #include <QImage>
 #include <QPainter>
@@ -78,6 +80,15 @@ void ConnectFunctionBodies()
         return header ? header->GetName() : QString();
     };
     TMainBlock::BodyVariables = [](const TMainBlock *ABody) { return LocalVarsOf(ABody); };
+    // The label above a function body: its one-line description, with the description text when
+    // the header asks for it in the flowchart.
+    TMainBlock::HeaderLabelText = [](const TUserFunction *AFunction) {
+        TUserFunctionHeader *header = AFunction->Header();
+        const auto &description = GInfra->CurrentHook(&TLangHooks::GetUserFuncDesc);
+        if (!header || !description)
+            return QString();
+        return description(header, false, header->chkInclDescFlow->isChecked());
+    };
     TReturnBlock::ReturningFunction = [](const TReturnBlock *ABlock) {
         const auto *body = qobject_cast<const TMainBlock *>(ABlock->TopParentBlock());
         TUserFunction *function = body ? body->UserFunction : nullptr;
@@ -123,10 +134,13 @@ TProject::~TProject()
 {
     ChangingOn = false;
     const TPageControlForm::TBatch batch;
-    // Components leave the list as they are destroyed, so free them from a copy.
-    const QList<QObject *> components = FComponentList;
-    for (QObject *component : components)
-        delete component;
+    // Components leave the list as they are destroyed, so free them from a copy; a component may
+    // free others (a function body frees the comments pinned to its blocks).
+    QList<QPointer<QObject>> components;
+    for (QObject *component : FComponentList)
+        components.append(component);
+    for (const QPointer<QObject> &component : components)
+        delete component.data();
     FComponentList.clear();
     delete FGlobalConsts.data();
     delete FGlobalVars.data();
@@ -492,6 +506,39 @@ void TProject::RefreshStatements()
     ChangingOn = changingOn;
 }
 
+TBlock *TProject::FindSelectedBlock() const
+{
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (TMainBlock *body = function->Body()) {
+            if (TBlock *selected = body->FindSelectedBlock())
+                return selected;
+        }
+    }
+    return nullptr;
+}
+
+bool TProject::IsNew() const
+{
+    const TMainForm *mainForm = GetMainForm();
+    if (!mainForm)
+        return true;
+    const QString caption = mainForm->windowTitle();
+    return caption.compare(TMainForm::AppName, Qt::CaseInsensitive) == 0 ||
+           caption.compare(TMainForm::AppName + QLatin1Char('*'), Qt::CaseInsensitive) == 0;
+}
+
+void TProject::ChangeDesktopColor(TColor AColor)
+{
+    if (TMainForm *mainForm = GetMainForm())
+        mainForm->UpdateTabsColor(AColor);
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (TMainBlock *body = function->Body())
+            body->ChangeColor(AColor);
+    }
+    for (TComment *comment : GetComponents<TComment>())
+        comment->SetBackColor(AColor);
+}
+
 void TProject::RepaintFlowcharts()
 {
     for (TUserFunction *function : GetUserFunctions()) {
@@ -527,7 +574,13 @@ TErrWarnCount TProject::CountErrWarn() const
 
 QString TProject::GetProgramHeader() const
 {
-    return QString();
+    if (!HeaderComment)
+        return QString();
+    QString text = HeaderComment->Text();
+    // A text that ends with a line break keeps that last (empty) line in the code.
+    if (text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
 }
 
 void TProject::SetChanged()
@@ -574,7 +627,9 @@ void TProject::PaintGraphic(QPainter &APainter)
     const bool drawI = page->DrawI;
     page->DrawI = false;
     APainter.save();
-    APainter.setClipRect(QRect(QPoint(0, 0), GraphicSize()));
+    // Within a clip of the caller (one band of a picture) only that part is painted.
+    APainter.setClipRect(QRect(QPoint(0, 0), GraphicSize()),
+                         APainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     page->Box->PaintToCanvas(APainter);
     APainter.restore();
     page->DrawI = drawI;

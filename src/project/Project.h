@@ -18,6 +18,7 @@
 #include <utility>
 
 class QSplitter;
+class TBlock;
 class TBlockTabSheet;
 class TComment;
 class TConstDeclareList;
@@ -71,6 +72,12 @@ public:
     TUserFunction *GetUserFunction(const QString &AName) const;
     TUserDataType *GetUserDataType(const QString &AName) const;
     TMainBlock *GetMainBlock() const;
+    // The first selected block of the function bodies, in GetUserFunctions order.
+    TBlock *FindSelectedBlock() const;
+    // No file is attached: the main window's caption names none.
+    bool IsNew() const;
+    // The pages, every function body and every comment take the desktop colour.
+    void ChangeDesktopColor(TColor AColor);
 
     // Id registry.
     int Register(QObject *AObject, int AId = -1);

@@ -377,6 +377,9 @@ void TProject::RestoreZOrder()
     std::stable_sort(controls.begin(), controls.end(), [](IWinControl *a, IWinControl *b) {
         return a->GetZOrder() < b->GetZOrder();
     });
-    for (IWinControl *control : controls)
-        control->BringAllToFront();
+    // Each control alone: a body bringing its comments along would lift those stored behind it.
+    for (IWinControl *control : controls) {
+        if (auto *widget = dynamic_cast<QWidget *>(control))
+            widget->raise();
+    }
 }

@@ -53,6 +53,10 @@ TUserFunction::TUserFunction(TUserFunctionHeader *AHeader, TMainBlock *ABody)
         project->AddComponent(this);
     if (FBody) {
         FBody->UserFunction = this;
+        // A body read from a file onto a page already showing is shown here; with a header,
+        // the header's body-visible box decides below.
+        if (!FHeader)
+            FBody->setVisible(FActive);
         FBody->Page()->Box->SetScrollBars();
     }
     if (FHeader) {
@@ -69,7 +73,11 @@ TUserFunction::~TUserFunction()
         TBlock::SetUndoObject(nullptr);
     if (FBody) {
         FBody->UserFunction = nullptr;
+        TBlockTabSheet *page = FBody->Page();
         delete FBody.data();
+        // The page no longer needs the room the body took.
+        if (page)
+            page->Box->SetScrollBars();
     }
     delete FHeader.data();
 }
@@ -86,7 +94,8 @@ void TUserFunction::SetActive(bool AValue)
     FActive = AValue;
     if (FBody) {
         const bool visible = AValue && (!FHeader || FHeader->chkBodyVisible->isChecked());
-        FBody->setVisible(visible);
+        // A hidden body keeps its comments pinned, so that they are saved and come back with it.
+        FBody->SetVisible(visible, true);
         if (visible)
             FBody->PerformRefreshStatements();
         FBody->Page()->Box->SetScrollBars();
@@ -589,7 +598,7 @@ void TUserFunctionHeader::BodyVisibleClick()
     const bool visible = chkBodyVisible->isChecked();
     if (FUserFunction && FUserFunction->Body()) {
         TMainBlock *body = FUserFunction->Body();
-        body->setVisible(visible && FUserFunction->Active());
+        body->SetVisible(visible && FUserFunction->Active(), true);
         body->Page()->Box->SetScrollBars();
     }
     cbBodyPage->setEnabled(visible);

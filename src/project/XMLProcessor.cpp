@@ -121,7 +121,7 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
     } catch (...) {
         for (TBlock *block : created) {
             if (TBranch *parentBranch = block->ParentBranch())
-                parentBranch->Remove(block);
+                parentBranch->Detach(block);
             delete block;
         }
         throw;
@@ -129,7 +129,7 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
     if (AError != errNone) {
         for (TBlock *block : created) {
             if (TBranch *parentBranch = block->ParentBranch())
-                parentBranch->Remove(block);
+                parentBranch->Detach(block);
             delete block;
         }
         return nullptr;

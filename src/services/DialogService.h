@@ -61,6 +61,15 @@ public:
     virtual bool PrintSetup(QPrinter &APrinter) = 0;
     virtual bool ChooseFont(QFont &AFont) = 0;
     virtual bool ChooseColor(QColor &AColor) = 0;
+    // A one-line input box with AValue as the default; false when cancelled (a service that
+    // cannot ask answers cancel).
+    virtual bool InputText(const QString &ACaption, const QString &APrompt, QString &AValue)
+    {
+        (void)ACaption;
+        (void)APrompt;
+        (void)AValue;
+        return false;
+    }
 };
 
 // The service that shows real Qt dialogs.

@@ -1,5 +1,6 @@
 #include "services/GraphicExport.h"
 
+#include "services/BandedPicture.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Interfaces.h"
@@ -129,6 +130,34 @@ QString SaveBitmap(const QImage &AImage, const QString &AFileName, TGraphicForma
     return writer.errorString();
 }
 
+QString SavePicture(IGraphicPainter &ASource, const QString &AFileName, TGraphicFormat AFormat,
+                    const QString &ATitle)
+{
+    switch (AFormat) {
+    case gfSVG:
+    case gfPDF:
+        return SaveVector(ASource, AFileName, AFormat, ATitle);
+    case gfPNG:
+        return BandedPicture::SavePNG(ASource, AFileName);
+    case gfBMP:
+        return BandedPicture::SaveBMP(ASource, AFileName);
+    default:
+        break;
+    }
+    const QSize size = ASource.GraphicSize();
+    if (static_cast<qint64>(size.width()) * size.height() > JpegPixelLimit)
+        return i18Manager ? i18Manager->GetFormattedString(QStringLiteral("PictureTooLarge"),
+                                                           {size.width(), size.height()})
+                          : QStringLiteral("picture too large");
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return Translate(QStringLiteral("Unknown"));
+    QPainter painter(&image);
+    ASource.PaintGraphic(painter);
+    painter.end();
+    return SaveBitmap(image, AFileName, AFormat);
+}
+
 } // namespace GraphicExport
 
 TError TInfra::ExportToFile(IExportable *AExport)
@@ -156,8 +185,8 @@ TError TInfra::ExportToFile(IExportable *AExport)
     QString failure;
     const QString title = request.FileName;
     auto *painter = dynamic_cast<IGraphicPainter *>(AExport);
-    if ((format == gfSVG || format == gfPDF) && painter) {
-        failure = GraphicExport::SaveVector(*painter, answer.FileName, format, title);
+    if (painter) {
+        failure = GraphicExport::SavePicture(*painter, answer.FileName, format, title);
     } else {
         QImage picture;
         AExport->ExportToGraphic(picture);

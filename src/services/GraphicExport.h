@@ -44,5 +44,12 @@ QString SaveVector(const QImage &AImage, const QString &AFileName, TGraphicForma
                    const QString &ATitle);
 // Saves a bitmap as BMP, PNG or JPEG; an empty text on success, otherwise the reason.
 QString SaveBitmap(const QImage &AImage, const QString &AFileName, TGraphicFormat AFormat);
+// The largest picture, in pixels, that is painted whole for a JPEG file (its writer takes the
+// whole image); PNG and BMP are written band by band at any size.
+constexpr qint64 JpegPixelLimit = 64LL * 1024 * 1024;
+// Saves the picture of a painter-capable object in any format: vector pictures as they are
+// painted, PNG and BMP band by band, JPEG whole up to JpegPixelLimit.
+QString SavePicture(IGraphicPainter &ASource, const QString &AFileName, TGraphicFormat AFormat,
+                    const QString &ATitle);
 
 } // namespace GraphicExport

@@ -129,6 +129,24 @@ public:
     // entry points above; part of the start-up step after the registry exists.
     static void InstallValidation();
 
+    // The link between statements and the code editor (editor/EditorLink.cpp).
+    // The code row of AEdit's statement in AObject's code, filled from ATemplate (or the
+    // object's block template, or "%s1").
+    static TChangeLine GetChangeLine(QObject *AObject, QObject *AEdit,
+                                     const QString &ATemplate = QString());
+    // The caret of a one-line edit (line 0) or of a memo.
+    static TCaretXY GetCaretPos(QObject *AEdit);
+    // The code editor is visible and updates itself automatically.
+    static bool ShouldUpdateEditor();
+    // Refreshes the code editor for AObject when it should update; marks the project changed.
+    static void UpdateCodeEditor(QObject *AObject = nullptr);
+    static QObject *GetLibObject();
+    // Starts a command line in a terminal window (or detached) in ADir, from its words, without
+    // a shell; false when it could not start.
+    static bool CreateDOSProcess(const QString &ACommand, const QString &ADir);
+    // The same from words already split: the first is the program, every other one argument.
+    static bool CreateDOSProcess(const QStringList &AWords, const QString &ADir);
+
     // The program's four-part version ("1.2.3.4").
     static QString AppVersion();
     static int CompareWithAppVersion(const QString &AVersion);
@@ -157,6 +175,8 @@ public:
     static TError ExportToFile(IExportable *AExport);
     // Printing of a picture over one or several pages (Printing.cpp).
     static bool IsPrinter();
+    // A printer from the current printer source.
+    static std::unique_ptr<QPrinter> CreatePrinter();
     static void PrintBitmap(const QImage &ABitmap);
     // Replaces how printers are found and made (tests print into PDF files); empty functions
     // bring back the installed printers.

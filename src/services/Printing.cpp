@@ -154,6 +154,11 @@ void TInfra::SetPrinterSource(std::function<bool()> AIsPrinter,
     PrinterFactorySlot() = std::move(ANewPrinter);
 }
 
+std::unique_ptr<QPrinter> TInfra::CreatePrinter()
+{
+    return NewPrinter();
+}
+
 bool TInfra::IsPrinter()
 {
     if (const auto &check = PrinterCheckSlot())

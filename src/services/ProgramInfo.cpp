@@ -31,7 +31,8 @@ QtMessageHandler previousHandler = nullptr;
 void quietHandler(QtMsgType AType, const QMessageLogContext &AContext, const QString &AMessage)
 {
     if (AType == QtWarningMsg &&
-        AMessage.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        (AMessage.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+         AMessage.startsWith(QLatin1String("This plugin does not support propagateSizeHints"))))
         return;
     if (previousHandler)
         previousHandler(AType, AContext, AMessage);

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -111,6 +113,16 @@ public:
             return false;
         AColor = chosen;
         return true;
+    }
+
+    bool InputText(const QString &ACaption, const QString &APrompt, QString &AValue) override
+    {
+        bool accepted = false;
+        const QString answer = QInputDialog::getText(QApplication::activeWindow(), ACaption,
+                                                     APrompt, QLineEdit::Normal, AValue, &accepted);
+        if (accepted)
+            AValue = answer;
+        return accepted;
     }
 
 private:

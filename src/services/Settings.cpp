@@ -177,9 +177,9 @@ TSettings::TSettings(const QStringList &AArguments)
     // The program's own name is never an option.
     const TCommandLine commandLine = ParseCommandLine(AArguments.mid(1));
     if (commandLine.SettingsFile.isEmpty())
-        FSettingsFile = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                    QStringLiteral("Tessaline"),
-                                                    QStringLiteral("Tessaline"));
+        FSettingsFile =
+            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                        QStringLiteral("Tessaline"), QStringLiteral("Tessaline"));
     else
         FSettingsFile = std::make_unique<QSettings>(commandLine.SettingsFile, QSettings::IniFormat);
 
@@ -206,8 +206,8 @@ QVariant TSettings::ReadValue(const QString &AKey, const QVariant &ADefault,
 void TSettings::WriteValue(const QString &AKey, const QVariant &AValue, const QString &ASection)
 {
     // Booleans are stored as 1 and 0 in both stores.
-    const QVariant stored = AValue.typeId() == QMetaType::Bool ? QVariant(AValue.toBool() ? 1 : 0)
-                                                               : AValue;
+    const QVariant stored =
+        AValue.typeId() == QMetaType::Bool ? QVariant(AValue.toBool() ? 1 : 0) : AValue;
     FSettingsFile->setValue(ASection + QLatin1Char('/') + AKey, stored);
 }
 
@@ -254,7 +254,8 @@ void TSettings::Load()
             table[i].Field);
     }
     for (int shape = 0; shape < ColorShapeCount; ++shape)
-        FShapeColors[shape] = ToInt(ReadValue(QString::fromLatin1(ShapeKeys[shape])), FShapeColors[shape]);
+        FShapeColors[shape] =
+            ToInt(ReadValue(QString::fromLatin1(ShapeKeys[shape])), FShapeColors[shape]);
 
     FPrintRect.Left = ToInt(ReadValue(QStringLiteral("PrintMarginLeft")), 5);
     FPrintRect.Top = ToInt(ReadValue(QStringLiteral("PrintMarginTop")), 5);

@@ -171,8 +171,9 @@ struct TCodeRange
 {
     int FirstRow = -1;
     int LastRow = -1;
+    // The object's code lies inside a collapsed fold range (its rows are hidden).
     bool IsFolded = false;
-    const QList<QString> *Lines = nullptr;
+    // First row of the collapsed fold range that hides the code or starts on one of its rows.
     int FoldRange = -1;
 };
 

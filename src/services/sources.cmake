@@ -8,8 +8,14 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Infrastructure.h services/Infrastructure.cpp
   services/DataTypeCombo.cpp
   services/GraphicExport.h services/GraphicExport.cpp
+  services/BandedPicture.h services/BandedPicture.cpp
+  services/PngStream.h services/PngStream.cpp
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
 )
+
+# PNG pictures are checksummed with zlib.
+find_package(ZLIB REQUIRED)
+list(APPEND TESSALINE_CORE_LIBRARIES ZLIB::ZLIB)

@@ -3,7 +3,33 @@
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace {
+
+// Delete, F10, F11 and F12 pressed in any of the program's windows go to the main window
+// first; it keeps them when it used them (a block was selected).
+class TBlockKeyForwarder final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress || !AWatched->isWidgetType())
+            return false;
+        const auto *keyEvent = static_cast<QKeyEvent *>(AEvent);
+        const int key = keyEvent->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_F10 && key != Qt::Key_F11 && key != Qt::Key_F12)
+            return false;
+        TMainForm *mainForm = GetMainForm();
+        if (!mainForm || !qobject_cast<TBaseForm *>(static_cast<QWidget *>(AWatched)->window()))
+            return false;
+        return mainForm->KeyDown(key, keyEvent->modifiers());
+    }
+};
 
 QList<TBaseForm *> &BaseForms()
 {
@@ -17,6 +43,11 @@ TBaseForm::TBaseForm(QWidget *AParent)
     : QMainWindow(AParent)
 {
     BaseForms().append(this);
+    static TBlockKeyForwarder *forwarder = nullptr;
+    if (!forwarder && qApp) {
+        forwarder = new TBlockKeyForwarder(qApp);
+        qApp->installEventFilter(forwarder);
+    }
 }
 
 TBaseForm::~TBaseForm()
@@ -57,4 +88,39 @@ QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
             return line.second;
     }
     return QString();
+}
+
+void TBaseForm::Show()
+{
+    setVisible(true);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (IsOverlapped()) {
+        raise();
+        activateWindow();
+    }
+}
+
+bool TBaseForm::IsOverlapped() const
+{
+    // Qt lists top-level windows without their stacking order: every other visible window
+    // that covers part of this one counts as lying above it.
+    const QRect area = frameGeometry();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || window->isMinimized())
+            continue;
+        if (window->frameGeometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+bool TBaseForm::RetrieveFocus(TFocusInfo &AInfo)
+{
+    Show();
+    QWidget *edit = AInfo.FocusEdit;
+    if (!edit || !isAncestorOf(edit) || !edit->isEnabled() || !edit->isVisible())
+        return false;
+    edit->setFocus();
+    return true;
 }

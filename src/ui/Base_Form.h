@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/Interfaces.h"
 #include "services/LocalizationManager.h"
 #include "services/Types.h"
 
@@ -9,8 +10,9 @@
 class QDomElement;
 
 // Base of every window of the program: takes its section of the translation file, saves and
-// restores its state with the project, and resets itself when the project closes.
-class TBaseForm : public QMainWindow, public ILocalizable
+// restores its state with the project, resets itself when the project closes, and passes the
+// block keys (Delete, F10, F11, F12) on to the main window.
+class TBaseForm : public QMainWindow, public ILocalizable, public IWithFocus
 {
     Q_OBJECT
 
@@ -26,6 +28,20 @@ public:
     virtual TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
     virtual void ExportToXML(QDomElement &ANode);
     virtual void ResetForm();
+
+    // Visible, restored when minimized, brought to the front when another window covers it.
+    void Show();
+    // Whether a visible top-level window stacked above this one overlaps it.
+    bool IsOverlapped() const;
+
+    // IWithFocus: the window shows and focuses the edit named by AInfo when it can.
+    bool RetrieveFocus(TFocusInfo &AInfo) override;
+    bool CanBeFocused() const override { return true; }
+    TColor GetFocusColor() const override { return clGreen; }
+    bool Remove(QTreeWidgetItem *) override { return false; }
+    bool CanRemove() const override { return false; }
+    bool IsBoldDesc() const override { return true; }
+    QString GetTreeNodeText(int) const override { return windowTitle(); }
 
 protected:
     // The value of AKey in a window section, empty when absent.

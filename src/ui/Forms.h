@@ -1,9 +1,12 @@
 #pragma once
 
+class TAboutForm;
 class TDataTypesForm;
 class TDeclarationsForm;
+class TEditorForm;
 class TFunctionsForm;
 class TMainForm;
+class TMemoEditorForm;
 
 // Creates the program's windows in their order and then applies the window texts of the
 // translation file; false when no texts could be loaded at all.
@@ -11,6 +14,9 @@ bool CreateApplicationForms();
 // Frees every window, the main window last.
 void DestroyApplicationForms();
 TMainForm *GetMainForm();
+TAboutForm *GetAboutForm();
 TDataTypesForm *GetDataTypesForm();
 TDeclarationsForm *GetDeclarationsForm();
 TFunctionsForm *GetFunctionsForm();
+TEditorForm *GetEditorForm();
+TMemoEditorForm *GetMemoEditorForm();

@@ -1,26 +1,243 @@
 #pragma once
 
+#include "services/Types.h"
+#include "flowchart/BlockTabSheet.h"
 #include "ui/Base_Form.h"
 
-class QTabWidget;
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
 
-// The main window: the flowchart pages, menus and the project commands.
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+class QStatusBar;
+class TBlock;
+class TBlockTabSheet;
+class THistoryMenu;
+struct TNativeFunction;
+
+// The main window: the flowchart pages, the main menu, the page, tab and statement-edit menus
+// and every editing command behind them, and the project life cycle.
+//
+// Files by responsibility: Main_Form.cpp (window, menus, keys, tool windows),
+// Main_Form_Project.cpp (new, open, save, close, print, errors), Main_Form_PageMenu.cpp (the
+// page menu's rules), Main_Form_Commands.cpp (the editing commands), Main_Form_Tabs.cpp (the
+// tab menu and tab dragging), Main_Form_Edits.cpp (the statement-edit menu).
 class TMainForm final : public TBaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget *AParent = nullptr);
+    enum TClockPos
+    {
+        cp12,
+        cp3,
+        cp6,
+        cp9
+    };
+    // The style bits of the Font > Style items, as fonts are stored.
+    enum TStyleBit
+    {
+        fsBold = 1,
+        fsItalic = 2,
+        fsUnderline = 4,
+        fsStrikeOut = 8
+    };
 
-    // The main window keeps its own caption ("Tessaline", or the project's file).
+    explicit TMainForm(QWidget *AParent = nullptr);
+    ~TMainForm() override;
+
+    // After the window texts were applied, flowcharts and statements follow the new language.
     void Localize(const TIniLines &AList) override;
     void ResetForm() override;
 
     // The flowchart pages.
     QTabWidget *PageControl() const { return pgcPages; }
+    QStatusBar *StatusBar() const { return stbStatusBar; }
+    THistoryMenu *HistoryMenu() const { return FHistoryMenu; }
+    // A menu item of any of the window's menus by its component name; null when unknown.
+    QAction *MenuItem(const QString &AName) const;
+    QMenu *PageMenu() const { return pmPages; }
+    QMenu *TabMenu() const { return pmTabs; }
+    QMenu *EditMenu() const { return pmEdits; }
+    QMenu *FuncMenu() const { return FInsertFuncMenu; }
 
     static inline const QString AppName = QStringLiteral("Tessaline");
 
+    // --- Menu construction, open to the windows and panes built later (a Build menu, say).
+    // A top-level menu named AName ("miBuild") before the top-level menu ABefore ("miOptions"),
+    // or last when ABefore names none.
+    QMenu *AddTopMenu(const QString &AName, const QString &AText,
+                      const QString &ABefore = QString());
+    // A menu item named AName with its text and shortcut; MenuItem finds it by name.
+    QAction *AddItem(QMenu *AMenu, const QString &AName, const QString &AText,
+                     const QKeySequence &AShortcut, std::function<void()> AHandler);
+    QMenu *AddSubMenu(QMenu *AMenu, const QString &AName, const QString &AText);
+
+    // --- Tool windows. An item toggles the window registered for it; an item with neither a
+    // window nor a handler stays disabled. The windows built later join with one call each.
+    void RegisterToolWindow(const QString &AItemName, QWidget *AWindow);
+    void RegisterCommand(const QString &AItemName, std::function<void()> AHandler);
+    bool HasHandler(const QString &AItemName) const;
+    // Shows a hidden registered window or hides a shown one.
+    void ToggleToolWindow(const QString &AItemName);
+
+    // --- Project life cycle (Main_Form_Project.cpp).
+    // 6 yes, 7 no, 2 cancel; 2 without a project.
+    int ConfirmSave();
+    QPoint GetMainBlockNextTopLeft();
+    TClockPos ClockPos() const { return FClockPos; }
+    void AcceptFile(const QString &AFilePath);
+    void SetChanged();
+    void UpdateTabsColor(TColor AColor);
+    void SetProjectMenu(bool AEnabled);
+    bool ConfirmProjectClose();
+    bool CloseProject();
+    bool StartProject();
+    // The file path of the caption; empty for a new project.
+    QString CurrentFilePath() const;
+
+    void miNewClick();
+    // An empty path asks with the open dialog; answers whether a project was opened.
+    bool OpenProject(const QString &AFilePath = QString());
+    void miSaveClick();
+    void miSaveAsClick();
+    void miCloseClick();
+    void miPrintClick();
+    void miExitClick();
+    void miAddMainClick();
+    void miUndoRemoveClick();
+    // Generate Code shows the code editor (never hides it): the command registered for
+    // "miGenerate" runs, else the window registered for it is shown or brought back.
+    void miGenerateClick();
+    void miAboutClick();
+    // The Project menu refines Add Main Program and Undo Remove each time it opens.
+    void miProjectPopup();
+
+    // An error nothing else handled: the error box, Save As for an open project, then reset.
+    void OnException(const QString &AMessage);
+    // The display check after the first show: a warning above 120 pixels per inch.
+    void CheckDisplayDensity(int APixelsPerInch);
+
+    // Delete, F10, F11 and F12 with a selected block; other keys scroll the active page.
+    // True when the key was used.
+    bool KeyDown(int AKey, Qt::KeyboardModifiers AShift);
+
+    // --- Page menu (Main_Form_PageMenu.cpp). APoint is in the target page's canvas.
+    void PopupPageMenu(QWidget *ATarget, const QPoint &AGlobalPos);
+    // Sets the target and point and decides which items are offered (as opening does).
+    void PreparePageMenu(QWidget *ATarget, const QPoint &APoint);
+    QWidget *PageMenuTarget() const { return FPageTarget; }
+    QPoint PageMenuPoint() const { return FPagePoint; }
+
+    // --- Editing commands (Main_Form_Commands.cpp); they act on the page menu's target.
+    void InsertBlockClick(TBlockType AKind);
+    void miPasteClick();
+    void miNewFlowchartClick();
+    void miNewFunctionClick();
+    void miCommentClick();
+    void miImportClick();
+    // AStyle: 0 clears every style, else the style bit to toggle.
+    void miStyleClick(int AStyle);
+    void miFontSizeClick(int ASize);
+    void miFrameClick();
+    void miFoldUnfoldClick();
+    void miUnfoldAllClick();
+    void miAddBranchClick();
+    void miInsertBranchClick();
+    void miRemoveBranchClick();
+    void miCutClick();
+    void miCopyClick();
+    void miPasteTextClick();
+    void miRemoveClick();
+    void miExportClick();
+    void miPrint2Click();
+    void miForOrderClick(bool ADescOrder);
+    void miMemoVScrollClick();
+    void miMemoHScrollClick();
+    void miMemoWordWrapClick();
+    void miMemoAlignRightClick();
+    void miMemoEditClick();
+    void miIsHeaderClick();
+    // The insertion command the blocks call (a toolbox click or a drop): AKind at ATarget's
+    // insertion point; blUnknown pastes the copy store.
+    void InsertAtArrow(TBlock *ATarget, TBlockType AKind);
+
+    // --- Tabs (Main_Form_Tabs.cpp).
+    void PopupTabMenu(int ATabIndex, const QPoint &AGlobalPos);
+    void PrepareTabMenu(TBlockTabSheet *APage);
+    TBlockTabSheet *TabMenuTarget() const { return FTabTarget; }
+    void miAddPageClick();
+    void miRemovePageClick();
+    void miRenamePageClick();
+    // Swaps the positions of two pages (a tab dropped on another).
+    void SwapPages(int AFrom, int ATo);
+
+    // --- Statement-edit menu (Main_Form_Edits.cpp).
+    void PopupEditMenu(QLineEdit *AEdit, const QPoint &AGlobalPos);
+    void PrepareEditMenu(QLineEdit *AEdit);
+    int BuildFuncMenu();
+    void FuncMenuClick(QAction *AEntry);
+
+protected:
+    void closeEvent(QCloseEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
 private:
+    void CreateMainMenu();
+    void CreatePageMenu();
+    void CreateTabMenu();
+    void CreateEditMenu();
+    void InstallHooks();
+    void SetItem(const QString &AName, bool AVisible, bool AEnabled);
+    void SetVisible(const QString &AName, bool AVisible);
+    void SetEnabled(const QString &AName, bool AEnabled);
+    void SetChecked(const QString &AName, bool AChecked);
+    // The page menu's target as a block or comment; null otherwise.
+    TBlock *TargetBlock() const;
+    class TComment *TargetComment() const;
+    // The memo a target offers: a block's, or a comment itself; null when none.
+    static class TMemoEx *MemoOf(QWidget *ATarget);
+    TBlockTabSheet *TargetPage() const;
+    // The block's arrow highlighting goes when the page menu has closed.
+    void PageMenuClosed();
+    bool TabBarEvent(QEvent *AEvent);
+    // A main block at APoint on APage, wrapped in a function without header.
+    TBlock *NewMainBlock(TBlockTabSheet *APage, const QPoint &APoint);
+
     QTabWidget *pgcPages;
+    QStatusBar *stbStatusBar;
+    QMenuBar *mmMainMenu;
+    QMenu *pmPages;
+    QMenu *pmTabs;
+    QMenu *pmEdits;
+    QMenu *FReopenMenu = nullptr;
+    QMenu *FInsertFuncMenu = nullptr;
+    THistoryMenu *FHistoryMenu = nullptr;
+    TClockPos FClockPos = cp12;
+    QHash<QString, QAction *> FItems;
+    QHash<QString, QPointer<QWidget>> FToolWindows;
+    QHash<QString, std::function<void()>> FCommands;
+    QPointer<QWidget> FPageTarget;
+    QPoint FPagePoint;
+    QPointer<TBlockTabSheet> FTabTarget;
+    QPointer<QLineEdit> FEditTarget;
+    bool FProjectMenuEnabled = false;
+    bool FShownOnce = false;
+    bool FInException = false;
+    // Tab dragging: the pressed tab and where the press was.
+    int FDragTab = -1;
+    QPoint FDragStart;
+    bool FDragging = false;
 };
+
+// The first page other than APage whose caption equals ACaption without regard to case and
+// accelerator marks; none when there is none or APage is none.
+TBlockTabSheet *FindDuplicatedPage(const TBlockTabSheet *APage, const QString &ACaption);

@@ -34,6 +34,14 @@ struct TNativeTypeInfo
     QString Lib;
 };
 
+// A standard routine of a language, as the checks see it.
+struct TNativeFunctionInfo
+{
+    QString Name;
+    // Argument kinds and result (see NativeRoutines.h); empty when the definition gives none.
+    QString Signature;
+};
+
 // One row of a variable list (the global list or a function's local list).
 struct TVarDeclInfo
 {
@@ -100,6 +108,9 @@ public:
     // in definition order; null when there is no such definition. Valid until the languages
     // change.
     virtual const QList<TNativeTypeInfo> *NativeDataTypes(const QString &ALangName) const = 0;
+    // Native functions of the definition named ALangName, in definition order; null when there
+    // is no such definition. Valid until the languages change.
+    virtual const QList<TNativeFunctionInfo> *NativeFunctions(const QString &ALangName) const = 0;
     // The current language's constant-typing hook (the template language's when it has none).
     virtual int GetConstantType(const QString &AValue) const = 0;
     // The current language's pointer-name hook (the template language's when it has none).

@@ -24,6 +24,7 @@ bool IsPascalPointerName(const QString &AName)
 
 TMemoryIdentSource::TMemoryIdentSource()
     : FNatives(PascalNativeTypes())
+    , FNativeFunctions(PascalNativeFunctions())
 {
     Rebuild();
 }
@@ -37,6 +38,59 @@ QList<TNativeTypeInfo> TMemoryIdentSource::PascalNativeTypes()
         Native("^real", tpPtr, "real"), Native("^string", tpPtr, "string"),
         Native("text", tpOther),        Native("longint", tpInt),
         Native("double", tpReal),
+    };
+}
+
+QList<TNativeFunctionInfo> TMemoryIdentSource::PascalNativeFunctions()
+{
+    return {
+        {QStringLiteral("abs"), QStringLiteral("number: same")},
+        {QStringLiteral("sin"), QStringLiteral("number: real")},
+        {QStringLiteral("cos"), QStringLiteral("number: real")},
+        {QStringLiteral("tan"), QStringLiteral("number: real")},
+        {QStringLiteral("cotan"), QStringLiteral("number: real")},
+        {QStringLiteral("sqr"), QStringLiteral("number: same")},
+        {QStringLiteral("sqrt"), QStringLiteral("number: real")},
+        {QStringLiteral("exp"), QStringLiteral("number: real")},
+        {QStringLiteral("ln"), QStringLiteral("number: real")},
+        {QStringLiteral("trunc"), QStringLiteral("number: integer")},
+        {QStringLiteral("round"), QStringLiteral("number: integer")},
+        {QStringLiteral("frac"), QStringLiteral("number: real")},
+        {QStringLiteral("int"), QStringLiteral("number: real")},
+        {QStringLiteral("odd"), QStringLiteral("integer: boolean")},
+        {QStringLiteral("inc"), QStringLiteral("var ordinal, integer?:")},
+        {QStringLiteral("dec"), QStringLiteral("var ordinal, integer?:")},
+        {QStringLiteral("pred"), QStringLiteral("ordinal: same")},
+        {QStringLiteral("succ"), QStringLiteral("ordinal: same")},
+        {QStringLiteral("upcase"), QStringLiteral("char: char | string: string")},
+        {QStringLiteral("lowercase"), QStringLiteral("char: char | string: string")},
+        {QStringLiteral("copy"), QStringLiteral("string, integer, integer?: string")},
+        {QStringLiteral("pos"), QStringLiteral("string, string: integer")},
+        {QStringLiteral("delete"), QStringLiteral("var string, integer, integer:")},
+        {QStringLiteral("insert"), QStringLiteral("string, var string, integer:")},
+        {QStringLiteral("concat"), QStringLiteral("string, string...: string")},
+        {QStringLiteral("str"), QStringLiteral("number, var string:")},
+        {QStringLiteral("val"), QStringLiteral("string, var number, var integer:")},
+        {QStringLiteral("randomize"), QStringLiteral(":")},
+        {QStringLiteral("pi"), QStringLiteral(": real")},
+        {QStringLiteral("random"), QStringLiteral(": real | integer: integer")},
+        {QStringLiteral("length"), QStringLiteral("sized: integer")},
+        {QStringLiteral("ord"), QStringLiteral("ordinal: integer")},
+        {QStringLiteral("chr"), QStringLiteral("integer: char")},
+        {QStringLiteral("setlength"), QStringLiteral("var dynamic, integer:")},
+        {QStringLiteral("new"), QStringLiteral("")},
+        {QStringLiteral("dispose"), QStringLiteral("")},
+        {QStringLiteral("assign"), QStringLiteral("var text, string:")},
+        {QStringLiteral("reset"), QStringLiteral("var text:")},
+        {QStringLiteral("rewrite"), QStringLiteral("var text:")},
+        {QStringLiteral("append"), QStringLiteral("var text:")},
+        {QStringLiteral("close"), QStringLiteral("var text:")},
+        {QStringLiteral("eof"), QStringLiteral("var text?: boolean")},
+        {QStringLiteral("eoln"), QStringLiteral("var text?: boolean")},
+        {QStringLiteral("readln"), QStringLiteral("")},
+        {QStringLiteral("read"), QStringLiteral("")},
+        {QStringLiteral("writeln"), QStringLiteral("")},
+        {QStringLiteral("write"), QStringLiteral("")},
     };
 }
 
@@ -136,6 +190,12 @@ bool TMemoryIdentSource::Same(const QString &AStr1, const QString &AStr2) const
 const QList<TNativeTypeInfo> *TMemoryIdentSource::NativeDataTypes(const QString &ALangName) const
 {
     return ALangName.compare(FLangName, Qt::CaseInsensitive) == 0 ? &FNatives : nullptr;
+}
+
+const QList<TNativeFunctionInfo> *
+TMemoryIdentSource::NativeFunctions(const QString &ALangName) const
+{
+    return ALangName.compare(FLangName, Qt::CaseInsensitive) == 0 ? &FNativeFunctions : nullptr;
 }
 
 int TMemoryIdentSource::TypeId(const QString &AName) const

@@ -23,6 +23,8 @@ public:
     // "integer", "real", "string", "boolean", "char", "^integer", "^real", "^string", "text",
     // then "longint" (integer) and "double" (real).
     static QList<TNativeTypeInfo> PascalNativeTypes();
+    // The native functions of the shipped Pascal definition, with their signatures.
+    static QList<TNativeFunctionInfo> PascalNativeFunctions();
     // Dimensions of a size text: -1 when invalid, 0 for "1", else the number of "[...]" pairs.
     static int SizeDimensionCount(const QString &ASize, bool AAllowUnbounded = true);
 
@@ -52,6 +54,7 @@ public:
     QString CurrentLangName() const override { return FLangName; }
     bool CaseSensitiveSyntax() const override { return FCaseSensitive; }
     const QList<TNativeTypeInfo> *NativeDataTypes(const QString &ALangName) const override;
+    const QList<TNativeFunctionInfo> *NativeFunctions(const QString &ALangName) const override;
     int GetConstantType(const QString &AValue) const override;
     QString GetPointerTypeName(const QString &ATypeName) const override;
     std::optional<QString> GetLangOriginalType(const QString &ATypeName) const override;
@@ -89,6 +92,7 @@ private:
 
     QString FLangName = QStringLiteral("Pascal");
     QList<TNativeTypeInfo> FNatives;
+    QList<TNativeFunctionInfo> FNativeFunctions;
     bool FCaseSensitive = false;
     bool FCompatibilityHook = true;
     bool FProjectOpen = true;

@@ -2,6 +2,7 @@
 
 #include "services/LocalizationManager.h"
 #include "validation/IdentSource.h"
+#include "validation/TeachingRules.h"
 
 #include <algorithm>
 
@@ -48,13 +49,22 @@ void TParseContext::Reset(TYYMode AMode)
     yyflag = yyfnone;
     SyntaxErrors = 0;
     LastParserError.clear();
-    FLiteralLength = 0;
     FTexts.clear();
     FArgLists.clear();
     FIdents.clear();
-    // The Pascal ids only change with the source that answers them.
+    // The Pascal ids and routines only change with the source that answers them.
     if (FBaseGeneration != IdentSourceGeneration()) {
         FBase = TPascalBaseTypes::Lookup();
+        FRoutines.clear();
+        const IIdentSource *source = GetIdentSource();
+        const QList<TNativeFunctionInfo> *functions =
+            source ? source->NativeFunctions(QStringLiteral("Pascal")) : nullptr;
+        for (const TNativeFunctionInfo &function :
+             functions ? *functions : QList<TNativeFunctionInfo>()) {
+            TRoutine routine{function.Name, ParseRoutineSignature(function.Signature)};
+            if (!routine.Overloads.isEmpty())
+                FRoutines.insert(function.Name.toLower(), routine);
+        }
         FBaseGeneration = IdentSourceGeneration();
     }
 }
@@ -113,13 +123,13 @@ TParseContext::TCachedIdent &TParseContext::Cached(const QString &AName)
         if (entry.Name == AName)
             return entry;
     }
-    FIdents.push_back(TCachedIdent{AName, false, TIdentInfo(), -1});
+    FIdents.push_back(TCachedIdent{AName, false, TIdentInfo()});
     return FIdents.back();
 }
 
-const TIdentInfo &TParseContext::Info(const TYYValue &AName)
+const TIdentInfo &TParseContext::Info(int ATextIndex)
 {
-    TCachedIdent &entry = Cached(Text(AName.yyString));
+    TCachedIdent &entry = Cached(Text(ATextIndex));
     if (!entry.HasInfo) {
         entry.Info = H::GetIdentInfo(entry.Name);
         entry.HasInfo = true;
@@ -127,24 +137,151 @@ const TIdentInfo &TParseContext::Info(const TYYValue &AName)
     return entry.Info;
 }
 
-bool TParseContext::Declared(const TYYValue &AName)
-{
-    TCachedIdent &entry = Cached(Text(AName.yyString));
-    if (entry.Declared < 0)
-        entry.Declared = H::IsDeclared(entry.Name) ? 1 : 0;
-    return entry.Declared == 1;
-}
-
 void TParseContext::Fail(const char *AKey, const QVariantList &AArgs)
 {
+    if (Failed())
+        return;
     yyerrmsg = Localized(AKey, AArgs);
-    yyflag = yyfabort;
+    yyflag = yyferror;
 }
 
 void TParseContext::Reject()
 {
+    if (Failed())
+        return;
     yyerrmsg = GenericMessage(yymode);
-    yyflag = yyfabort;
+    yyflag = yyferror;
+}
+
+void TParseContext::SyntaxError()
+{
+    yyerrmsg = GenericMessage(yymode);
+    yyflag = yyferror;
+}
+
+// ---- type rules ------------------------------------------------------------------------------
+
+namespace {
+
+int Dims(int AType)
+{
+    return AType >= 100 ? H::DecodeArrayDimension(AType) : 0;
+}
+
+int Base(int AType)
+{
+    return AType >= 100 ? H::DecodeArrayType(AType) : AType;
+}
+
+} // namespace
+
+bool TParseContext::IsCharLike(int AType) const
+{
+    return AType >= 0 && (AType == FBase.Char || H::IsStringType(AType));
+}
+
+bool TParseContext::IsOrdinal(int AType) const
+{
+    return AType >= 0 && AType < 100 &&
+           (H::IsIntegerType(AType) || AType == FBase.Char || H::IsBoolType(AType) ||
+            H::IsEnumType(AType));
+}
+
+int TParseContext::UserDimensions(int AType) const
+{
+    if (!H::IsArrayType(AType))
+        return 0;
+    const IIdentSource *source = GetIdentSource();
+    const std::optional<TUserTypeInfo> type =
+        source ? source->FindUserDataType(TypeName(AType)) : std::nullopt;
+    return type ? type->DimensionCount : 0;
+}
+
+// May a value of type AValue be stored in a place of type APlace: the same type (whole arrays
+// and records included), or one of the conversions of the general rules.
+bool TParseContext::Assignable(int APlace, int AValue) const
+{
+    if (APlace < 0 || (AValue < 0 && AValue != -2))
+        return APlace == AValue && APlace != -2 && APlace != -3;
+    if (APlace == AValue)
+        return true;
+    if (Dims(APlace) > 0 || Dims(AValue) > 0 || AValue == -2)
+        return false;
+    if (AValue == 99)
+        return H::IsPointerType(APlace);
+    if (H::IsPointerType(APlace) && H::IsPointerType(AValue))
+        return H::GetOriginalType(APlace) == H::GetOriginalType(AValue);
+    return H::AreTypesCompatible(APlace, AValue);
+}
+
+// ---- statements -----------------------------------------------------------------------------
+
+namespace {
+
+// Counts and kinds of a statement list, in the Flags of its value.
+enum TItemListFlags
+{
+    ilItems = 0xFF,        // number of items, empty ones included
+    ilNonEmpty = 0xFF00,   // number of items that are not empty (times 0x100)
+    ilAssign = 0x10000,    // an assignment
+    ilJump = 0x20000,      // break, continue or exit
+    ilOtherExpr = 0x40000, // an expression that is not a call
+    ilCall = 0x80000,      // a call
+};
+
+} // namespace
+
+TYYValue TParseContext::ExprItem(const TYYValue &AExpr) const
+{
+    TYYValue item = AExpr;
+    item.Args = 2;
+    return item;
+}
+
+TYYValue TParseContext::ItemFirst(const TYYValue &AItem) const
+{
+    // The list keeps its first item's expression, for a statement of one expression.
+    TYYValue list = AItem;
+    const int kind = AItem.Args == 2 ? 2 : AItem.yyInteger;
+    list.Args = kind;
+    int flags = 1;
+    if (kind != 0)
+        flags += 0x100;
+    if (kind == 1)
+        flags |= ilAssign;
+    if (kind == 3)
+        flags |= ilJump;
+    if (kind == 2)
+        flags |= (AItem.Flags & yfCall) ? ilCall : ilOtherExpr;
+    list.Flags = flags | ((AItem.Flags & yfCall) ? 0x1000000 : 0);
+    if (kind == 2) {
+        list.Flags |= 0x2000000;
+        // The expression's own flags travel in Value's upper half.
+        list.Value = AItem.Value;
+        list.yyString = AItem.Flags;
+    }
+    return list;
+}
+
+TYYValue TParseContext::ItemNext(const TYYValue &AList, const TYYValue &AItem) const
+{
+    const TYYValue next = ItemFirst(AItem);
+    TYYValue list = AList;
+    const int count = (AList.Flags & ilItems) + 1;
+    const int nonEmpty = ((AList.Flags & ilNonEmpty) >> 8) + ((next.Flags & ilNonEmpty) >> 8);
+    list.Flags = (AList.Flags & ~(ilItems | ilNonEmpty)) |
+                 (next.Flags & (ilAssign | ilJump | ilOtherExpr | ilCall)) | qMin(count, 0xFF) |
+                 (qMin(nonEmpty, 0xFF) << 8);
+    // A later lone expression replaces an empty first item.
+    if ((AList.Flags & ilNonEmpty) == 0 && (next.Flags & ilNonEmpty) != 0) {
+        list.yyInteger = next.yyInteger;
+        list.IsConst = next.IsConst;
+        list.Value = next.Value;
+        list.yyString = next.yyString;
+        list.Args = next.Args;
+        list.Flags = (list.Flags & ~0x3000000) | (next.Flags & 0x3000000);
+    }
+    return list;
 }
 
 void TParseContext::CheckMode(std::initializer_list<TYYMode> AAllowed)
@@ -153,162 +290,432 @@ void TParseContext::CheckMode(std::initializer_list<TYYMode> AAllowed)
         Reject();
 }
 
-void TParseContext::BreakStmt()
+void TParseContext::Statement(const TYYValue &AItems)
+{
+    const int count = AItems.Flags & ilItems;
+    const int nonEmpty = (AItems.Flags & ilNonEmpty) >> 8;
+    const bool loneExpr = count == 1 && nonEmpty == 1 && (AItems.Flags & 0x2000000);
+    if (loneExpr && yymode != yymAssign && yymode != yymFuncCall) {
+        TYYValue expr = AItems;
+        expr.Flags = AItems.yyString;
+        expr.yyString = -1;
+        SingleExpr(expr);
+        return;
+    }
+    switch (yymode) {
+    case yymAssign:
+        // Assignments and calls; an expression that does nothing is no statement.
+        if (AItems.Flags & (ilJump | ilOtherExpr))
+            Reject();
+        return;
+    case yymFuncCall:
+        if (AItems.Flags & ilOtherExpr)
+            Reject();
+        else if (nonEmpty > 1 || (AItems.Flags & ilAssign))
+            Fail(TeachingKey(trOneCallPerBlock));
+        else if (nonEmpty == 0)
+            Reject();
+        return;
+    default:
+        Reject();
+        return;
+    }
+}
+
+TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
+{
+    TYYValue item = EmptyItem();
+    item.yyInteger = 1;
+    if (APlace.Flags & yfCall) {
+        Reject();
+        return item;
+    }
+    const QString name = Text(APlace.yyString);
+    if (APlace.Flags & yfPlain) {
+        const TIdentInfo &info = Info(APlace.yyString);
+        if (info.IdentType == 3) {
+            Fail("BadConstOp", {name});
+            return item;
+        }
+        if (info.FType == FBase.Text) {
+            Fail("BadVarOper", {name});
+            return item;
+        }
+        if (info.IdentType == 5) {
+            Fail("BadEnumOper", {name});
+            return item;
+        }
+    }
+    if (!Assignable(APlace.yyInteger, AExpr.yyInteger)) {
+        const QString placeType = (APlace.Flags & yfDerefPlain)
+                                      ? Info(APlace.yyString).FTypeAsString
+                                      : TypeName(APlace.yyInteger);
+        Fail("IncTypes", {placeType, TypeName(AExpr.yyInteger)});
+    }
+    return item;
+}
+
+TYYValue TParseContext::BreakStmt()
 {
     if (!H::IsInLoop())
         Fail("BreakErr");
+    return JumpItem();
 }
 
-void TParseContext::ContinueStmt()
+TYYValue TParseContext::ContinueStmt()
 {
     if (!H::IsInLoop())
         Fail("ContErr");
+    return JumpItem();
 }
 
-void TParseContext::AssignVar(const TYYValue &AVar, const TYYValue &AExpr)
+TYYValue TParseContext::PointerProc(const TYYValue &AArg, const char *AFunction)
 {
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    if (info.IdentType == 3)
-        Fail("BadConstOp", {name});
-    else if (info.FType == FBase.Text)
-        Fail("BadVarOper", {name});
-    else if (info.IdentType == 5)
-        Fail("BadEnumOper", {name});
-    else if (!H::AreTypesCompatible(info.FType, AExpr.yyInteger))
-        Fail("IncTypes", {info.FTypeAsString, TypeName(AExpr.yyInteger)});
+    if (!H::IsPointerType(AArg.yyInteger) || !(AArg.Flags & yfVariable))
+        Fail("BadFuncParmU", {Latin(AFunction)});
+    TYYValue item = EmptyItem();
+    item.yyInteger = 2;
+    item.Args = 2;
+    item.Flags = yfCall;
+    return item;
 }
 
-void TParseContext::AssignDeref(const TYYValue &AVar, const TYYValue &AExpr)
+// ---- expressions standing alone ---------------------------------------------------------------
+
+void TParseContext::SingleExpr(const TYYValue &AExpr)
 {
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    if (info.IdentType == 3) {
-        Fail("BadConstOp", {name});
-    } else if (info.FIsPointer) {
-        if (!H::AreTypesCompatible(info.FTypeOriginal, AExpr.yyInteger))
-            Fail("IncTypes", {info.FTypeAsString, TypeName(AExpr.yyInteger)});
-    } else {
-        Fail("NotPtrType", {name});
+    const int type = AExpr.yyInteger;
+    switch (yymode) {
+    case yymCondition:
+        if (!H::IsBoolType(type))
+            Fail("IncTypes", {QStringLiteral("boolean"), TypeName(type)});
+        return;
+    case yymVarSize:
+        if (!AExpr.IsConst)
+            Fail("NotConst");
+        else if (!H::IsIntegerType(type))
+            Reject();
+        return;
+    case yymReturn: {
+        const int returnType = H::GetUserFunctionType();
+        if (!Assignable(returnType, type))
+            Fail("IncTypes", {TypeName(type), TypeName(returnType)});
+        return;
+    }
+    case yymFor: {
+        const int forType = H::GetForVarType();
+        if (!IsOrdinal(type) || !Assignable(forType, type))
+            Fail("IncTypes", {TypeName(forType), TypeName(type)});
+        return;
+    }
+    case yymCase:
+        if (!IsOrdinal(type))
+            Fail("IncTypes", {TypeName(type), QStringLiteral("integer")});
+        return;
+    case yymCaseValue:
+        if (H::IsDuplicatedCase()) {
+            Fail("DupCaseVal");
+            return;
+        }
+        CaseValue(AExpr);
+        return;
+    default:
+        Reject();
+        return;
     }
 }
 
-void TParseContext::AssignPart(const TYYValue &APart, const TYYValue &AExpr)
+void TParseContext::CaseValue(const TYYValue &AExpr)
 {
-    if (!H::AreTypesCompatible(APart.yyInteger, AExpr.yyInteger))
-        Fail("IncTypes", {TypeName(APart.yyInteger), TypeName(AExpr.yyInteger)});
+    const int type = AExpr.yyInteger;
+    if (!IsOrdinal(type)) {
+        Fail("IncTypes", {TypeName(type), QStringLiteral("integer")});
+        return;
+    }
+    if (!AExpr.IsConst) {
+        Fail("NotConst");
+        return;
+    }
+    const int caseType = H::GetCaseVarType();
+    if (type != caseType && !(H::IsIntegerType(type) && H::IsIntegerType(caseType)))
+        Fail("IncTypes", {TypeName(caseType), TypeName(type)});
 }
 
-void TParseContext::AssignCondition(const TYYValue &AVar)
+TYYValue TParseContext::ValueSingle(const TYYValue &AExpr)
 {
-    const TIdentInfo &info = Info(AVar);
-    if (info.IdentType == 3)
-        Fail("BadConstOp", {Text(AVar.yyString)});
-    else if (info.FType != FBase.Boolean)
-        Fail("IncTypes", {info.FTypeAsString, QStringLiteral("boolean")});
+    if (yymode == yymCaseValue)
+        CaseValue(AExpr);
+    TYYValue list = AExpr;
+    list.Args = 1;
+    return list;
 }
 
-void TParseContext::InputVar(const TYYValue &AVar)
+TYYValue TParseContext::ValueRange(const TYYValue &ALow, const TYYValue &AHigh)
 {
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    // A whole array is not read at once, whether its dimensions come from its size or its type.
-    if (info.IdentType == 3)
-        Fail("BadConstOp", {name});
-    else if (info.FType == FBase.Boolean || info.FIsPointer || info.FIsRecord ||
-             info.DimensCount > 0)
-        Fail("BadInOper", {name});
+    if (yymode == yymCaseValue) {
+        CaseValue(ALow);
+        if (!Failed())
+            CaseValue(AHigh);
+        if (!Failed() && (ALow.Flags & yfValue) && (AHigh.Flags & yfValue) &&
+            ALow.Value > AHigh.Value)
+            Fail("CaseRangeOrder");
+    }
+    TYYValue list = ALow;
+    list.Args = 1;
+    return list;
 }
 
-void TParseContext::InputDeref(const TYYValue &AVar)
+TYYValue TParseContext::ValueNext(const TYYValue &AList, const TYYValue &)
 {
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    if (info.IdentType == 3) {
+    if (yymode == yymVarSize)
+        Fail("SizeList");
+    TYYValue list = AList;
+    list.Args = AList.Args + 1;
+    return list;
+}
+
+void TParseContext::ValueList(const TYYValue &)
+{
+    if (yymode != yymCaseValue && yymode != yymVarSize) {
+        Reject();
+        return;
+    }
+    if (yymode == yymVarSize) {
+        Fail("SizeList");
+        return;
+    }
+    if (H::IsDuplicatedCase())
+        Fail("DupCaseVal");
+}
+
+// ---- input and output -------------------------------------------------------------------------
+
+void TParseContext::InputItem(const TYYValue &APlace)
+{
+    const int type = APlace.yyInteger;
+    const bool plain = APlace.Flags & yfPlain;
+    const QString name = plain ? Text(APlace.yyString) : QString();
+    if (plain && Info(APlace.yyString).IdentType == 3) {
         Fail("BadConstOp", {name});
         return;
     }
-    if (info.FIsPointer && info.DimensCount > 0)
+    if (!(APlace.Flags & yfVariable)) {
+        Reject();
+        return;
+    }
+    const bool readable =
+        type >= 0 && Dims(type) == 0 &&
+        (H::IsNumericType(type) || IsCharLike(type) || H::IsEnumType(type) || type == FBase.Text);
+    if (!readable)
         Fail("BadInOper", {name});
-    if (!info.FIsPointer)
-        Fail("NotPtrType", {name});
 }
 
-void TParseContext::InputElem(const TYYValue &AElem)
+TYYValue TParseContext::OutputItem(const TYYValue &AExpr)
 {
-    const int type = AElem.yyInteger;
-    if (type == FBase.Boolean || H::IsPointerType(type) || H::IsRecordType(type))
-        Fail("BadInOper", {QString()});
+    const int type = AExpr.yyInteger;
+    if (type < 0 || Dims(type) > 0 || H::IsPointerType(type) || H::IsRecordType(type) ||
+        H::IsArrayType(type) || type == 99)
+        Fail("BadOutput");
+    TYYValue item = Computed(type);
+    return item;
+}
+
+TYYValue TParseContext::OutputWidth(const TYYValue &AItem, const TYYValue &AWidth)
+{
+    TYYValue item = AItem;
+    if (AItem.Flags & yfDecimals) {
+        Reject();
+        return item;
+    }
+    if (!H::IsIntegerType(AWidth.yyInteger)) {
+        Fail("BadFuncParm", {TypeName(AWidth.yyInteger), QStringLiteral("Writeln")});
+        return item;
+    }
+    if (AItem.Flags & yfWidth) {
+        if (!H::IsRealType(AItem.yyInteger))
+            Fail("DecimalsReal", {TypeName(AItem.yyInteger)});
+        item.Flags |= yfDecimals;
+    }
+    item.Flags |= yfWidth;
+    return item;
+}
+
+TYYValue TParseContext::OutputList(const TYYValue &AItem, const TYYValue &ARest)
+{
+    if (ARest.yyInteger == FBase.Text)
+        Fail("BadOutput");
+    return Computed(AItem.yyInteger);
+}
+
+// ---- operands ---------------------------------------------------------------------------------
+
+TYYValue TParseContext::IntLiteral(const TYYValue &AToken) const
+{
+    TYYValue result = Constant(FBase.Integer);
+    result.Flags = yfValue;
+    result.Value = AToken.yyInteger;
+    return result;
 }
 
 TYYValue TParseContext::StringLiteral(const TYYValue &AToken)
 {
-    FLiteralLength = static_cast<int>(Text(AToken.yyString).size()) - 2;
-    return Constant(FLiteralLength == 1 ? FBase.Char : FBase.String);
-}
-
-TYYValue TParseContext::VarExpr(const TYYValue &AVar)
-{
-    const TIdentInfo &info = Info(AVar);
-    TYYValue result = Computed(H::EncodeArrayType(info.FType, info.DimensCount));
-    result.IsConst = info.IdentType == 3 ? 1 : 0;
+    // Quoted parts (a doubled quote is one character) and "#65" codes.
+    const QString &text = Text(AToken.yyString);
+    int length = 0;
+    int firstCode = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == QLatin1Char('\'')) {
+                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
+                        if (length++ == 0)
+                            firstCode = '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                if (length++ == 0)
+                    firstCode = text[i].unicode();
+                ++i;
+            }
+        } else {
+            // "#" and a decimal or "$" hexadecimal code.
+            ++i;
+            const bool hex = i < text.size() && text[i] == QLatin1Char('$');
+            if (hex)
+                ++i;
+            const qsizetype start = i;
+            while (i < text.size() && text[i] != QLatin1Char('#') && text[i] != QLatin1Char('\''))
+                ++i;
+            if (length++ == 0)
+                firstCode = text.mid(start, i - start).toInt(nullptr, hex ? 16 : 10);
+        }
+    }
+    TYYValue result = Constant(length == 1 ? FBase.Char : FBase.String);
+    if (length == 1) {
+        result.Flags = yfValue;
+        result.Value = firstCode;
+    }
     return result;
 }
 
-TYYValue TParseContext::DerefExpr(const TYYValue &AVar)
+TYYValue TParseContext::DesignatorExpr(const TYYValue &APlace)
 {
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    if (info.IdentType == 3) {
-        Fail("BadConstOp", {name});
-    } else if (info.FIsPointer) {
-        if (info.DimensCount >= 1)
-            Fail("BadPtrArray", {name});
-    } else {
-        Fail("NotPtrType", {name});
+    TYYValue result = APlace;
+    result.yyString = -1;
+    result.Flags &= yfValue | yfCall | yfVariable | yfDynamic;
+    if (APlace.Flags & yfPlain)
+        result.Flags |= APlace.Flags & yfPlain;
+    return result;
+}
+
+TYYValue TParseContext::AddressOf(const TYYValue &APlace)
+{
+    if ((APlace.Flags & yfPlain) && Info(APlace.yyString).IdentType == 3) {
+        Fail("BadConstOp", {Text(APlace.yyString)});
+        return Computed(-3);
     }
-    return Computed(info.FTypeOriginal);
+    if (!(APlace.Flags & yfVariable)) {
+        Reject();
+        return Computed(-3);
+    }
+    return Computed(H::GetPointerType(APlace.yyInteger));
 }
 
-TYYValue TParseContext::AddressOfVar(const TYYValue &AVar)
+TYYValue TParseContext::Bracketed(const TYYValue &AExpr) const
 {
-    const TIdentInfo &info = Info(AVar);
-    if (info.IdentType == 3)
-        Fail("BadConstOp", {Text(AVar.yyString)});
-    return Computed(info.FTypePointer);
+    TYYValue result = AExpr;
+    result.Flags &= ~(yfCompare | yfCall | yfPlain | yfVariable | yfBool);
+    return result;
 }
 
-TYYValue TParseContext::AddressOfPart(const TYYValue &APart)
-{
-    return Computed(H::GetPointerType(APart.yyInteger));
-}
+// ---- operators --------------------------------------------------------------------------------
 
-TYYValue TParseContext::Negate(const TYYValue &AExpr)
+TYYValue TParseContext::Negate(const TYYValue &AExpr, const char *AOperator)
 {
     if (!H::IsNumericType(AExpr.yyInteger))
-        Fail("BadOperArg", {TypeName(AExpr.yyInteger), QStringLiteral("-")});
-    return AExpr;
+        Fail("BadOperArg", {TypeName(AExpr.yyInteger), Latin(AOperator)});
+    TYYValue result = Computed(AExpr.yyInteger);
+    result.IsConst = AExpr.IsConst;
+    if (AExpr.Flags & yfValue) {
+        result.Flags = yfValue;
+        result.Value = *AOperator == '-' ? -AExpr.Value : AExpr.Value;
+    }
+    return result;
 }
+
+TYYValue TParseContext::Not(const TYYValue &AExpr)
+{
+    const int type = AExpr.yyInteger;
+    if (H::IsIntegerType(type)) {
+        // The compiler flips the bits of a number; a learner means the opposite of a comparison.
+        Fail(TeachingKey(trNotOnNumber));
+        return Computed(type);
+    }
+    if (!H::IsBoolType(type))
+        Fail("BadOperArg", {TypeName(type), QStringLiteral("not")});
+    TYYValue result = Computed(FBase.Boolean);
+    result.IsConst = AExpr.IsConst;
+    return result;
+}
+
+namespace {
+
+// Both known: the value of an operation on them; overflow and division by zero leave it unknown.
+bool Fold(const TYYValue &ALeft, const TYYValue &ARight, char AOperator, int &AValue)
+{
+    if (!(ALeft.Flags & yfValue) || !(ARight.Flags & yfValue))
+        return false;
+    const long long left = ALeft.Value;
+    const long long right = ARight.Value;
+    long long value = 0;
+    switch (AOperator) {
+    case '+':
+        value = left + right;
+        break;
+    case '-':
+        value = left - right;
+        break;
+    case '*':
+        value = left * right;
+        break;
+    case 'd':
+        if (right == 0)
+            return false;
+        value = left / right;
+        break;
+    case 'm':
+        if (right == 0)
+            return false;
+        value = left % right;
+        break;
+    default:
+        return false;
+    }
+    if (value < INT_MIN || value > INT_MAX)
+        return false;
+    AValue = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
 
 TYYValue TParseContext::Add(const TYYValue &ALeft, const TYYValue &ARight)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
-    TYYValue result = Computed(FBase.Integer);
-    result.IsConst = ALeft.IsConst && ARight.IsConst;
-    if (!H::IsNumericType(left) || !H::IsNumericType(right)) {
-        if (left == FBase.String && right == FBase.String) {
-            result.yyInteger = FBase.String;
-            return result;
-        }
-        Fail("IncTypes", {TypeName(left), TypeName(right)});
+    if (IsCharLike(left) && IsCharLike(right)) {
+        TYYValue result = Computed(FBase.String);
+        result.IsConst = ALeft.IsConst && ARight.IsConst;
+        return result;
     }
-    if (H::IsRealType(left) || H::IsRealType(right))
-        result.yyInteger = FBase.Real;
-    return result;
+    return Arith(ALeft, ARight, '+');
 }
 
-TYYValue TParseContext::SubtractMultiply(const TYYValue &ALeft, const TYYValue &ARight)
+TYYValue TParseContext::Arith(const TYYValue &ALeft, const TYYValue &ARight, char AOperator)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
@@ -317,6 +724,8 @@ TYYValue TParseContext::SubtractMultiply(const TYYValue &ALeft, const TYYValue &
     TYYValue result =
         Computed(H::IsRealType(left) || H::IsRealType(right) ? FBase.Real : FBase.Integer);
     result.IsConst = ALeft.IsConst && ARight.IsConst;
+    if (result.yyInteger == FBase.Integer && Fold(ALeft, ARight, AOperator, result.Value))
+        result.Flags = yfValue;
     return result;
 }
 
@@ -324,6 +733,7 @@ TYYValue TParseContext::Divide(const TYYValue &ALeft, const TYYValue &ARight)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
+    // A real division by zero gives an infinite value, not an error.
     if (!H::IsNumericType(left) || !H::IsNumericType(right))
         Fail("IncTypes", {TypeName(left), TypeName(right)});
     TYYValue result = Computed(FBase.Real);
@@ -335,193 +745,450 @@ TYYValue TParseContext::DivMod(const TYYValue &ALeft, const TYYValue &ARight, co
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
-    if (H::IsIntegerType(left) && !H::IsIntegerType(right))
-        Fail("BadOperArg", {TypeName(right), Latin(AOperator)});
     if (!H::IsIntegerType(left))
         Fail("BadOperArg", {TypeName(left), Latin(AOperator)});
+    else if (!H::IsIntegerType(right))
+        Fail("BadOperArg", {TypeName(right), Latin(AOperator)});
+    else if (AOperator[0] != 's' && (ARight.Flags & yfValue) && ARight.Value == 0)
+        Fail("DivByZero");
     TYYValue result = Computed(FBase.Integer);
     result.IsConst = ALeft.IsConst && ARight.IsConst;
+    if (AOperator[0] != 's' && Fold(ALeft, ARight, AOperator[0] == 'd' ? 'd' : 'm', result.Value))
+        result.Flags = yfValue;
     return result;
 }
 
-void TParseContext::Equality(const TYYValue &ALeft, const TYYValue &ARight)
+TYYValue TParseContext::Logic(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator)
 {
     const int left = ALeft.yyInteger;
     const int right = ARight.yyInteger;
-    if (left == FBase.Text || right == FBase.Text) {
-        Fail("BadCmpr");
-        return;
+    TYYValue result = Computed(FBase.Boolean);
+    result.IsConst = ALeft.IsConst && ARight.IsConst;
+    if (H::IsBoolType(left) && H::IsBoolType(right)) {
+        result.Flags = yfBool;
+        return result;
     }
-    const bool charAndString = (left == FBase.Char && right == FBase.String) ||
-                               (left == FBase.String && right == FBase.Char);
-    if (left == right || (H::IsNumericType(left) && H::IsNumericType(right)) ||
-        (H::IsPointerType(left) && right == 99) || (H::IsPointerType(right) && left == 99) ||
-        (charAndString && FLiteralLength == 1))
-        return;
-    Fail("IncTypes", {TypeName(left), TypeName(right)});
+    if (H::IsIntegerType(left) && H::IsIntegerType(right)) {
+        result.yyInteger = FBase.Integer;
+        return result;
+    }
+    // "b and i > 0" joins b with i before the comparison.
+    if ((H::IsBoolType(left) && H::IsIntegerType(right)) ||
+        (H::IsIntegerType(left) && H::IsBoolType(right)))
+        Fail("BracketCmp");
+    else
+        Fail("BadOperArg", {TypeName(H::IsBoolType(left) || H::IsIntegerType(left) ? right : left),
+                            Latin(AOperator)});
+    return result;
 }
 
-void TParseContext::Ordering(const TYYValue &ALeft, const TYYValue &ARight)
+TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight)
 {
-    if (!H::IsNumericType(ALeft.yyInteger) || !H::IsNumericType(ARight.yyInteger))
+    const int left = ALeft.yyInteger;
+    const int right = ARight.yyInteger;
+    TYYValue result = Computed(FBase.Boolean);
+    result.IsConst = ALeft.IsConst && ARight.IsConst;
+    result.Flags = yfCompare;
+    if (left == FBase.Text || right == FBase.Text) {
         Fail("BadCmpr");
+        return result;
+    }
+    const bool leftBool = H::IsBoolType(left);
+    const bool rightBool = H::IsBoolType(right);
+    // "i > 0 and j < 10" compares i > (0 and j) and then that with 10.
+    if ((ALeft.Flags & yfCompare) && !(leftBool && rightBool)) {
+        Fail("BracketCmp");
+        return result;
+    }
+    if (ALeft.Flags & yfCompare) {
+        Fail(TeachingKey(trChainedCompare));
+        return result;
+    }
+    const bool pointers =
+        (H::IsPointerType(left) || left == 99) && (H::IsPointerType(right) || right == 99);
+    bool comparable = false;
+    if (Dims(left) > 0 || Dims(right) > 0 || H::IsRecordType(left) || H::IsRecordType(right) ||
+        H::IsArrayType(left) || H::IsArrayType(right))
+        comparable = false;
+    else if (H::IsNumericType(left) && H::IsNumericType(right))
+        comparable = true;
+    else if (leftBool && rightBool)
+        comparable = true;
+    else if (IsCharLike(left) && IsCharLike(right))
+        comparable = true;
+    else if (left == right && H::IsEnumType(left))
+        comparable = true;
+    else if (pointers)
+        comparable = left == right || left == 99 || right == 99 ||
+                     H::GetOriginalType(left) == H::GetOriginalType(right);
+    if (comparable)
+        return result;
+    if ((ALeft.Flags | ARight.Flags) & yfBool)
+        Fail("BracketCmp");
+    else if (left == right)
+        Fail("BadCmpr");
+    else
+        Fail("IncTypes", {TypeName(left), TypeName(right)});
+    return result;
 }
+
+// ---- sets -------------------------------------------------------------------------------------
+
+namespace {
+
+// Two ordinal types whose values go in one set: integers together, else the same type.
+bool SameOrdinalKind(int ALeft, int ARight)
+{
+    return ALeft == ARight || (H::IsIntegerType(ALeft) && H::IsIntegerType(ARight));
+}
+
+} // namespace
+
+TYYValue TParseContext::SetEmpty() const
+{
+    TYYValue result = Constant(SetType);
+    result.Value = -2;
+    return result;
+}
+
+TYYValue TParseContext::SetElement(const TYYValue &ALow, const TYYValue &AHigh)
+{
+    for (const TYYValue *bound : {&ALow, &AHigh}) {
+        if (!IsOrdinal(bound->yyInteger)) {
+            Fail("IncTypes", {TypeName(bound->yyInteger), QStringLiteral("integer")});
+            return SetEmpty();
+        }
+    }
+    if (!SameOrdinalKind(ALow.yyInteger, AHigh.yyInteger))
+        Fail("IncTypes", {TypeName(ALow.yyInteger), TypeName(AHigh.yyInteger)});
+    TYYValue result = Computed(SetType);
+    result.IsConst = ALow.IsConst && AHigh.IsConst;
+    result.Value = ALow.yyInteger;
+    return result;
+}
+
+TYYValue TParseContext::SetFirst(const TYYValue &AElement) const
+{
+    return AElement;
+}
+
+TYYValue TParseContext::SetNext(const TYYValue &ASet, const TYYValue &AElement)
+{
+    if (!SameOrdinalKind(ASet.Value, AElement.Value))
+        Fail("IncTypes", {TypeName(ASet.Value), TypeName(AElement.Value)});
+    TYYValue result = ASet;
+    result.IsConst = ASet.IsConst && AElement.IsConst;
+    return result;
+}
+
+TYYValue TParseContext::InSet(const TYYValue &AValue, const TYYValue &ASet)
+{
+    TYYValue result = Computed(FBase.Boolean);
+    result.IsConst = AValue.IsConst && ASet.IsConst;
+    result.Flags = yfCompare;
+    if (ASet.yyInteger != SetType) {
+        Fail("IncTypes", {QStringLiteral("set"), TypeName(ASet.yyInteger)});
+        return result;
+    }
+    if (!IsOrdinal(AValue.yyInteger))
+        Fail("IncTypes", {TypeName(AValue.yyInteger), QStringLiteral("integer")});
+    else if (ASet.Value != -2 && !SameOrdinalKind(AValue.yyInteger, ASet.Value))
+        Fail("IncTypes", {TypeName(AValue.yyInteger), TypeName(ASet.Value)});
+    return result;
+}
+
+// ---- designators ------------------------------------------------------------------------------
 
 TYYValue TParseContext::Name(const TYYValue &AIdent)
 {
-    if (!Declared(AIdent))
-        Fail("UnknId", {Text(AIdent.yyString)});
-    return AIdent;
-}
-
-TYYValue TParseContext::VarRef(const TYYValue &AName)
-{
-    const int kind = Info(AName).IdentType;
-    if (kind != 1 && kind != 2 && kind != 3 && kind != 5)
-        Fail("UnknId", {Text(AName.yyString)});
-    return AName;
-}
-
-TYYValue TParseContext::UserCall(const TYYValue &AName, const TYYValue &AArgs)
-{
-    const TIdentInfo &info = Info(AName);
-    const QString &name = Text(AName.yyString);
-    if (info.IdentType == 4) {
-        static const QList<int> noArguments;
-        const QList<int> &arguments =
-            AArgs.Args >= 0 ? FArgLists[static_cast<size_t>(AArgs.Args)] : noArguments;
-        if (!H::ValidateUserFunctionParms(name, arguments))
+    const TIdentInfo &info = Info(AIdent.yyString);
+    const QString &name = Text(AIdent.yyString);
+    TYYValue result = Computed(-3);
+    result.yyString = AIdent.yyString;
+    switch (info.IdentType) {
+    case 1:
+    case 2:
+        result.yyInteger = H::EncodeArrayType(info.FType, info.DimensCount);
+        result.Flags = yfPlain | yfVariable;
+        if (info.DimensCount > 0 &&
+            QString(info.SizeAsString).remove(QLatin1Char(' ')).startsWith(QLatin1String("[]")))
+            result.Flags |= yfDynamic;
+        return result;
+    case 3: {
+        result.yyInteger = H::EncodeArrayType(info.FType, info.DimensCount);
+        result.IsConst = 1;
+        result.Flags = yfPlain;
+        bool isNumber = false;
+        const int value = info.Value.trimmed().toInt(&isNumber);
+        if (isNumber && H::IsIntegerType(info.FType)) {
+            result.Flags |= yfValue;
+            result.Value = value;
+        } else if (info.FType == FBase.Char) {
+            const QString text = info.Value.trimmed();
+            if (text.size() == 3) {
+                result.Flags |= yfValue;
+                result.Value = text[1].unicode();
+            }
+        }
+        return result;
+    }
+    case 5: {
+        result.yyInteger = info.FType;
+        result.IsConst = 1;
+        result.Flags = yfPlain;
+        // Its position among the values of its type is its ordinal value.
+        const IIdentSource *source = GetIdentSource();
+        const std::optional<TUserTypeInfo> type =
+            source ? source->FindUserDataType(TypeName(info.FType)) : std::nullopt;
+        for (qsizetype k = 0; type && k < type->Fields.size(); ++k) {
+            if (type->Fields[k].Name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                result.Flags |= yfValue;
+                result.Value = static_cast<int>(k);
+                break;
+            }
+        }
+        return result;
+    }
+    case 4:
+        // A user function named without brackets is called without arguments.
+        if (!H::ValidateUserFunctionParms(name, {}))
             Fail("BadFuncParms", {name});
-    } else {
-        Fail("UnknId", {name});
+        result.yyInteger = info.FType;
+        result.Flags = yfCall;
+        return result;
+    default:
+        break;
     }
-    return Computed(info.FType);
-}
-
-TYYValue TParseContext::PointerProc(const TYYValue &AArg, const char *AFunction)
-{
-    if (!H::IsPointerType(AArg.yyInteger))
-        Fail("BadFuncParmU", {Latin(AFunction)});
-    return Computed(-2);
-}
-
-TYYValue TParseContext::RealFunc(const TYYValue &AArg, const char *AFunction)
-{
-    if (!H::IsNumericType(AArg.yyInteger))
-        Fail("BadFuncParm", {TypeName(AArg.yyInteger), Latin(AFunction)});
-    return Computed(FBase.Real);
-}
-
-TYYValue TParseContext::AbsFunc(const TYYValue &AArg)
-{
-    if (!H::IsNumericType(AArg.yyInteger))
-        Fail("BadFuncParm", {TypeName(AArg.yyInteger), QStringLiteral("Abs")});
-    return Computed(H::IsRealType(AArg.yyInteger) ? FBase.Real : FBase.Integer);
-}
-
-TYYValue TParseContext::LengthExpr(const TYYValue &AArg)
-{
-    if (AArg.yyInteger != FBase.String)
-        Fail("BadFuncParm", {TypeName(AArg.yyInteger), QStringLiteral("Length")});
-    return Computed(FBase.Integer);
-}
-
-TYYValue TParseContext::LengthVar(const TYYValue &AVar)
-{
-    const TIdentInfo &info = Info(AVar);
-    if (info.DimensCount <= 0 && info.FType != FBase.String)
-        Fail("BadFuncParmU", {QStringLiteral("Length")});
-    return Computed(FBase.Integer);
-}
-
-TYYValue TParseContext::RandomNegative()
-{
-    FRandomUsed = true;
-    Fail("BadFuncParmU", {QStringLiteral("random")});
-    return Computed(FBase.Integer);
-}
-
-TYYValue TParseContext::RandomFunc(const TYYValue &AArg)
-{
-    FRandomUsed = true;
-    if (!H::IsIntegerType(AArg.yyInteger))
-        Fail("BadFuncParm", {TypeName(AArg.yyInteger), QStringLiteral("Random")});
-    return Computed(FBase.Integer);
-}
-
-TYYValue TParseContext::SqrFunc(const TYYValue &AArg)
-{
-    const int type = AArg.yyInteger;
-    if (!H::IsIntegerType(type) && !H::IsRealType(type))
-        Fail("BadFuncParm", {TypeName(type), QStringLiteral("Sqr")});
-    return Computed(H::IsIntegerType(type) ? FBase.Integer : FBase.Real);
-}
-
-TYYValue TParseContext::TruncFunc(const TYYValue &AArg)
-{
-    if (!H::IsRealType(AArg.yyInteger))
-        Fail("BadFuncParm", {TypeName(AArg.yyInteger), QStringLiteral("Trunc")});
-    return Computed(FBase.Integer);
-}
-
-TYYValue TParseContext::AssignFile(const TYYValue &AVar, const TYYValue &AName)
-{
-    const TIdentInfo &info = Info(AVar);
-    if (info.FType == FBase.Text) {
-        if (AName.yyInteger != FBase.String)
-            Fail("BadFuncParm", {TypeName(AName.yyInteger), QStringLiteral("Assign")});
-    } else {
-        Fail("BadFuncParm", {info.FTypeAsString, QStringLiteral("assign")});
+    if (const TRoutine *routine = FindRoutine(name)) {
+        result = RoutineCall(*routine, {});
+        result.yyString = AIdent.yyString;
+        return result;
     }
-    return Computed(-2);
+    Fail("UnknId", {name});
+    return result;
 }
 
-TYYValue TParseContext::FileProc(const TYYValue &AVar, const char *AFunction)
+TYYValue TParseContext::Index(const TYYValue &APlace, const TYYValue &AIndexes)
 {
-    const TIdentInfo &info = Info(AVar);
-    if (info.FType != FBase.Text)
-        Fail("BadFuncParm", {info.FTypeAsString, Latin(AFunction)});
-    return Computed(-2);
+    const int type = APlace.yyInteger;
+    const int count = AIndexes.yyInteger;
+    const QString name = (APlace.Flags & yfPlain) ? Text(APlace.yyString) : QString();
+    TYYValue result = Computed(type);
+    result.Flags = APlace.Flags & yfVariable;
+    if (APlace.Flags & yfCall) {
+        Reject();
+        return result;
+    }
+    const int dimensions = Dims(type);
+    const int base = Base(type);
+    if (dimensions == 0) {
+        if (H::IsStringType(base)) {
+            if (count == 1)
+                result.yyInteger = FBase.Char;
+            else
+                Fail("BadIndxNumber", {count, name, LineBreak, 1});
+            return result;
+        }
+        Fail("BadArrExp", {LineBreak, name});
+        return result;
+    }
+    const int own = UserDimensions(base);
+    const int element = own > 0 ? H::GetOriginalType(base) : base;
+    if (count <= dimensions) {
+        const int rest = dimensions - count;
+        if (rest == 0)
+            result.yyInteger = element;
+        else if (own > 0 && rest < own)
+            result.yyInteger = H::EncodeArrayType(element, rest);
+        else
+            result.yyInteger = H::EncodeArrayType(base, rest);
+        return result;
+    }
+    // One more index reaches a character of a string element.
+    if (count == dimensions + 1 && H::IsStringType(element) && FBase.Char >= 0) {
+        result.yyInteger = FBase.Char;
+        return result;
+    }
+    Fail("BadIndxNumber", {count, name, LineBreak, dimensions});
+    return result;
 }
 
-TYYValue TParseContext::FileFunc(const TYYValue &AVar, const char *AFunction)
+TYYValue TParseContext::Field(const TYYValue &APlace, const TYYValue &AField)
 {
-    FileProc(AVar, AFunction);
-    return Computed(FBase.Boolean);
+    const int type = APlace.yyInteger;
+    const QString &field = Text(AField.yyString);
+    const bool plain = APlace.Flags & yfPlain;
+    const QString name = plain ? Text(APlace.yyString) : QString();
+    TYYValue result = Computed(-3);
+    result.Flags = APlace.Flags & yfVariable;
+    if (Dims(type) == 0 && H::IsRecordType(type) && !(APlace.Flags & yfCall)) {
+        result.yyInteger = H::GetFieldType(type, field);
+        if (result.yyInteger == -3)
+            Fail("NoFieldStruct", {TypeName(type), field});
+        return result;
+    }
+    if (plain && Dims(type) > 0 && H::IsRecordType(Base(type)))
+        Fail("BadVarOper", {name});
+    else if (plain || (APlace.Flags & yfDerefPlain))
+        Fail("NotStructType", {Text(APlace.yyString)});
+    else
+        Fail("BadVarOper", {QString()});
+    return result;
 }
 
-TYYValue TParseContext::SetLength(const TYYValue &AVar, const TYYValue &ALength)
+TYYValue TParseContext::Deref(const TYYValue &APlace)
 {
-    const TIdentInfo &info = Info(AVar);
-    QString size = info.SizeAsString;
-    size.remove(QLatin1Char(' '));
-    const bool isString = info.FType == FBase.String && info.DimensCount == 0;
-    const bool isDynamicArray = info.DimensCount > 0 && size.startsWith(QLatin1String("[]"));
-    if (!isString && !isDynamicArray)
-        Fail("SetLenDynArr");
-    if (!H::IsIntegerType(ALength.yyInteger))
-        Fail("BadFuncParm", {TypeName(ALength.yyInteger), QStringLiteral("SetLength")});
-    return Computed(-2);
+    const int type = APlace.yyInteger;
+    TYYValue result = Computed(-3);
+    result.Flags = yfVariable;
+    if (APlace.Flags & yfPlain) {
+        const TIdentInfo &info = Info(APlace.yyString);
+        const QString &name = Text(APlace.yyString);
+        result.yyString = APlace.yyString;
+        result.Flags |= yfDerefPlain;
+        if (info.IdentType == 3)
+            Fail("BadConstOp", {name});
+        else if (!info.FIsPointer)
+            Fail("NotPtrType", {name});
+        else if (info.DimensCount >= 1)
+            Fail("BadPtrArray", {name});
+        else
+            result.yyInteger = info.FTypeOriginal;
+        return result;
+    }
+    if (Dims(type) == 0 && H::IsPointerType(type))
+        result.yyInteger = H::GetOriginalType(type);
+    else
+        Fail("IncTypes", {TypeName(type), QStringLiteral("pointer")});
+    return result;
 }
 
-TYYValue TParseContext::OrdFunc(const TYYValue &AArg)
+// ---- calls ------------------------------------------------------------------------------------
+
+const TRoutine *TParseContext::FindRoutine(const QString &AName)
 {
-    const int type = AArg.yyInteger;
-    if (type != FBase.Char && !H::IsEnumType(type))
-        Fail("BadFuncParm", {TypeName(type), QStringLiteral("Ord")});
-    return Computed(FBase.Integer);
+    const auto found = FRoutines.constFind(AName.toLower());
+    return found == FRoutines.constEnd() ? nullptr : &found.value();
 }
 
-TYYValue TParseContext::ChrFunc(const TYYValue &AArg)
+bool TParseContext::FitsKind(const QString &AKind, const TArg &AArg) const
 {
-    if (AArg.yyInteger != FBase.Integer)
-        Fail("BadFuncParm", {TypeName(AArg.yyInteger), QStringLiteral("Chr")});
-    return Computed(FBase.Char);
+    const int type = AArg.Type;
+    if (type < 0 && type != 99)
+        return false;
+    const bool scalar = Dims(type) == 0;
+    if (AKind == QLatin1String("any"))
+        return true;
+    if (AKind == QLatin1String("integer"))
+        return scalar && H::IsIntegerType(type);
+    if (AKind == QLatin1String("real") || AKind == QLatin1String("number"))
+        return scalar && H::IsNumericType(type);
+    if (AKind == QLatin1String("ordinal"))
+        return IsOrdinal(type);
+    if (AKind == QLatin1String("char"))
+        return type == FBase.Char;
+    if (AKind == QLatin1String("string"))
+        return IsCharLike(type);
+    if (AKind == QLatin1String("boolean"))
+        return scalar && H::IsBoolType(type);
+    if (AKind == QLatin1String("text"))
+        return type == FBase.Text;
+    if (AKind == QLatin1String("pointer"))
+        return scalar && (H::IsPointerType(type) || type == 99);
+    if (AKind == QLatin1String("sized"))
+        return IsCharLike(type) || Dims(type) > 0 || H::IsArrayType(type);
+    if (AKind == QLatin1String("dynamic"))
+        return (scalar && H::IsStringType(type)) || (AArg.Flags & yfDynamic);
+    return false;
+}
+
+TYYValue TParseContext::RoutineCall(const TRoutine &ARoutine, const QList<TArg> &AArgs)
+{
+    const int count = static_cast<int>(AArgs.size());
+    const QString name = ARoutine.Name.left(1).toUpper() + ARoutine.Name.mid(1);
+    if (ARoutine.Name.compare(QLatin1String("random"), Qt::CaseInsensitive) == 0) {
+        FRandomUsed = true;
+        if (count == 1 && (AArgs[0].Flags & yfValue) && AArgs[0].Value < 0) {
+            Fail(TeachingKey(trRandomNegative));
+            return Computed(FBase.Integer);
+        }
+    }
+    const TRoutineOverload *countFits = nullptr;
+    int badArg = -1;
+    for (const TRoutineOverload &overload : ARoutine.Overloads) {
+        const int max = overload.MaxArgs();
+        if (count < overload.MinArgs() || (max >= 0 && count > max))
+            continue;
+        int mismatch = -1;
+        for (int i = 0; i < count && mismatch < 0; ++i) {
+            const TRoutineArg &arg =
+                overload.Args[qMin(i, static_cast<int>(overload.Args.size()) - 1)];
+            if (!FitsKind(arg.Kind, AArgs[i]) || (arg.IsVar && !(AArgs[i].Flags & yfVariable)))
+                mismatch = i;
+        }
+        if (mismatch < 0) {
+            TYYValue result = Computed(-2);
+            result.Flags = yfCall;
+            if (overload.Result == QLatin1String("same"))
+                result.yyInteger = AArgs.isEmpty() ? -2 : AArgs[0].Type;
+            else if (!overload.Result.isEmpty())
+                result.yyInteger = H::GetType(overload.Result, QStringLiteral("Pascal"));
+            if (ARoutine.Name.compare(QLatin1String("pi"), Qt::CaseInsensitive) == 0)
+                result.IsConst = 1;
+            return result;
+        }
+        if (!countFits) {
+            countFits = &overload;
+            badArg = mismatch;
+        }
+    }
+    if (!countFits) {
+        Fail("BadFuncParms", {name});
+    } else {
+        const TRoutineArg &arg =
+            countFits->Args[qMin(badArg, static_cast<int>(countFits->Args.size()) - 1)];
+        if (arg.Kind == QLatin1String("dynamic"))
+            Fail("SetLenDynArr");
+        else
+            Fail("BadFuncParm", {TypeName(AArgs[badArg].Type), name});
+    }
+    TYYValue result = Computed(-3);
+    result.Flags = yfCall;
+    return result;
+}
+
+TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
+{
+    const TIdentInfo &info = Info(AName.yyString);
+    const QString &name = Text(AName.yyString);
+    static const QList<TArg> noArguments;
+    const QList<TArg> &arguments =
+        AArgs.Args >= 0 ? FArgLists[static_cast<size_t>(AArgs.Args)] : noArguments;
+    if (info.IdentType == 4) {
+        QList<int> types;
+        types.reserve(arguments.size());
+        for (const TArg &arg : arguments)
+            types.append(arg.Type);
+        if (!H::ValidateUserFunctionParms(name, types))
+            Fail("BadFuncParms", {name});
+        TYYValue result = Computed(info.FType);
+        result.Flags = yfCall;
+        return result;
+    }
+    if (info.IdentType < 0) {
+        if (const TRoutine *routine = FindRoutine(name))
+            return RoutineCall(*routine, arguments);
+    }
+    Fail("UnknId", {name});
+    TYYValue result = Computed(-3);
+    result.Flags = yfCall;
+    return result;
 }
 
 TYYValue TParseContext::ArgsFirst(const TYYValue &AExpr)
 {
-    FArgLists.push_back(QList<int>{AExpr.yyInteger});
+    FArgLists.push_back(
+        QList<TArg>{TArg{AExpr.yyInteger, AExpr.Flags, AExpr.IsConst, AExpr.Value}});
     TYYValue result = Computed(-2);
     result.Args = static_cast<int>(FArgLists.size() - 1);
     return result;
@@ -529,7 +1196,8 @@ TYYValue TParseContext::ArgsFirst(const TYYValue &AExpr)
 
 TYYValue TParseContext::ArgsAppend(const TYYValue &AArgs, const TYYValue &AExpr)
 {
-    FArgLists[static_cast<size_t>(AArgs.Args)].append(AExpr.yyInteger);
+    FArgLists[static_cast<size_t>(AArgs.Args)].append(
+        TArg{AExpr.yyInteger, AExpr.Flags, AExpr.IsConst, AExpr.Value});
     return AArgs;
 }
 
@@ -541,70 +1209,10 @@ TYYValue TParseContext::ArgsEmpty()
     return result;
 }
 
-TYYValue TParseContext::FieldOfVar(const TYYValue &AVar, const TYYValue &AField)
-{
-    const TIdentInfo &info = Info(AVar);
-    const QString &field = Text(AField.yyString);
-    // The field lookup goes by the variable only, never by a constant of that name.
-    const bool isVariable = info.IdentType == 1 || info.IdentType == 2;
-    const int fieldType = isVariable ? H::GetFieldType(info.FTypeOriginal, field) : -3;
-    if (info.FIsRecord) {
-        // An array of records needs an index before its field.
-        if (info.DimensCount > 0)
-            Fail("BadVarOper", {Text(AVar.yyString)});
-        else if (fieldType == -3)
-            Fail("NoFieldStruct", {info.FTypeAsString, field});
-    } else {
-        Fail("NotStructType", {Text(AVar.yyString)});
-    }
-    return Computed(fieldType);
-}
-
-TYYValue TParseContext::FieldOfDeref(const TYYValue &AVar, const TYYValue &AField)
-{
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    const QString &field = Text(AField.yyString);
-    const bool isVariable = info.IdentType == 1 || info.IdentType == 2;
-    const int fieldType = isVariable ? H::GetFieldType(info.FTypeOriginal, field) : -3;
-    const bool pointsToRecord = H::IsRecordType(info.FTypeOriginal);
-    if (pointsToRecord) {
-        if (info.FIsPointer && info.DimensCount > 0)
-            Fail("BadVarOper", {name});
-        else if (fieldType == -3)
-            Fail("NoFieldStruct", {TypeName(info.FTypeOriginal), field});
-    }
-    if (!info.FIsPointer)
-        Fail("NotPtrType", {name});
-    if (!pointsToRecord)
-        Fail("NotStructType", {name});
-    return Computed(fieldType);
-}
-
-TYYValue TParseContext::FieldOfElem(const TYYValue &AElem, const TYYValue &AField)
-{
-    const int type = AElem.yyInteger;
-    const QString &field = Text(AField.yyString);
-    const int fieldType = H::GetFieldType(type, field);
-    if (H::IsRecordType(type)) {
-        if (fieldType == -3)
-            Fail("NoFieldStruct", {TypeName(type), field});
-    } else {
-        Fail("BadVarOper", {QString()});
-    }
-    return Computed(fieldType);
-}
-
-TYYValue TParseContext::DerefPart(const TYYValue &APart)
-{
-    if (!H::IsPointerType(APart.yyInteger))
-        Fail("IncTypes", {TypeName(APart.yyInteger), QStringLiteral("pointer")});
-    return Computed(H::GetOriginalType(APart.yyInteger));
-}
-
 TYYValue TParseContext::IndexFirst(const TYYValue &AExpr)
 {
-    if (!H::IsIntegerType(AExpr.yyInteger))
+    if (!IsOrdinal(AExpr.yyInteger) || H::IsBoolType(AExpr.yyInteger) ||
+        AExpr.yyInteger == FBase.Char)
         Fail("BadIndx", {TypeName(AExpr.yyInteger)});
     return Computed(1);
 }
@@ -613,109 +1221,4 @@ TYYValue TParseContext::IndexNext(const TYYValue &AList, const TYYValue &AExpr)
 {
     IndexFirst(AExpr);
     return Computed(AList.yyInteger + 1);
-}
-
-TYYValue TParseContext::ArrayElem(const TYYValue &AVar, const TYYValue &AIndexes)
-{
-    const TIdentInfo &info = Info(AVar);
-    const QString &name = Text(AVar.yyString);
-    const int indexCount = AIndexes.yyInteger;
-    const int dimensions = info.DimensCount;
-    // The element of an array user type is its original type; any other variable's elements
-    // have the declared type itself (an array of pointers holds pointers, not their targets).
-    const int elementType = H::IsArrayType(info.FType) ? info.FTypeOriginal : info.FType;
-    if (elementType == FBase.String) {
-        if (info.IdentType == 1) {
-            if (indexCount == 1)
-                return Computed(FBase.Char);
-            Fail("BadIndxNumber", {indexCount, name, LineBreak, 1});
-            return Computed(elementType);
-        }
-        // An array of strings: all its indexes give a string, one more a character of it.
-        if (indexCount == dimensions)
-            return Computed(elementType);
-        if (indexCount == dimensions + 1 && FBase.Char >= 0)
-            return Computed(FBase.Char);
-        Fail("BadIndxNumber", {indexCount, name, LineBreak, dimensions});
-        return Computed(elementType);
-    }
-    if (info.IdentType != 2)
-        Fail("BadArrExp", {LineBreak, name});
-    if (indexCount != dimensions)
-        Fail("BadIndxNumber", {indexCount, name, LineBreak, dimensions});
-    return Computed(elementType);
-}
-
-TYYValue TParseContext::OutputItem(const TYYValue &AExpr)
-{
-    const int type = AExpr.yyInteger;
-    if (H::IsPointerType(type) || H::IsRecordType(type) || type == -2)
-        Fail("BadOutput");
-    return Computed(type);
-}
-
-TYYValue TParseContext::OutputWidth(const TYYValue &AItem, const TYYValue &AWidth)
-{
-    if (!H::IsIntegerType(AWidth.yyInteger))
-        Fail("BadFuncParm", {TypeName(AWidth.yyInteger), QStringLiteral("Writeln")});
-    return Computed(AItem.yyInteger);
-}
-
-TYYValue TParseContext::OutputList(const TYYValue &AItem, const TYYValue &ARest)
-{
-    if (ARest.yyInteger == FBase.Text)
-        Fail("BadOutput");
-    return Computed(AItem.yyInteger);
-}
-
-void TParseContext::SingleExpr(const TYYValue &AExpr)
-{
-    const int type = AExpr.yyInteger;
-    if (yymode == yymVarSize && !AExpr.IsConst) {
-        Fail("NotConst");
-        return;
-    }
-    if (yymode == yymReturn) {
-        const int returnType = H::GetUserFunctionType();
-        if (type == returnType)
-            return;
-        const bool pointerNil = H::IsPointerType(returnType) && type == 99;
-        const bool numeric = H::IsNumericType(returnType) && H::IsNumericType(type) &&
-                             !(H::IsIntegerType(returnType) && H::IsRealType(type));
-        if (!pointerNil && !numeric)
-            Fail("IncTypes", {TypeName(type), TypeName(returnType)});
-        return;
-    }
-    if (yymode == yymFor) {
-        const int forType = H::GetForVarType();
-        if (type != forType && !(H::IsIntegerType(type) && H::IsIntegerType(forType)))
-            Fail("IncTypes", {TypeName(forType), TypeName(type)});
-    }
-    if (yymode == yymVarSize && !H::IsIntegerType(type))
-        Reject();
-    if (yymode == yymCase || yymode == yymCaseValue) {
-        if (yymode == yymCaseValue && H::IsDuplicatedCase()) {
-            Fail("DupCaseVal");
-            return;
-        }
-        if (type != FBase.Char && !H::IsIntegerType(type) && !H::IsEnumType(type)) {
-            Fail("IncTypes", {TypeName(type), QStringLiteral("integer")});
-            return;
-        }
-        if (yymode == yymCaseValue) {
-            const int caseType = H::GetCaseVarType();
-            if (type != caseType && !(H::IsIntegerType(type) && H::IsIntegerType(caseType)))
-                Fail("IncTypes", {TypeName(caseType), TypeName(type)});
-        }
-    }
-}
-
-void TParseContext::ListItem(const TYYValue &AExpr)
-{
-    if (yymode != yymVarSize) {
-        Reject();
-        return;
-    }
-    // Every dimension of a size list must be a constant integer, not only the first.
-    SingleExpr(AExpr);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "services/Types.h"
+#include "validation/NativeRoutines.h"
 #include "validation/ParserHelper.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
+#include <QHash>
+
 #include <deque>
+#include <memory>
 #include <initializer_list>
 #include <vector>
 
@@ -15,14 +19,35 @@
 // stack with memcpy.
 struct TYYValue
 {
-    // Integer literal: its value; expression: its type id; index list: the number of indexes.
+    // Integer literal: its value; expression, designator: its type id; index list: the number
+    // of indexes.
     int yyInteger;
-    // Identifier, string literal, "pi", name: index of its text in the parse's text pool.
+    // Identifier, string literal: index of its text in the parse's text pool; designator: the
+    // variable's name when it is a plain variable, else -1.
     int yyString;
-    // Argument list: index of its type list in the parse's list pool.
+    // Argument list: index of its argument list in the parse's list pool.
     int Args;
     // Expression: 1 when every operand in it is a literal or a declared constant.
     int IsConst;
+    // TYYFlags of an expression or designator; counts of an item list.
+    int Flags;
+    // Expression with yfValue: its integer value (a character's code).
+    int Value;
+};
+
+// What is known about an expression beyond its type.
+enum TYYFlags
+{
+    yfValue = 1,       // Value holds the constant's integer value
+    yfCall = 2,        // a routine call standing alone
+    yfCompare = 4,     // a comparison not in brackets
+    yfPlain = 8,       // a plain variable name (yyString)
+    yfDerefPlain = 16, // a plain pointer variable followed by "^"
+    yfVariable = 32,   // a place that can be assigned or passed by reference
+    yfWidth = 64,      // an output item with a width
+    yfDecimals = 128,  // an output item with decimal places
+    yfBool = 256,      // a boolean operand not in brackets that joins comparisons
+    yfDynamic = 512,   // a plain array variable declared without a size
 };
 
 enum TYYFlag
@@ -51,7 +76,7 @@ struct TPascalBaseTypes
 };
 
 // The state of one statement parse and the semantic action of every grammar rule. The first
-// failing check of an action leaves its message and asks the parse to stop.
+// failing check of an action leaves its message.
 class TParseContext final
 {
 public:
@@ -70,7 +95,11 @@ public:
     // The last parser error text (syntax error, stack overflow); it is never shown.
     QString LastParserError;
 
-    bool Aborted() const { return yyflag == yyfabort; }
+    // A check failed: the first failure keeps its message, and the parse goes on so that a
+    // syntax error later in the text is still reported as one.
+    bool Failed() const { return yyflag == yyferror; }
+    // After a syntax error: the mode's generic message replaces any other.
+    void SyntaxError();
     void ParserError(const char *AMessage);
     // The localized generic message of a mode (empty for yymVarSize).
     static QString GenericMessage(TYYMode AMode);
@@ -83,77 +112,66 @@ public:
 
     // The whole statement: its form must suit the mode.
     void CheckMode(std::initializer_list<TYYMode> AAllowed);
-    // break, continue.
-    void BreakStmt();
-    void ContinueStmt();
-    // Assignments: to a variable, through a pointer, to an element or field, of a condition.
-    void AssignVar(const TYYValue &AVar, const TYYValue &AExpr);
-    void AssignDeref(const TYYValue &AVar, const TYYValue &AExpr);
-    void AssignPart(const TYYValue &APart, const TYYValue &AExpr);
-    void AssignCondition(const TYYValue &AVar);
-    // Input items: a variable, a dereferenced pointer, an array element.
-    void InputVar(const TYYValue &AVar);
-    void InputDeref(const TYYValue &AVar);
-    void InputElem(const TYYValue &AElem);
-    // Operands: literals, variables, calls, elements, fields, dereferences, addresses.
-    TYYValue IntLiteral() const { return Constant(FBase.Integer); }
+    void Statement(const TYYValue &AItems);
+    void ValueList(const TYYValue &AValues);
+    // Items of a statement list: empty, an assignment, an expression, a jump.
+    TYYValue EmptyItem() const { return TYYValue{0, -1, -1, 0, 0, 0}; }
+    TYYValue Assign(const TYYValue &APlace, const TYYValue &AExpr);
+    TYYValue ExprItem(const TYYValue &AExpr) const;
+    TYYValue BreakStmt();
+    TYYValue ContinueStmt();
+    TYYValue JumpItem() const { return TYYValue{3, -1, -1, 0, 0, 0}; }
+    TYYValue PointerProc(const TYYValue &AArg, const char *AFunction);
+    TYYValue ItemFirst(const TYYValue &AItem) const;
+    TYYValue ItemNext(const TYYValue &AList, const TYYValue &AItem) const;
+    // Case values: one, a range, the next of a list.
+    TYYValue ValueSingle(const TYYValue &AExpr);
+    TYYValue ValueRange(const TYYValue &ALow, const TYYValue &AHigh);
+    TYYValue ValueNext(const TYYValue &AList, const TYYValue &AValue);
+    // Input items.
+    void InputItem(const TYYValue &APlace);
+    // Operands: literals, designators, calls, addresses.
+    TYYValue IntLiteral(const TYYValue &AToken) const;
     TYYValue RealLiteral() const { return Constant(FBase.Real); }
     TYYValue BoolLiteral() const { return Constant(FBase.Boolean); }
     TYYValue NilLiteral() const { return Constant(99); }
     TYYValue StringLiteral(const TYYValue &AToken);
-    TYYValue VarExpr(const TYYValue &AVar);
-    TYYValue PartExpr(const TYYValue &APart) const { return Computed(APart.yyInteger); }
-    TYYValue DerefExpr(const TYYValue &AVar);
-    TYYValue AddressOfVar(const TYYValue &AVar);
-    TYYValue AddressOfPart(const TYYValue &APart);
-    // Arithmetic.
-    TYYValue Negate(const TYYValue &AExpr);
+    TYYValue DesignatorExpr(const TYYValue &APlace);
+    TYYValue AddressOf(const TYYValue &APlace);
+    TYYValue Bracketed(const TYYValue &AExpr) const;
+    // Operators.
+    TYYValue Negate(const TYYValue &AExpr, const char *AOperator);
+    TYYValue Not(const TYYValue &AExpr);
     TYYValue Add(const TYYValue &ALeft, const TYYValue &ARight);
-    TYYValue SubtractMultiply(const TYYValue &ALeft, const TYYValue &ARight);
+    TYYValue Arith(const TYYValue &ALeft, const TYYValue &ARight, char AOperator);
     TYYValue Divide(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue DivMod(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
-    // Comparisons: "=" and "<>"; "<", ">", ">=", "<=".
-    void Equality(const TYYValue &ALeft, const TYYValue &ARight);
-    void Ordering(const TYYValue &ALeft, const TYYValue &ARight);
-    // Names, variable references, user function calls.
+    TYYValue Logic(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
+    TYYValue Compare(const TYYValue &ALeft, const TYYValue &ARight);
+    // Sets: "x in [a, b..c]".
+    TYYValue InSet(const TYYValue &AValue, const TYYValue &ASet);
+    TYYValue SetEmpty() const;
+    TYYValue SetElement(const TYYValue &ALow, const TYYValue &AHigh);
+    TYYValue SetFirst(const TYYValue &AElement) const;
+    TYYValue SetNext(const TYYValue &ASet, const TYYValue &AElement);
+    // The type id of a set value; its Value holds the element type (-2 for the empty set).
+    static constexpr int SetType = -20;
+    // Designators: a name, an element, a field, a pointed-to value.
     TYYValue Name(const TYYValue &AIdent);
-    TYYValue VarRef(const TYYValue &AName);
-    TYYValue UserCall(const TYYValue &AName, const TYYValue &AArgs);
-    // The standard routines.
-    TYYValue PointerProc(const TYYValue &AArg, const char *AFunction);
-    TYYValue RealFunc(const TYYValue &AArg, const char *AFunction);
-    TYYValue AbsFunc(const TYYValue &AArg);
-    TYYValue LengthExpr(const TYYValue &AArg);
-    TYYValue LengthVar(const TYYValue &AVar);
-    TYYValue RandomNegative();
-    TYYValue RandomFunc(const TYYValue &AArg);
-    TYYValue SqrFunc(const TYYValue &AArg);
-    TYYValue TruncFunc(const TYYValue &AArg);
-    TYYValue AssignFile(const TYYValue &AVar, const TYYValue &AName);
-    TYYValue FileProc(const TYYValue &AVar, const char *AFunction);
-    TYYValue FileFunc(const TYYValue &AVar, const char *AFunction);
-    TYYValue SetLength(const TYYValue &AVar, const TYYValue &ALength);
-    TYYValue OrdFunc(const TYYValue &AArg);
-    TYYValue ChrFunc(const TYYValue &AArg);
-    // Argument lists of user function calls.
+    TYYValue Index(const TYYValue &APlace, const TYYValue &AIndexes);
+    TYYValue Field(const TYYValue &APlace, const TYYValue &AField);
+    TYYValue Deref(const TYYValue &APlace);
+    // Calls of user functions and standard routines.
+    TYYValue Call(const TYYValue &AName, const TYYValue &AArgs);
     TYYValue ArgsFirst(const TYYValue &AExpr);
     TYYValue ArgsAppend(const TYYValue &AArgs, const TYYValue &AExpr);
     TYYValue ArgsEmpty();
-    // Field access, dereferences of parts, index lists and array elements.
-    TYYValue FieldOfVar(const TYYValue &AVar, const TYYValue &AField);
-    TYYValue FieldOfDeref(const TYYValue &AVar, const TYYValue &AField);
-    TYYValue FieldOfElem(const TYYValue &AElem, const TYYValue &AField);
-    TYYValue DerefPart(const TYYValue &APart);
     TYYValue IndexFirst(const TYYValue &AExpr);
     TYYValue IndexNext(const TYYValue &AList, const TYYValue &AExpr);
-    TYYValue ArrayElem(const TYYValue &AVar, const TYYValue &AIndexes);
     // Output items, widths and lists.
     TYYValue OutputItem(const TYYValue &AExpr);
     TYYValue OutputWidth(const TYYValue &AItem, const TYYValue &AWidth);
     TYYValue OutputList(const TYYValue &AItem, const TYYValue &ARest);
-    // The expressions of a list: the first one, and each one after a comma.
-    void SingleExpr(const TYYValue &AExpr);
-    void ListItem(const TYYValue &AExpr);
 
 private:
     struct TCachedIdent
@@ -161,26 +179,43 @@ private:
         QString Name;
         bool HasInfo = false;
         TIdentInfo Info;
-        int Declared = -1;
+    };
+    struct TArg
+    {
+        int Type;
+        int Flags;
+        int IsConst;
+        int Value;
     };
 
-    static TYYValue Constant(int AType) { return TYYValue{AType, -1, -1, 1}; }
-    static TYYValue Computed(int AType) { return TYYValue{AType, -1, -1, 0}; }
+    static TYYValue Constant(int AType) { return TYYValue{AType, -1, -1, 1, 0, 0}; }
+    static TYYValue Computed(int AType) { return TYYValue{AType, -1, -1, 0, 0, 0}; }
     TCachedIdent &Cached(const QString &AName);
     // The current identifier: what the lookups say about a name (cached for the parse).
-    const TIdentInfo &Info(const TYYValue &AName);
-    bool Declared(const TYYValue &AName);
+    const TIdentInfo &Info(int ATextIndex);
     void Fail(const char *AKey, const QVariantList &AArgs = {});
     void Reject();
     static QString TypeName(int AType) { return TParserHelper::GetTypeAsString(AType); }
+    // The checks of one expression standing alone in the modes that take one.
+    void SingleExpr(const TYYValue &AExpr);
+    void CaseValue(const TYYValue &AExpr);
+    // Type rules.
+    bool Assignable(int APlace, int AValue) const;
+    bool IsCharLike(int AType) const;
+    bool IsOrdinal(int AType) const;
+    int UserDimensions(int AType) const;
+    bool FitsKind(const QString &AKind, const TArg &AArg) const;
+    TYYValue RoutineCall(const TRoutine &ARoutine, const QList<TArg> &AArgs);
+    const TRoutine *FindRoutine(const QString &AName);
 
     bool &FRandomUsed;
     TPascalBaseTypes FBase;
     int FBaseGeneration = -1;
-    int FLiteralLength = 0;
     std::vector<QString> FTexts;
-    std::vector<QList<int>> FArgLists;
+    std::vector<QList<TArg>> FArgLists;
     std::deque<TCachedIdent> FIdents;
+    // The standard routines of the Pascal definition, by lower-case name.
+    TRoutineTable FRoutines;
 };
 
 // Scanner entry points (reentrant; one scanner per parser).

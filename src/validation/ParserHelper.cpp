@@ -463,6 +463,10 @@ bool TParserHelper::ValidateUserFunctionParms(const QString &AName, const QList<
         } else if (DecodeArrayType(argumentType) != parameterType ||
                    !(parameter.IsArray || IsArrayType(parameterType))) {
             return false;
+        } else if (parameter.IsArray && !IsArrayType(parameterType) &&
+                   DecodeArrayDimension(argumentType) != 1) {
+            // An open array parameter takes arrays of one dimension.
+            return false;
         }
     }
     return true;

@@ -31,6 +31,22 @@ QByteArray TPascalParser::ToSingleByte(const QString &AText)
 
 bool TPascalParser::Parse(const QString &AText, TYYMode AMode)
 {
+    if (FParsing) {
+        if (!FNested)
+            FNested = std::make_unique<TPascalParser>();
+        const bool result = FNested->Parse(AText, AMode);
+        FRandomUsed = FRandomUsed || FNested->IsRandomUsed();
+        FNested->ClearRandomUsed();
+        return result;
+    }
+    FParsing = true;
+    const bool result = ParseHere(AText, AMode);
+    FParsing = false;
+    return result;
+}
+
+bool TPascalParser::ParseHere(const QString &AText, TYYMode AMode)
+{
     FContext->Reset(AMode);
     if (!FScanner)
         return false;
@@ -39,7 +55,11 @@ bool TPascalParser::Parse(const QString &AText, TYYMode AMode)
     if (bytes.size() > INT_MAX / 2)
         return false;
     PascalScannerLoad(FScanner, bytes.constData(), static_cast<int>(bytes.size()));
-    return PascalParse(*FContext, FScanner) == 0;
+    if (PascalParse(*FContext, FScanner) != 0 || FContext->SyntaxErrors > 0) {
+        FContext->SyntaxError();
+        return false;
+    }
+    return !FContext->Failed();
 }
 
 QString TPascalParser::GetErrMsg() const

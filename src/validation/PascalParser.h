@@ -50,4 +50,9 @@ private:
     bool FRandomUsed = false;
     std::unique_ptr<TParseContext> FContext;
     void *FScanner = nullptr;
+    // A check asked for while this one parses (a lookup that checks an array size) runs in a
+    // checker of its own, so that it never touches the state of the parse in progress.
+    bool FParsing = false;
+    std::unique_ptr<TPascalParser> FNested;
+    bool ParseHere(const QString &AText, TYYMode AMode);
 };

@@ -85,6 +85,7 @@ TProjectIdentSource &TProjectIdentSource::Instance()
 void TProjectIdentSource::ClearCaches()
 {
     FNatives.clear();
+    FFunctions.clear();
     FTypeList.clear();
 }
 
@@ -114,6 +115,22 @@ const QList<TNativeTypeInfo> *TProjectIdentSource::NativeDataTypes(const QString
                                            type.IsGeneric, type.Lib});
         }
         found = FNatives.insert(lang, natives);
+    }
+    return &found.value();
+}
+
+const QList<TNativeFunctionInfo> *
+TProjectIdentSource::NativeFunctions(const QString &ALangName) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangName) : nullptr;
+    if (!lang)
+        return nullptr;
+    auto found = FFunctions.find(lang);
+    if (found == FFunctions.end()) {
+        QList<TNativeFunctionInfo> functions;
+        for (const TNativeFunction &function : lang->NativeFunctions)
+            functions.append(TNativeFunctionInfo{function.Name, function.Signature});
+        found = FFunctions.insert(lang, functions);
     }
     return &found.value();
 }

@@ -24,6 +24,7 @@ public:
     QString CurrentLangName() const override;
     bool CaseSensitiveSyntax() const override;
     const QList<TNativeTypeInfo> *NativeDataTypes(const QString &ALangName) const override;
+    const QList<TNativeFunctionInfo> *NativeFunctions(const QString &ALangName) const override;
     int GetConstantType(const QString &AValue) const override;
     QString GetPointerTypeName(const QString &ATypeName) const override;
     std::optional<QString> GetLangOriginalType(const QString &ATypeName) const override;
@@ -49,6 +50,7 @@ private:
 
     // Native types of each definition, read once; definitions live as long as the registry.
     mutable QHash<const TLangDefinition *, QList<TNativeTypeInfo>> FNatives;
+    mutable QHash<const TLangDefinition *, QList<TNativeFunctionInfo>> FFunctions;
     // The global variable list's data-type list as last read.
     mutable QStringList FTypeList;
 };

@@ -6,6 +6,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
+#include "flowchart/StatementEditor.h"
 #include "project/DeclareChecks.h"
 #include "project/UserFunction.h"
 #include "ui/Forms.h"
@@ -27,13 +28,15 @@ QPointer<QWidget> GParsedEdit;
 
 bool IsEditControl(const QWidget *AWidget)
 {
-    return qobject_cast<const QLineEdit *>(AWidget) ||
+    return qobject_cast<const TStatement *>(AWidget) || qobject_cast<const QLineEdit *>(AWidget) ||
            qobject_cast<const QPlainTextEdit *>(AWidget) ||
            qobject_cast<const QTextEdit *>(AWidget);
 }
 
 QString EditText(const QWidget *AEdit)
 {
+    if (const auto *statement = qobject_cast<const TStatement *>(AEdit))
+        return statement->text();
     if (const auto *line = qobject_cast<const QLineEdit *>(AEdit))
         return line->text();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(AEdit))
@@ -85,6 +88,9 @@ QWidget *TInfra::GetActiveEdit()
 {
     TMainForm *mainForm = GetMainForm();
     QWidget *focused = mainForm ? mainForm->focusWidget() : nullptr;
+    // The shared line edit stands for the statement it edits.
+    if (auto *editor = qobject_cast<TStatementEditor *>(focused))
+        focused = editor->Statement();
     if (!focused || !IsEditControl(focused) || !focused->parentWidget() ||
         focused->parentWidget() == focused->window())
         return nullptr;

@@ -107,7 +107,7 @@ TEST_F(LangDefinitionTest, MissingOrBlankNameRejectsTheFileAndReadsNothingElse)
         "<x><DefaultExt>pas</DefaultExt></x>",
         "<x><Name/><DefaultExt>pas</DefaultExt></x>",
         "<x><Name>  \n </Name><DefaultExt>pas</DefaultExt></x>",
-        "<x><Name><![CDATA[Hidden]]></Name><DefaultExt>pas</DefaultExt></x>",
+        "<x><Name><![CDATA[]]></Name><DefaultExt>pas</DefaultExt></x>",
     };
     for (const char *file : files) {
         ImportErrorText.clear();
@@ -153,8 +153,8 @@ TEST_F(LangDefinitionTest, TextsAreTakenAsTheyStand)
     // Whitespace-only text survives, and a present but empty tag empties the field.
     EXPECT_EQ(lang->ForDoVarString, QStringLiteral(" "));
     EXPECT_EQ(lang->DefaultExt, QString());
-    // Only text children count, not CDATA sections.
-    EXPECT_EQ(lang->LibTemplate(), QString());
+    // A CDATA section is text too, also amid plain text.
+    EXPECT_EQ(lang->LibTemplate(), QStringLiteral("uses <%s2>;"));
     EXPECT_EQ(lang->LabelFontName, QStringLiteral("Tahoma"));
     EXPECT_EQ(lang->CommentEnd, QString());
 }

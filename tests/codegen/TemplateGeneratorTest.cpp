@@ -2,10 +2,21 @@
 #include "support/ScriptedDialogService.h"
 
 #include "codegen/LangDefinition.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
+#include "project/DeclareList.h"
+#include "project/Functions_Form.h"
 #include "project/Project.h"
+#include "project/UserFunction.h"
 #include "services/Infrastructure.h"
+#include "services/Settings.h"
+#include "ui/Forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -103,6 +114,170 @@ TEST_F(ProgramAssemblyTest, SectionsFillTheirPlaceholders)
     EXPECT_EQ(lines[3].Obj, FMain);
     EXPECT_TRUE(TScriptedDialogService::Current().Messages.isEmpty());
     EXPECT_EQ(FProject->LibSectionOffset, -1);
+}
+
+} // namespace
+
+// A language read from a file whose program header and function header place their texts inside
+// comments of several styles, and whose variable entry asks for the declaration value.
+class EmptyCommentsTest : public FlowchartFixture
+{
+protected:
+    QString DefinitionsDir() const override
+    {
+        const QString dir = FTempDir.filePath(QStringLiteral("langs"));
+        WriteTextFile(
+            dir + QStringLiteral("/test.xml"),
+            QStringLiteral(
+                "<language><Name>Test</Name>"
+                "<CommentBegin>{</CommentBegin><CommentEnd>}</CommentEnd>"
+                "<FileContentsTemplate>%s2&#10;%s5&#10;%s7&#10;%s8</FileContentsTemplate>"
+                "<ProgramHeaderTemplate>/*&#10; * Program: %s1&#10; * %s3&#10; */&#10;// %s3&#10;"
+                "-- %s3 --&#10;# %s3 of the program</ProgramHeaderTemplate>"
+                "<VarTemplate>%s1</VarTemplate><VarEntry>var %s1 = %s8;</VarEntry>"
+                "<FunctionsTemplate>%s1</FunctionsTemplate>"
+                "<FunctionTemplate>%s1&#10;%s3</FunctionTemplate>"
+                "<FunctionHeaderTemplate>{ %s2 }&#10;/** %s2 */&#10;&#9;\"\"\"%s2\"\"\"&#10;"
+                "(* %s2 *)&#10;procedure %s1; // %s2</FunctionHeaderTemplate>"
+                "<FunctionBodyTemplate>begin&#10;end</FunctionBodyTemplate>"
+                "<EnabledVars>true</EnabledVars>"
+                "<EnabledUserFunctionHeader>true</EnabledUserFunctionHeader>"
+                "<EnabledUserFunctionBody>true</EnabledUserFunctionBody>"
+                "<NativeDataTypes><DataType kind=\"int\">int</DataType></NativeDataTypes>"
+                "</language>"));
+        return dir;
+    }
+    void AddFunction(const QString &AName, const QString &ADescription, bool AIntoCode)
+    {
+        TUserFunction *function = GetFunctionsForm()->AddUserFunction(QPoint(300, 20));
+        ASSERT_NE(function, nullptr);
+        function->Header()->edtName->setText(AName);
+        function->Header()->memDesc->setPlainText(ADescription);
+        function->Header()->chkInclDescCode->setChecked(AIntoCode);
+    }
+};
+
+namespace {
+
+// Where a comment has nothing to say its line is left out; a line that also holds code, or marks
+// that are not the language's comment marks, only loses the placeholder.
+TEST_F(EmptyCommentsTest, EmptyDescriptionsLeaveNoEmptyComments)
+{
+    FProject->Name = QStringLiteral("demo");
+    ASSERT_EQ(GInfra->CurrentLang()->Name(), QStringLiteral("Test"));
+    TVarDeclareList *vars = FProject->GlobalVars();
+    vars->edtName->setText(QStringLiteral("n"));
+    vars->cbType->setCurrentIndex(vars->cbType->findText(QStringLiteral("int")));
+    vars->edtInit->setText(QStringLiteral("5"));
+    ASSERT_TRUE(vars->AddItem());
+    AddFunction(QStringLiteral("plain"), QString(), false);
+    AddFunction(QStringLiteral("described"), QStringLiteral("Adds one.\n"), true);
+    AddFunction(QStringLiteral("withheld"), QStringLiteral("Not for the code."), false);
+
+    QStringList texts;
+    for (const TOutputLine &line : TInfra::GenerateProgram())
+        texts << line.Text;
+    const QString in1 = GSettings->IndentString(1);
+    EXPECT_EQ(texts,
+              (QStringList{
+                  // the program header without a header comment
+                  QStringLiteral("/*"), QStringLiteral(" * Program: demo"), QStringLiteral(" */"),
+                  QStringLiteral("--  --"), QStringLiteral("#  of the program"),
+                  // without a hook the declaration value is the initial value
+                  QStringLiteral("var n = 5;"),
+                  // no description
+                  QStringLiteral("(*  *)"), QStringLiteral("procedure plain; // "),
+                  QStringLiteral("begin"), QStringLiteral("end"),
+                  // a description that goes into the code, written as ever
+                  QStringLiteral("{ Adds one. }"), QStringLiteral("/** Adds one. */"),
+                  in1 + QStringLiteral("\"\"\"Adds one.\"\"\""), QStringLiteral("(* Adds one. *)"),
+                  QStringLiteral("procedure described; // Adds one."), QStringLiteral("begin"),
+                  QStringLiteral("end"),
+                  // a description kept out of the code
+                  QStringLiteral("(*  *)"), QStringLiteral("procedure withheld; // "),
+                  QStringLiteral("begin"), QStringLiteral("end")}))
+        << texts.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// A language read from a file that names the program, places the header comment and writes a
+// block template as CDATA.
+class ProgramTextTest : public FlowchartFixture
+{
+protected:
+    QString DefinitionsDir() const override
+    {
+        const QString dir = FTempDir.filePath(QStringLiteral("langs"));
+        WriteTextFile(dir + QStringLiteral("/test.xml"),
+                      QStringLiteral("<language><Name>Test</Name>"
+                                     "<FileContentsTemplate>%s2&#10;program %s1;&#10;%s8"
+                                     "</FileContentsTemplate>"
+                                     "<ProgramHeaderTemplate>{ %s1: %s3 }</ProgramHeaderTemplate>"
+                                     "<MainFunctionTemplate>begin %s1&#10;&#9;%b1&#10;end"
+                                     "</MainFunctionTemplate>"
+                                     "<InstrTemplate>%s1;</InstrTemplate>"
+                                     "<WhileTemplate><![CDATA[while (%s1) {\n\t%b1\n}]]>"
+                                     "</WhileTemplate>"
+                                     "<KeyWords><KeyWord>program</KeyWord></KeyWords>"
+                                     "</language>"));
+        return dir;
+    }
+    QStringList Program() const
+    {
+        QStringList texts;
+        for (const TOutputLine &line : TInfra::GenerateProgram())
+            texts << line.Text;
+        return texts;
+    }
+};
+
+namespace {
+
+TEST_F(ProgramTextTest, TheHeaderCommentReachesTheCode)
+{
+    FProject->Name = QStringLiteral("gcd");
+    auto *comment = new TComment(FPage, 500, 400, 120, 40);
+    comment->SetText(QStringLiteral("Greatest common divisor\nof two numbers"));
+    comment->SetIsHeader(true);
+    const QStringList program = Program();
+    ASSERT_GE(program.size(), 2);
+    EXPECT_EQ(program.mid(0, 2), (QStringList{QStringLiteral("{ gcd: Greatest common divisor }"),
+                                              QStringLiteral("{ gcd: of two numbers }")}));
+}
+
+TEST_F(ProgramTextTest, TheProgramIsNamedByAnIdentifierMadeOfTheProjectName)
+{
+    const struct
+    {
+        const char *Project;
+        const char *Identifier;
+    } cases[] = {{"gcd", "gcd"},          {"my-gcd", "my_gcd"},    {"my gcd", "my_gcd"},
+                 {"2nd try", "_2nd_try"}, {"program", "program_"}, {"größe", "gr__e"}};
+    for (const auto &testCase : cases) {
+        FProject->Name = QString::fromUtf8(testCase.Project);
+        const QString identifier = QString::fromLatin1(testCase.Identifier);
+        const QStringList program = Program();
+        // The program and main function name it by the identifier, the header comment by the
+        // project's own name.
+        EXPECT_TRUE(program.contains(QStringLiteral("program ") + identifier + QLatin1Char(';')))
+            << program.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(program.contains(QStringLiteral("begin ") + identifier)) << testCase.Project;
+        EXPECT_EQ(FProject->Name, QString::fromUtf8(testCase.Project));
+    }
+}
+
+TEST_F(ProgramTextTest, ABlockTemplateWrittenAsCDATAGivesTheBlocksCode)
+{
+    auto *loop = InsertAs<TGroupBlock>(FMain->Branch, blWhile);
+    loop->Statement()->setText(QStringLiteral("x > 0"));
+    Insert(loop->Branch, blInstr)->Statement()->setText(QStringLiteral("x := x - 1"));
+    const QString in1 = GSettings->IndentString(1);
+    const QString in2 = GSettings->IndentString(2);
+    const QStringList program = Program();
+    EXPECT_TRUE(program.contains(in1 + QStringLiteral("while (x > 0) {")))
+        << program.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(program.contains(in2 + QStringLiteral("x := x - 1;")));
 }
 
 } // namespace

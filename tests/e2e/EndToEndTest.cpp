@@ -14,12 +14,27 @@
 namespace {
 
 // One fixture: tests/fixtures/e2e/<language folder>/<case>/project.xml with expected.txt and,
-// when the program reads, input.txt.
+// when the program reads, input.txt; a case may also hold golden.<extension>, the whole program
+// text as a teacher would write it by hand.
 struct TCase
 {
     std::string Language; // folder name
     std::string Name;
 };
+
+QString CaseDir(const TCase &ACase)
+{
+    return QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/") + QString::fromStdString(ACase.Language) +
+           QLatin1Char('/') + QString::fromStdString(ACase.Name);
+}
+
+// The hand-written program of a case; empty when it has none.
+QString GoldenFile(const TCase &ACase)
+{
+    const QStringList found =
+        QDir(CaseDir(ACase)).entryList({QStringLiteral("golden.*")}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QString() : CaseDir(ACase) + QLatin1Char('/') + found.first();
+}
 
 std::vector<TCase> FindCases()
 {
@@ -198,6 +213,107 @@ std::string CaseName(const ::testing::TestParamInfo<TCase> &AInfo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EndToEnd, ::testing::ValuesIn(FindCases()), CaseName);
+
+std::vector<TCase> FindGoldenCases()
+{
+    std::vector<TCase> cases;
+    for (const TCase &testCase : FindCases()) {
+        if (!GoldenFile(testCase).isEmpty())
+            cases.push_back(testCase);
+    }
+    return cases;
+}
+
+class GoldenProgram : public ::testing::TestWithParam<TCase>
+{
+};
+
+// The whole generated text, line by line, is the program a teacher wrote by hand for the same
+// flowchart: no filler statements, no empty comments, plain declarations.
+TEST_P(GoldenProgram, GeneratedTextIsTheHandWrittenProgram)
+{
+    const TCase &testCase = GetParam();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString source = work.filePath(QStringLiteral("program.txt"));
+    const TRun exported = RunProgram(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {CaseDir(testCase) + QStringLiteral("/project.xml"), QStringLiteral("-o"), source,
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")},
+        work.path());
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    const QStringList generated = ReadTextFile(source).split(QLatin1Char('\n'));
+    const QStringList golden = ReadTextFile(GoldenFile(testCase)).split(QLatin1Char('\n'));
+    for (qsizetype row = 0; row < qMax(generated.size(), golden.size()); ++row) {
+        EXPECT_EQ(generated.value(row).toStdString(), golden.value(row).toStdString())
+            << "line " << row + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenProgram, ::testing::ValuesIn(FindGoldenCases()), CaseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
+
+// The languages of the exporter, read from a copy of the definitions folder that also holds a
+// definition file that does not parse.
+class ExportLanguages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FWork.isValid());
+        const QDir source(QStringLiteral(TESSALINE_SOURCE_DIR "/LanguageDefinitions"));
+        ASSERT_TRUE(QDir().mkpath(Definitions()));
+        for (const QString &file : source.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            ASSERT_TRUE(
+                QFile::copy(source.filePath(file), Definitions() + QLatin1Char('/') + file));
+        WriteTextFile(Definitions() + QStringLiteral("/Broken.xml"),
+                      QStringLiteral("<language><Name>Broken</Name>"));
+    }
+    QString Definitions() const { return FWork.filePath(QStringLiteral("definitions")); }
+    TRun Export(QStringList AArguments) const
+    {
+        AArguments << QStringLiteral("-langDefinitionsDir=") + Definitions();
+        return RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH), AArguments, FWork.path());
+    }
+
+    QTemporaryDir FWork;
+};
+
+TEST_F(ExportLanguages, AnotherLanguageGivesTheProgramOfAProjectSavedInIt)
+{
+    // A C project whose variables are of a record and an enumeration type, and its copy saved
+    // as a Java project (same file name, so the same program name).
+    const QString project = CaseDir({"c", "records"}) + QStringLiteral("/project.xml");
+    QString text = ReadTextFile(project);
+    ASSERT_TRUE(text.contains(QStringLiteral("language=\"ANSI C\"")));
+    text.replace(QStringLiteral("language=\"ANSI C\""), QStringLiteral("language=\"Java\""));
+    const QString asJava = FWork.filePath(QStringLiteral("java/project.xml"));
+    WriteTextFile(asJava, text);
+
+    const TRun saved = Export({asJava});
+    const TRun converted = Export({project, QStringLiteral("--lang"), QStringLiteral("Java")});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Err.toStdString();
+    ASSERT_EQ(converted.ExitCode, 0) << converted.Err.toStdString();
+    EXPECT_EQ(converted.Out.toStdString(), saved.Out.toStdString());
+    // The broken definition file is reported and stops nothing.
+    EXPECT_TRUE(converted.Err.contains("Broken.xml")) << converted.Err.toStdString();
+}
+
+TEST_F(ExportLanguages, AnUnknownNameAndTheListShowTheLanguagesThatLoaded)
+{
+    const QString project = CaseDir({"c", "records"}) + QStringLiteral("/project.xml");
+    const TRun unknown = Export({project, QStringLiteral("--lang"), QStringLiteral("Cobol")});
+    EXPECT_EQ(unknown.ExitCode, 1);
+    EXPECT_TRUE(unknown.Out.isEmpty());
+    const TRun listed = Export({QStringLiteral("--list-languages")});
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Err.toStdString();
+    const QStringList names =
+        QString::fromUtf8(listed.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char *name : {"ANSI C", "Java", "Pascal", "Python 3", "TIBASIC"}) {
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(unknown.Err.contains(name)) << name;
+    }
+    EXPECT_FALSE(names.contains(QStringLiteral("Broken")));
+}
 
 } // namespace

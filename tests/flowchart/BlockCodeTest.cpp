@@ -15,6 +15,7 @@
 #include "services/Infrastructure.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 namespace {
 

@@ -49,6 +49,16 @@ protected:
         return main;
     }
 
+    // A block element of a kind no reader knows, with its geometry.
+    static void AppendUnknownBlock(QDomElement &ARoot)
+    {
+        QDomElement bad = ARoot.ownerDocument().createElement(QStringLiteral("block"));
+        bad.setAttribute(QStringLiteral("type"), QStringLiteral("blNothing"));
+        for (const char *name : {"x", "y", "w", "h"})
+            bad.setAttribute(QString::fromLatin1(name), 100);
+        ARoot.appendChild(bad);
+    }
+
     QDomDocument FDocument;
 };
 
@@ -244,11 +254,7 @@ TEST_F(BlockXmlTest, UnknownBlockKindRollsBackTheRun)
     QDomElement root = document.createElement(QStringLiteral("project"));
     document.appendChild(root);
     source->ExportToXML(root);
-    QDomElement bad = document.createElement(QStringLiteral("block"));
-    bad.setAttribute(QStringLiteral("type"), QStringLiteral("blNothing"));
-    for (const char *name : {"x", "y", "w", "h"})
-        bad.setAttribute(QString::fromLatin1(name), 100);
-    root.appendChild(bad);
+    AppendUnknownBlock(root);
     auto *loop = InsertAs<TWhileDoBlock>(FMain->Branch, blWhile, source);
     TError error = errNone;
     EXPECT_EQ(
@@ -256,6 +262,62 @@ TEST_F(BlockXmlTest, UnknownBlockKindRollsBackTheRun)
         nullptr);
     EXPECT_EQ(error, errValidate);
     EXPECT_TRUE(loop->Branch->IsEmpty());
+}
+
+TEST_F(BlockXmlTest, AnUnreadableBlockInsideABranchFailsTheWholeRead)
+{
+    auto *ifElse = InsertAs<TIfElseBlock>(FMain->Branch, blIfElse);
+    Insert(ifElse->TrueBranch(), blInstr)->Statement()->setText(QStringLiteral("x := 1"));
+    Insert(ifElse->FalseBranch(), blInstr)->Statement()->setText(QStringLiteral("x := 2"));
+    QDomElement saved = SaveMain();
+    // The first branch of the document is the flowchart's, the second the if-else's true one.
+    QDomElement nested = saved.elementsByTagName(QStringLiteral("branch"))
+                             .at(1)
+                             .firstChildElement(QStringLiteral("block"));
+    ASSERT_EQ(nested.attribute(QStringLiteral("type")), QStringLiteral("blInstr"));
+    nested.setAttribute(QStringLiteral("type"), QStringLiteral("blNothing"));
+
+    // Into a branch: the if-else is not inserted without its branches.
+    const QDomElement ifElseNode = saved.firstChildElement(QStringLiteral("branch"))
+                                       .firstChildElement(QStringLiteral("block"));
+    auto *loop = InsertAs<TWhileDoBlock>(FMain->Branch, blWhile, ifElse);
+    TError error = errNone;
+    EXPECT_EQ(TXMLProcessor::ImportFlowchartFromXML(ifElseNode, loop, nullptr, 1, error), nullptr);
+    EXPECT_EQ(error, errValidate);
+    EXPECT_TRUE(loop->Branch->IsEmpty());
+
+    // A whole flowchart: not read as an empty program.
+    TBlock::FreeUndoObject();
+    TProject::Close();
+    FProject = TProject::GetInstance();
+    FMain = nullptr;
+    EXPECT_EQ(TXMLProcessor::ImportFlowchartFromXML(saved, FProject->MainPage(), nullptr, 0, error),
+              nullptr);
+    EXPECT_EQ(error, errValidate);
+}
+
+TEST_F(BlockXmlTest, AFailedImportKeepsTheUndoPosition)
+{
+    TBlock *first = Insert(FMain->Branch, blInstr);
+    TBlock *second = Insert(FMain->Branch, blInstr, first);
+    Insert(FMain->Branch, blInstr, second);
+    ASSERT_TRUE(second->Remove());
+    ASSERT_EQ(FMain->Branch->RemovedBlockIdx(), 1);
+
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("project"));
+    document.appendChild(root);
+    first->ExportToXML(root);
+    first->ExportToXML(root);
+    AppendUnknownBlock(root);
+    TError error = errNone;
+    EXPECT_EQ(
+        TXMLProcessor::ImportFlowchartFromXML(root.firstChildElement(), FMain, nullptr, 1, error),
+        nullptr);
+    EXPECT_EQ(error, errValidate);
+    EXPECT_EQ(FMain->Branch->RemovedBlockIdx(), 1);
+    EXPECT_TRUE(second->UndoRemove());
+    EXPECT_EQ(FMain->Branch->IndexOf(second), 1);
 }
 
 TEST_F(BlockXmlTest, CommentsOverAFlowchartAreSavedRelativeToIt)

@@ -3,9 +3,11 @@
 #include "support/ScriptedDialogService.h"
 
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/IfElse_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/WhileDo_Block.h"
 #include "project/Project.h"
+#include "services/BandedPicture.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
 
@@ -194,6 +196,52 @@ TEST_F(ExportTest, DialogOffersEveryFormatAndCancelSavesNothing)
     EXPECT_TRUE(fake.XmlFiles.isEmpty());
     EXPECT_EQ(TInfra::ExportToFile(nullptr), errNone);
     EXPECT_EQ(requests.size(), 1);
+}
+
+// Whether two pictures are equal; else the size or the first pixel that differs.
+::testing::AssertionResult SamePixels(const QImage &AActual, const QImage &AExpected)
+{
+    const QImage actual = AActual.convertToFormat(QImage::Format_RGB32);
+    if (actual.size() != AExpected.size())
+        return ::testing::AssertionFailure()
+               << "size " << actual.width() << " x " << actual.height();
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != AExpected.pixel(x, y))
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << ", " << y << ": " << std::hex << actual.pixel(x, y)
+                       << " instead of " << AExpected.pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+// Bands of a few rows, the last one shorter, give the picture painted whole, pixel for pixel:
+// of the page and of a block, as PNG and as BMP.
+TEST_F(ExportTest, PictureWrittenInBandsEqualsThePicturePaintedWhole)
+{
+    auto *loop = InsertAs<TWhileDoBlock>(FMain->Branch, blWhile);
+    Insert(loop->Branch, blInstr);
+    auto *ifElse = InsertAs<TIfElseBlock>(FMain->Branch, blIfElse, loop);
+    Insert(ifElse->FalseBranch(), blOutput);
+    Insert(FMain->Branch, blInstr, ifElse);
+    const struct
+    {
+        const char *Name;
+        IGraphicPainter *Source;
+        IExportable *Whole;
+    } sources[] = {{"page", FProject, FProject}, {"block", loop, loop}};
+    for (const auto &source : sources) {
+        QImage whole;
+        source.Whole->ExportToGraphic(whole);
+        whole = whole.convertToFormat(QImage::Format_RGB32);
+        ASSERT_GT(whole.height(), 3 * 7) << source.Name;
+        ASSERT_NE(whole.height() % 7, 0) << source.Name;
+        const QString png = TempPath(QStringLiteral("bands.png"));
+        const QString bmp = TempPath(QStringLiteral("bands.bmp"));
+        ASSERT_EQ(BandedPicture::SavePNG(*source.Source, png, 7), QString()) << source.Name;
+        ASSERT_EQ(BandedPicture::SaveBMP(*source.Source, bmp, 7), QString()) << source.Name;
+        EXPECT_TRUE(SamePixels(QImage(png), whole)) << source.Name;
+        EXPECT_TRUE(SamePixels(QImage(bmp), whole)) << source.Name;
+    }
 }
 
 TEST_F(ExportTest, XmlChoiceGoesToTheExporterWithItsResult)

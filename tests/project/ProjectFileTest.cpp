@@ -85,6 +85,22 @@ TEST_F(ProjectFileTest, ProjectReadsBackWithPagesBodiesAndComments)
     EXPECT_TRUE(TScriptedDialogService::Current().Messages.isEmpty());
 }
 
+TEST_F(ProjectFileTest, CommentsKeepTheirPlaceInFrontOfOrBehindTheFlowchart)
+{
+    auto *inFront = new TComment(FPage, FMain->x() + 5, FMain->y() + 5, 40, 30);
+    inFront->SetText(QStringLiteral("front"));
+    auto *behind = new TComment(FPage, FMain->x() + 5, FMain->y() + 50, 40, 30);
+    behind->SetText(QStringLiteral("behind"));
+    behind->lower();
+    ASSERT_TRUE(Open(Save()));
+    const QObjectList stack = FMain->parentWidget()->children();
+    for (TComment *comment : FProject->GetComponents<TComment>()) {
+        const bool above = stack.indexOf(comment) > stack.indexOf(FMain);
+        EXPECT_EQ(above, comment->Text() == QStringLiteral("front"))
+            << comment->Text().toStdString();
+    }
+}
+
 TEST_F(ProjectFileTest, UnknownLanguageIsRefused)
 {
     const QString path = TempPath("other.xml");

@@ -8,6 +8,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/Statement.h"
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
 #include "project/DeclareChecks.h"
@@ -78,8 +79,9 @@ void ProjectFixture::SetUp()
         return AName.size() > 1 && AName.startsWith(QLatin1Char('^'));
     };
     ConfigureLanguage(*Lang());
-    TDeclareChecks::UpdateCodeEditor = [this](QObject *) { ++FCodeUpdates; };
     ASSERT_TRUE(CreateApplicationForms());
+    // Counted here instead of refreshing the code editor the windows connected.
+    TDeclareChecks::UpdateCodeEditor = [this](QObject *) { ++FCodeUpdates; };
     FFunctions = GetFunctionsForm();
     FDataTypes = GetDataTypesForm();
     FDeclarations = GetDeclarationsForm();
@@ -110,6 +112,8 @@ void ProjectFixture::TypeInto(QWidget *AEdit, const QString &AText)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(AEdit))
         edit->clear();
+    else if (auto *statement = qobject_cast<TStatement *>(AEdit))
+        statement->clear();
     QTest::keyClicks(AEdit, AText);
 }
 

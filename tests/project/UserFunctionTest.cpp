@@ -5,6 +5,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
@@ -15,6 +16,7 @@
 #include "services/Infrastructure.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -276,6 +278,64 @@ TEST_F(UserFunctionTest, ChoosingAnotherPageMovesTheBody)
     EXPECT_EQ(header->cbBodyPage->currentText(), QStringLiteral("renamed"));
 }
 
+TEST_F(UserFunctionTest, AHiddenBodyKeepsAndSavesItsComments)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    auto *comment = new TComment(FPage, body->x() + 10, body->y() + 5, 60, 30);
+    comment->SetText(QStringLiteral("about f"));
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_TRUE(comment->isHidden());
+    EXPECT_EQ(comment->PinControl(), body);
+
+    const QString path = TempPath("hidden.xml");
+    ASSERT_EQ(FProject->ExportToXMLFile(path), errNone);
+    EXPECT_TRUE(ReadTextFile(path).contains(QStringLiteral("about f")));
+
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_FALSE(comment->isHidden());
+    EXPECT_EQ(comment->PinControl(), nullptr);
+    EXPECT_EQ(comment->pos(), body->pos() + QPoint(10, 5));
+}
+
+TEST_F(UserFunctionTest, UndoingARemovalShowsTheBodysComments)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    auto *comment = new TComment(FPage, body->x() + 10, body->y() + 5, 60, 30);
+    FFunctions->miRemove->trigger();
+    EXPECT_TRUE(comment->isHidden());
+    function->SetActive(true);
+    TBlock::SetUndoObject(nullptr);
+    EXPECT_FALSE(comment->isHidden());
+    EXPECT_EQ(comment->pos(), body->pos() + QPoint(10, 5));
+}
+
+TEST_F(UserFunctionTest, ABodyMovedToAnotherPageTakesItsComments)
+{
+    TBlockTabSheet *other = FProject->GetPage(QStringLiteral("second"), true);
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    auto *comment = new TComment(FPage, body->x() + 10, body->y() + 5, 60, 30);
+    auto *hiddenBodyComment = new TComment(FPage, body->x() + 20, body->y() + 40, 60, 30);
+    body->SetPage(other);
+    EXPECT_EQ(comment->Page(), other);
+    EXPECT_EQ(comment->parentWidget(), other->Box->Canvas());
+    EXPECT_FALSE(comment->isHidden());
+    EXPECT_EQ(comment->pos(), body->pos() + QPoint(10, 5));
+
+    // A hidden body carries its pinned comments along and keeps them hidden.
+    Click(function->Header()->chkBodyVisible);
+    body->SetPage(FPage);
+    EXPECT_TRUE(body->isHidden());
+    EXPECT_EQ(hiddenBodyComment->Page(), FPage);
+    EXPECT_TRUE(hiddenBodyComment->isHidden());
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_FALSE(hiddenBodyComment->isHidden());
+    EXPECT_EQ(hiddenBodyComment->parentWidget(), FPage->Box->Canvas());
+    EXPECT_EQ(hiddenBodyComment->pos(), body->pos() + QPoint(20, 40));
+}
+
 TEST_F(UserFunctionTest, DescriptionLinesGoIntoTheCodeWhenAsked)
 {
     TUserFunctionHeader *header = AddFunction(QStringLiteral("f"))->Header();
@@ -324,4 +384,76 @@ TEST_F(UserFunctionTest, LocalListsFollowDataTypeChanges)
     EXPECT_GE(header->LocalVars()->cbType->findText(QStringLiteral("point")), 0);
     EXPECT_GE(parameter->cbType->findText(QStringLiteral("point")), 0);
     EXPECT_EQ(parameter->cbType->currentText(), QStringLiteral("real"));
+}
+
+TEST_F(UserFunctionTest, AFunctionsFlowchartIsExportedAsTheFunction)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("area"));
+    AddParameter(function, QStringLiteral("r"), QStringLiteral("real"));
+    TMainBlock *body = function->Body();
+    EXPECT_EQ(body->GetExportFileName(), QStringLiteral("area"));
+    EXPECT_EQ(FMain->GetExportFileName(), QString());
+
+    const QString path = TempPath("area.xml");
+    ASSERT_EQ(body->ExportToXMLFile(path), errNone);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(ReadTextFile(path)));
+    const QDomElement routine = document.documentElement().firstChildElement();
+    EXPECT_EQ(routine.tagName(), QStringLiteral("routine"));
+    const QDomElement header = routine.firstChildElement(QStringLiteral("header"));
+    EXPECT_EQ(header.attribute(QStringLiteral("name")), QStringLiteral("area"));
+    EXPECT_FALSE(header.firstChildElement(QStringLiteral("arg")).isNull());
+    EXPECT_FALSE(routine.firstChildElement(QStringLiteral("block")).isNull());
+}
+
+// A language whose description hooks have their keys and templates.
+class FunctionDescriptionTest : public UserFunctionTest
+{
+protected:
+    void ConfigureLanguage(TLangDefinition &ALang) override
+    {
+        ALang.ProcedureLabelKey = QStringLiteral("ProcedureLabelPascal");
+        ALang.FunctionLabelKey = QStringLiteral("FunctionLabelPascal");
+        ALang.ConstructorLabelKey = QStringLiteral("ConstructorLabelPascal");
+        ALang.FunctionHeaderDescTemplate = QStringLiteral("%s1\n%s3\n%s4");
+        ALang.FunctionHeaderDescParmMask = QStringLiteral("Parameter %s4: %s1 (%s2)");
+        ALang.FunctionHeaderDescReturnMask = QStringLiteral("Returns: %s1");
+        ALang.UserTypeDesc = QStringLiteral("%s1 (%s2)");
+    }
+};
+
+TEST_F(FunctionDescriptionTest, FunctionsAndTypesAreDescribedByTheLanguage)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("area"));
+    TUserFunctionHeader *header = function->Header();
+    AddParameter(function, QStringLiteral("w"), QStringLiteral("integer"));
+    TParameter *heights = AddParameter(function, QStringLiteral("h"), QStringLiteral("real"));
+    heights->chkTable->setChecked(true);
+    header->cbType->setCurrentIndex(header->cbType->findText(QStringLiteral("real")));
+    header->memDesc->setPlainText(QStringLiteral("Computes an area."));
+
+    // Tree and body label: the short form; the function menu: the full one with the description.
+    EXPECT_EQ(header->GetTreeNodeText(), QStringLiteral("function area(...): real;"));
+    EXPECT_EQ(function->Body()->FunctionLabelText(), QStringLiteral("function area(...): real;"));
+    Click(header->chkInclDescFlow);
+    EXPECT_EQ(function->Body()->FunctionLabelText(),
+              QStringLiteral("function area(...): real;\nComputes an area."));
+    const auto &describe = GInfra->CurrentHook(&TLangHooks::GetUserFuncDesc);
+    ASSERT_TRUE(describe);
+    EXPECT_EQ(describe(header, true, true),
+              QStringLiteral("function area(integer w, real[ ] h): real;\nComputes an area."));
+
+    // The description generator, for a function and then for a procedure.
+    Click(header->btnGenDesc);
+    EXPECT_EQ(
+        header->memDesc->toPlainText(),
+        QStringLiteral("area\nParameter 1: w (integer)\nParameter 2: h (real)\nReturns: real"));
+    header->cbType->setCurrentIndex(0);
+    EXPECT_EQ(header->GetTreeNodeText(), QStringLiteral("procedure area(...);"));
+    Click(header->btnGenDesc);
+    EXPECT_EQ(header->memDesc->toPlainText(),
+              QStringLiteral("area\nParameter 1: w (integer)\nParameter 2: h (real)"));
+
+    TUserDataType *dataType = AddDataType(QStringLiteral("TRow"), dtArray);
+    EXPECT_EQ(dataType->GetTreeNodeText(), QStringLiteral("TRow (Array)"));
 }

@@ -37,6 +37,16 @@ bool TScriptedDialogService::ChooseColor(QColor &)
     return false;
 }
 
+bool TScriptedDialogService::InputText(const QString &, const QString &APrompt, QString &AValue)
+{
+    TextPrompts.append(APrompt);
+    TextDefaults.append(AValue);
+    if (TextAnswers.isEmpty())
+        return false;
+    AValue = TextAnswers.takeFirst();
+    return true;
+}
+
 TScriptedDialogService &TScriptedDialogService::Current()
 {
     return dynamic_cast<TScriptedDialogService &>(TInfra::Dialogs());

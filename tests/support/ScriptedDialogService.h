@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Stands in for the real dialogs in tests: records what was asked and answers from a script.
 class TScriptedDialogService final : public IDialogService
@@ -22,6 +23,7 @@ public:
     bool PrintSetup(QPrinter &APrinter) override;
     bool ChooseFont(QFont &AFont) override;
     bool ChooseColor(QColor &AColor) override;
+    bool InputText(const QString &ACaption, const QString &APrompt, QString &AValue) override;
 
     // The installed scripted service; tests reset it at their start.
     static TScriptedDialogService &Current();
@@ -33,6 +35,10 @@ public:
     // dialog is cancelled.
     QList<int> MessageAnswers;
     QList<TFileDialogResult> FileAnswers;
+    // Input boxes: the prompt and default of each; answered in order, cancelled when none.
+    QStringList TextPrompts;
+    QStringList TextDefaults;
+    QStringList TextAnswers;
     bool PrintAnswer = false;
     int PrintRequests = 0;
 };

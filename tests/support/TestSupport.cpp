@@ -60,3 +60,11 @@ void TProcessFixture::StopProcess()
     TInfra::FreeProcessObjects();
     FStarted = false;
 }
+
+QStringList LineTexts(const TOutputLines &ALines)
+{
+    QStringList texts;
+    for (const TOutputLine &line : ALines)
+        texts << line.Text;
+    return texts;
+}

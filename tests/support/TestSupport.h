@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codegen/CodeLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@ inline void PrintTo(const QString &AText, std::ostream *AStream)
 // Writes a text file (UTF-8), creating its folder; fails the test when it cannot.
 void WriteTextFile(const QString &APath, const QString &AText);
 QString ReadTextFile(const QString &APath);
+// The texts of generated code lines, without their objects.
+QStringList LineTexts(const TOutputLines &ALines);
 
 // Starts the process-wide objects the way the program does, against a settings file in a
 // fresh temporary folder and, when given, a definitions folder; frees them again at the end.

@@ -32,7 +32,8 @@ TEST_F(BadInputTest, UnusualCharactersGiveTheGenericMessage)
         QString Text;
         const char *What;
     } cases[] = {
-        {QStringLiteral("i :=\t1"), "tab"},
+        {QStringLiteral("i := 1 ?"), "question mark"},
+        {QStringLiteral("i := 1 \\ 2"), "backslash"},
         {QStringLiteral("\u00e9 := 1"), "letter outside ASCII"},
         {QStringLiteral("i := 1 \u20ac"), "character outside Latin-1"},
         {QStringLiteral("writeln('\u20ac')"), "character outside Latin-1 in quotes"},

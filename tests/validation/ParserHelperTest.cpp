@@ -272,7 +272,7 @@ TEST_F(ParserHelperTest, UserFunctionArguments)
         {"sum", {Integer, String}, false}, {"sum", {Real, Integer}, false},
         {"half", {Integer}, true},         {"title", {}, true},
         {"total", {100 + Vector}, true},   {"total", {100 + Integer}, false},
-        {"fill", {100 + Integer}, true},   {"fill", {200 + Integer}, true},
+        {"fill", {100 + Integer}, true},   {"fill", {200 + Integer}, false},
         {"fill", {Integer}, false},        {"fill", {100 + LongInt}, false},
         {"show", {100 + Integer}, false},  {"nosuch", {}, false},
     };

@@ -11,15 +11,19 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
+#include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
 #include "project/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 
+#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +58,8 @@ protected:
     {
         if (auto *edit = qobject_cast<QLineEdit *>(AEdit))
             edit->clear();
+        else if (auto *statement = qobject_cast<TStatement *>(AEdit))
+            statement->clear();
         QTest::keyClicks(AEdit, AText);
     }
     static void DeclareVar(TVarDeclareList *AList, const QString &AName, const QString &AType,
@@ -194,6 +200,33 @@ TEST_F(ProjectValidationTest, SizesTakeIntegerConstantsOnly)
         EXPECT_EQ(FVars->edtSize->ParseSize(), c.Valid) << c.Size;
         EXPECT_EQ(FVars->edtSize->IsRed(), !c.Valid) << c.Size;
     }
+}
+
+TEST_F(ProjectValidationTest, ArrayDataTypeLeavesTheStatementCheckWhole)
+{
+    // Looking a name up reads the dimensions of the array type, which checks its size with the
+    // same checker while the statement is being parsed.
+    GetDataTypesForm()->miAdd->trigger();
+    auto *vector = qobject_cast<TUserDataType *>(GetDataTypesForm()->CurrentTab());
+    ASSERT_NE(vector, nullptr);
+    TypeInto(vector->edtName, QStringLiteral("TVector"));
+    vector->FKindButtons->button(dtArray)->click();
+    vector->AddElement();
+    vector->GetFirstField()->cbType->setCurrentIndex(
+        vector->GetFirstField()->cbType->findText(QStringLiteral("real")));
+    TypeInto(vector->GetFirstField()->edtSize, QStringLiteral("[5]"));
+    GetDataTypesForm()->FormDeactivate();
+    DeclareVar(FVars, QStringLiteral("v"), QStringLiteral("TVector"));
+    DeclareVar(FVars, QStringLiteral("i"), QStringLiteral("integer"));
+    DeclareVar(FVars, QStringLiteral("r"), QStringLiteral("real"));
+
+    for (const char *text : {"i := 1", "v[i] := r * 2", "r := v[1] + v[2]"}) {
+        TStatement *edit = TypeInstruction(FMain, QString::fromLatin1(text));
+        EXPECT_TRUE(IsValid(edit)) << edit->toolTip().toStdString();
+    }
+    TStatement *bad = TypeInstruction(FMain, QStringLiteral("i := v[1]"));
+    EXPECT_EQ(bad->toolTip(),
+              QStringLiteral("i := v[1]\nERROR: Incompatible types: integer and real"));
 }
 
 TEST_F(ProjectValidationTest, RandomCallStartsTheProgramWithRandomize)

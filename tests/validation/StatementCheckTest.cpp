@@ -1,5 +1,8 @@
 #include "validation/ValidationFixture.h"
 
+#include "services/LocalizationManager.h"
+#include "validation/TeachingRules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +60,18 @@ TEST_F(StatementCheckTest, Assignments)
         {yymAssign, "f := 1", false, "Invalid operation on variable \"f\""},
         {yymAssign, "red := 1", false, "Invalid assignment to enumeration value \"red\""},
         {yymAssign, "i := 1.5", false, "Incompatible types: integer and real"},
-        {yymAssign, "i := 'a' + 'b'", false, "Incompatible types: char and char"},
+        {yymAssign, "i := 'a' + 'b'", false, "Incompatible types: integer and string"},
+        {yymAssign, "s := 'a' + 'b'", true},
+        {yymAssign, "s := s + c", true},
+        {yymAssign, "i := +1", true},
+        {yymAssign, "r := 3.", true},
+        {yymAssign, "s := 'it''s'", true},
+        {yymAssign, "c := #65", true},
+        {yymAssign, "i := 1 { one }", true},
+        {yymAssign, "i :=\t1", true},
+        {yymAssign, "a := a", true},
+        {yymAssign, "a := 1", false, "Incompatible types: array and integer"},
+        {yymAssign, "i := i div 0", false, "Division by zero"},
         {yymAssign, "i := i + s", false, "Incompatible types: integer and string"},
         {yymAssign, "i := pt", false, "Incompatible types: integer and TPoint"},
         {yymAssign, "i := a", false, "Incompatible types: integer and array"},
@@ -91,10 +105,11 @@ TEST_F(StatementCheckTest, PointersRecordsAndArrays)
         {yymAssign, "i := x", false, "Unknown identifier \"x\""},
         {yymAssign, "i := i.x", false, "Variable \"i\" is not of structural type"},
         {yymAssign, "i := pt.w", false, "Structural type \"TPoint\" doesn't define field \"w\""},
-        {yymAssign, "i := pt.nosuch", false, "Unknown identifier \"nosuch\""},
+        {yymAssign, "i := pt.nosuch", false,
+         "Structural type \"TPoint\" doesn't define field \"nosuch\""},
         {yymAssign, "i := pt^.x", false, "Variable \"pt\" is not of pointer type"},
         {yymAssign, "i := p^.x", false, "Variable \"p\" is not of structural type"},
-        {yymAssign, "i := ppa^.x", false, "Invalid operation on variable \"ppa\""},
+        {yymAssign, "i := ppa^.x", false, "Invalid pointer operation on array \"ppa\""},
         {yymAssign, "i := pp^.w", false, "Structural type \"TPoint\" doesn't define field \"w\""},
         {yymAssign, "i := a[1].x", false, "Invalid operation on variable \"\""},
         {yymAssign, "i := pts[1].w", false,
@@ -103,10 +118,11 @@ TEST_F(StatementCheckTest, PointersRecordsAndArrays)
         {yymAssign, "i := a[1]^", false, "Incompatible types: integer and pointer"},
         {yymAssign, "i := a[r]", false, "Invalid type (real) of array index"},
         {yymAssign, "i := a[1, s]", false, "Invalid type (string) of array index"},
-        {yymAssign, "i := i[1]", false,
-         "Incorrect number (1) of indexes for array \"i\"\r\nExpected number: 0"},
-        {yymAssign, "i := m[1]", false,
-         "Incorrect number (1) of indexes for array \"m\"\r\nExpected number: 2"},
+        {yymAssign, "i := i[1]", false, "Invalid array expression.\r\n\"i\" is not an array"},
+        {yymAssign, "i := m[1]", false, "Incompatible types: integer and array"},
+        {yymAssign, "i := m[1][2]", true},
+        {yymAssign, "i := m[1, 2, 3]", false,
+         "Incorrect number (3) of indexes for array \"m\"\r\nExpected number: 2"},
         {yymAssign, "c := s[1, 2]", false,
          "Incorrect number (2) of indexes for array \"s\"\r\nExpected number: 1"},
         {yymAssign, "i := pa^", false, "Invalid pointer operation on array \"pa\""},
@@ -166,10 +182,9 @@ TEST_F(StatementCheckTest, Calls)
         {yymAssign, "p := getp()", true},
         {yymFuncCall, "break", false, "BREAK not allowed here"},
         {yymFuncCall, "continue", false, "CONTINUE not allowed here"},
-        {yymFuncCall, "sum", false, "Unknown identifier \"sum\""},
+        {yymFuncCall, "sum", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "1", false, "Invalid syntax of function call"},
-        {yymFuncCall, "sum(1, 2); show(1)", false, "Invalid syntax of function call"},
-        {yymFuncCall, "writeln(i)", false, "Invalid syntax of function call"},
+        {yymFuncCall, "writeln(i)", true},
         {yymFuncCall, "sum(1)", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "sum(1, 'a')", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "sum(1.5, 2)", false, "Invalid list of arguments for function \"sum\""},
@@ -177,8 +192,29 @@ TEST_F(StatementCheckTest, Calls)
         {yymAssign, "r := total(a)", false, "Invalid list of arguments for function \"total\""},
         {yymFuncCall, "nosuch(1)", false, "Unknown identifier \"nosuch\""},
         {yymFuncCall, "i(1)", false, "Unknown identifier \"i\""},
-        {yymAssign, "i := sum", false, "Unknown identifier \"sum\""},
+        {yymAssign, "i := sum", false, "Invalid list of arguments for function \"sum\""},
+        {yymAssign, "r := title", false, "Incompatible types: real and string"},
         {yymAssign, "i := show(1)", false, "Incompatible types: integer and unknown"},
+    });
+}
+
+// Each statement the compiler takes but the checker refuses for teaching is refused with the
+// message that says what to write instead.
+TEST_F(StatementCheckTest, TeachingRulesRefuseTheirExamples)
+{
+    for (const TTeachingRule &rule : TeachingRules) {
+        EXPECT_FALSE(FParser->Parse(QString::fromLatin1(rule.Example), rule.Mode)) << rule.Key;
+        EXPECT_EQ(FParser->GetErrMsg(), i18Manager->GetString(QString::fromLatin1(rule.Key)))
+            << rule.Key;
+        EXPECT_FALSE(FParser->GetErrMsg().isEmpty()) << rule.Key;
+    }
+    CheckAll({
+        {yymFuncCall, "sum(1, 2); show(1)", false,
+         "A function call block holds one call: write assignments in an instruction block and "
+         "each call in a block of its own"},
+        {yymFuncCall, "show(1); i := 2", false,
+         "A function call block holds one call: write assignments in an instruction block and "
+         "each call in a block of its own"},
     });
 }
 
@@ -215,23 +251,30 @@ TEST_F(StatementCheckTest, StandardFunctions)
         {yymAssign, "i := length(s) + length(a) + length(MSG + s)", true},
         {yymAssign, "i := random(10) + ord(c) + ord(col)", true},
         {yymAssign, "c := chr(65)", true},
-        {yymAssign, "b := eof(f) or eoln(f)", false, "Invalid syntax of assign statement"},
+        {yymAssign, "b := eof(f) or eoln(f)", true},
+        {yymAssign, "i := round(r) + trunc(i) + ord(i)", true},
+        {yymAssign, "inc(i); dec(i, 2); inc(c)", true},
+        {yymAssign, "s := copy(s, 1, 3) + upcase(c)", true},
+        {yymAssign, "r := random", true},
+        {yymAssign, "c := chr(li)", true},
+        {yymAssign, "inc(N)", false, "Incompatible argument (integer) for Inc function"},
+        {yymAssign, "inc(r)", false, "Incompatible argument (real) for Inc function"},
         {yymAssign, "b := eof(f)", true},
         {yymFuncCall, "new(i)", false, "Incompatible argument for New function"},
         {yymFuncCall, "dispose(1)", false, "Incompatible argument for Dispose function"},
         {yymAssign, "i := abs(s)", false, "Incompatible argument (string) for Abs function"},
         {yymAssign, "i := abs(r)", false, "Incompatible types: integer and real"},
-        {yymAssign, "i := length(i)", false, "Incompatible argument for Length function"},
+        {yymAssign, "i := length(i)", false, "Incompatible argument (integer) for Length function"},
         {yymAssign, "i := length(i + 1)", false,
          "Incompatible argument (integer) for Length function"},
-        {yymAssign, "i := random(-1)", false, "Incompatible argument for random function"},
+        {yymAssign, "i := random(-1)", false,
+         "random takes a positive limit: random(10) gives 0 to 9"},
         {yymAssign, "i := random(r)", false, "Incompatible argument (real) for Random function"},
         {yymAssign, "i := sqr(s)", false, "Incompatible argument (string) for Sqr function"},
         {yymAssign, "i := sqr(r)", false, "Incompatible types: integer and real"},
-        {yymAssign, "i := trunc(i)", false, "Incompatible argument (integer) for Trunc function"},
         {yymFuncCall, "assign(f, i)", false, "Incompatible argument (integer) for Assign function"},
         {yymFuncCall, "assign(i, 'x')", false,
-         "Incompatible argument (integer) for assign function"},
+         "Incompatible argument (integer) for Assign function"},
         {yymFuncCall, "close(i)", false, "Incompatible argument (integer) for Close function"},
         {yymFuncCall, "reset(s)", false, "Incompatible argument (string) for Reset function"},
         {yymFuncCall, "rewrite(r)", false, "Incompatible argument (real) for Rewrite function"},
@@ -242,11 +285,11 @@ TEST_F(StatementCheckTest, StandardFunctions)
          "Function SetLength is applicable only to dynamic arrays (with no size declared) or "
          "variables of string type"},
         {yymFuncCall, "setlength(dyn, r)", false,
-         "Incompatible argument (real) for SetLength function"},
+         "Incompatible argument (real) for Setlength function"},
         {yymFuncCall, "setlength(a, r)", false,
-         "Incompatible argument (real) for SetLength function"},
-        {yymAssign, "i := ord(i)", false, "Incompatible argument (integer) for Ord function"},
-        {yymAssign, "c := chr(li)", false, "Incompatible argument (longint) for Chr function"},
+         "Function SetLength is applicable only to dynamic arrays (with no size declared) or "
+         "variables of string type"},
+        {yymAssign, "i := ord(r)", false, "Incompatible argument (real) for Ord function"},
     });
     const struct
     {
@@ -282,20 +325,31 @@ TEST_F(StatementCheckTest, Conditions)
         {yymCondition, "nil = pp", true},
         {yymCondition, "b = true", true},
         {yymCondition, "col = red", true},
-        {yymCondition, "not i = 1 and j = 2", true},
-        {yymCondition, "i = 1 and not j = 2 or r = 3", true},
         {yymCondition, "((i = 1))", true},
-        {yymCondition, "b", false, "Invalid syntax of condition statement"},
-        {yymCondition, "true", false, "Invalid syntax of condition statement"},
-        {yymCondition, "(b)", false, "Invalid syntax of condition statement"},
-        {yymCondition, "i = j = 1", false, "Invalid syntax of condition statement"},
+        {yymCondition, "b", true},
+        {yymCondition, "true", true},
+        {yymCondition, "(b)", true},
+        {yymCondition, "not b", true},
+        {yymCondition, "s < 'b'", true},
+        {yymCondition, "b >= b", true},
+        {yymCondition, "c = s", true},
+        {yymCondition, "c = 'ab'", true},
+        {yymCondition, "c >= 'a'", true},
+        {yymCondition, "col > red", true},
+        {yymCondition, "(i > 0) and (j < 10)", true},
+        {yymCondition, "i > 0 and j < 10", false,
+         "Put each comparison in brackets: (a > 0) and (b < 10)"},
+        {yymCondition, "not i = 1 and j = 2", false,
+         "For the opposite of a comparison put it in brackets: not (a > 0)"},
+        {yymCondition, "i = 1 and not j = 2 or r = 3", false,
+         "For the opposite of a comparison put it in brackets: not (a > 0)"},
+        {yymCondition, "i = j = 1", false, "Put each comparison in brackets: (a > 0) and (b < 10)"},
+        {yymCondition, "a = a", false, "Invalid comparison"},
+        {yymCondition, "pt = pt", false, "Invalid comparison"},
+        {yymCondition, "i", false, "Incompatible types: boolean and integer"},
         {yymCondition, "i := 1", false, "Invalid syntax of condition statement"},
         {yymCondition, "f = f", false, "Invalid comparison"},
         {yymCondition, "i <> f", false, "Invalid comparison"},
-        {yymCondition, "s < 'b'", false, "Invalid comparison"},
-        {yymCondition, "b >= b", false, "Invalid comparison"},
-        {yymCondition, "c = s", false, "Incompatible types: char and string"},
-        {yymCondition, "c = 'ab'", false, "Incompatible types: char and string"},
         {yymCondition, "i = s", false, "Incompatible types: integer and string"},
         {yymCondition, "b = 1", false, "Incompatible types: boolean and integer"},
         {yymCondition, "p = pp", false, "Incompatible types: ^integer and ^TPoint"},
@@ -321,9 +375,8 @@ TEST_F(StatementCheckTest, InputStatements)
         {yymInput, "readln(pt)", false, "Invalid input operation on variable \"pt\""},
         {yymInput, "readln(i^)", false, "Variable \"i\" is not of pointer type"},
         {yymInput, "readln(pts[1])", false, "Invalid input operation on variable \"\""},
-        {yymInput, "readln(i.x)", false, "Invalid syntax of input statement"},
-        // The variable is checked as an input item before the field is seen.
-        {yymInput, "readln(pt.x)", false, "Invalid input operation on variable \"pt\""},
+        {yymInput, "readln(i.x)", false, "Variable \"i\" is not of structural type"},
+        {yymInput, "readln(pt.x, pts[1].y)", true},
         {yymInput, "readln(i + 1)", false, "Invalid syntax of input statement"},
         {yymInput, "readln(i", false, "Invalid syntax of input statement"},
         {yymInput, "writeln(i)", false, "Invalid syntax of input statement"},
@@ -335,7 +388,7 @@ TEST_F(StatementCheckTest, WholeArraysAreNotRead)
     CheckAll({
         {yymInput, "readln(a)", false, "Invalid input operation on variable \"a\""},
         {yymInput, "readln(v)", false, "Invalid input operation on variable \"v\""},
-        {yymInput, "readln(pa^)", false, "Invalid input operation on variable \"pa\""},
+        {yymInput, "readln(pa^)", false, "Invalid pointer operation on array \"pa\""},
     });
 }
 
@@ -369,6 +422,7 @@ TEST_F(StatementCheckTest, ForBounds)
         {yymFor, "N + 1", true},
         {yymFor, "li", true},
         {yymFor, "length(s) - 1", true},
+        {yymFor, "length(s)", true},
         {yymFor, "r", false, "Incompatible types: integer and real"},
         {yymFor, "'a'", false, "Incompatible types: integer and char"},
         {yymFor, "i := 1", false, "Invalid syntax or type of statement"},
@@ -391,7 +445,8 @@ TEST_F(StatementCheckTest, CaseSelectorsAndValues)
         {yymCase, "i + 1", true},
         {yymCase, "s", false, "Incompatible types: string and integer"},
         {yymCase, "r", false, "Incompatible types: real and integer"},
-        {yymCase, "i = 1", false, "Incorrect syntax or type of case statement"},
+        {yymCase, "i = 1", true},
+        {yymCase, "ord(c)", true},
         {yymCase, "1..2", false, "Incorrect syntax or type of case statement"},
     });
     CheckIn({blCase}, QString(), QStringLiteral("i"));
@@ -400,9 +455,11 @@ TEST_F(StatementCheckTest, CaseSelectorsAndValues)
         {yymCaseValue, "1..5", true},
         {yymCaseValue, "N", true},
         {yymCaseValue, "-1", true},
-        {yymCaseValue, "1, 2", false, "Incorrect syntax or type of case statement"},
-        {yymCaseValue, "1..2, 3", false, "Incorrect syntax or type of case statement"},
-        {yymCaseValue, "1..2, 3..4", false, "Incorrect syntax or type of case statement"},
+        {yymCaseValue, "1, 2", true},
+        {yymCaseValue, "1..2, 3", true},
+        {yymCaseValue, "1..2, 3..4", true},
+        {yymCaseValue, "5..1", false, "The smaller value of a case range comes first: 1..5"},
+        {yymCaseValue, "j", false, "Constant expression expected"},
         {yymCaseValue, "'a'", false, "Incompatible types: integer and char"},
         {yymCaseValue, "1..'b'", false, "Incompatible types: integer and char"},
         {yymCaseValue, "r", false, "Incompatible types: real and integer"},
@@ -428,8 +485,8 @@ TEST_F(StatementCheckTest, ReturnValues)
     CheckAll({
         {yymReturn, "a + b", true},
         {yymReturn, "1", true},
-        {yymReturn, "exit", true},
-        {yymReturn, "half(1)", true},
+        {yymReturn, "exit", false, "Invalid return value"},
+        {yymReturn, "half(1)", false, "Incompatible types: real and integer"},
         {yymReturn, "i", false, "Incompatible types: real and integer"},
         {yymReturn, "1.5", false, "Incompatible types: real and integer"},
         {yymReturn, "(half(1))", false, "Incompatible types: real and integer"},
@@ -456,26 +513,26 @@ TEST_F(StatementCheckTest, ArraySizes)
 {
     CheckAll({
         {yymVarSize, "10", true},
-        {yymVarSize, "10, 20", true},
+        {yymVarSize, "10, 20", false, "Write each dimension in its own brackets: [10][20]"},
         {yymVarSize, "N + 1", true},
-        {yymVarSize, "N * 2, 5", true},
+        {yymVarSize, "N * 2, 5", false, "Write each dimension in its own brackets: [10][20]"},
         {yymVarSize, "$10", true},
         {yymVarSize, "i + 1", false, "Constant expression expected"},
         {yymVarSize, "2.5", false, ""},
         {yymVarSize, "PI2", false, ""},
         {yymVarSize, "MSG", false, ""},
         {yymVarSize, "x", false, "Unknown identifier \"x\""},
-        {yymVarSize, "1..2", false, ""},
-        {yymVarSize, "sum(1, 2)", false, ""},
+        {yymVarSize, "1..2", false, "Write each dimension in its own brackets: [10][20]"},
+        {yymVarSize, "sum(1, 2)", false, "Constant expression expected"},
         {yymVarSize, "", false, ""},
     });
 }
 
-TEST_F(StatementCheckTest, EveryDimensionOfASizeIsConstant)
+TEST_F(StatementCheckTest, ASizeHoldsOneDimension)
 {
     CheckAll({
-        {yymVarSize, "10, i", false, "Constant expression expected"},
-        {yymVarSize, "10, 2.5", false, ""},
+        {yymVarSize, "10, i", false, "Write each dimension in its own brackets: [10][20]"},
+        {yymVarSize, "10, 2.5", false, "Write each dimension in its own brackets: [10][20]"},
     });
 }
 
@@ -514,34 +571,31 @@ TEST_F(StatementCheckTest, GroupingShowsInTypes)
     CheckAll({
         // "*" before "+": s + (c * i).
         {yymAssign, "s := s + c * i", false, "Incompatible types: char and integer"},
-        // The right operand of div is the rest of the arithmetic: i div (2 + 1.5).
-        {yymAssign, "i := i div 2 + 1.5", false,
-         "Incompatible type (real) of argument of \"div\" operator"},
-        {yymAssign, "r := 1.5 + i div 2", true},
-        // a * (b div (c * d)).
-        {yymAssign, "i := i * i div i * r", false,
-         "Incompatible type (real) of argument of \"div\" operator"},
-        // a mod (b div c).
+        // div before "+": (i div 2) + 1.5 is a real number.
+        {yymAssign, "r := i div 2 + 1.5", true},
+        {yymAssign, "i := i div 2 + 1.5", false, "Incompatible types: integer and real"},
+        // Left to right on one level: ((i * i) div i) * r.
+        {yymAssign, "r := i * i div i * r", true},
+        // (i mod r) div i.
         {yymAssign, "i := i mod r div i", false,
-         "Incompatible type (real) of argument of \"div\" operator"},
-        // Unary minus takes the operand: (-s) * i ...
+         "Incompatible type (real) of argument of \"mod\" operator"},
+        // Unary minus takes the operand: (-s) * i.
         {yymAssign, "i := -s * i", false,
          "Incompatible type (string) of argument of \"-\" operator"},
-        // ... including a div part: -(i div (i * r)).
-        {yymAssign, "i := -i div i * r", false,
-         "Incompatible type (real) of argument of \"div\" operator"},
+        // and binds tighter than a comparison: i > (0 and j) < 10.
+        {yymCondition, "i > 0 and j < 10", false,
+         "Put each comparison in brackets: (a > 0) and (b < 10)"},
+        {yymCondition, "b and (i > 0)", true},
         // Arithmetic binds tighter than comparisons: i = (s + 1).
         {yymCondition, "i = s + 1", false, "Incompatible types: string and integer"},
-        // A lone identifier in length is the variable form, anything else the expression form.
+        // Brackets around a variable leave it a value.
         {yymAssign, "i := length(a)", true},
-        {yymAssign, "i := length((a))", false, "Incompatible argument (array) for Length function"},
+        {yymAssign, "i := length((a))", true},
         // ":" binds tighter than ",".
         {yymOutput, "writeln(f, r:5:2)", true},
-        // A call standing alone is a call statement, not an expression.
-        {yymFor, "length(s)", false, "Invalid syntax or type of statement"},
-        {yymCase, "ord(c)", false, "Incorrect syntax or type of case statement"},
+        // A call is an expression like any other.
+        {yymCase, "ord(c)", true},
         {yymCase, "ord(c) + 0", true},
-        // random with a negative literal is its own form.
         {yymAssign, "i := random(-1 + 2)", true},
     });
 }
@@ -576,7 +630,9 @@ TEST_F(StatementCheckTest, ParsersKeepTheirOwnState)
 TEST_F(StatementCheckTest, LiteralLengthBelongsToTheStatement)
 {
     EXPECT_TRUE(FParser->Parse(QStringLiteral("s = 'a'"), yymCondition));
-    Check({yymCondition, "c = s", false, "Incompatible types: char and string"});
+    Check({yymAssign, "c := 'ab'", false, "Incompatible types: char and string"});
+    EXPECT_TRUE(FParser->Parse(QStringLiteral("s := 'ab'"), yymAssign));
+    Check({yymAssign, "c := 'a'", true});
 }
 
 TEST_F(StatementCheckTest, WithoutAProjectEveryNameIsUnknown)

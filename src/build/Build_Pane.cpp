@@ -1,0 +1,327 @@
+#include "build/Build_Pane.h"
+
+#include "codegen/LangDefinition.h"
+#include "editor/Editor_Form.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Main_Block.h"
+#include "project/Project.h"
+#include "services/Infrastructure.h"
+#include "services/Interfaces.h"
+#include "ui/Forms.h"
+#include "ui/Main_Form.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The output view keeps this many lines; older ones go, so a chatty program cannot fill memory.
+constexpr int maxOutputLines = 20000;
+// Output is shown in batches at this interval, and a batch goes into the view in pieces of at
+// most flushPieceChars with a turn of the event loop between them, so that a program writing
+// fast cannot freeze the window.
+constexpr int flushIntervalMs = 40;
+constexpr qsizetype flushPieceChars = 32 * 1024;
+
+constexpr int messageIndexRole = Qt::UserRole;
+
+} // namespace
+
+TBuildPane::TBuildPane(QWidget *AParent)
+    : TBaseForm(AParent)
+    , FBacklog(maxOutputLines)
+{
+    setWindowFlags(Qt::Widget);
+    setObjectName(QStringLiteral("BuildPane"));
+    setWindowTitle(QStringLiteral("Build"));
+
+    auto *toolBar = addToolBar(QStringLiteral("Build"));
+    toolBar->setMovable(false);
+    FBuildAction = toolBar->addAction(QStringLiteral("Build"), this, [this] { BuildProgram(); });
+    FBuildAction->setShortcut(QKeySequence(Qt::Key_F9));
+    FBuildAction->setToolTip(QStringLiteral("Compile the program (F9)"));
+    FRunAction = toolBar->addAction(QStringLiteral("Run"), this, [this] { RunProgram(); });
+    FRunAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    FRunAction->setToolTip(QStringLiteral("Build and run the program (Ctrl+F9)"));
+    FStopAction = toolBar->addAction(QStringLiteral("Stop"), this, [this] { StopProgram(); });
+    FStopAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    FStopAction->setToolTip(QStringLiteral("End the build or the program (Shift+F9)"));
+    for (QAction *action : {FBuildAction, FRunAction, FStopAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    FStatus = new QLabel(this);
+    toolBar->addSeparator();
+    toolBar->addWidget(FStatus);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    FMessages = new QListWidget(splitter);
+    FMessages->setObjectName(QStringLiteral("lstMessages"));
+    FOutput = new QPlainTextEdit(splitter);
+    FOutput->setObjectName(QStringLiteral("memOutput"));
+    FOutput->setReadOnly(true);
+    FOutput->setMaximumBlockCount(maxOutputLines);
+    FOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FOutput->setUndoRedoEnabled(false);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter);
+    FInput = new QLineEdit(central);
+    FInput->setObjectName(QStringLiteral("edtInput"));
+    FInput->setPlaceholderText(
+        QStringLiteral("Input for the running program (Enter sends a line)"));
+    layout->addWidget(FInput);
+    setCentralWidget(central);
+
+    FFlushTimer = new QTimer(this);
+    FFlushTimer->setInterval(flushIntervalMs);
+    FFlushTimer->setSingleShot(true);
+    connect(FFlushTimer, &QTimer::timeout, this, [this] {
+        ShowOutputPiece();
+        if (!FBacklog.IsEmpty())
+            FFlushTimer->start(0);
+    });
+
+    connect(&FSession, &TBuildSession::Output, this,
+            [this](const QString &AText, bool) { AppendOutput(AText); });
+    connect(&FSession, &TBuildSession::BuildFinished, this, &TBuildPane::BuildFinished);
+    connect(&FSession, &TBuildSession::RunFinished, this, &TBuildPane::RunFinished);
+    connect(&FSession, &TBuildSession::StateChanged, this, &TBuildPane::UpdateActions);
+    connect(FMessages, &QListWidget::itemActivated, this, &TBuildPane::MessageActivated);
+    connect(FMessages, &QListWidget::itemClicked, this, &TBuildPane::MessageActivated);
+    connect(FInput, &QLineEdit::returnPressed, this, [this] {
+        AppendOutput(FInput->text() + QLatin1Char('\n'));
+        FSession.WriteInput(FInput->text());
+        FInput->clear();
+    });
+    UpdateActions();
+}
+
+TBuildPane::~TBuildPane() = default;
+
+void TBuildPane::Localize(const TIniLines &) {}
+
+void TBuildPane::ResetForm()
+{
+    FRunAfterBuild = false;
+    FSession.Stop();
+    FSession.WaitForFinished(3000);
+    FMarks.Clear();
+    FMessages->clear();
+    FBacklog.Clear();
+    FOutput->clear();
+    SetStatus(QString());
+    UpdateActions();
+}
+
+bool TBuildPane::BuildProgram()
+{
+    TProject *project = TProject::Instance();
+    if (!project || !GInfra || FSession.State() != TBuildSession::TState::Idle)
+        return false;
+    FMarks.Clear();
+    FMessages->clear();
+    FBacklog.Clear();
+    FOutput->clear();
+    const TOutputLines program = TInfra::GenerateProgram();
+    QString error;
+    SetStatus(QStringLiteral("Building..."));
+    FStopRequested = false;
+    if (!FSession.Build(program, *GInfra->CurrentLang(), project->Name,
+                        project->GetMainBlock() != nullptr, error)) {
+        FRunAfterBuild = false;
+        SetStatus(error);
+        AppendOutput(error + QLatin1Char('\n'));
+        return false;
+    }
+    AppendOutput(FSession.LastCommand().join(QLatin1Char(' ')) + QLatin1Char('\n'));
+    return true;
+}
+
+bool TBuildPane::RunProgram()
+{
+    if (FSession.State() != TBuildSession::TState::Idle)
+        return false;
+    // Always the program of the flowchart as it is now.
+    FRunAfterBuild = true;
+    return BuildProgram();
+}
+
+void TBuildPane::StopProgram()
+{
+    FRunAfterBuild = false;
+    FStopRequested = FSession.State() != TBuildSession::TState::Idle;
+    FSession.Stop();
+}
+
+void TBuildPane::BuildFinished(bool ASucceeded)
+{
+    const auto [errors, warnings] = ShowMessages(0);
+    if (ASucceeded) {
+        SetStatus(warnings ? QStringLiteral("Built, %1 warning(s)").arg(warnings)
+                           : QStringLiteral("Built"));
+    } else {
+        SetStatus(
+            QStringLiteral("Build failed: %1 error(s), %2 warning(s)").arg(errors).arg(warnings));
+    }
+    if (ASucceeded && FRunAfterBuild) {
+        FRunAfterBuild = false;
+        if (!FSession.CanRun()) {
+            SetStatus(QStringLiteral("Built; the language has no run command"));
+            return;
+        }
+        QString error;
+        if (FSession.Run(error)) {
+            SetStatus(QStringLiteral("Running..."));
+            FInput->setFocus();
+        } else {
+            SetStatus(error);
+        }
+    }
+    FRunAfterBuild = false;
+}
+
+void TBuildPane::RunFinished(int AExitCode)
+{
+    // Run-time errors with a place (a traceback, a failed assertion) land on their blocks too.
+    ShowMessages(FMessages->count());
+    if (AExitCode >= 0)
+        SetStatus(QStringLiteral("Program ended with exit code %1").arg(AExitCode));
+    else if (FStopRequested)
+        SetStatus(QStringLiteral("Program stopped"));
+    else
+        SetStatus(QStringLiteral("Program ended by signal %1").arg(FSession.LastSignal()));
+}
+
+std::pair<int, int> TBuildPane::ShowMessages(qsizetype AFrom)
+{
+    int errors = 0;
+    int warnings = 0;
+    const QList<TMappedMessage> mapped =
+        MapMessages(FSession.Messages().mid(AFrom), FSession.Rows(), FSession.SourceName());
+    FMessages->setUpdatesEnabled(false);
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        const TCompilerMessage &message = mapped[i].Message;
+        QObject *object = mapped[i].Object;
+        if (object && message.Severity != TMessageSeverity::Note)
+            FMarks.Mark(object, message);
+        errors += message.Severity == TMessageSeverity::Error;
+        warnings += message.Severity == TMessageSeverity::Warning;
+        QString text = QStringLiteral("%1:%2: %3: %4")
+                           .arg(message.File)
+                           .arg(message.Line)
+                           .arg(SeverityText(message.Severity), message.Text);
+        if (object) {
+            const QString path = TBuildMarks::PathOf(object);
+            if (!path.isEmpty())
+                text += QStringLiteral("  [%1]").arg(path);
+        }
+        auto *item = new QListWidgetItem(text, FMessages);
+        item->setData(messageIndexRole, static_cast<int>(AFrom + i));
+        item->setForeground(message.Severity == TMessageSeverity::Error     ? Qt::red
+                            : message.Severity == TMessageSeverity::Warning ? QColor(0x80, 0x80, 0)
+                                                                            : Qt::gray);
+    }
+    FMessages->setUpdatesEnabled(true);
+    return {errors, warnings};
+}
+
+void TBuildPane::MessageActivated(QListWidgetItem *AItem)
+{
+    const int index = AItem ? AItem->data(messageIndexRole).toInt() : -1;
+    const QList<TCompilerMessage> &messages = FSession.Messages();
+    if (index < 0 || index >= messages.size())
+        return;
+    const TCompilerMessage &message = messages[index];
+    if (!IsSourceFile(message.File, FSession.SourceName()))
+        return;
+    QObject *object = FSession.ObjectOfLine(message.Line);
+    // The code editor shows its own copy of the program, maybe edited since: it selects the
+    // rows of the object rather than a row number.
+    if (SelectCodeRow) {
+        SelectCodeRow(message.Line);
+    } else if (TEditorForm *editor = GetEditorForm(); editor && editor->isVisible() && object) {
+        editor->SelectCodeRange(object, true);
+    }
+    // The block's page comes forward, scrolled to the block.
+    if (TBlock *block = TBuildMarks::BlockOf(object)) {
+        TBlockTabSheet *page = block->Page();
+        if (TMainForm *mainForm = GetMainForm(); mainForm && page) {
+            mainForm->PageControl()->setCurrentWidget(page);
+            page->Box->ensureWidgetVisible(block);
+        }
+    }
+    if (auto *focus = dynamic_cast<IWithFocus *>(object); focus && focus->CanBeFocused()) {
+        TFocusInfo info;
+        focus->RetrieveFocus(info);
+    }
+}
+
+void TBuildPane::AppendOutput(const QString &AText)
+{
+    FBacklog.Append(AText);
+    if (!FFlushTimer->isActive())
+        FFlushTimer->start(flushIntervalMs);
+}
+
+void TBuildPane::ShowOutputPiece()
+{
+    bool clearView = false;
+    const QString text = FBacklog.Take(flushPieceChars, clearView);
+    if (clearView)
+        FOutput->clear();
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor(FOutput->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    FOutput->ensureCursorVisible();
+}
+
+void TBuildPane::FlushOutput()
+{
+    FFlushTimer->stop();
+    while (!FBacklog.IsEmpty())
+        ShowOutputPiece();
+}
+
+void TBuildPane::UpdateActions()
+{
+    const bool idle = FSession.State() == TBuildSession::TState::Idle;
+    FBuildAction->setEnabled(idle);
+    FRunAction->setEnabled(idle);
+    FStopAction->setEnabled(!idle);
+    FInput->setEnabled(FSession.State() == TBuildSession::TState::Running);
+}
+
+void TBuildPane::SetStatus(const QString &AText)
+{
+    FStatus->setText(AText);
+}
+
+QString TBuildPane::StatusText() const
+{
+    return FStatus->text();
+}
+
+QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane)
+{
+    auto *dock = new QDockWidget(APane->windowTitle(), AMainWindow);
+    dock->setObjectName(QStringLiteral("dckBuild"));
+    dock->setWidget(APane);
+    AMainWindow->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    for (QAction *action : {APane->BuildAction(), APane->RunAction(), APane->StopAction()})
+        AMainWindow->addAction(action);
+    dock->hide();
+    return dock;
+}

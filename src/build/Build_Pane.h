@@ -1,0 +1,89 @@
+#pragma once
+
+#include "build/BuildMarks.h"
+#include "build/BuildSession.h"
+#include "build/OutputBacklog.h"
+#include "ui/Base_Form.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QTimer;
+
+// The build pane: Build compiles the generated program with the language's command, every
+// compiler message lands on the block whose code caused it, and Run runs the program with its
+// output and input in the pane. It lives in a dock of the main window.
+class TBuildPane final : public TBaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TBuildPane(QWidget *AParent = nullptr);
+    ~TBuildPane() override;
+
+    // The pane keeps its own captions; a closed project ends the program and clears the pane.
+    void Localize(const TIniLines &AList) override;
+    void ResetForm() override;
+
+    // Build (F9): generates the program of the open project and compiles it.
+    bool BuildProgram();
+    // Run (Ctrl+F9): builds first when needed, then runs the program.
+    bool RunProgram();
+    // Stop: ends the build or the program.
+    void StopProgram();
+
+    TBuildSession &Session() { return FSession; }
+    QAction *BuildAction() const { return FBuildAction; }
+    QAction *RunAction() const { return FRunAction; }
+    QAction *StopAction() const { return FStopAction; }
+    QListWidget *MessageList() const { return FMessages; }
+    QPlainTextEdit *OutputView() const { return FOutput; }
+    QLineEdit *InputLine() const { return FInput; }
+    QString StatusText() const;
+    // All the text waiting to be shown in the output view goes there now (tests).
+    void FlushOutput();
+
+    // Run when a message is clicked, before the object is focused, with the message's row
+    // (1-based) of the built program. Empty: a visible code editor selects the object's rows.
+    static inline std::function<void(int ARow)> SelectCodeRow;
+
+private:
+    void BuildFinished(bool ASucceeded);
+    void RunFinished(int AExitCode);
+    // Lists the session's messages from AFrom on and marks their objects; the errors and the
+    // warnings among them.
+    std::pair<int, int> ShowMessages(qsizetype AFrom);
+    void AppendOutput(const QString &AText);
+    // The next piece of the waiting output goes into the view.
+    void ShowOutputPiece();
+    void MessageActivated(QListWidgetItem *AItem);
+    void UpdateActions();
+    void SetStatus(const QString &AText);
+
+    TBuildSession FSession;
+    TBuildMarks FMarks;
+    QAction *FBuildAction;
+    QAction *FRunAction;
+    QAction *FStopAction;
+    QListWidget *FMessages;
+    QPlainTextEdit *FOutput;
+    QLineEdit *FInput;
+    QLabel *FStatus;
+    QTimer *FFlushTimer;
+    TOutputBacklog FBacklog;
+    bool FRunAfterBuild = false;
+    bool FStopRequested = false;
+};
+
+// Puts the build pane into a dock at the bottom of AMainWindow, hidden until asked for; the
+// pane's actions (F9, Ctrl+F9) work from the whole main window.
+QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QString>
+
+class TLangDefinition;
+
+// Building and running a generated program from the command line, without a window: the
+// compiler's messages go to standard error as "FILE:LINE: BLOCK-PATH: text" lines, and the
+// program reads this process's standard input and writes its standard output.
+namespace CommandLineBuild {
+
+struct TRequest
+{
+    QString ProjectFile; // names the messages' FILE
+    QString ProjectName; // names the source file (and the Java class)
+    bool HasMain = true;
+    bool Run = false; // after a successful build, run the program
+};
+
+// The exit status for the shell: the compiler's when the build fails or with !ARequest.Run, else
+// the program's; 128 + the signal's number for a process ended by a signal, 1 when nothing could
+// be started.
+int BuildAndRun(const TOutputLines &AProgram, const TLangDefinition &ALang,
+                const TRequest &ARequest);
+
+// tessaline-export --build and --run: generates the open project's program in the current
+// language and builds it (and with ARun runs it). The program is named after AProjectFile made an
+// identifier, so that a Java class and its file agree.
+int BuildProject(const QString &AProjectFile, bool ARun);
+
+} // namespace CommandLineBuild

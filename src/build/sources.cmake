@@ -1,0 +1,10 @@
+list(APPEND TESSALINE_CORE_SOURCES
+  build/CompilerMessages.h build/CompilerMessages.cpp
+  build/MessageMapping.h build/MessageMapping.cpp
+  build/BuildCommand.h build/BuildCommand.cpp
+  build/BuildSession.h build/BuildSession.cpp
+  build/BuildMarks.h build/BuildMarks.cpp
+  build/CommandLineBuild.h build/CommandLineBuild.cpp
+  build/OutputBacklog.h build/OutputBacklog.cpp
+  build/Build_Pane.h build/Build_Pane.cpp
+)

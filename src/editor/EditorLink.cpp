@@ -1,0 +1,96 @@
+// The infrastructure's side of the link between statements and the code editor.
+
+#include "services/Infrastructure.h"
+
+#include "codegen/CodeLines.h"
+#include "codegen/LangDefinition.h"
+#include "editor/EditorText.h"
+#include "editor/Editor_Form.h"
+#include "flowchart/Base_Block.h"
+#include "flowchart/MemoEx.h"
+#include "flowchart/Statement.h"
+#include "project/Project.h"
+#include "services/Settings.h"
+
+#include <QLineEdit>
+#include <QTextBlock>
+
+TCaretXY TInfra::GetCaretPos(QObject *AEdit)
+{
+    TCaretXY result;
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(AEdit)) {
+        const QTextCursor cursor = memo->textCursor();
+        result.Line = cursor.blockNumber();
+        result.Char = cursor.positionInBlock();
+    } else if (auto *statement = qobject_cast<TStatement *>(AEdit)) {
+        result.Char = statement->cursorPosition();
+    } else if (auto *edit = qobject_cast<QLineEdit *>(AEdit)) {
+        result.Char = edit->cursorPosition();
+    }
+    return result;
+}
+
+TChangeLine TInfra::GetChangeLine(QObject *AObject, QObject *AEdit, const QString &ATemplate)
+{
+    TChangeLine result;
+    result.EditCaretXY = GetCaretPos(AEdit);
+    TEditorForm *editor = GetCodeEditor();
+    if (!AObject || !editor)
+        return result;
+    result.CodeRange = editor->SelectCodeRange(AObject, false);
+    if (result.CodeRange.FirstRow < 0)
+        return result;
+    QString templateText = ATemplate;
+    if (templateText.isEmpty()) {
+        if (auto *block = qobject_cast<TBlock *>(AObject); block && GInfra)
+            templateText = GInfra->CurrentLang()->GetBlockTemplate(block->BType());
+    }
+    if (templateText.isEmpty())
+        templateText = QStringLiteral("%s1");
+    const QStringList templateLines = templateText.split(QLatin1Char('\n'));
+    int found = -1;
+    int position = 0;
+    for (int i = 0; i < templateLines.size(); ++i) {
+        const qsizetype at = templateLines[i].indexOf(QLatin1String("%s1"));
+        if (at >= 0) {
+            found = i;
+            position = int(at) + 1;
+            break;
+        }
+    }
+    const TCodeRange &range = result.CodeRange;
+    if (found < 0) {
+        result.Row = range.FirstRow;
+        result.Text = editor->RowText(result.Row);
+        result.Col = 0;
+        return result;
+    }
+    result.Row =
+        (found == templateLines.size() - 1 && found > 0) ? range.LastRow : range.FirstRow + found;
+    QString line = templateLines[found];
+    line.remove(QLatin1Char('\r'));
+    const QString indent = EditorText::LeadingWhitespace(editor->RowText(result.Row));
+    const QString ownIndent = EditorText::LeadingWhitespace(line);
+    result.Text = indent + line.mid(ownIndent.size());
+    result.Col = int(indent.size()) + position - int(ownIndent.size());
+    return result;
+}
+
+bool TInfra::ShouldUpdateEditor()
+{
+    const TEditorForm *editor = GetCodeEditor();
+    return editor && editor->isVisible() && GSettings && GSettings->EditorAutoUpdate();
+}
+
+void TInfra::UpdateCodeEditor(QObject *AObject)
+{
+    if (ShouldUpdateEditor())
+        GetCodeEditor()->RefreshEditorForObject(AObject);
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
+}
+
+QObject *TInfra::GetLibObject()
+{
+    return ::GetLibObject();
+}

@@ -1,0 +1,24 @@
+list(APPEND TESSALINE_CORE_SOURCES
+  editor/RowObjects.h editor/RowObjects.cpp
+  editor/FoldRegions.h editor/FoldRegions.cpp
+  editor/CodeFolding.h editor/CodeFolding.cpp
+  editor/Bookmarks.h editor/Bookmarks.cpp
+  editor/MatchHighlighter.h editor/MatchHighlighter.cpp
+  editor/Highlighters.h editor/Highlighters.cpp
+  editor/EditorText.h editor/EditorText.cpp
+  editor/EditorExport.h editor/EditorExport.cpp
+  editor/EditorLink.cpp
+  editor/Editor_Form.h editor/Editor_Form.cpp
+  editor/Editor_Commands.cpp
+  editor/Find_Dialog.h editor/Find_Dialog.cpp
+  editor/GoTo_Form.h editor/GoTo_Form.cpp
+  editor/Help_Form.h editor/Help_Form.cpp
+)
+
+# The code editor component: QScintilla for Qt 6 (Debian libqscintilla2-qt6-dev).
+find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
+find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
+  PATHS /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6 ${Qt6_DIR}/../../../include/qt6
+  PATH_SUFFIXES qt6 REQUIRED)
+list(APPEND TESSALINE_CORE_LIBRARIES ${QSCINTILLA_LIBRARY})
+list(APPEND TESSALINE_CORE_INCLUDE_DIRS ${QSCINTILLA_INCLUDE_DIR})

@@ -1,0 +1,192 @@
+#include "flowchart/StatementEditor.h"
+
+#include "flowchart/Base_Block.h"
+#include "flowchart/Statement.h"
+
+#include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <limits>
+
+namespace {
+
+QPointer<TStatementEditor> GEditor;
+
+} // namespace
+
+TStatementEditor::TStatementEditor()
+{
+    setFrame(false);
+    // A statement keeps any length of text.
+    setMaxLength(std::numeric_limits<int>::max());
+    hide();
+    connect(this, &QLineEdit::textChanged, this, &TStatementEditor::TextEdited);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TStatementEditor::CaretMoved);
+    connect(this, &QLineEdit::selectionChanged, this, &TStatementEditor::CaretMoved);
+}
+
+TStatementEditor *TStatementEditor::Instance()
+{
+    if (!GEditor)
+        GEditor = new TStatementEditor;
+    return GEditor;
+}
+
+TStatementEditor *TStatementEditor::EditorOf(const TStatement *AStatement)
+{
+    TStatementEditor *editor = GEditor.data();
+    return editor && AStatement && editor->FStatement == AStatement ? editor : nullptr;
+}
+
+void TStatementEditor::Attach(TStatement *AStatement)
+{
+    if (FStatement == AStatement)
+        return;
+    Detach();
+    FStatement = AStatement;
+    // A child of the statement's block: it moves with the block and lies above the statement.
+    if (parentWidget() != AStatement->parentWidget())
+        setParent(AStatement->parentWidget());
+    FSyncing = true;
+    setText(AStatement->FText);
+    if (AStatement->FSelStart >= 0 && AStatement->FSelLength > 0)
+        QLineEdit::setSelection(AStatement->FSelStart, AStatement->FSelLength);
+    else
+        QLineEdit::setCursorPosition(AStatement->FCursorPos);
+    FSyncing = false;
+    TakeLook();
+    setVisible(!AStatement->isHidden());
+    raise();
+}
+
+void TStatementEditor::Detach()
+{
+    if (!FStatement || FDetaching)
+        return;
+    FDetaching = true;
+    CaretMoved();
+    QPointer<TStatement> statement = FStatement;
+    FStatement = nullptr;
+    if (hasFocus())
+        clearFocus();
+    hide();
+    if (statement)
+        statement->update();
+    FDetaching = false;
+}
+
+void TStatementEditor::TakeLook()
+{
+    TStatement *statement = FStatement;
+    if (!statement)
+        return;
+    QPalette look = palette();
+    look.setColor(QPalette::Text, ToQColor(statement->FontColor()));
+    look.setColor(QPalette::Base, ToQColor(statement->BackColor()));
+    setPalette(look);
+    setFont(statement->font());
+    setAlignment(statement->alignment());
+    setTextMargins(statement->LMargin(), 0, statement->RMargin(), 0);
+    setGeometry(statement->geometry());
+    setToolTip(statement->Hint());
+}
+
+void TStatementEditor::FocusFor(Qt::FocusReason)
+{
+    // The statement was entered: its caret stays where it was, nothing is selected for it.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TStatementEditor::TextEdited(const QString &AText)
+{
+    if (FSyncing || !FStatement)
+        return;
+    FStatement->TakeEditedText(AText);
+    CaretMoved();
+}
+
+void TStatementEditor::CaretMoved()
+{
+    if (FSyncing || !FStatement)
+        return;
+    FStatement->TakeEditedCaret(cursorPosition(), selectionStart(), selectedText().size());
+}
+
+void TStatementEditor::focusInEvent(QFocusEvent *AEvent)
+{
+    QLineEdit::focusInEvent(AEvent);
+    // The code editor follows the statement being edited.
+    if (TStatement *statement = FStatement; statement && statement->EditorAction)
+        statement->EditorAction(statement);
+}
+
+void TStatementEditor::focusOutEvent(QFocusEvent *AEvent)
+{
+    QLineEdit::focusOutEvent(AEvent);
+    // The edit menu and a switch to another window keep the statement in editing.
+    if (AEvent->reason() == Qt::PopupFocusReason || AEvent->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    Detach();
+}
+
+void TStatementEditor::keyPressEvent(QKeyEvent *AEvent)
+{
+    if (AEvent->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    QLineEdit::keyPressEvent(AEvent);
+}
+
+void TStatementEditor::mousePressEvent(QMouseEvent *AEvent)
+{
+    QLineEdit::mousePressEvent(AEvent);
+    PassToBlock(AEvent);
+}
+
+void TStatementEditor::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    QLineEdit::mouseReleaseEvent(AEvent);
+    PassToBlock(AEvent);
+}
+
+void TStatementEditor::PassToBlock(QMouseEvent *AEvent)
+{
+    QWidget *block = parentWidget();
+    if (!FStatement || !block || AEvent->button() != Qt::LeftButton)
+        return;
+    QMouseEvent mapped(AEvent->type(), AEvent->position() + QPointF(pos()),
+                       AEvent->globalPosition(), AEvent->button(), AEvent->buttons(),
+                       AEvent->modifiers());
+    QCoreApplication::sendEvent(block, &mapped);
+}
+
+void TStatementEditor::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    if (FStatement && TBlock::Hooks.PopupEditMenu) {
+        TBlock::Hooks.PopupEditMenu(this, AEvent->globalPos());
+        return;
+    }
+    QLineEdit::contextMenuEvent(AEvent);
+}
+
+bool TStatementEditor::focusNextPrevChild(bool ANext)
+{
+    TStatement *statement = FStatement;
+    if (!statement)
+        return QLineEdit::focusNextPrevChild(ANext);
+    // Tab goes on from the statement's own place in the focus chain.
+    for (QWidget *next = ANext ? statement->nextInFocusChain() : statement->previousInFocusChain();
+         next && next != statement;
+         next = ANext ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        if (next == this || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+            !next->isEnabled() || next->focusProxy())
+            continue;
+        next->setFocus(ANext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QLineEdit::focusNextPrevChild(ANext);
+}

@@ -1,0 +1,247 @@
+#include "project/ProjectCheck.h"
+
+#include "codegen/LangDefinition.h"
+#include "flowchart/Base_Block.h"
+#include "flowchart/Main_Block.h"
+#include "flowchart/MemoEx.h"
+#include "flowchart/MultiInstr_Block.h"
+#include "flowchart/Statement.h"
+#include "project/DeclareChecks.h"
+#include "project/DeclareList.h"
+#include "project/Project.h"
+#include "project/UserFunction.h"
+#include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+#include "validation/PascalParser.h"
+
+#include <cstdio>
+
+namespace {
+
+QString Text(const QString &AKey, const QVariantList &AArgs = {})
+{
+    return i18Manager ? i18Manager->GetFormattedString(AKey, AArgs) : AKey;
+}
+
+// A message on one line; the "ERROR: " or "WARNING: " a hint begins with is left out.
+QString OneLine(QString AMessage)
+{
+    AMessage.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    AMessage.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    AMessage.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    for (const QLatin1String prefix : {QLatin1String("ERROR: "), QLatin1String("WARNING: ")}) {
+        if (AMessage.startsWith(prefix))
+            AMessage.remove(0, prefix.size());
+    }
+    return AMessage.trimmed();
+}
+
+class TChecker
+{
+public:
+    QList<TCheckFinding> Findings;
+
+    void Flowchart(const TBlock *ABlock)
+    {
+        if (!ABlock)
+            return;
+        Block(*ABlock);
+        if (const auto *group = qobject_cast<const TGroupBlock *>(ABlock)) {
+            for (const TBranch *branch : group->Branches()) {
+                for (const TBlock *block : branch->Blocks())
+                    Flowchart(block);
+            }
+        }
+    }
+
+    void Declarations(const TDeclareList *AList)
+    {
+        if (!AList)
+            return;
+        const bool constants = qobject_cast<const TConstDeclareList *>(AList) != nullptr;
+        const QString kind = constants ? QStringLiteral("const ") : QStringLiteral("var ");
+        const QString lang =
+            GInfra && GInfra->CurrentLang() ? GInfra->CurrentLang()->Name() : QString();
+        for (int row = 0; row < AList->ItemCount(); ++row) {
+            const QString name = AList->Cell(0, row).trimmed();
+            const QString where = kind + name;
+            const int id = constants ? TDeclareChecks::ValidateConstId(name)
+                                     : TDeclareChecks::ValidateId(name);
+            if (id == -8)
+                Add(where, true, Text(QStringLiteral("IncorrectIdKeyword"), {name, lang}));
+            else if (id != 1)
+                Add(where, true, Text(QStringLiteral("BadId")));
+            if (constants)
+                ConstantValue(where, AList->Cell(1, row).trimmed());
+            else
+                VariableSize(where, AList->Cell(2, row).trimmed());
+        }
+    }
+
+private:
+    void Add(const QString &AWhere, bool AError, const QString &AMessage)
+    {
+        Findings.append(TCheckFinding{AWhere, AError, OneLine(AMessage)});
+    }
+
+    // The id of the block or branch that holds the statement edit.
+    static QString IdOf(const TBlock &ABlock, const QWidget *AEdit)
+    {
+        if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock)) {
+            for (const TBranch *branch : group->Branches()) {
+                if (branch->Statement == AEdit)
+                    return QString::number(branch->GetId());
+            }
+        }
+        return QString::number(ABlock.GetId());
+    }
+
+    void Block(const TBlock &ABlock)
+    {
+        const QString id = QString::number(ABlock.GetId());
+        if (const auto *multi = qobject_cast<const TMultiInstrBlock *>(&ABlock)) {
+            Lines(id, multi->Memo());
+            return;
+        }
+        for (TStatement *edit : ABlock.findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
+            if (edit->ParserMode() != yymUndefined)
+                Statement(IdOf(ABlock, edit), edit);
+        }
+    }
+
+    bool Valid(QWidget *AEdit, const QString &AText, TYYMode AMode, QString &AMessage) const
+    {
+        return !TStatement::Validator || TStatement::Validator(AEdit, AText, AMode, AMessage);
+    }
+
+    void Statement(const QString &AId, TStatement *AEdit)
+    {
+        const QString text = AEdit->text().trimmed();
+        const TYYMode mode = AEdit->ParserMode();
+        if (!text.isEmpty()) {
+            QString message;
+            if (!Valid(AEdit, text, mode, message))
+                Add(AId, true, message);
+            return;
+        }
+        // What the block shows for an empty statement.
+        switch (mode) {
+        case yymCondition:
+            Add(AId, true, Text(QStringLiteral("NoCExp"), {QString()}));
+            break;
+        case yymAssign:
+            Add(AId, false, Text(QStringLiteral("NoInstr"), {QString()}));
+            break;
+        case yymFor:
+            Add(AId, true, Text(QStringLiteral("IntReq")));
+            break;
+        case yymFuncCall:
+            Add(AId, false, Text(QStringLiteral("NoFCall"), {QString()}));
+            break;
+        case yymCase:
+            Add(AId, true, Text(QStringLiteral("NoCaseExp"), {QString()}));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Lines(const QString &AId, TMemoEx *AMemo)
+    {
+        if (!AMemo)
+            return;
+        if (AMemo->Text().trimmed().isEmpty()) {
+            Add(AId, false, Text(QStringLiteral("NoInstr"), {QString()}));
+            return;
+        }
+        const QStringList lines = AMemo->Text().split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            QString message;
+            if (!Valid(AMemo, lines[i].trimmed(), yymAssign, message))
+                Add(AId, true, QStringLiteral("line %1: %2").arg(i + 1).arg(message));
+        }
+    }
+
+    // The size of a variable, dimension by dimension, by the statement checker.
+    void VariableSize(const QString &AWhere, const QString &ASize)
+    {
+        const int count = TDeclareChecks::GetDimensionCount(ASize);
+        bool valid = count >= 0;
+        for (const QString &dimension :
+             valid ? TDeclareChecks::GetDimensions(ASize) : QStringList()) {
+            if (!TDeclareChecks::ParseVarSize(dimension)) {
+                valid = false;
+                break;
+            }
+        }
+        if (valid)
+            return;
+        const TLangDefinition *pascal =
+            GInfra ? GInfra->GetLangDefinition(QStringLiteral("Pascal")) : nullptr;
+        const auto *parser =
+            pascal ? dynamic_cast<const TPascalParser *>(pascal->Parser.get()) : nullptr;
+        QString message = Text(QStringLiteral("BadSize"));
+        if (count >= 0 && parser && !parser->GetErrMsg().isEmpty())
+            message += QLatin1Char(' ') + parser->GetErrMsg();
+        Add(AWhere, true, message);
+    }
+
+    void ConstantValue(const QString &AWhere, const QString &AValue)
+    {
+        const auto &constantType =
+            GInfra ? GInfra->CurrentHook(&TLangHooks::GetConstantType) : nullptr;
+        QString genericType;
+        if (constantType && constantType(AValue, genericType) == -2)
+            Add(AWhere, true, Text(QStringLiteral("BadCVal")));
+    }
+};
+
+} // namespace
+
+QList<TCheckFinding> CheckProject(const TProject &AProject)
+{
+    TChecker checker;
+    const QList<TUserFunction *> functions = AProject.GetUserFunctions();
+    // Statements are written in the project's language; only a language with a checker has
+    // statements to check.
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    if (lang && lang->HasParser()) {
+        for (const TUserFunction *function : functions) {
+            if (function->Active() && function->IsMain())
+                checker.Flowchart(function->Body());
+        }
+        for (const TUserFunction *function : functions) {
+            if (function->Active() && !function->IsMain())
+                checker.Flowchart(function->Body());
+        }
+    }
+    checker.Declarations(AProject.GlobalConsts());
+    checker.Declarations(AProject.GlobalVars());
+    for (const TUserFunction *function : functions) {
+        if (function->Active() && function->Header())
+            checker.Declarations(function->Header()->LocalVars());
+    }
+    return checker.Findings;
+}
+
+QString FormatFinding(const QString &AFile, const TCheckFinding &AFinding)
+{
+    return QStringLiteral("%1:%2: %3: %4")
+        .arg(AFile, AFinding.Where,
+             AFinding.IsError ? QStringLiteral("error") : QStringLiteral("warning"),
+             AFinding.Message);
+}
+
+int PrintProjectCheck(const TProject &AProject, const QString &AFile)
+{
+    bool errors = false;
+    QByteArray output;
+    for (const TCheckFinding &finding : CheckProject(AProject)) {
+        errors = errors || finding.IsError;
+        output += FormatFinding(AFile, finding).toUtf8() + '\n';
+    }
+    std::fwrite(output.constData(), 1, static_cast<size_t>(output.size()), stdout);
+    if (std::fflush(stdout) != 0)
+        return 1;
+    return errors ? 1 : 0;
+}

@@ -1,0 +1,73 @@
+#include "ui/MemoEditor_Form.h"
+
+#include "flowchart/MemoEx.h"
+
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+TMemoEditorForm::TMemoEditorForm(QWidget *AParent)
+    : TBaseForm(AParent)
+{
+    setObjectName(QStringLiteral("MemoEditorForm"));
+    setWindowTitle(QStringLiteral("Edit Text"));
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    memEditor = new QPlainTextEdit(content);
+    memEditor->setObjectName(QStringLiteral("memEditor"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, content);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TMemoEditorForm::Accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TMemoEditorForm::Cancel);
+    layout->addWidget(memEditor);
+    layout->addWidget(buttons);
+    setCentralWidget(content);
+}
+
+void TMemoEditorForm::Execute(TMemoEx *AMemo)
+{
+    FMemo = AMemo;
+    if (!AMemo)
+        return;
+    move(AMemo->mapToGlobal(QPoint(0, 0)));
+    resize(AMemo->EditFormWidth, AMemo->EditFormHeight);
+    memEditor->setFont(AMemo->font());
+    QPalette editorPalette = memEditor->palette();
+    editorPalette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
+    memEditor->setPalette(editorPalette);
+    memEditor->setLineWrapMode(AMemo->WordWrap() ? QPlainTextEdit::WidgetWidth
+                                                 : QPlainTextEdit::NoWrap);
+    memEditor->setPlainText(AMemo->Text());
+    QTextOption option = memEditor->document()->defaultTextOption();
+    option.setAlignment(AMemo->Alignment());
+    memEditor->document()->setDefaultTextOption(option);
+    const QTextCursor source = AMemo->textCursor();
+    QTextCursor cursor = memEditor->textCursor();
+    cursor.setPosition(source.anchor());
+    cursor.setPosition(source.position(), QTextCursor::KeepAnchor);
+    memEditor->setTextCursor(cursor);
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    memEditor->setFocus();
+}
+
+void TMemoEditorForm::Accept()
+{
+    if (FMemo) {
+        FMemo->SetText(memEditor->toPlainText());
+        FMemo->EditFormWidth = width();
+        FMemo->EditFormHeight = height();
+    }
+    FMemo = nullptr;
+    close();
+}
+
+void TMemoEditorForm::Cancel()
+{
+    FMemo = nullptr;
+    close();
+}
