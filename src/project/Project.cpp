@@ -572,6 +572,26 @@ TErrWarnCount TProject::CountErrWarn() const
     return result;
 }
 
+QStringList TProject::VariablesOfUnknownType() const
+{
+    QStringList result;
+    const QString unknown = i18Manager->GetString(QStringLiteral("Unknown"));
+    const auto collect = [&](const TVarDeclareList *AList, const QString &AFunction) {
+        for (int row = 0; AList && row < AList->ItemCount(); ++row) {
+            if (AList->Cell(1, row) == unknown)
+                result.append(AFunction.isEmpty() ? AList->Cell(0, row)
+                                                  : AList->Cell(0, row) + QStringLiteral(" (") +
+                                                        AFunction + QLatin1Char(')'));
+        }
+    };
+    collect(GlobalVars(), QString());
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (function->Active() && function->Header())
+            collect(function->Header()->LocalVars(), function->Header()->GetName());
+    }
+    return result;
+}
+
 QString TProject::GetProgramHeader() const
 {
     if (!HeaderComment)

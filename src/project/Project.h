@@ -117,6 +117,9 @@ public:
     // Errors and warnings of the active functions and data types: red and olive tabs, and the
     // marks in the bodies.
     TErrWarnCount CountErrWarn() const;
+    // Variables of the global and local lists whose type the file named but the project does not
+    // know: the code leaves them out. "name (function)" for a local one.
+    QStringList VariablesOfUnknownType() const;
     // The libraries of the tabs in tab order; a name comes once unless the language allows
     // duplicated libraries.
     QList<TLibraryEntry> GetLibraryList() const;
