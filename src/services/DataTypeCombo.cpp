@@ -62,26 +62,29 @@ QStringList TInfra::DataTypeComboItems(int ASkipIndex, bool ANoType)
         return items;
     if (ANoType)
         items.append(i18Manager->GetString(QStringLiteral("NoType")));
-    const TLangDefinition *lang = GInfra->CurrentLang();
-    for (const TNativeDataType &type : lang->NativeDataTypes)
+    for (const TNativeDataType &type : GInfra->CurrentLang()->NativeDataTypes)
         items.append(type.Name);
     const TDataTypesForm *form = GetDataTypesForm();
-    if (lang->EnabledUserDataTypes && TProject::Instance() && form) {
-        const auto &pointerName = GInfra->CurrentHook(&TLangHooks::GetPointerTypeName);
+    if (TProject::Instance() && form) {
         // The tabs in order, rather than the project's types sorted by tab index: finding the
         // index of each tab takes a search of the tabs.
         const int end = qMin(ASkipIndex, form->pgcTabs->count());
-        for (int i = 0; i < end; ++i) {
-            auto *dataType = qobject_cast<TUserDataType *>(form->pgcTabs->widget(i));
-            const QString name = dataType ? dataType->GetName() : QString();
-            if (name.isEmpty())
-                continue;
-            items.append(name);
-            if (dataType->chkAddPtrType->isChecked() && lang->EnabledPointers && pointerName)
-                items.append(pointerName(name));
-        }
+        for (int i = 0; i < end; ++i)
+            AppendDataTypeItems(items, qobject_cast<TUserDataType *>(form->pgcTabs->widget(i)));
     }
     return items;
+}
+
+void TInfra::AppendDataTypeItems(QStringList &AItems, const TUserDataType *ADataType)
+{
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    const QString name = ADataType ? ADataType->GetName() : QString();
+    if (!lang || !lang->EnabledUserDataTypes || name.isEmpty())
+        return;
+    AItems.append(name);
+    const auto &pointerName = GInfra->CurrentHook(&TLangHooks::GetPointerTypeName);
+    if (ADataType->chkAddPtrType->isChecked() && lang->EnabledPointers && pointerName)
+        AItems.append(pointerName(name));
 }
 
 void TInfra::FillDataTypeCombo(QComboBox *AcbType, const QStringList &AItems)

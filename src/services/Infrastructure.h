@@ -171,6 +171,8 @@ public:
     // the same (the fields of one data type) take one list.
     static QStringList DataTypeComboItems(int ASkipIndex, bool ANoType);
     static void FillDataTypeCombo(class QComboBox *AcbType, const QStringList &AItems);
+    // Adds what the selectors offer for one user data type: its name and its pointer type.
+    static void AppendDataTypeItems(QStringList &AItems, const class TUserDataType *ADataType);
     // The shared export dialog: saves AExport as XML or as a picture (GraphicExport.cpp).
     static TError ExportToFile(IExportable *AExport);
     // Printing of a picture over one or several pages (Printing.cpp).
