@@ -2,6 +2,7 @@
 
 #include "services/Types.h"
 
+#include <functional>
 #include <vector>
 
 class TBlock;
@@ -14,3 +15,6 @@ class TMainBlock;
 TBlock *InsertBlock(TBranch *ABranch, TBlockType AType, TBlock *AAfter);
 // A flowchart of mixed kinds nested up to six deep; answers every branch in it.
 std::vector<TBranch *> BuildFlowchart(TMainBlock *AMain, int ABlockCount);
+
+// Runs AWork ARuns times; the times in milliseconds, fastest first.
+std::vector<double> SortedTimesMs(const std::function<void()> &AWork, int ARuns);

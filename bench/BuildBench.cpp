@@ -23,8 +23,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
+
+// The processor time this thread has used, in milliseconds: a gap measured with it leaves out the
+// time other processes of a busy machine took.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 // The process objects and the application forms of one benchmark, in language ALanguage.
 class TBenchProcess
@@ -126,6 +136,7 @@ void BM_PaneOutput10MB(benchmark::State &AState)
                                {QStringLiteral("for i in range(100000):"), nullptr},
                                {QStringLiteral("    sys.stdout.write(line)"), nullptr}};
     double worstGapMs = 0;
+    double worstCpuGapMs = 0;
     double totalMs = 0;
     for (auto _ : AState) {
         TBuildPane pane;
@@ -147,13 +158,18 @@ void BM_PaneOutput10MB(benchmark::State &AState)
         QElapsedTimer clock;
         clock.start();
         qint64 last = clock.nsecsElapsed();
+        double lastCpu = ThreadCpuMs();
         double gapMs = 0;
+        double cpuGapMs = 0;
         QTimer turn;
         turn.setInterval(0);
         QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
             const qint64 now = clock.nsecsElapsed();
+            const double nowCpu = ThreadCpuMs();
             gapMs = std::max(gapMs, (now - last) / 1e6);
+            cpuGapMs = std::max(cpuGapMs, nowCpu - lastCpu);
             last = now;
+            lastCpu = nowCpu;
         });
         turn.start();
         loop.exec();
@@ -161,9 +177,11 @@ void BM_PaneOutput10MB(benchmark::State &AState)
         pane.FlushOutput();
         totalMs = clock.nsecsElapsed() / 1e6;
         worstGapMs = std::max(worstGapMs, gapMs);
+        worstCpuGapMs = std::max(worstCpuGapMs, cpuGapMs);
         benchmark::DoNotOptimize(pane.OutputView()->blockCount());
     }
     AState.counters["longest_gap_ms"] = worstGapMs;
+    AState.counters["longest_gap_cpu_ms"] = worstCpuGapMs;
     AState.counters["total_ms"] = totalMs;
 }
 BENCHMARK(BM_PaneOutput10MB)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -49,6 +49,20 @@ TBlock *InsertBlock(TBranch *ABranch, TBlockType AType, TBlock *AAfter)
 
 // A flowchart of mixed kinds: loops, ifs and cases nest up to six levels deep, with plain and
 // multi-instruction blocks between them.
+std::vector<double> SortedTimesMs(const std::function<void()> &AWork, int ARuns)
+{
+    std::vector<double> times;
+    for (int i = 0; i < ARuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        AWork();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 std::vector<TBranch *> BuildFlowchart(TMainBlock *AMain, int ABlockCount)
 {
     static const TBlockType pattern[] = {blInstr,  blWhile, blInstr,      blIf,

@@ -44,15 +44,7 @@ void Walk(TBlock *ABlock, TOutputLines &ALines)
 
 double MedianMs(const std::function<void()> &AWork, int ARuns)
 {
-    std::vector<double> times;
-    for (int i = 0; i < ARuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        AWork();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(times.begin(), times.end());
+    const std::vector<double> times = SortedTimesMs(AWork, ARuns);
     return times[times.size() / 2];
 }
 

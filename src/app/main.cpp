@@ -4,8 +4,6 @@
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
-#include <QTimer>
-
 namespace {
 
 const char *const usage =
@@ -34,11 +32,7 @@ int main(int argc, char *argv[])
     if (TInfra::InitProcessObjects(QApplication::arguments()) && CreateApplicationForms()) {
         TMainForm *mainForm = GetMainForm();
         mainForm->showMaximized();
-        // A file named on the command line (a file manager's double click) opens once the
-        // window is up; one that cannot be read leaves the window empty.
-        const QString file = ProjectFileArgument(QApplication::arguments());
-        if (!file.isEmpty())
-            QTimer::singleShot(0, mainForm, [mainForm, file] { mainForm->OpenProject(file); });
+        OpenProjectArgumentLater(mainForm, QApplication::arguments());
         exitCode = QApplication::exec();
     }
     DestroyApplicationForms();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -129,6 +130,11 @@ bool TBuildPane::BuildProgram()
     TProject *project = TProject::Instance();
     if (!project || !GInfra || FSession.State() != TBuildSession::TState::Idle)
         return false;
+    // In a dock, the pane comes into view with the build.
+    if (auto *dock = qobject_cast<QDockWidget *>(parentWidget())) {
+        dock->show();
+        dock->raise();
+    }
     FMarks.Clear();
     FMessages->clear();
     FBacklog.Clear();
@@ -152,6 +158,11 @@ bool TBuildPane::RunProgram()
 {
     if (FSession.State() != TBuildSession::TState::Idle)
         return false;
+    // A language without a run command offers Build only.
+    if (GInfra && GInfra->CurrentLang() && GInfra->CurrentLang()->RunCommand.trimmed().isEmpty()) {
+        SetStatus(QStringLiteral("The language has no run command; Build (F9) compiles only"));
+        return false;
+    }
     // Always the program of the flowchart as it is now.
     FRunAfterBuild = true;
     return BuildProgram();
@@ -314,14 +325,29 @@ QString TBuildPane::StatusText() const
     return FStatus->text();
 }
 
-QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane)
+QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu *AMenu)
 {
     auto *dock = new QDockWidget(APane->windowTitle(), AMainWindow);
     dock->setObjectName(QStringLiteral("dckBuild"));
     dock->setWidget(APane);
     AMainWindow->addDockWidget(Qt::BottomDockWidgetArea, dock);
-    for (QAction *action : {APane->BuildAction(), APane->RunAction(), APane->StopAction()})
+    for (QAction *action : {APane->BuildAction(), APane->RunAction(), APane->StopAction()}) {
         AMainWindow->addAction(action);
+        if (AMenu)
+            AMenu->addAction(action);
+    }
     dock->hide();
     return dock;
+}
+
+TBuildPane *AddBuildPane(TMainForm *AMainForm)
+{
+    QMenu *menu = AMainForm->AddTopMenu(QStringLiteral("miBuild"), QStringLiteral("Build"),
+                                        QStringLiteral("miOptions"));
+    auto *pane = new TBuildPane;
+    pane->BuildAction()->setObjectName(QStringLiteral("miBuildProgram"));
+    pane->RunAction()->setObjectName(QStringLiteral("miRunProgram"));
+    pane->StopAction()->setObjectName(QStringLiteral("miStopProgram"));
+    CreateBuildDock(AMainForm, pane, menu);
+    return pane;
 }

@@ -16,8 +16,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class TMainForm;
 
 // The build pane: Build compiles the generated program with the language's command, every
 // compiler message lands on the block whose code caused it, and Run runs the program with its
@@ -84,6 +86,11 @@ private:
     bool FStopRequested = false;
 };
 
-// Puts the build pane into a dock at the bottom of AMainWindow, hidden until asked for; the
-// pane's actions (F9, Ctrl+F9) work from the whole main window.
-QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane);
+// Puts the build pane into a dock at the bottom of AMainWindow, hidden until a build starts; the
+// pane's actions (Build F9, Run Ctrl+F9, Stop Shift+F9) work from the whole main window and, with
+// AMenu, are its items. The main window owns the pane from then on.
+QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu *AMenu = nullptr);
+
+// The build pane of the main window: a Build menu before Options with Build (F9), Run (Ctrl+F9)
+// and Stop (Shift+F9), and the pane in a dock at the bottom, owned by the window.
+TBuildPane *AddBuildPane(TMainForm *AMainForm);

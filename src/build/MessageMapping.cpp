@@ -21,8 +21,8 @@ QObject *TBuildRows::ObjectOfRow(int ARow) const
     return nullptr;
 }
 
-QList<TMappedMessage> MapMessages(const QList<TCompilerMessage> &AMessages,
-                                  const TBuildRows &ARows, const QString &ASourceName)
+QList<TMappedMessage> MapMessages(const QList<TCompilerMessage> &AMessages, const TBuildRows &ARows,
+                                  const QString &ASourceName)
 {
     QList<TMappedMessage> result;
     result.reserve(AMessages.size());

@@ -33,8 +33,8 @@ struct TMappedMessage
     bool InSource = false; // about the generated program, not another file
 };
 
-QList<TMappedMessage> MapMessages(const QList<TCompilerMessage> &AMessages,
-                                  const TBuildRows &ARows, const QString &ASourceName);
+QList<TMappedMessage> MapMessages(const QList<TCompilerMessage> &AMessages, const TBuildRows &ARows,
+                                  const QString &ASourceName);
 
 QString SeverityText(TMessageSeverity ASeverity);
 

@@ -76,18 +76,22 @@ bool StartDetached(const QString &AProgram, const QStringList &AArguments, const
     return process.startDetached();
 }
 
-// The object that a drag from the flowchart or the tool windows carries.
-QObject *DraggedObject(const QMimeData *AData)
+// The object that a drag from the flowchart or the tool windows carries: a block, or another
+// exportable object (a function, a data type) given by its id.
+IExportable *DraggedExportable(const QMimeData *AData)
 {
     TProject *project = TProject::Instance();
     if (!AData || !project || !AData->hasFormat(TBlock::DragMimeType))
         return nullptr;
     bool isNumber = false;
     const int id = AData->data(TBlock::DragMimeType).toInt(&isNumber);
-    QObject *object = isNumber ? project->FindObject(id) : nullptr;
-    if (qobject_cast<TComment *>(object) || dynamic_cast<IExportable *>(object))
-        return object;
-    return nullptr;
+    return isNumber ? dynamic_cast<IExportable *>(project->FindObject(id)) : nullptr;
+}
+
+// A comment's drag carries its text.
+bool IsCommentDrag(const QMimeData *AData)
+{
+    return AData && AData->hasFormat(TComment::DragMimeType);
 }
 
 } // namespace
@@ -382,7 +386,7 @@ bool TEditorForm::eventFilter(QObject *AWatched, QEvent *AEvent)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *event = static_cast<QDragMoveEvent *>(AEvent);
-        if (!DraggedObject(event->mimeData()))
+        if (!DraggedExportable(event->mimeData()) && !IsCommentDrag(event->mimeData()))
             return false;
         if (AEvent->type() == QEvent::DragEnter)
             memCodeEditor->setFocus();
@@ -395,8 +399,9 @@ bool TEditorForm::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     case QEvent::Drop: {
         auto *event = static_cast<QDropEvent *>(AEvent);
-        QObject *object = DraggedObject(event->mimeData());
-        if (!object)
+        const QMimeData *dropped = event->mimeData();
+        IExportable *exportable = DraggedExportable(dropped);
+        if (!exportable && !IsCommentDrag(dropped))
             return false;
         const long position =
             memCodeEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
@@ -405,12 +410,12 @@ bool TEditorForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         int col = 0;
         memCodeEditor->lineIndexFromPosition(int(position), &row, &col);
         memCodeEditor->setCursorPosition(row, col);
-        if (auto *comment = qobject_cast<TComment *>(object)) {
-            PasteAsComment(comment->toPlainText());
-        } else if (auto *exportable = dynamic_cast<IExportable *>(object)) {
+        if (exportable) {
             TOutputLines lines;
             exportable->ExportCode(lines);
             InsertCodeAt(lines, row, col);
+        } else {
+            PasteAsComment(QString::fromUtf8(dropped->data(TComment::DragMimeType)));
         }
         event->acceptProposedAction();
         return true;

@@ -643,9 +643,30 @@ void TEditorForm::UnSelectCodeRange(QObject *AObject)
 
 void TEditorForm::ReplaceRowText(int ARow, const QString &AText)
 {
-    const long start = memCodeEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, ARow);
-    const long end = memCodeEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, ARow);
-    const QByteArray bytes = AText.toUtf8();
+    // Only the changed middle of the row is replaced: a keystroke becomes one small insert or
+    // delete, which the component handles in time independent of the row's place.
+    const QString old = RowText(ARow);
+    const qsizetype shorter = qMin(old.size(), AText.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old[prefix] == AText[prefix])
+        ++prefix;
+    if (prefix > 0 && old[prefix - 1].isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           old[old.size() - 1 - suffix] == AText[AText.size() - 1 - suffix])
+        ++suffix;
+    if (suffix > 0 && old[old.size() - suffix].isLowSurrogate())
+        --suffix;
+    if (prefix == old.size() && prefix == AText.size())
+        return;
+    const long lineStart =
+        memCodeEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, ARow);
+    const long start = lineStart + long(QStringView(old).left(prefix).toUtf8().size());
+    const long end =
+        start + long(QStringView(old).mid(prefix, old.size() - prefix - suffix).toUtf8().size());
+    const QByteArray bytes =
+        QStringView(AText).mid(prefix, AText.size() - prefix - suffix).toUtf8();
     memCodeEditor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, start);
     memCodeEditor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, end);
     memCodeEditor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(bytes.size()),

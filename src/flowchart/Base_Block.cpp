@@ -15,6 +15,7 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include "ui/Main_Form.h"
 
 #include <QDomDocument>
 #include <QImage>
@@ -26,6 +27,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -114,9 +119,12 @@ TBlock::TBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape, 
     , FTopParentBlock(FParentBlock->TopParentBlock())
     , FShape(AShape)
 {
-    QFont blockFont = FParentBlock->font();
-    blockFont.setFamily(GSettings->FlowchartFontName());
-    setFont(blockFont);
+    // A block shares its parent's font (no copy of its own) while it has the flowchart family.
+    if (FParentBlock->font().family() != GSettings->FlowchartFontName()) {
+        QFont blockFont = FParentBlock->font();
+        blockFont.setFamily(GSettings->FlowchartFontName());
+        setFont(blockFont);
+    }
     FColor = FParentBlock->Color();
     setGeometry(AParms.x, AParms.y, AParms.w, AParms.h);
     if (TProject *project = TProject::Instance())
@@ -583,17 +591,109 @@ void TBlock::UnlockDrawing()
 
 void TBlock::RepaintAll()
 {
+    // Qt paints the children lying in a widget's dirty area with it: one update covers the
+    // whole flowchart, and only its part in view is painted.
     update();
-    for (QWidget *child : findChildren<QWidget *>())
-        child->update();
 }
+
+namespace {
+
+// Places the caret or selection that a focus record describes: the selected text where the
+// control holds it, else the column of the record (1-based, counted from the first character
+// of the control's text within the code row).
+void ApplyFocusCaret(QWidget *AControl, const TFocusInfo &AInfo)
+{
+    if (auto *statement = qobject_cast<TStatement *>(AControl)) {
+        const QString text = statement->text();
+        const int found =
+            AInfo.SelText.isEmpty()
+                ? -1
+                : static_cast<int>(text.indexOf(AInfo.SelText, 0, Qt::CaseInsensitive));
+        if (found >= 0) {
+            statement->setSelection(found, static_cast<int>(AInfo.SelText.size()));
+            return;
+        }
+        const QString trimmed = text.trimmed();
+        const int start =
+            trimmed.isEmpty() ? -1 : static_cast<int>(AInfo.LineText.indexOf(trimmed));
+        const int leading = static_cast<int>(text.indexOf(trimmed));
+        const int column = AInfo.SelStart - 1 - qMax(0, start) + qMax(0, leading);
+        statement->setCursorPosition(qBound(0, column, static_cast<int>(text.size())));
+        return;
+    }
+    if (auto *memo = qobject_cast<TMemoEx *>(AControl)) {
+        // The record's line counts from the first code row of the block.
+        QTextCursor cursor(memo->document()->findBlockByNumber(qMax(0, AInfo.RelativeLine)));
+        if (cursor.isNull())
+            return;
+        const QString row = cursor.block().text();
+        const int found =
+            AInfo.SelText.isEmpty()
+                ? -1
+                : static_cast<int>(row.indexOf(AInfo.SelText, 0, Qt::CaseInsensitive));
+        int leading = 0;
+        while (leading < row.size() && row[leading].isSpace())
+            ++leading;
+        const int column = found >= 0 ? found : leading + qMax(0, AInfo.SelStart - 1);
+        cursor.setPosition(cursor.block().position() +
+                           qBound(0, column, static_cast<int>(row.size())));
+        if (found >= 0)
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                static_cast<int>(AInfo.SelText.size()));
+        memo->setTextCursor(cursor);
+    }
+}
+
+} // namespace
 
 bool TBlock::RetrieveFocus(TFocusInfo &AInfo)
 {
     QWidget *control = AInfo.FocusEdit ? AInfo.FocusEdit : GetTextControl();
-    if (!control || !isAncestorOf(control) || !ControlCanFocus(control))
+    if (!control)
         return false;
-    control->setFocus();
+    // The block's page becomes the current page of its window.
+    if (TBlockTabSheet *page = Page()) {
+        for (QWidget *parent = page->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(parent)) {
+                tabs->setCurrentWidget(page);
+                break;
+            }
+        }
+    }
+    return FocusOnTextControl(control, AInfo);
+}
+
+bool TBlock::FocusOnTextControl(QWidget *AControl, const TFocusInfo &AInfo)
+{
+    if (!AControl || !isAncestorOf(AControl) || !ControlCanFocus(AControl))
+        return false;
+    TBlockTabSheet *page = Page();
+    if (page)
+        page->Box->show();
+    raise();
+    for (TComment *comment : GetComments())
+        comment->raise();
+    if (page)
+        page->Box->ensureWidgetVisible(AControl);
+    AControl->setFocus(Qt::OtherFocusReason);
+    ApplyFocusCaret(AControl, AInfo);
+    // The control flashes in the highlight colour, then shows its caret again and the
+    // record's callback runs.
+    auto *statement = qobject_cast<TStatement *>(AControl);
+    const TColor backColor = statement ? statement->BackColor() : clNone;
+    if (statement)
+        statement->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Highlight)));
+    QPointer<QWidget> control(AControl);
+    const TFocusInfo info = AInfo;
+    QTimer::singleShot(FlashMilliseconds, AControl, [control, info, backColor]() {
+        if (!control)
+            return;
+        if (auto *flashed = qobject_cast<TStatement *>(control.data()))
+            flashed->SetBackColor(backColor);
+        ApplyFocusCaret(control, info);
+        if (info.FocusEditCallBack)
+            info.FocusEditCallBack(control);
+    });
     return true;
 }
 
@@ -1296,18 +1396,26 @@ void TBlock::leaveEvent(QEvent *AEvent)
 void TBlock::childEvent(QChildEvent *AEvent)
 {
     QWidget::childEvent(AEvent);
-    if (AEvent->added() && AEvent->child()->isWidgetType())
-        AEvent->child()->installEventFilter(this);
+    // Controls are watched for the mouse entering them once they are complete and polished
+    // (before they are first shown); statements report it themselves, and blocks are blocks.
+    QObject *child = AEvent->child();
+    if (AEvent->polished() && child->isWidgetType() && !qobject_cast<TBlock *>(child) &&
+        !qobject_cast<TStatement *>(child))
+        child->installEventFilter(this);
 }
 
 bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
-        if (HoveredBlock == this)
-            HoveredBlock = nullptr;
-        OnMouseLeave(true);
-    }
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched))
+        ControlEntered();
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TBlock::ControlEntered()
+{
+    if (HoveredBlock == this)
+        HoveredBlock = nullptr;
+    OnMouseLeave(true);
 }
 
 void TBlock::UserResizeTo(const QPoint &AGlobalPos)

@@ -120,6 +120,8 @@ public:
     virtual void SetVisible(bool AVisible, bool ASetComments = true);
     virtual void CloneFrom(const TBlock *ABlock);
     virtual void OnMouseLeave(bool AClearRedArrow = true);
+    // The mouse went onto a control of the block (its statement, a memo): it left the block.
+    void ControlEntered();
     // Rewrites the block's code rows in the code editor after AEdit changed (a statement, a
     // line edit or the memo) and moves the editor's caret to the statement's place.
     virtual void UpdateEditor(QObject *AEdit);
@@ -221,6 +223,9 @@ public:
     bool CanBeFocused() const override;
     bool IsBoldDesc() const override { return false; }
     QString GetTreeNodeText(int ANodeOffset) const override;
+    // Adds the block's explorer node under AParentNode (and, for group blocks, those of its
+    // branches under it); answers the new node, or AParentNode when the block adds none.
+    virtual QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode);
 
     // IExportable
     QString GetExportFileName() const override { return QString(); }
@@ -251,6 +256,9 @@ public:
     static void FreeUndoObject();
     static QObject *CopyObject();
     static void SetCopyObject(QObject *AObject);
+    // The block's own drawing without its child controls, at the painter's origin: the
+    // overview of a page paints each block this way at any scale.
+    void PaintOverview(QPainter &APainter) { Paint(APainter); }
 
 protected:
     // Main blocks: no branch, a child of the page's scroll box.
@@ -319,6 +327,12 @@ protected:
     QString StatementText() const;
     static TColor ControlFontColor(const QWidget *AControl);
     static bool ControlCanFocus(const QWidget *AControl);
+    // Focuses AControl of the block: its page's box is shown, the block and its comments come
+    // to front, the control is scrolled into view and gets the caret or selection of AInfo,
+    // then flashes. False when the control is not the block's or cannot take the focus.
+    bool FocusOnTextControl(QWidget *AControl, const TFocusInfo &AInfo);
+    // How long a control flashes after a jump to it.
+    static constexpr int FlashMilliseconds = 400;
 
     TGroupBlock *FParentBlock = nullptr;
     TBranch *FParentBranch = nullptr;
@@ -412,6 +426,7 @@ public:
     TBlock *FindSelectedBlock() override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool CanBeFocused() const override;
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
     TBlockParms GetBlockParms() const override;
     void UnPinComments() override;
     void SaveInXML(QDomElement &ANode) override;

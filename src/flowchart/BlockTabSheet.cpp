@@ -93,6 +93,13 @@ void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
     }
 }
 
+void TScrollBoxEx::scrollContentsBy(int ADx, int ADy)
+{
+    QScrollArea::scrollContentsBy(ADx, ADy);
+    if (TBlock::Hooks.RepaintOverview)
+        TBlock::Hooks.RepaintOverview();
+}
+
 void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, const QRect &AArea)
 {
     // Only the part inside the area is painted, down to the blocks that lie in it. A widget

@@ -46,6 +46,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    // The overview follows every scroll.
+    void scrollContentsBy(int ADx, int ADy) override;
 
 private:
     TBlockTabSheet *FPage;

@@ -26,6 +26,7 @@ public:
     void ChangeColor(TColor AColor) override;
     void CloneFrom(const TBlock *ABlock) override;
     QString GetTreeNodeText(int ANodeOffset) const override;
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;
     QString GetDescTemplate(const QString &ALangId) const override;

@@ -33,6 +33,8 @@ public:
                      int AFromLine = -1) override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     bool IsBoldDesc() const override { return true; }
+    // The blocks' nodes go straight under AParentNode: the function gives the flowchart's node.
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
     // A function body proposes its function's name and exports the function.
     QString GetExportFileName() const override;
     TError ExportToXMLFile(const QString &AFile) override;

@@ -121,6 +121,16 @@ void TMemoEx::mousePressEvent(QMouseEvent *AEvent)
     }
 }
 
+void TMemoEx::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    if (DoubleClickSelectsAll && AEvent->button() == Qt::LeftButton) {
+        selectAll();
+        AEvent->accept();
+        return;
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(AEvent);
+}
+
 void TMemoEx::PassPressToParent(const QMouseEvent *AEvent)
 {
     QWidget *parent = parentWidget();

@@ -47,12 +47,15 @@ public:
 
     int EditFormWidth = 280;
     int EditFormHeight = 182;
+    // A double click selects the whole text rather than a word.
+    bool DoubleClickSelectsAll = false;
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
     // The press as the parent sees it.
     void PassPressToParent(const QMouseEvent *AEvent);
 

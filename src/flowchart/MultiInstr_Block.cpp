@@ -68,6 +68,7 @@ void TMultiLineBlock::PerformRefreshStatements()
 TMultiInstrBlock::TMultiInstrBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TMultiLineBlock(ABranch, AParms)
 {
+    Memo()->DoubleClickSelectsAll = true;
     MemoChanged();
 }
 

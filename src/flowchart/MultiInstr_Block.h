@@ -41,6 +41,11 @@ public:
     // The memo line of the first error, -1 when none.
     int ErrLine() const { return FErrLine; }
     QString GetTreeNodeText(int ANodeOffset) const override;
+    // One node per memo line.
+    QTreeWidgetItem *GenerateTree(QTreeWidgetItem *AParentNode) override;
+    // From the node of a memo line: deletes that line while the node still shows it; the block
+    // goes when the memo is left empty. Without a line node: the whole block.
+    bool Remove(QTreeWidgetItem *ANode = nullptr) override;
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;
 

@@ -1,5 +1,6 @@
 #include "flowchart/Statement.h"
 
+#include "flowchart/Base_Block.h"
 #include "flowchart/StatementEditor.h"
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
@@ -364,6 +365,11 @@ bool TStatement::event(QEvent *AEvent)
         break;
     case QEvent::Hide:
         EndEdit();
+        break;
+    case QEvent::Enter:
+        // Onto the statement is off its block.
+        if (auto *block = qobject_cast<TBlock *>(parentWidget()))
+            block->ControlEntered();
         break;
     case QEvent::FontChange:
         if (TStatementEditor *editor = TStatementEditor::EditorOf(this))

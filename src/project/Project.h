@@ -23,6 +23,7 @@ class TBlockTabSheet;
 class TComment;
 class TConstDeclareList;
 class TDeclarationsForm;
+class QTreeWidgetItem;
 class TMainBlock;
 class TUserDataType;
 class TUserFunction;
@@ -124,6 +125,9 @@ public:
     // duplicated libraries.
     QList<TLibraryEntry> GetLibraryList() const;
     QString GetProgramHeader() const;
+    // The explorer nodes of every element below ANode: data types, declarations, functions,
+    // and the main program last.
+    void GenerateTree(QTreeWidgetItem *ANode);
 
     // Destroys the global lists and builds what the current language enables inside the
     // declarations window.

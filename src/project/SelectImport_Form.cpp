@@ -43,12 +43,17 @@ TSelectImportForm::TSelectImportForm(const QString &ACaptionKey, const QStringLi
     layout->addWidget(chkSelectAll);
     auto *buttons = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
+
+    // The window lives only while it is used, after the translation was applied to the others.
+    i18Manager->LocalizeWindow(this);
 
     connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool AChecked) {
         for (QCheckBox *box : Boxes)

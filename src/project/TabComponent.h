@@ -57,6 +57,8 @@ public:
     TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override = 0;
     void RefreshSizeEdits() override = 0;
     QString GetTreeNodeText(int ANodeOffset = 0) const override;
+    // The tab's explorer node under ANode.
+    void GenerateTree(QTreeWidgetItem *ANode);
     virtual void RefreshElements();
     virtual QString GetExternModifier() const = 0;
 

@@ -52,6 +52,8 @@ public:
     // The function's entry in the project tree: the language's description of its header, or
     // of the main program.
     QString GetTreeNodeText() const;
+    // The function's explorer node under ANode, holding the nodes of its flowchart.
+    void GenerateTree(QTreeWidgetItem *ANode);
 
     // A function with header is written by its header; the main program as a routine holding
     // its body. Functions are built by the project's function import, so reading does nothing.

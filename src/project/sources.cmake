@@ -1,5 +1,5 @@
 list(APPEND TESSALINE_CORE_SOURCES
-  project/Project.h project/Project.cpp project/ProjectXML.cpp
+  project/Project.h project/Project.cpp project/ProjectXML.cpp project/Project_Tree.cpp
   project/DeclareChecks.h project/DeclareChecks.cpp
   project/ProjectCheck.h project/ProjectCheck.cpp
   project/SizeEdit.h project/SizeEdit.cpp

@@ -39,6 +39,9 @@ struct TFileDialogRequest
     QString Filter;
     int FilterIndex = 1;
     QString DefaultExt;
+    // Lists only files the user may execute, whatever their name (programs here carry no
+    // extension, so no name pattern finds them).
+    bool ExecutablesOnly = false;
 };
 
 struct TFileDialogResult

@@ -97,6 +97,9 @@ public:
     static bool IsValidControl(const QObject *AObject);
     // Ends the open project's life and resets every window.
     static void Reset();
+    // Later siblings of an explorer node that stand for parts of the same object move one
+    // part up when the node goes.
+    static void DecrementNodeSiblingOffsets(class QTreeWidgetItem *ANode);
     // The whole program of the open project in the current language.
     static TOutputLines GenerateProgram();
 

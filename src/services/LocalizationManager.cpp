@@ -167,30 +167,48 @@ int Ti18Manager::LoadDynamicSections(const QList<TIniSection> &ASections, bool A
 int Ti18Manager::LoadStaticSections(const QList<TIniSection> &ASections)
 {
     int count = 0;
+    FWindowSections.clear();
     for (const TIniSection &section : ASections) {
+        if (IsWindowSection(section.Name))
+            FWindowSections.insert(section.Name, section.Lines);
         const QList<QWidget *> windows = WindowsNamed(section.Name);
         if (windows.isEmpty())
             continue;
-        for (QWidget *window : windows) {
-            for (const TIniLine &line : section.Lines) {
-                const qsizetype dot = line.first.indexOf(QLatin1Char('.'));
-                const QString name = dot < 0 ? line.first : line.first.left(dot);
-                const QString property = dot < 0 ? QString() : line.first.mid(dot + 1);
-                if (QObject *component = window->findChild<QObject *>(name))
-                    ApplyWindowText(component, property, line.second);
-            }
-            if (auto *localizable = dynamic_cast<ILocalizable *>(window))
-                localizable->Localize(section.Lines);
-        }
+        for (QWidget *window : windows)
+            ApplySection(window, section.Lines);
         count += static_cast<int>(section.Lines.size());
     }
     return count;
 }
 
+void Ti18Manager::ApplySection(QWidget *AWindow, const TIniLines &ALines)
+{
+    for (const TIniLine &line : ALines) {
+        const qsizetype dot = line.first.indexOf(QLatin1Char('.'));
+        const QString name = dot < 0 ? line.first : line.first.left(dot);
+        const QString property = dot < 0 ? QString() : line.first.mid(dot + 1);
+        if (QObject *component = AWindow->findChild<QObject *>(name))
+            ApplyWindowText(component, property, line.second);
+    }
+    if (auto *localizable = dynamic_cast<ILocalizable *>(AWindow))
+        localizable->Localize(ALines);
+}
+
+bool Ti18Manager::LocalizeWindow(QWidget *AWindow) const
+{
+    const auto section = FWindowSections.constFind(AWindow->objectName());
+    if (section == FWindowSections.constEnd())
+        return false;
+    ApplySection(AWindow, *section);
+    return true;
+}
+
 int Ti18Manager::LoadAllSections(const QList<TIniSection> &ASections)
 {
     FRepository.clear();
-    return LoadStaticSections(ASections) + LoadDynamicSections(ASections, false);
+    // Messages first: windows look some up while they localize themselves.
+    const int messages = LoadDynamicSections(ASections, false);
+    return LoadStaticSections(ASections) + messages;
 }
 
 int Ti18Manager::LoadDynamicLabels(const QString &AFileName, bool AClearRepository)

@@ -45,12 +45,21 @@ public:
     static void ApplyWindowText(QObject *AComponent, const QString &AProperty,
                                 const QString &AValue);
 
+    // Applies the texts of the last loaded file to a window made after the loading (one that
+    // lives only while it is used); false when the file has no section for it.
+    bool LocalizeWindow(QWidget *AWindow) const;
+
 private:
+    // The generic window-text step for each line, then the window's own Localize.
+    static void ApplySection(QWidget *AWindow, const TIniLines &ALines);
+
     int LoadDynamicSections(const QList<TIniSection> &ASections, bool AClearRepository);
     int LoadStaticSections(const QList<TIniSection> &ASections);
     int LoadAllSections(const QList<TIniSection> &ASections);
 
     QHash<QString, QString> FRepository;
+    // The window sections of the last window-text load, by window name.
+    QHash<QString, TIniLines> FWindowSections;
 };
 
 // Fills printf-style placeholders ("%s", "%d", "%f", "%%") of a text in order.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -132,8 +133,13 @@ private:
         dialog.setAcceptMode(AMode);
         dialog.setFileMode(AMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                             : QFileDialog::AnyFile);
-        const QStringList filters = SplitFilter(ARequest.Filter);
-        if (!filters.isEmpty()) {
+        const QStringList filters =
+            ARequest.ExecutablesOnly ? QStringList() : SplitFilter(ARequest.Filter);
+        if (ARequest.ExecutablesOnly) {
+            // The native dialogs ignore a permission filter.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+        } else if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
             dialog.selectNameFilter(filters.value(ARequest.FilterIndex - 1, filters.first()));
         }

@@ -7,9 +7,21 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QSettings;
+struct TSettingsFormValues;
+
+// What the settings ask of the code editor when the dialog changed them; the editor installs
+// these, an empty one does nothing.
+struct TSettingsHooks
+{
+    // The current language changed: the editor reloads its fold regions.
+    std::function<void()> LanguageChanged;
+    // Colours, font or indentation changed: the editor re-applies its look.
+    std::function<void()> EditorLookChanged;
+};
 
 // What the command line of Tessaline asks for.
 struct TCommandLine
@@ -39,6 +51,9 @@ public:
     // Writes every key; failures are not reported.
     void Save();
 
+    // Takes the values of the settings dialog and applies them; refused values keep the
+    // current ones.
+    void LoadFromForm(const TSettingsFormValues &AValues);
     void UpdateForHLighter(bool AHasHighlighter);
     void SetCurrentLangName(const QString &AName);
     void ResetCurrentLangName();
@@ -126,6 +141,8 @@ public:
     void SetNavigatorAlphaValue(int AValue) { FNavigatorAlphaValue = AValue; }
     void SetNavigatorAlphaVisible(bool AValue) { FNavigatorAlphaVisible = AValue; }
     void SetExplorerAutoNav(bool AValue) { FExplorerAutoNav = AValue; }
+
+    static inline TSettingsHooks Hooks;
 
     // The marker under which ResetCurrentLangName forces the stored language to be applied again.
     static inline const QString ForceLangMarker = QStringLiteral("a2s%WE");

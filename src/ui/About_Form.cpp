@@ -36,6 +36,7 @@ TAboutForm::TAboutForm(QWidget *AParent)
     lblLibraries->setText(QStringLiteral(
         "Built with <a href=\"https://www.qt.io\">Qt 6</a>, "
         "<a href=\"https://riverbankcomputing.com/software/qscintilla\">QScintilla</a>, "
+        "<a href=\"https://zlib.net\">zlib</a>, "
         "<a href=\"https://www.gnu.org/software/bison\">GNU Bison</a> and "
         "<a href=\"https://github.com/westes/flex\">Flex</a>."));
     // Each library's page opens in the web browser.

@@ -7,6 +7,7 @@
 
 #include <QSessionManager>
 #include <QStringList>
+#include <QTimer>
 
 #include <exception>
 
@@ -59,6 +60,13 @@ void TApplication::CommitData(QSessionManager &AManager)
     AManager.release();
     if (!mayEnd)
         AManager.cancel();
+}
+
+void OpenProjectArgumentLater(TMainForm *AMainForm, const QStringList &AArguments)
+{
+    const QString file = ProjectFileArgument(AArguments);
+    if (AMainForm && !file.isEmpty())
+        QTimer::singleShot(0, AMainForm, [AMainForm, file] { AMainForm->OpenProject(file); });
 }
 
 QString ProjectFileArgument(const QStringList &AArguments)

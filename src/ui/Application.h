@@ -6,6 +6,7 @@
 #include <functional>
 
 class QSessionManager;
+class TMainForm;
 
 // The program's application object: an error that escapes the handling of an event ends in
 // the main window's error handler (box, Save As for the open project, reset) instead of ending
@@ -31,3 +32,6 @@ public:
 // The project file named on the command line (the first argument that is no option); empty
 // when none.
 QString ProjectFileArgument(const QStringList &AArguments);
+// A file named on the command line (a file manager's double click) opens in AMainForm once the
+// event loop runs; one that cannot be read leaves the window empty with the import's message.
+void OpenProjectArgumentLater(TMainForm *AMainForm, const QStringList &AArguments);

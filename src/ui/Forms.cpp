@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "build/Build_Pane.h"
 #include "editor/Editor_Form.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
@@ -8,19 +9,27 @@
 #include "project/Functions_Form.h"
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
+#include "ui/Explorer_Form.h"
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
+#include "ui/Navigator_Form.h"
+#include "ui/Settings_Form.h"
+#include "ui/Toolbox_Form.h"
 
 namespace {
 
 TMainForm *MainFormInstance = nullptr;
 TAboutForm *AboutFormInstance = nullptr;
+TSettingsForm *SettingsFormInstance = nullptr;
+TToolboxForm *ToolboxFormInstance = nullptr;
 TDataTypesForm *DataTypesFormInstance = nullptr;
 TDeclarationsForm *DeclarationsFormInstance = nullptr;
 TFunctionsForm *FunctionsFormInstance = nullptr;
 TEditorForm *EditorFormInstance = nullptr;
+TExplorerForm *ExplorerFormInstance = nullptr;
 TGoToForm *GoToFormInstance = nullptr;
 THelpForm *HelpFormInstance = nullptr;
+TNavigatorForm *NavigatorFormInstance = nullptr;
 TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 } // namespace
@@ -29,12 +38,16 @@ bool CreateApplicationForms()
 {
     MainFormInstance = new TMainForm;
     AboutFormInstance = new TAboutForm;
+    SettingsFormInstance = new TSettingsForm;
+    ToolboxFormInstance = new TToolboxForm;
     DataTypesFormInstance = new TDataTypesForm;
     DeclarationsFormInstance = new TDeclarationsForm;
     FunctionsFormInstance = new TFunctionsForm;
     EditorFormInstance = new TEditorForm;
+    ExplorerFormInstance = new TExplorerForm;
     GoToFormInstance = new TGoToForm;
     HelpFormInstance = new THelpForm;
+    NavigatorFormInstance = new TNavigatorForm;
     MemoEditorFormInstance = new TMemoEditorForm;
     MainFormInstance->RegisterToolWindow(QStringLiteral("miDataTypes"), DataTypesFormInstance);
     MainFormInstance->RegisterToolWindow(QStringLiteral("miDeclarations"),
@@ -48,6 +61,13 @@ bool CreateApplicationForms()
         EditorFormInstance->ShowAndGenerate();
         EditorFormInstance->raise();
     });
+    // The tool windows: explorer, navigator and toolbox toggle; the settings dialog is modal.
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miExplorer"), ExplorerFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miNavigator"), NavigatorFormInstance);
+    MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
+    MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
+                                      [] { SettingsFormInstance->ShowModal(); });
+    AddBuildPane(MainFormInstance);
     return TInfra::LoadWindowLabels();
 }
 
@@ -55,10 +75,14 @@ void DestroyApplicationForms()
 {
     delete MemoEditorFormInstance;
     MemoEditorFormInstance = nullptr;
+    delete NavigatorFormInstance;
+    NavigatorFormInstance = nullptr;
     delete HelpFormInstance;
     HelpFormInstance = nullptr;
     delete GoToFormInstance;
     GoToFormInstance = nullptr;
+    delete ExplorerFormInstance;
+    ExplorerFormInstance = nullptr;
     delete EditorFormInstance;
     EditorFormInstance = nullptr;
     delete FunctionsFormInstance;
@@ -67,6 +91,10 @@ void DestroyApplicationForms()
     DeclarationsFormInstance = nullptr;
     delete DataTypesFormInstance;
     DataTypesFormInstance = nullptr;
+    delete ToolboxFormInstance;
+    ToolboxFormInstance = nullptr;
+    delete SettingsFormInstance;
+    SettingsFormInstance = nullptr;
     delete AboutFormInstance;
     AboutFormInstance = nullptr;
     delete MainFormInstance;
@@ -106,4 +134,24 @@ TEditorForm *GetEditorForm()
 TMemoEditorForm *GetMemoEditorForm()
 {
     return MemoEditorFormInstance;
+}
+
+TToolboxForm *GetToolboxForm()
+{
+    return ToolboxFormInstance;
+}
+
+TSettingsForm *GetSettingsForm()
+{
+    return SettingsFormInstance;
+}
+
+TExplorerForm *GetExplorerForm()
+{
+    return ExplorerFormInstance;
+}
+
+TNavigatorForm *GetNavigatorForm()
+{
+    return NavigatorFormInstance;
 }

@@ -95,6 +95,9 @@ QMenu *TMainForm::AddSubMenu(QMenu *AMenu, const QString &AName, const QString &
 
 QMenu *TMainForm::AddTopMenu(const QString &AName, const QString &AText, const QString &ABefore)
 {
+    // A name already on the bar (the build pane's "miBuild", say) gives that menu to add to.
+    if (QAction *existing = MenuItem(AName); existing && existing->menu())
+        return existing->menu();
     auto *menu = new QMenu(AText, this);
     menu->setObjectName(AName + QStringLiteral("Menu"));
     menu->menuAction()->setObjectName(AName);

@@ -71,7 +71,7 @@ public:
 
     // --- Menu construction, open to the windows and panes built later (a Build menu, say).
     // A top-level menu named AName ("miBuild") before the top-level menu ABefore ("miOptions"),
-    // or last when ABefore names none.
+    // or last when ABefore names none; the menu already named AName when there is one.
     QMenu *AddTopMenu(const QString &AName, const QString &AText,
                       const QString &ABefore = QString());
     // A menu item named AName with its text and shortcut; MenuItem finds it by name.

@@ -303,7 +303,8 @@ void TMainForm::PreparePageMenu(QWidget *ATarget, const QPoint &APoint)
             SetEnabled(QStringLiteral("miPaste"), false);
     } else {
         SetVisible(QStringLiteral("miInsert"), true);
-        if (copyBlock)
+        // A removed function's body is pasted back onto a page also over a copied block.
+        if (copyBlock && !undoHoldsFunction)
             SetEnabled(QStringLiteral("miPaste"), copyBlock->BType() == blMain);
     }
 

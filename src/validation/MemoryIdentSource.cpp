@@ -1,5 +1,7 @@
 #include "validation/MemoryIdentSource.h"
 
+#include "validation/NativeRoutines.h"
+
 #include <utility>
 
 #include <QRegularExpression>
@@ -43,55 +45,21 @@ QList<TNativeTypeInfo> TMemoryIdentSource::PascalNativeTypes()
 
 QList<TNativeFunctionInfo> TMemoryIdentSource::PascalNativeFunctions()
 {
-    return {
-        {QStringLiteral("abs"), QStringLiteral("number: same")},
-        {QStringLiteral("sin"), QStringLiteral("number: real")},
-        {QStringLiteral("cos"), QStringLiteral("number: real")},
-        {QStringLiteral("tan"), QStringLiteral("number: real")},
-        {QStringLiteral("cotan"), QStringLiteral("number: real")},
-        {QStringLiteral("sqr"), QStringLiteral("number: same")},
-        {QStringLiteral("sqrt"), QStringLiteral("number: real")},
-        {QStringLiteral("exp"), QStringLiteral("number: real")},
-        {QStringLiteral("ln"), QStringLiteral("number: real")},
-        {QStringLiteral("trunc"), QStringLiteral("number: integer")},
-        {QStringLiteral("round"), QStringLiteral("number: integer")},
-        {QStringLiteral("frac"), QStringLiteral("number: real")},
-        {QStringLiteral("int"), QStringLiteral("number: real")},
-        {QStringLiteral("odd"), QStringLiteral("integer: boolean")},
-        {QStringLiteral("inc"), QStringLiteral("var ordinal, integer?:")},
-        {QStringLiteral("dec"), QStringLiteral("var ordinal, integer?:")},
-        {QStringLiteral("pred"), QStringLiteral("ordinal: same")},
-        {QStringLiteral("succ"), QStringLiteral("ordinal: same")},
-        {QStringLiteral("upcase"), QStringLiteral("char: char | string: string")},
-        {QStringLiteral("lowercase"), QStringLiteral("char: char | string: string")},
-        {QStringLiteral("copy"), QStringLiteral("string, integer, integer?: string")},
-        {QStringLiteral("pos"), QStringLiteral("string, string: integer")},
-        {QStringLiteral("delete"), QStringLiteral("var string, integer, integer:")},
-        {QStringLiteral("insert"), QStringLiteral("string, var string, integer:")},
-        {QStringLiteral("concat"), QStringLiteral("string, string...: string")},
-        {QStringLiteral("str"), QStringLiteral("number, var string:")},
-        {QStringLiteral("val"), QStringLiteral("string, var number, var integer:")},
-        {QStringLiteral("randomize"), QStringLiteral(":")},
-        {QStringLiteral("pi"), QStringLiteral(": real")},
-        {QStringLiteral("random"), QStringLiteral(": real | integer: integer")},
-        {QStringLiteral("length"), QStringLiteral("sized: integer")},
-        {QStringLiteral("ord"), QStringLiteral("ordinal: integer")},
-        {QStringLiteral("chr"), QStringLiteral("integer: char")},
-        {QStringLiteral("setlength"), QStringLiteral("var dynamic, integer:")},
-        {QStringLiteral("new"), QStringLiteral("")},
-        {QStringLiteral("dispose"), QStringLiteral("")},
-        {QStringLiteral("assign"), QStringLiteral("var text, string:")},
-        {QStringLiteral("reset"), QStringLiteral("var text:")},
-        {QStringLiteral("rewrite"), QStringLiteral("var text:")},
-        {QStringLiteral("append"), QStringLiteral("var text:")},
-        {QStringLiteral("close"), QStringLiteral("var text:")},
-        {QStringLiteral("eof"), QStringLiteral("var text?: boolean")},
-        {QStringLiteral("eoln"), QStringLiteral("var text?: boolean")},
-        {QStringLiteral("readln"), QStringLiteral("")},
-        {QStringLiteral("read"), QStringLiteral("")},
-        {QStringLiteral("writeln"), QStringLiteral("")},
-        {QStringLiteral("write"), QStringLiteral("")},
+    static const char *const names[] = {
+        "abs",       "sin",    "cos",     "tan",    "cotan",  "sqr",       "sqrt",
+        "exp",       "ln",     "trunc",   "round",  "frac",   "int",       "odd",
+        "inc",       "dec",    "pred",    "succ",   "upcase", "lowercase", "copy",
+        "pos",       "delete", "insert",  "concat", "str",    "val",       "randomize",
+        "pi",        "random", "length",  "high",   "low",    "ord",       "chr",
+        "setlength", "new",    "dispose", "assign", "reset",  "rewrite",   "append",
+        "close",     "eof",    "eoln",    "readln", "read",   "writeln",   "write",
     };
+    QList<TNativeFunctionInfo> functions;
+    for (const char *name : names) {
+        const QString text = QString::fromLatin1(name);
+        functions.append(TNativeFunctionInfo{text, StandardRoutineSignature(text)});
+    }
+    return functions;
 }
 
 int TMemoryIdentSource::SizeDimensionCount(const QString &ASize, bool AAllowUnbounded)

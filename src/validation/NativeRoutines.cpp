@@ -1,5 +1,6 @@
 #include "validation/NativeRoutines.h"
 
+#include <QHash>
 #include <QStringList>
 
 int TRoutineOverload::MinArgs() const
@@ -51,4 +52,60 @@ QList<TRoutineOverload> ParseRoutineSignature(const QString &ASignature)
         overloads.append(overload);
     }
     return overloads;
+}
+
+QString StandardRoutineSignature(const QString &AName)
+{
+    static const QHash<QString, QString> signatures = [] {
+        static const char *const table[][2] = {
+            {"abs", "number: same"},
+            {"sin", "number: real"},
+            {"cos", "number: real"},
+            {"tan", "number: real"},
+            {"cotan", "number: real"},
+            {"sqr", "number: same"},
+            {"sqrt", "number: real"},
+            {"exp", "number: real"},
+            {"ln", "number: real"},
+            {"trunc", "number: integer"},
+            {"round", "number: integer"},
+            {"frac", "number: real"},
+            {"int", "number: real"},
+            {"odd", "integer: boolean"},
+            {"inc", "var ordinal, integer?:"},
+            {"dec", "var ordinal, integer?:"},
+            {"pred", "ordinal: same"},
+            {"succ", "ordinal: same"},
+            {"upcase", "char: char | string: string"},
+            {"lowercase", "char: char | string: string"},
+            {"copy", "string, integer, integer?: string"},
+            {"pos", "string, string: integer"},
+            {"delete", "var string, integer, integer:"},
+            {"insert", "string, var string, integer:"},
+            {"concat", "string, string...: string"},
+            {"str", "number, var string:"},
+            {"val", "string, var number, var integer:"},
+            {"randomize", ":"},
+            {"pi", ": real"},
+            {"random", ": real | integer: integer"},
+            {"length", "sized: integer"},
+            {"high", "ordinal: same | sized: integer"},
+            {"low", "ordinal: same | sized: integer"},
+            {"ord", "ordinal: integer"},
+            {"chr", "integer: char"},
+            {"setlength", "var dynamic, integer:"},
+            {"assign", "var text, string:"},
+            {"reset", "var text:"},
+            {"rewrite", "var text:"},
+            {"append", "var text:"},
+            {"close", "var text:"},
+            {"eof", "var text?: boolean"},
+            {"eoln", "var text?: boolean"},
+        };
+        QHash<QString, QString> result;
+        for (const auto &entry : table)
+            result.insert(QString::fromLatin1(entry[0]), QString::fromLatin1(entry[1]));
+        return result;
+    }();
+    return signatures.value(AName.toLower());
 }

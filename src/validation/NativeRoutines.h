@@ -46,3 +46,7 @@ QList<TRoutineOverload> ParseRoutineSignature(const QString &ASignature);
 
 // The routines of one language by lower-case name.
 using TRoutineTable = QHash<QString, TRoutine>;
+
+// The signature of a standard Pascal routine by name (any letter case), for definition files
+// written before signatures existed; empty for a name it does not know.
+QString StandardRoutineSignature(const QString &AName);

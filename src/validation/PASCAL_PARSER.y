@@ -48,7 +48,7 @@ static void pascal_error(TParseContext &ctx, void *, const char *AMessage)
 %token T_REAL T_BOOL T_HEX T_IDENT T_INT T_STRING
 %token T_READLN T_WRITELN T_READ T_WRITE T_ILLEGAL
 %token T_NEW T_DISPOSE T_BREAK T_CONTINUE T_EXIT
-%token T_NIL T_XOR T_SHL T_SHR T_IN
+%token T_NIL T_XOR T_SHL T_SHR T_IN T_PLUSEQ T_MINUSEQ T_STAREQ T_SLASHEQ T_POWER
 
 %%
 
@@ -85,6 +85,10 @@ item_list
 item
     : %empty                         { $$ = ctx.EmptyItem(); }
     | designator T_ASSIGN expr       { ACT($$ = ctx.Assign($1, $3)); }
+    | designator T_PLUSEQ expr       { ACT($$ = ctx.OpAssign($1, '+', $3)); }
+    | designator T_MINUSEQ expr      { ACT($$ = ctx.OpAssign($1, '-', $3)); }
+    | designator T_STAREQ expr       { ACT($$ = ctx.OpAssign($1, '*', $3)); }
+    | designator T_SLASHEQ expr      { ACT($$ = ctx.OpAssign($1, '/', $3)); }
     | expr                           { $$ = ctx.ExprItem($1); }
     | T_BREAK                        { ACT($$ = ctx.BreakStmt()); }
     | T_CONTINUE                     { ACT($$ = ctx.ContinueStmt()); }
@@ -161,12 +165,18 @@ term
     ;
 
 factor
-    : primary
+    : power
     | '-' factor                     { ACT($$ = ctx.Negate($2, "-")); }
     | '+' factor                     { ACT($$ = ctx.Negate($2, "+")); }
     | T_NOT factor                   { ACT($$ = ctx.Not($2)); }
     | '@' designator                 { ACT($$ = ctx.AddressOf($2)); }
     | '(' expr ')'                   { $$ = ctx.Bracketed($2); }
+    ;
+
+/* "**" (unit math) binds tighter than the signs and groups to the right. */
+power
+    : primary
+    | primary T_POWER power          { ACT($$ = ctx.Power($1, $3)); }
     ;
 
 primary

@@ -284,6 +284,31 @@ TYYValue TParseContext::ItemNext(const TYYValue &AList, const TYYValue &AItem) c
     return list;
 }
 
+bool TParseContext::RefuseControlStatement(const QByteArray &AText)
+{
+    if (yymode != yymAssign && yymode != yymFuncCall)
+        return false;
+    qsizetype start = 0;
+    while (start < AText.size() && (AText[start] == ' ' || AText[start] == '\t'))
+        ++start;
+    qsizetype end = start;
+    while (end < AText.size() && QChar::isLetter(static_cast<uchar>(AText[end])))
+        ++end;
+    // A whole word: "for" but not "format".
+    if (end < AText.size() &&
+        (QChar::isLetterOrNumber(static_cast<uchar>(AText[end])) || AText[end] == '_'))
+        return false;
+    static const char *const words[] = {"if", "while", "repeat", "for", "case", "begin"};
+    const QByteArray word = AText.mid(start, end - start).toLower();
+    for (const char *control : words) {
+        if (word == control) {
+            Fail(TeachingKey(trControlInBlock));
+            return true;
+        }
+    }
+    return false;
+}
+
 void TParseContext::CheckMode(std::initializer_list<TYYMode> AAllowed)
 {
     if (std::find(AAllowed.begin(), AAllowed.end(), yymode) == AAllowed.end())
@@ -304,8 +329,8 @@ void TParseContext::Statement(const TYYValue &AItems)
     }
     switch (yymode) {
     case yymAssign:
-        // Assignments and calls; an expression that does nothing is no statement.
-        if (AItems.Flags & (ilJump | ilOtherExpr))
+        // Assignments, calls and jumps; an expression that does nothing is no statement.
+        if (AItems.Flags & ilOtherExpr)
             Reject();
         return;
     case yymFuncCall:
@@ -337,7 +362,7 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
             Fail("BadConstOp", {name});
             return item;
         }
-        if (info.FType == FBase.Text) {
+        if (info.FType == FBase.Text && AExpr.yyInteger != FBase.Text) {
             Fail("BadVarOper", {name});
             return item;
         }
@@ -346,13 +371,30 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
             return item;
         }
     }
-    if (!Assignable(APlace.yyInteger, AExpr.yyInteger)) {
+    // A dynamic array and one with a size are not copied into each other.
+    const bool dynamicMix = Dims(APlace.yyInteger) > 0 &&
+                            ((APlace.Flags ^ AExpr.Flags) & yfDynamic) != 0 &&
+                            (AExpr.Flags & (yfVariable | yfDynamic)) != 0;
+    if (dynamicMix || !Assignable(APlace.yyInteger, AExpr.yyInteger)) {
         const QString placeType = (APlace.Flags & yfDerefPlain)
                                       ? Info(APlace.yyString).FTypeAsString
                                       : TypeName(APlace.yyInteger);
         Fail("IncTypes", {placeType, TypeName(AExpr.yyInteger)});
     }
     return item;
+}
+
+TYYValue TParseContext::OpAssign(const TYYValue &APlace, char AOperator, const TYYValue &AExpr)
+{
+    const TYYValue current = DesignatorExpr(APlace);
+    switch (AOperator) {
+    case '+':
+        return Assign(APlace, Add(current, AExpr));
+    case '/':
+        return Assign(APlace, Divide(current, AExpr));
+    default:
+        return Assign(APlace, Arith(current, AExpr, AOperator));
+    }
 }
 
 TYYValue TParseContext::BreakStmt()
@@ -622,7 +664,8 @@ TYYValue TParseContext::AddressOf(const TYYValue &APlace)
         Reject();
         return Computed(-3);
     }
-    return Computed(H::GetPointerType(APlace.yyInteger));
+    // Without typed addresses "@" gives an untyped pointer, which fits every pointer.
+    return Computed(99);
 }
 
 TYYValue TParseContext::Bracketed(const TYYValue &AExpr) const
@@ -737,6 +780,20 @@ TYYValue TParseContext::Divide(const TYYValue &ALeft, const TYYValue &ARight)
     if (!H::IsNumericType(left) || !H::IsNumericType(right))
         Fail("IncTypes", {TypeName(left), TypeName(right)});
     TYYValue result = Computed(FBase.Real);
+    result.IsConst = ALeft.IsConst && ARight.IsConst;
+    return result;
+}
+
+TYYValue TParseContext::Power(const TYYValue &ALeft, const TYYValue &ARight)
+{
+    const int left = ALeft.yyInteger;
+    const int right = ARight.yyInteger;
+    if (!H::IsNumericType(left) || !H::IsNumericType(right))
+        Fail("IncTypes", {TypeName(left), TypeName(right)});
+    // Two integers give an integer, anything else a real number.
+    TYYValue result = Computed(H::IsIntegerType(left) && H::IsIntegerType(right)
+                                   ? FBase.Integer
+                                   : FBase.Real);
     result.IsConst = ALeft.IsConst && ARight.IsConst;
     return result;
 }
@@ -964,6 +1021,15 @@ TYYValue TParseContext::Name(const TYYValue &AIdent)
         result.yyString = AIdent.yyString;
         return result;
     }
+    // The body of a function with a return type holds its result as "Result".
+    const int resultType = name.compare(QLatin1String("result"), Qt::CaseInsensitive) == 0
+                               ? H::GetUserFunctionType()
+                               : -3;
+    if (resultType >= 0) {
+        result.yyInteger = resultType;
+        result.Flags = yfVariable;
+        return result;
+    }
     Fail("UnknId", {name});
     return result;
 }
@@ -983,7 +1049,9 @@ TYYValue TParseContext::Index(const TYYValue &APlace, const TYYValue &AIndexes)
     const int base = Base(type);
     if (dimensions == 0) {
         if (H::IsStringType(base)) {
-            if (count == 1)
+            if (count == 1 && (AIndexes.Flags & yfValue) && AIndexes.Value < 1)
+                Fail("StrIndexFrom1", {name});
+            else if (count == 1)
                 result.yyInteger = FBase.Char;
             else
                 Fail("BadIndxNumber", {count, name, LineBreak, 1});
@@ -1178,10 +1246,28 @@ TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
     if (info.IdentType < 0) {
         if (const TRoutine *routine = FindRoutine(name))
             return RoutineCall(*routine, arguments);
+        // A type name with one value in brackets converts the value: TColor(2), char(65).
+        const int castType = H::GetType(name);
+        if (castType >= 0 && arguments.size() == 1)
+            return TypeCast(castType, arguments.first());
     }
     Fail("UnknId", {name});
     TYYValue result = Computed(-3);
     result.Flags = yfCall;
+    return result;
+}
+
+TYYValue TParseContext::TypeCast(int AType, const TArg &AArg)
+{
+    const int from = AArg.Type;
+    const bool fits = (IsOrdinal(AType) && IsOrdinal(from)) ||
+                      (H::IsRealType(AType) && H::IsNumericType(from) && Dims(from) == 0) ||
+                      (H::IsStringType(AType) && IsCharLike(from)) ||
+                      (H::IsPointerType(AType) && (H::IsPointerType(from) || from == 99));
+    if (!fits)
+        Fail("IncTypes", {TypeName(AType), TypeName(from)});
+    TYYValue result = Computed(AType);
+    result.IsConst = AArg.IsConst;
     return result;
 }
 
@@ -1214,7 +1300,11 @@ TYYValue TParseContext::IndexFirst(const TYYValue &AExpr)
     if (!IsOrdinal(AExpr.yyInteger) || H::IsBoolType(AExpr.yyInteger) ||
         AExpr.yyInteger == FBase.Char)
         Fail("BadIndx", {TypeName(AExpr.yyInteger)});
-    return Computed(1);
+    // The first index's value travels with the count, for the bounds of a string.
+    TYYValue result = Computed(1);
+    result.Flags = AExpr.Flags & yfValue;
+    result.Value = AExpr.Value;
+    return result;
 }
 
 TYYValue TParseContext::IndexNext(const TYYValue &AList, const TYYValue &AExpr)

@@ -110,6 +110,9 @@ public:
     // Tokens longer than this make the statement invalid.
     static constexpr int MaxTokenLength = 1024;
 
+    // Before the parse: a decision or loop written into an instruction or call block is refused
+    // (a teaching rule); true when it was.
+    bool RefuseControlStatement(const QByteArray &AText);
     // The whole statement: its form must suit the mode.
     void CheckMode(std::initializer_list<TYYMode> AAllowed);
     void Statement(const TYYValue &AItems);
@@ -117,6 +120,8 @@ public:
     // Items of a statement list: empty, an assignment, an expression, a jump.
     TYYValue EmptyItem() const { return TYYValue{0, -1, -1, 0, 0, 0}; }
     TYYValue Assign(const TYYValue &APlace, const TYYValue &AExpr);
+    // "x += e" and its kin: x := x op e.
+    TYYValue OpAssign(const TYYValue &APlace, char AOperator, const TYYValue &AExpr);
     TYYValue ExprItem(const TYYValue &AExpr) const;
     TYYValue BreakStmt();
     TYYValue ContinueStmt();
@@ -145,6 +150,7 @@ public:
     TYYValue Add(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue Arith(const TYYValue &ALeft, const TYYValue &ARight, char AOperator);
     TYYValue Divide(const TYYValue &ALeft, const TYYValue &ARight);
+    TYYValue Power(const TYYValue &ALeft, const TYYValue &ARight);
     TYYValue DivMod(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
     TYYValue Logic(const TYYValue &ALeft, const TYYValue &ARight, const char *AOperator);
     TYYValue Compare(const TYYValue &ALeft, const TYYValue &ARight);
@@ -206,6 +212,7 @@ private:
     int UserDimensions(int AType) const;
     bool FitsKind(const QString &AKind, const TArg &AArg) const;
     TYYValue RoutineCall(const TRoutine &ARoutine, const QList<TArg> &AArgs);
+    TYYValue TypeCast(int AType, const TArg &AArg);
     const TRoutine *FindRoutine(const QString &AName);
 
     bool &FRandomUsed;

@@ -458,7 +458,8 @@ bool TParserHelper::ValidateUserFunctionParms(const QString &AName, const QList<
         const int parameterType = GetType(parameter.TypeName);
         const int argumentType = AParmList.at(i);
         if (DecodeArrayDimension(argumentType) <= 0) {
-            if (parameter.IsArray || !AreTypesCompatible(parameterType, argumentType))
+            // An open array parameter also takes a single value of its element type.
+            if (!AreTypesCompatible(parameterType, argumentType))
                 return false;
         } else if (DecodeArrayType(argumentType) != parameterType ||
                    !(parameter.IsArray || IsArrayType(parameterType))) {

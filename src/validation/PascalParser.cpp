@@ -54,6 +54,8 @@ bool TPascalParser::ParseHere(const QString &AText, TYYMode AMode)
     // The scanner counts in int; a text that long is no statement.
     if (bytes.size() > INT_MAX / 2)
         return false;
+    if (FContext->RefuseControlStatement(bytes))
+        return false;
     PascalScannerLoad(FScanner, bytes.constData(), static_cast<int>(bytes.size()));
     if (PascalParse(*FContext, FScanner) != 0 || FContext->SyntaxErrors > 0) {
         FContext->SyntaxError();

@@ -1,5 +1,7 @@
 #include "validation/ProjectIdentSource.h"
 
+#include "validation/NativeRoutines.h"
+
 #include "codegen/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Case_Block.h"
@@ -129,7 +131,10 @@ TProjectIdentSource::NativeFunctions(const QString &ALangName) const
     if (found == FFunctions.end()) {
         QList<TNativeFunctionInfo> functions;
         for (const TNativeFunction &function : lang->NativeFunctions)
-            functions.append(TNativeFunctionInfo{function.Name, function.Signature});
+            functions.append(
+                TNativeFunctionInfo{function.Name, function.Signature.isEmpty()
+                                                       ? StandardRoutineSignature(function.Name)
+                                                       : function.Signature});
         found = FFunctions.insert(lang, functions);
     }
     return &found.value();

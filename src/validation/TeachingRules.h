@@ -16,6 +16,9 @@ enum TTeachingRuleId
     // A function call block holding an assignment or several calls: the flowchart no longer
     // shows what the block does.
     trOneCallPerBlock,
+    // "if", "while", "repeat", "for", "case" or "begin" in an instruction or call block: the
+    // flowchart no longer shows the decision or the loop.
+    trControlInBlock,
 };
 
 struct TTeachingRule
@@ -34,6 +37,7 @@ inline constexpr TTeachingRule TeachingRules[] = {
     {trNotOnNumber, "NotOnNumber", yymCondition, "not i > 0", "(not i) > 0"},
     {trRandomNegative, "RandomNegative", yymAssign, "i := random(-1)", "always 0"},
     {trOneCallPerBlock, "OneCallPerBlock", yymFuncCall, "i := 1", "an assignment"},
+    {trControlInBlock, "ControlInBlock", yymAssign, "if i > 0 then i := 0", "a decision"},
 };
 
 // The localization key of a rule's message.

@@ -1,12 +1,14 @@
 #include "support/TestSupport.h"
 
 #include "build/Build_Pane.h"
+#include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/XMLProcessor.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "flowchart/BlockTabSheet.h"
@@ -15,7 +17,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QTest>
 
@@ -82,9 +88,10 @@ protected:
 
     void connect()
     {
-        QObject::connect(&FPane->Session(), &TBuildSession::Output, FPane.get(),
-                         [this](const QString &AText, bool AIsError) {
-                             if (FPane->Session().State() == TBuildSession::TState::Running &&
+        TBuildPane *pane = FPane.get();
+        QObject::connect(&pane->Session(), &TBuildSession::Output, pane,
+                         [this, pane](const QString &AText, bool AIsError) {
+                             if (pane->Session().State() == TBuildSession::TState::Running &&
                                  !AIsError)
                                  FProgramOutput += AText;
                          });
@@ -155,6 +162,15 @@ TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
     EXPECT_TRUE(hint.contains(QString::fromUtf8(testCase.Complaint))) << hint.toStdString();
     EXPECT_EQ(faulty->Statement()->FontColor(), clRed);
     EXPECT_EQ(FProject->CountErrWarn().ErrorCount >= 1, true);
+    // The explorer's next-error command steps onto it.
+    TExplorerForm *explorer = GetExplorerForm();
+    explorer->BuildTree();
+    ASSERT_GT(explorer->tvExplorer->topLevelItemCount(), 0);
+    explorer->tvExplorer->setCurrentItem(explorer->tvExplorer->topLevelItem(0));
+    ASSERT_TRUE(explorer->SelectNextError(true));
+    const IWithFocus *stepped = TExplorerForm::UsableFocus(explorer->tvExplorer->currentItem());
+    EXPECT_TRUE(stepped == dynamic_cast<IWithFocus *>(faulty) ||
+                stepped == dynamic_cast<IWithFocus *>(faulty->Statement()));
 
     // The message names the block, and a click on it selects its row in the code editor, brings
     // the block's page forward and focuses the block.
@@ -318,5 +334,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TRunTimeCase> &AInfo) {
         return std::string(AInfo.param.Fixture);
     });
+
+// The pane in a dock of the main window, its actions in a menu and on the keys of the window.
+class BuildDockTest : public TPaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        TPaneFixture::SetUp();
+        Open("Python 3", QStringLiteral(TESSALINE_FIXTURES_DIR "/build/runtime_python/project.xml"),
+             "python3");
+    }
+};
+
+TEST_F(BuildDockTest, TheMainWindowsBuildMenuAndKeysBuildAndRunInTheDock)
+{
+    TMainForm *window = GetMainForm();
+    QAction *buildMenu = window->MenuItem(QStringLiteral("miBuild"));
+    ASSERT_NE(buildMenu, nullptr);
+    ASSERT_NE(buildMenu->menu(), nullptr);
+    const QList<QAction *> items = buildMenu->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+    auto *pane = window->findChild<TBuildPane *>();
+    auto *dock = window->findChild<QDockWidget *>(QStringLiteral("dckBuild"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(dock, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_FALSE(dock->isVisible());
+
+    QTest::keyClick(window, Qt::Key_F9);
+    EXPECT_TRUE(dock->isVisible());
+    ASSERT_TRUE(
+        WaitUntil([pane] { return pane->Session().State() == TBuildSession::TState::Idle; }));
+    EXPECT_TRUE(pane->Session().Built()) << pane->StatusText().toStdString();
+
+    QTest::keyClick(window, Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([pane] {
+        return pane->Session().State() == TBuildSession::TState::Idle &&
+               pane->StatusText().contains(QStringLiteral("Program"));
+    }));
+    EXPECT_EQ(pane->Session().LastExitCode(), 1);
+    EXPECT_EQ(pane->MessageList()->count(), 1);
+}
+
+TEST_F(BuildDockTest, ALanguageWithoutARunCommandOffersBuildOnly)
+{
+    GSettings->SetCurrentLangName(QStringLiteral("TIBASIC"));
+    ASSERT_TRUE(GInfra->CurrentLang()->RunCommand.isEmpty());
+    Click(FPane->RunAction());
+    EXPECT_EQ(FPane->Session().State(), TBuildSession::TState::Idle);
+    EXPECT_TRUE(FPane->Session().LastCommand().isEmpty());
+    EXPECT_TRUE(FPane->StatusText().contains(QStringLiteral("no run command")));
+}
 
 } // namespace

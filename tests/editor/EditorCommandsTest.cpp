@@ -6,6 +6,7 @@
 #include "editor/MatchHighlighter.h"
 #include "editor/GoTo_Form.h"
 #include "flowchart/Statement.h"
+#include "project/UserFunction.h"
 #include "services/Settings.h"
 #include "support/ScriptedDialogService.h"
 
@@ -468,6 +469,29 @@ TEST_F(CompileCommandTest, ATerminalRunsTheCommandAndAFailedStartIsReported)
               i18Manager->GetString(QStringLiteral("CompileFail")));
 }
 
+TEST_F(CompileCommandTest, WithoutAMainBlockTheNoMainCommandWrapsTheCommand)
+{
+    TLangDefinition *lang = GInfra->CurrentLang();
+    lang->CompilerCommand = QStringLiteral("fpc %s1");
+    lang->CompilerCommandNoMain = QStringLiteral("wrap --unit %s3");
+    for (TUserFunction *function : FProject->GetUserFunctions())
+        function->SetActive(false);
+    ASSERT_EQ(FProject->GetMainBlock(), nullptr);
+    AnswerSave(TempPath(QStringLiteral("lib.pas")));
+    Action("miCompile")->trigger();
+    ASSERT_EQ(FStarts.size(), 1);
+    EXPECT_EQ(FStarts[0].Program, QStringLiteral("wrap"));
+    EXPECT_EQ(FStarts[0].Arguments, (QStringList{QStringLiteral("--unit"), QStringLiteral("fpc"),
+                                                 QStringLiteral("lib.pas")}));
+    // With only a no-main command and no command, there is still nothing to run with a main.
+    for (TUserFunction *function : FProject->GetUserFunctions())
+        function->SetActive(true);
+    lang->CompilerCommand.clear();
+    Action("miCompile")->trigger();
+    EXPECT_EQ(FStarts.size(), 1);
+    EXPECT_EQ(TScriptedDialogService::Current().Messages.size(), 1);
+}
+
 TEST_F(CompileCommandTest, WithoutACommandNothingIsSavedOrStarted)
 {
     GInfra->CurrentLang()->CompilerCommand.clear();
@@ -540,6 +564,21 @@ TEST_F(RealCompileTest, ASavedPascalProgramCompilesThroughTheArgumentForm)
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed(),
               QStringLiteral("made by the editor"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorCommandsTest, AClosingBracketHintsTheCodeItCloses)
+{
+    Load({QStringLiteral("  writeln("), QStringLiteral("    1,"), QStringLiteral("    2);"),
+          QStringLiteral("x := (1);")});
+    const long closing = Text()->positionFromLineIndex(2, 5);
+    EXPECT_EQ(FEditor->FoldedCodeHint(int(closing)), QStringLiteral("writeln(\r\n  1,"));
+    // A bracket closed on its own row, and a character that is no bracket, hint nothing.
+    EXPECT_TRUE(FEditor->FoldedCodeHint(int(Text()->positionFromLineIndex(3, 7))).isEmpty());
+    EXPECT_TRUE(FEditor->FoldedCodeHint(int(Text()->positionFromLineIndex(2, 4))).isEmpty());
 }
 
 } // namespace

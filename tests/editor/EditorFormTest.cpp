@@ -2,14 +2,21 @@
 
 #include "editor/CodeFolding.h"
 #include "flowchart/Case_Block.h"
+#include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
+#include "project/DeclareChecks.h"
 #include "services/Settings.h"
 
+#include <Qsci/qscilexer.h>
+
+#include <QAction>
 #include <QDomDocument>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -258,6 +265,182 @@ TEST_F(EditorFormTest, SelectRowAndObjectOfRowServeOtherWindows)
     Text()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, row);
     EXPECT_FALSE(FEditor->SelectRow(FEditor->RowCount() + 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFormTest, AModelChangeRefreshesTheShownCodeOnlyWithAutomaticUpdates)
+{
+    TBlock *first = Insert(FMain->Branch, blInstr);
+    first->Statement()->setText(QStringLiteral("a := 1"));
+    FEditor->ShowAndGenerate();
+    TBlock *added = Insert(FMain->Branch, blInstr, first);
+    added->Statement()->setText(QStringLiteral("b := 2"));
+    ASSERT_EQ(RowOf(QStringLiteral("b := 2")), -1);
+    // The seam the model's editors call after a change.
+    UpdateCodeEditor(added);
+    EXPECT_EQ(Rows(), GeneratedRows());
+    EXPECT_EQ(FEditor->ObjectOfRow(RowOf(QStringLiteral("b := 2"))), added);
+
+    GSettings->SetEditorAutoUpdate(false);
+    added->Statement()->setText(QStringLiteral("b := 3"));
+    UpdateCodeEditor(added);
+    EXPECT_EQ(RowOf(QStringLiteral("b := 3")), -1);
+    EXPECT_GE(RowOf(QStringLiteral("b := 2")), 0);
+    // Regenerate (F5) brings the code up to date again.
+    FEditor->Action(QStringLiteral("miRegenerate"))->trigger();
+    EXPECT_GE(RowOf(QStringLiteral("b := 3")), 0);
+}
+
+TEST_F(EditorFormTest, TheCodeOfABlockInACollapsedRangeIsReportedFolded)
+{
+    auto *loop = InsertAs<TForDoBlock>(FMain->Branch, blFor);
+    loop->edtVar->setText(QStringLiteral("i"));
+    loop->edtStart->setText(QStringLiteral("1"));
+    loop->edtStop->setText(QStringLiteral("3"));
+    TBlock *inner = Insert(loop->Branch, blInstr);
+    inner->Statement()->setText(QStringLiteral("b := i"));
+    FEditor->ShowAndGenerate();
+    const int innerRow = RowOf(QStringLiteral("b := i"));
+    int hiding = -1;
+    for (const TFoldRange &range : FEditor->Folding()->Ranges()) {
+        if (range.FirstRow < innerRow && innerRow <= range.LastRow)
+            hiding = range.FirstRow;
+    }
+    ASSERT_GE(hiding, 0);
+    FEditor->Folding()->Collapse(hiding);
+    EXPECT_FALSE(FEditor->Folding()->IsRowVisible(innerRow));
+    const TCodeRange range = FEditor->SelectCodeRange(inner, true);
+    EXPECT_TRUE(range.IsFolded);
+    EXPECT_EQ(range.FoldRange, hiding);
+    // Selecting the row itself unfolds what hides it.
+    EXPECT_TRUE(FEditor->SelectRow(innerRow));
+    EXPECT_TRUE(FEditor->Folding()->IsRowVisible(innerRow));
+    EXPECT_FALSE(FEditor->SelectCodeRange(inner, false).IsFolded);
+}
+
+} // namespace
+
+namespace {
+
+// Each shipped language's highlighter in the shown editor, coloured from the editor settings.
+class EditorHighlightTest
+    : public EditorFixture,
+      public ::testing::WithParamInterface<std::pair<const char *, const char *>>
+{
+protected:
+    QString Language() const override { return QString::fromLatin1(GetParam().first); }
+};
+
+TEST_P(EditorHighlightTest, TheLanguageLexerTakesTheEditorColours)
+{
+    Insert(FMain->Branch, blInstr)->Statement()->setText(QStringLiteral("x := 1"));
+    FEditor->ShowAndGenerate();
+    QsciLexer *lexer = Text()->lexer();
+    const QString expected = QString::fromLatin1(GetParam().second);
+    if (expected.isEmpty()) {
+        EXPECT_EQ(lexer, nullptr);
+        EXPECT_FALSE(FEditor->Action(QStringLiteral("miRichText"))->isEnabled());
+        return;
+    }
+    ASSERT_NE(lexer, nullptr);
+    EXPECT_EQ(QString::fromLatin1(lexer->metaObject()->className()), expected);
+    int keywordStyle = -1;
+    int commentStyle = -1;
+    for (int style = 0; style < 128; ++style) {
+        const QString description = lexer->description(style).toLower();
+        if (keywordStyle < 0 && description == QLatin1String("keyword"))
+            keywordStyle = style;
+        if (commentStyle < 0 && description.startsWith(QLatin1String("comment")))
+            commentStyle = style;
+    }
+    ASSERT_GE(keywordStyle, 0);
+    EXPECT_EQ(lexer->color(keywordStyle), ToQColor(GSettings->EditorKeywordColor()));
+    EXPECT_TRUE(lexer->font(keywordStyle).bold());
+    EXPECT_EQ(lexer->paper(keywordStyle), ToQColor(GSettings->EditorBkgColor()));
+    if (commentStyle >= 0) {
+        EXPECT_EQ(lexer->color(commentStyle), ToQColor(GSettings->EditorCommentColor()));
+    }
+    // Turning the colours off leaves plain text.
+    FEditor->Action(QStringLiteral("miRichText"))->trigger();
+    EXPECT_EQ(Text()->lexer(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, EditorHighlightTest,
+    ::testing::Values(std::pair{"Pascal", "QsciLexerPascal"}, std::pair{"ANSI C", "QsciLexerCPP"},
+                      std::pair{"Java", "QsciLexerJava"}, std::pair{"Python 3", "QsciLexerPython"},
+                      std::pair{"TIBASIC", ""}),
+    [](const auto &AInfo) {
+        return QString::fromLatin1(AInfo.param.first).remove(QLatin1Char(' ')).toStdString();
+    });
+
+} // namespace
+
+namespace {
+
+// Drops AData on the start of ARow of the editor's text.
+void DropOnRow(QsciScintilla *AText, QMimeData *AData, int ARow)
+{
+    const long at = AText->positionFromLineIndex(ARow, 0);
+    const QPointF pos(
+        double(AText->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, at)) + 1,
+        double(AText->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, at)) + 2);
+    QDragEnterEvent enter(pos.toPoint(), Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(AText->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(pos, Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(AText->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(EditorFormTest, DroppingABlockInsertsItsCodeAndAShiftDraggedCommentItsText)
+{
+    TBlock *block = Insert(FMain->Branch, blInstr);
+    block->Statement()->setText(QStringLiteral("a := 1"));
+    FEditor->ShowAndGenerate();
+    const int row = RowOf(QStringLiteral("a := 1"));
+
+    std::unique_ptr<QMimeData> blockData(block->CreateDragData());
+    DropOnRow(Text(), blockData.get(), 1);
+    EXPECT_EQ(FEditor->RowText(1).trimmed(), QStringLiteral("a := 1;"));
+    EXPECT_EQ(FEditor->ObjectOfRow(1), block);
+    EXPECT_EQ(FEditor->ObjectOfRow(row + 1), block);
+
+    auto *comment = new TComment(FPage, 300, 300, 150, 50);
+    comment->setPlainText(QStringLiteral("why"));
+    std::unique_ptr<QMimeData> commentData(comment->CreateDragData());
+    DropOnRow(Text(), commentData.get(), 0);
+    EXPECT_EQ(FEditor->RowText(0), QStringLiteral("{ why }"));
+}
+
+} // namespace
+
+namespace {
+
+class EditorLibraryTest : public EditorFixture
+{
+protected:
+    QString Language() const override { return QStringLiteral("ANSI C"); }
+};
+
+TEST_F(EditorLibraryTest, ALibraryEntryIsInsertedOnceIntoTheLibrarySection)
+{
+    Insert(FMain->Branch, blInstr)->Statement()->setText(QStringLiteral("x = 1"));
+    FEditor->ShowAndGenerate();
+    const int rows = FEditor->RowCount();
+    FEditor->InsertLibraryEntry(QStringLiteral("math"));
+    const int row = RowOf(QStringLiteral("#include <math.h>"));
+    ASSERT_GE(row, 0) << Rows().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FEditor->ObjectOfRow(row), TInfra::GetLibObject());
+    const int after = FEditor->RowCount();
+    EXPECT_GT(after, rows);
+    FEditor->InsertLibraryEntry(QStringLiteral("math"));
+    EXPECT_EQ(FEditor->RowCount(), after);
+    // The rows below keep their objects.
+    EXPECT_EQ(FEditor->ObjectOfRow(RowOf(QStringLiteral("x = 1"))), FMain->Branch->First());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProjectFixture.h"
 
+#include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
 #include "codegen/LangDefinition.h"
@@ -79,19 +80,7 @@ protected:
     }
 
     // Closes the project and opens the file as Open does.
-    bool Open(const QString &APath)
-    {
-        TBlock::FreeUndoObject();
-        TProject::Close();
-        FProject = TProject::GetInstance();
-        const QString read = TXMLProcessor::ImportFromXMLFile(
-            [this](const QDomElement &ARoot, TImportMode AMode) {
-                return FProject->ImportFromXML(ARoot, AMode);
-            },
-            impAll, APath);
-        FProject->ChangingOn = true;
-        return !read.isEmpty();
-    }
+    bool Open(const QString &APath) { return ReopenProject(FProject, APath); }
 
     void DeclareVar(const TVarRow &ARow)
     {

@@ -5,6 +5,7 @@
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
+#include "project/XMLProcessor.h"
 #include "ui/Forms.h"
 
 void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, TMainBlock *&AMain)
@@ -15,6 +16,21 @@ void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, T
     AMain = new TMainBlock(APage, QPoint(10, 10));
     new TUserFunction(nullptr, AMain);
     AProject->ChangingOn = true;
+}
+
+bool ReopenProject(TProject *&AProject, const QString &APath)
+{
+    TBlock::FreeUndoObject();
+    TProject::Close();
+    AProject = TProject::GetInstance();
+    TProject *project = AProject;
+    const QString read = TXMLProcessor::ImportFromXMLFile(
+        [project](const QDomElement &ARoot, TImportMode AMode) {
+            return project->ImportFromXML(ARoot, AMode);
+        },
+        impAll, APath);
+    AProject->ChangingOn = true;
+    return !read.isEmpty();
 }
 
 void CloseProjectAndForms()

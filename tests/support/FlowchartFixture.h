@@ -11,6 +11,9 @@ class TProject;
 
 // Opens a fresh project with one main flowchart on the main page, change tracking on.
 void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, TMainBlock *&AMain);
+// Closes the open project and opens the file at APath as the Open command does; AProject
+// becomes the new project. False when the file could not be read.
+bool ReopenProject(TProject *&AProject, const QString &APath);
 // Frees the undo object, the project and the windows.
 void CloseProjectAndForms();
 

@@ -27,14 +27,21 @@ bool TScriptedDialogService::PrintSetup(QPrinter &)
     return PrintAnswer;
 }
 
-bool TScriptedDialogService::ChooseFont(QFont &)
+bool TScriptedDialogService::ChooseFont(QFont &AFont)
 {
-    return false;
+    FontRequests.append(AFont);
+    if (FontAnswers.isEmpty())
+        return false;
+    AFont = FontAnswers.takeFirst();
+    return true;
 }
 
-bool TScriptedDialogService::ChooseColor(QColor &)
+bool TScriptedDialogService::ChooseColor(QColor &AColor)
 {
-    return false;
+    if (ColorAnswers.isEmpty())
+        return false;
+    AColor = ColorAnswers.takeFirst();
+    return true;
 }
 
 bool TScriptedDialogService::InputText(const QString &, const QString &APrompt, QString &AValue)

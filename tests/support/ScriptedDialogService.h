@@ -2,6 +2,8 @@
 
 #include "services/DialogService.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,10 @@ public:
     // dialog is cancelled.
     QList<int> MessageAnswers;
     QList<TFileDialogResult> FileAnswers;
+    // Colour and font dialogs take the next answer; none left: cancelled.
+    QList<QColor> ColorAnswers;
+    QList<QFont> FontAnswers;
+    QList<QFont> FontRequests;
     // Input boxes: the prompt and default of each; answered in order, cancelled when none.
     QStringList TextPrompts;
     QStringList TextDefaults;

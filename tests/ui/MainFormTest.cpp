@@ -82,6 +82,18 @@ TEST_F(MainFormTest, MainMenuItemsCarryTheirTextsAndShortcuts)
     }
 }
 
+TEST_F(MainFormTest, PageMenuItemsCarryTheHintsOfTheTranslation)
+{
+    // The status bar shows them while the mouse is over the item.
+    EXPECT_TRUE(
+        Item(QStringLiteral("miRemove"))->statusTip().contains(QStringLiteral("Delete key")));
+    EXPECT_TRUE(Item(QStringLiteral("miFrame"))->statusTip().contains(QStringLiteral("F11")));
+    EXPECT_TRUE(Item(QStringLiteral("miFoldUnfold"))->statusTip().contains(QStringLiteral("F12")));
+    EXPECT_TRUE(Item(QStringLiteral("miUnfoldAll"))->statusTip().contains(QStringLiteral("F10")));
+    EXPECT_TRUE(Item(QStringLiteral("miCopy"))->statusTip().contains(QStringLiteral("Shift")));
+    EXPECT_EQ(Item(QStringLiteral("miAddBranch"))->text(), QStringLiteral("Add Case Branch      "));
+}
+
 TEST_F(MainFormTest, SeparatorsStandWhereTheMenusGroupTheirCommands)
 {
     const QStringList file{"miNew",   "miOpen", "miReopen", "-", "miSave", "miSaveAs",
@@ -106,9 +118,10 @@ TEST_F(MainFormTest, ProjectCommandsFollowTheProjectAndTheWindowsThatExist)
     for (const char *name : {"miSave", "miSaveAs", "miClose", "miPrint", "miSubRoutines",
                              "miDataTypes", "miDeclarations"})
         EXPECT_TRUE(Item(QString::fromLatin1(name))->isEnabled()) << name;
-    // Windows of later work are not there yet: their items stay disabled until registered.
+    // The tool windows are registered at start-up: their items are enabled with a project.
     for (const char *name : {"miExplorer", "miNavigator", "miToolbox", "miSettings"})
-        EXPECT_FALSE(Item(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(Item(QString::fromLatin1(name))->isEnabled()) << name;
+    // A window registered later takes the item over.
     QWidget navigator;
     FForm->RegisterToolWindow(QStringLiteral("miNavigator"), &navigator);
     EXPECT_TRUE(Item(QStringLiteral("miNavigator"))->isEnabled());
@@ -240,6 +253,35 @@ TEST_F(MainFormTest, TheProjectFileOnTheCommandLineIsTheFirstArgumentThatIsNoOpt
     EXPECT_EQ(ProjectFileArgument(
                   {tessaline, QStringLiteral("p.xml"), QStringLiteral("-langDefinitionsDir=d")}),
               QStringLiteral("p.xml"));
+}
+
+TEST_F(MainFormTest, AProjectNamedAtStartOpensOnceTheEventLoopRuns)
+{
+    TMainBlock *main = NewProject();
+    InsertFirst(main, QStringLiteral("miInstr"));
+    const QString path = TempPath(QStringLiteral("start.xml"));
+    AnswerSaveAs(path);
+    Trigger(QStringLiteral("miSave"));
+    Trigger(QStringLiteral("miClose"));
+    ASSERT_EQ(TProject::Instance(), nullptr);
+
+    OpenProjectArgumentLater(FForm, {QStringLiteral("tessaline"), path});
+    EXPECT_EQ(TProject::Instance(), nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(TProject::Instance(), nullptr);
+    EXPECT_EQ(FForm->CurrentFilePath(), path);
+    EXPECT_EQ(TProject::Instance()->GetMainBlock()->Branch->Count(), 1);
+
+    // A file that is not there: the import's message, an empty window, the program going on.
+    Trigger(QStringLiteral("miClose"));
+    OpenProjectArgumentLater(FForm,
+                             {QStringLiteral("tessaline"), TempPath(QStringLiteral("gone.xml"))});
+    QApplication::processEvents();
+    EXPECT_EQ(TProject::Instance(), nullptr);
+    ASSERT_FALSE(Dialogs().Messages.isEmpty());
+    EXPECT_TRUE(Dialogs().Messages.last().Text.contains(QStringLiteral("gone.xml")));
+    EXPECT_EQ(FForm->PageControl()->count(), 0);
+    EXPECT_NE(NewProject(), nullptr);
 }
 
 TEST_F(MainFormTest, AnErrorEscapingAHandlerIsShownOfferedForSavingAndTheProjectClosed)

@@ -218,6 +218,72 @@ const TRuleRow RuleRows[] = {
      Names({"miInsert", "miCut", "miFrame", "miPrint2"}),
      {},
      {}},
+    {"CopiedCommentIsNotPastedAtAnArrow",
+     [](TFixtureRef f, TMainBlock *m, QPoint &p) -> QWidget * {
+         auto *comment = new TComment(m->Page(), 400, 300, 150, 50);
+         TBlock::SetCopyObject(comment);
+         return AtArrow(static_cast<PageMenuRulesTest &>(f), m, p, "miInstr", 0);
+     },
+     {},
+     {},
+     {},
+     Names({"miPaste"})},
+    {"CopiedBlockIsPastedAtAnArrow",
+     [](TFixtureRef f, TMainBlock *m, QPoint &p) -> QWidget * {
+         QWidget *target = AtArrow(static_cast<PageMenuRulesTest &>(f), m, p, "miInstr", 0);
+         TBlock::SetCopyObject(target);
+         return target;
+     },
+     {},
+     {},
+     Names({"miPaste"}),
+     {}},
+    {"CopiedReturnIsNotPastedWhereReturnIsRefused",
+     [](TFixtureRef f, TMainBlock *m, QPoint &p) -> QWidget * {
+         auto &fixture = static_cast<PageMenuRulesTest &>(f);
+         TBlock *returnBlock = fixture.InsertFirst(m, QStringLiteral("miReturn"));
+         TBlock::SetCopyObject(returnBlock);
+         // Above the return: no second return may go there.
+         return AtArrow(fixture, m, p, "miInstr", 0);
+     },
+     {},
+     {},
+     Names({"miInstrs"}),
+     Names({"miReturn", "miPaste"})},
+    {"CopiedBlockIsNotPastedAwayFromAnArrow",
+     [](TFixtureRef f, TMainBlock *m, QPoint &p) -> QWidget * {
+         QWidget *target = AtArrow(static_cast<PageMenuRulesTest &>(f), m, p, "miInstr", -1);
+         TBlock::SetCopyObject(target);
+         return target;
+     },
+     {},
+     {},
+     {},
+     Names({"miPaste"})},
+    {"RemovedFunctionIsPastedOntoAPageOverACopiedBlock",
+     [](TFixtureRef f, TMainBlock *m, QPoint &p) -> QWidget * {
+         auto &fixture = static_cast<PageMenuRulesTest &>(f);
+         TBlock *instr = fixture.InsertFirst(m, QStringLiteral("miInstr"));
+         m->Remove();
+         TBlock::SetCopyObject(instr);
+         p = QPoint(600, 400);
+         return m->Page()->Box->Canvas();
+     },
+     Names({"miInsert"}),
+     {},
+     Names({"miPaste"}),
+     {}},
+    {"CopiedBlockIsNotPastedOntoAPage",
+     [](TFixtureRef f, TMainBlock *m, QPoint &p) -> QWidget * {
+         TBlock::SetCopyObject(
+             static_cast<PageMenuRulesTest &>(f).InsertFirst(m, QStringLiteral("miInstr")));
+         p = QPoint(600, 400);
+         return m->Page()->Box->Canvas();
+     },
+     Names({"miInsert"}),
+     {},
+     {},
+     Names({"miPaste"})},
     {"EmptyPage",
      [](TFixtureRef, TMainBlock *m, QPoint &p) -> QWidget * {
          p = QPoint(600, 400);

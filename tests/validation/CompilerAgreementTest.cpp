@@ -145,12 +145,15 @@ TEST_F(CompilerAgreementTest, SurroundingsCompileCleanly)
     EXPECT_EQ(verdicts, QList<bool>{true});
 }
 
-// The corpus the checker was built against: every statement agrees.
+// The corpora the checker was built against: every statement agrees.
 TEST_F(CompilerAgreementTest, TunedCorpusAgreesStatementByStatement)
 {
-    QStringList disagreements;
-    Compare("tuned.txt", disagreements);
-    EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(QLatin1Char('\n')).toStdString();
+    for (const char *corpus : {"tuned.txt", "seen.txt"}) {
+        QStringList disagreements;
+        Compare(corpus, disagreements);
+        EXPECT_TRUE(disagreements.isEmpty()) << corpus << "\n"
+                                             << disagreements.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Statements written apart and never tuned to: the agreement the learner meets.

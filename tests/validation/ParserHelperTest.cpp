@@ -273,7 +273,7 @@ TEST_F(ParserHelperTest, UserFunctionArguments)
         {"half", {Integer}, true},         {"title", {}, true},
         {"total", {100 + Vector}, true},   {"total", {100 + Integer}, false},
         {"fill", {100 + Integer}, true},   {"fill", {200 + Integer}, false},
-        {"fill", {Integer}, false},        {"fill", {100 + LongInt}, false},
+        {"fill", {Integer}, true},         {"fill", {100 + LongInt}, false},
         {"show", {100 + Integer}, false},  {"nosuch", {}, false},
     };
     for (const auto &testCase : cases)

@@ -92,6 +92,58 @@ TEST_F(StatementCheckTest, Assignments)
     });
 }
 
+// Forms the compiler takes that the first grammar lacked.
+TEST_F(StatementCheckTest, SetsShiftsAndCompoundAssignments)
+{
+    CheckAll({
+        {yymCondition, "c in ['a'..'z', '_']", true},
+        {yymCondition, "i in [1, 3, 5..7]", true},
+        {yymCondition, "col in [red, blue]", true},
+        {yymCondition, "i in []", true},
+        {yymCondition, "c in [1, 2]", false, "Incompatible types: char and integer"},
+        {yymCondition, "i in ['a', 1]", false, "Incompatible types: char and integer"},
+        {yymCondition, "r in [1]", false, "Incompatible types: real and integer"},
+        {yymCondition, "i in i", false, "Incompatible types: set and integer"},
+        {yymAssign, "i := [1]", false, "Incompatible types: integer and unknown"},
+        {yymAssign, "i := i shl 2 shr 1", true},
+        {yymAssign, "i := r shl 1", false,
+         "Incompatible type (real) of argument of \"shl\" operator"},
+        {yymAssign, "i += 1; r *= 2; r /= 2; s += 'x'", true},
+        {yymAssign, "i /= 2", false, "Incompatible types: integer and real"},
+        {yymAssign, "s -= 'x'", false, "Incompatible types: string and char"},
+        {yymAssign, "i := high(a) + low(s); c := high(c)", true},
+        {yymAssign, "p := @r; pp := @i", true},
+        {yymAssign, "i := 2 ** 3; r := r ** 0.5", true},
+        {yymAssign, "i := r ** 2", false, "Incompatible types: integer and real"},
+        {yymAssign, "col := TColor(i); c := char(65); i := integer(c)", true},
+        {yymAssign, "i := integer(s)", false, "Incompatible types: integer and string"},
+        {yymAssign, "f := f", true},
+        {yymAssign, "f := s", false, "Invalid operation on variable \"f\""},
+        {yymAssign, "c := s[0]", false, "The characters of string \"s\" are counted from 1"},
+        {yymAssign, "a := dyn", false, "Incompatible types: array and array"},
+        {yymAssign, "dyn := a", false, "Incompatible types: array and array"},
+        {yymAssign, "dyn := dyn", true},
+        // Decisions and loops have blocks of their own.
+        {yymAssign, "while i > 0 do i := i - 1", false,
+         "Draw decisions and loops with their own blocks (If, While, Repeat, For, Case) rather "
+         "than writing them in an instruction"},
+        {yymFuncCall, " Begin show(1) end", false,
+         "Draw decisions and loops with their own blocks (If, While, Repeat, For, Case) rather "
+         "than writing them in an instruction"},
+        {yymAssign, "format := 1", false, "Unknown identifier \"format\""},
+        {yymCondition, "if i > 0", false, "Invalid syntax of condition statement"},
+    });
+    CheckIn({blInstr, blWhile});
+    Check({yymAssign, "i := i + 1; break", true});
+    CheckIn({blInstr}, QStringLiteral("sum"));
+    Check({yymAssign, "result := a + b", true});
+    Check({yymAssign, "result := 'x'", false, "Incompatible types: integer and char"});
+    CheckIn({blInstr}, QStringLiteral("show"));
+    Check({yymAssign, "result := 1", false, "Unknown identifier \"result\""});
+    CheckIn({blInstr});
+    Check({yymAssign, "result := 1", false, "Unknown identifier \"result\""});
+}
+
 TEST_F(StatementCheckTest, PointersRecordsAndArrays)
 {
     CheckAll({
@@ -188,7 +240,10 @@ TEST_F(StatementCheckTest, Calls)
         {yymFuncCall, "sum(1)", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "sum(1, 'a')", false, "Invalid list of arguments for function \"sum\""},
         {yymFuncCall, "sum(1.5, 2)", false, "Invalid list of arguments for function \"sum\""},
-        {yymFuncCall, "fill(i)", false, "Invalid list of arguments for function \"fill\""},
+        // An open array parameter takes a single value too.
+        {yymFuncCall, "fill(i)", true},
+        {yymFuncCall, "fill(r)", false, "Invalid list of arguments for function \"fill\""},
+        {yymFuncCall, "fill(m)", false, "Invalid list of arguments for function \"fill\""},
         {yymAssign, "r := total(a)", false, "Invalid list of arguments for function \"total\""},
         {yymFuncCall, "nosuch(1)", false, "Unknown identifier \"nosuch\""},
         {yymFuncCall, "i(1)", false, "Unknown identifier \"i\""},

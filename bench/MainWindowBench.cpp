@@ -1,0 +1,241 @@
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Main_Block.h"
+#include "project/Project.h"
+#include "project/UserFunction.h"
+#include "services/DialogService.h"
+#include "services/Infrastructure.h"
+#include "ui/Forms.h"
+#include "ui/History.h"
+#include "ui/Main_Form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "BenchFlowchart.h"
+
+// The real main window, shown offscreen, with a 10,000-block Pascal project: opened from the
+// recent-files menu, edited through the page menu, scrolled.
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int BlockCount = 10000;
+
+double MillisSince(TClock::time_point AStart)
+{
+    return std::chrono::duration<double, std::milli>(TClock::now() - AStart).count();
+}
+
+double Median(std::vector<double> AValues)
+{
+    std::sort(AValues.begin(), AValues.end());
+    return AValues[AValues.size() / 2];
+}
+
+// No one answers: questions are cancelled, dialogs refused.
+class TSilentDialogService final : public IDialogService
+{
+public:
+    int MessageBox(const QString &, const QString &, int AFlags) override
+    {
+        return (AFlags & TMsgFlags::ButtonsMask) == TMsgFlags::Ok ? TMsgResult::Ok
+                                                                  : TMsgResult::Cancel;
+    }
+    TFileDialogResult OpenFile(const TFileDialogRequest &) override { return {}; }
+    TFileDialogResult SaveFile(const TFileDialogRequest &) override { return {}; }
+    bool PrintSetup(QPrinter &) override { return false; }
+    bool ChooseFont(QFont &) override { return false; }
+    bool ChooseColor(QColor &) override { return false; }
+};
+
+// Notes the first paint of a widget.
+class TPaintWatch final : public QObject
+{
+public:
+    bool Painted = false;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            Painted = true;
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
+
+// The program's process objects and windows with the shipped languages, Pascal current, and the
+// main window shown; a project file of BlockCount blocks written once.
+class TMainWindowSession
+{
+public:
+    TMainWindowSession()
+    {
+        const QString settings = FDir.filePath(QStringLiteral("settings.ini"));
+        QFile file(settings);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[Settings]\nCurrentLanguageName=Pascal\n");
+        file.close();
+        TInfra::InitProcessObjects(
+            {QStringLiteral("bench"), QStringLiteral("-settingsFile=") + settings,
+             QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+        TInfra::SetDialogService(std::make_unique<TSilentDialogService>());
+        CreateApplicationForms();
+        Form = GetMainForm();
+        Form->resize(1280, 900);
+        Form->show();
+        QApplication::processEvents();
+    }
+    ~TMainWindowSession()
+    {
+        TInfra::Reset();
+        DestroyApplicationForms();
+        TInfra::SetDialogService(nullptr);
+        TInfra::FreeProcessObjects();
+    }
+    TMainWindowSession(const TMainWindowSession &) = delete;
+    TMainWindowSession &operator=(const TMainWindowSession &) = delete;
+
+    // A new project with a flowchart of BlockCount blocks; its branches.
+    std::vector<TBranch *> NewLargeProject()
+    {
+        Form->miNewClick();
+        TProject *project = TProject::Instance();
+        std::vector<TBranch *> branches = BuildFlowchart(project->GetMainBlock(), BlockCount);
+        QApplication::processEvents();
+        return branches;
+    }
+    // The large project saved once and closed; it is in the recent-files list.
+    QString SavedLargeProject()
+    {
+        const QString path = FDir.filePath(QStringLiteral("large.xml"));
+        if (!QFile::exists(path)) {
+            NewLargeProject();
+            TProject::Instance()->ExportToXMLFile(path);
+            TInfra::Reset();
+        }
+        return path;
+    }
+
+    TMainForm *Form = nullptr;
+
+private:
+    QTemporaryDir FDir;
+};
+
+void BM_MainWindowOpenFromRecentFilesUntilFirstPaint(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    const QString path = session.SavedLargeProject();
+    std::vector<double> times;
+    for (auto _ : AState) {
+        QMenu *reopen = session.Form->MenuItem(QStringLiteral("miReopen"))->menu();
+        QAction *entry = reopen->actions().value(0);
+        if (!entry) {
+            AState.SkipWithError("the saved project is not among the recent files");
+            break;
+        }
+        TPaintWatch watch;
+        const auto start = TClock::now();
+        entry->trigger();
+        TBlockTabSheet *page = TProject::Instance() ? TProject::Instance()->MainPage() : nullptr;
+        if (!page || !TProject::Instance()->GetMainBlock()) {
+            AState.SkipWithError("the project did not open");
+            break;
+        }
+        TMainBlock *main = TProject::Instance()->GetMainBlock();
+        main->installEventFilter(&watch);
+        while (!watch.Painted && MillisSince(start) < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        times.push_back(MillisSince(start));
+        main->removeEventFilter(&watch);
+        AState.PauseTiming();
+        TInfra::Reset();
+        AState.ResumeTiming();
+    }
+    if (!times.empty())
+        AState.counters["open_to_first_paint_ms"] = Median(times);
+}
+BENCHMARK(BM_MainWindowOpenFromRecentFilesUntilFirstPaint)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MainWindowInsertThroughPageMenu(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    std::vector<TBranch *> branches = session.NewLargeProject();
+    // Targets that stand in the view, so the repaint has something to draw.
+    std::vector<TBlock *> targets;
+    for (TBranch *branch : branches) {
+        if (TBlock *block = branch->First(); block && block->isVisible())
+            targets.push_back(block);
+    }
+    std::mt19937 random(4242);
+    std::vector<double> times;
+    std::vector<double> commandTimes;
+    for (auto _ : AState) {
+        TBlock *target = targets[random() % targets.size()];
+        TBlockTabSheet *page = target->Page();
+        page->Box->ensureWidgetVisible(target);
+        QApplication::processEvents();
+        const auto start = TClock::now();
+        target->SetRedArrow(0);
+        session.Form->PreparePageMenu(target, QPoint(1, 1));
+        session.Form->MenuItem(QStringLiteral("miInstr"))->trigger();
+        commandTimes.push_back(MillisSince(start));
+        // Layout is done by the command; the repaint of what changed follows.
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        times.push_back(MillisSince(start));
+        AState.PauseTiming();
+        target->SetRedArrow(-1);
+        if (TBlock *inserted = target->Next()) {
+            inserted->Remove();
+            TBlock::FreeUndoObject();
+        }
+        AState.ResumeTiming();
+    }
+    AState.counters["insert_median_ms"] = Median(times);
+    // The menu's rules, insertion and layout without the repaint.
+    AState.counters["insert_command_median_ms"] = Median(commandTimes);
+}
+BENCHMARK(BM_MainWindowInsertThroughPageMenu)->Iterations(101)->Unit(benchmark::kMillisecond);
+
+void BM_MainWindowScrollOneScreen(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject();
+    TBlockTabSheet *page = TProject::Instance()->MainPage();
+    QScrollBar *bar = page->Box->verticalScrollBar();
+    const int screen = page->Box->viewport()->height();
+    std::vector<double> times;
+    int direction = 1;
+    for (auto _ : AState) {
+        if (bar->value() + screen > bar->maximum())
+            direction = -1;
+        else if (bar->value() - screen < 0)
+            direction = 1;
+        const auto start = TClock::now();
+        bar->setValue(bar->value() + direction * screen);
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        times.push_back(MillisSince(start));
+    }
+    AState.counters["scroll_median_ms"] = Median(times);
+    AState.counters["scroll_range_px"] = bar->maximum();
+}
+BENCHMARK(BM_MainWindowScrollOneScreen)->Iterations(101)->Unit(benchmark::kMillisecond);
+
+} // namespace
