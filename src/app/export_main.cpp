@@ -140,7 +140,13 @@ bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
 // explorer counts them; answers whether there are errors.
 bool ReportErrWarn(const TProject &AProject)
 {
-    const TErrWarnCount count = AProject.CountErrWarn();
+    TErrWarnCount count = AProject.CountErrWarn();
+    // The code leaves such a variable out; that is an error of the project as well.
+    for (const QString &name : AProject.VariablesOfUnknownType()) {
+        std::fprintf(stderr, "tessaline-export: variable %s has an unknown type and is left out\n",
+                     qUtf8Printable(name));
+        ++count.ErrorCount;
+    }
     if (count.ErrorCount > 0 || count.WarningCount > 0)
         std::fprintf(stderr, "tessaline-export: %d error(s), %d warning(s)\n", count.ErrorCount,
                      count.WarningCount);

@@ -69,9 +69,16 @@ void TDataTypesForm::FormDeactivate()
 
 void TDataTypesForm::RefreshTabs()
 {
+    // One pass in tab order: each type's fields offer what the types before it add to the
+    // native types, so no type is named more than once.
+    QStringList items = TInfra::DataTypeComboItems(0, false);
     for (TTabComponent *tab : Tabs()) {
-        if (auto *dataType = qobject_cast<TUserDataType *>(tab))
-            dataType->RefreshFieldTypes();
+        auto *dataType = qobject_cast<TUserDataType *>(tab);
+        if (!dataType)
+            continue;
+        for (TField *field : dataType->GetFields())
+            TInfra::FillDataTypeCombo(field->cbType, items);
+        TInfra::AppendDataTypeItems(items, dataType);
     }
 }
 

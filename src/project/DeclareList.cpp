@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -549,6 +550,15 @@ TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
             }
         }
     }
+    FImportNames.clear();
+    for (int row = 0; row < ItemCount(); ++row)
+        FImportNames.insert(Cell(0, row).trimmed().toCaseFolded());
+    FImporting = true;
+    // An item that cannot be read throws; the names are dropped either way.
+    const auto done = qScopeGuard([this] {
+        FImporting = false;
+        FImportNames.clear();
+    });
     for (QDomElement node = GetImportNode(ANode); !node.isNull();
          node = node.nextSiblingElement(FNodeName))
         ImportItemFromXML(node);
@@ -569,7 +579,8 @@ void TDeclareList::ExportToXML(QDomElement &ANode)
 TError TDeclareList::ImportItemFromXML(const QDomElement &ANode)
 {
     const QString name = XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed();
-    if (name.isEmpty() || FindRow(name) >= 0)
+    if (name.isEmpty() ||
+        (FImporting ? FImportNames.contains(name.toCaseFolded()) : FindRow(name) >= 0))
         return errValidate;
     TCheckBoxState state = cbUnchecked;
     if (FExternalCol >= 0)
@@ -578,6 +589,8 @@ TError TDeclareList::ImportItemFromXML(const QDomElement &ANode)
     // Every attribute is read before the row is made, so a failed read leaves no half item.
     const QStringList cells = ReadItemCells(ANode);
     const int row = ItemCount();
+    if (FImporting)
+        FImportNames.insert(name.toCaseFolded());
     sgList->insertRow(row);
     InitRow(row, true);
     SetCell(0, row, name);

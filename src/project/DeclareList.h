@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -153,6 +154,10 @@ private:
     QGridLayout *FFieldsLayout;
     int FFieldCount = 0;
     bool FFilling = false;
+    // While a file is read: the case-folded names of the items, so that telling a duplicate
+    // takes no search of the rows.
+    QSet<QString> FImportNames;
+    bool FImporting = false;
 };
 
 // Variables: name, type, size, initial value and, for the global list, the external box.

@@ -48,7 +48,7 @@ void TNameEdit::focusOutEvent(QFocusEvent *AEvent)
     emit Left();
 }
 
-TElement::TElement(TTabComponent *AParentTab)
+TElement::TElement(TTabComponent *AParentTab, bool APopulateTypes)
     : QWidget(nullptr)
     , FTypeId(AParentTab->ElementTypeId())
     , FHintStr(i18Manager->GetString(FTypeId + QStringLiteral("HintStr")))
@@ -67,7 +67,8 @@ TElement::TElement(TTabComponent *AParentTab)
     edtName->setToolTip(i18Manager->GetString(QStringLiteral("BadIdD")));
     cbType = new QComboBox(this);
     cbType->setObjectName(QStringLiteral("cbType"));
-    TInfra::PopulateDataTypeCombo(cbType, 100);
+    if (APopulateTypes)
+        TInfra::PopulateDataTypeCombo(cbType, 100);
     btnRemove = new QPushButton(i18Manager->GetString(QStringLiteral("btnRemove")), this);
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
     btnRemove->setFixedWidth(qMax(60, btnRemove->sizeHint().width() / 2 + 20));

@@ -39,7 +39,8 @@ class TElement : public QWidget
     Q_OBJECT
 
 public:
-    explicit TElement(TTabComponent *AParentTab);
+    // Without APopulateTypes the type selector is left empty for the row to fill.
+    explicit TElement(TTabComponent *AParentTab, bool APopulateTypes = true);
 
     TTabComponent *ParentTab() const { return FParentTab; }
     TPageControlForm *ParentForm() const { return FParentForm; }

@@ -4,6 +4,7 @@
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
+#include "project/TabStrip.h"
 #include "project/XMLProcessor.h"
 #include "project/XMLValues.h"
 #include "services/DialogService.h"
@@ -22,13 +23,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <utility>
+
 TPageControlForm::TPageControlForm(QWidget *AParent, const QString &AObjectName,
                                    const QString &APrefix)
     : TBaseForm(AParent)
     , FPrefix(APrefix)
 {
     setObjectName(AObjectName);
-    pgcTabs = new QTabWidget(this);
+    pgcTabs = new TTabStrip(this);
     pgcTabs->setObjectName(QStringLiteral("pgcTabs"));
     pgcTabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 65px; }"));
     pgcTabs->tabBar()->setMouseTracking(true);
@@ -59,7 +62,12 @@ TPageControlForm::TPageControlForm(QWidget *AParent, const QString &AObjectName,
     connect(miExport, &QAction::triggered, this, [this] { miExportClick(); });
     connect(miExportAll, &QAction::triggered, this,
             [this] { ExportTabsToXML(ExportAllFileName()); });
-    connect(pgcTabs, &QTabWidget::currentChanged, this, [this] { pgcTabsChange(); });
+    connect(pgcTabs, &QTabWidget::currentChanged, this, [this] {
+        if (BatchDepth > 0)
+            FTabsChangePending = true;
+        else
+            pgcTabsChange();
+    });
 }
 
 TError TPageControlForm::ImportFromXML(const QDomElement &ANode, TImportMode)
@@ -106,6 +114,7 @@ void TPageControlForm::miImportClick()
 {
     const QString read = TXMLProcessor::ImportFromXMLFile(
         [this](const QDomElement &ARoot, TImportMode AMode) {
+            const TBatch batch;
             return ImportTabsFromXML(ARoot, AMode);
         },
         impSelectTab, QString());
@@ -282,9 +291,39 @@ void TPageControlForm::SetTabVisible(TTabComponent *ATab, bool AVisible)
 
 void TPageControlForm::RepaintTabs()
 {
-    for (TTabComponent *tab : Tabs())
-        tab->RefreshFontColor();
-    pgcTabs->tabBar()->update();
+    if (BatchDepth > 0) {
+        FRepaintPending = true;
+        return;
+    }
+    QTabBar *bar = pgcTabs->tabBar();
+    for (int i = 0; i < pgcTabs->count(); ++i) {
+        if (auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i)))
+            tab->RefreshFontColor(i);
+    }
+    bar->update();
+}
+
+TPageControlForm::TBatch::TBatch()
+{
+    ++BatchDepth;
+}
+
+TPageControlForm::TBatch::~TBatch()
+{
+    if (--BatchDepth > 0)
+        return;
+    for (TBaseForm *form : TBaseForm::GetBaseForms()) {
+        if (auto *tabs = qobject_cast<TPageControlForm *>(form))
+            tabs->FinishBatch();
+    }
+}
+
+void TPageControlForm::FinishBatch()
+{
+    if (std::exchange(FTabsChangePending, false))
+        pgcTabsChange();
+    if (std::exchange(FRepaintPending, false))
+        RepaintTabs();
 }
 
 bool TPageControlForm::eventFilter(QObject *AWatched, QEvent *AEvent)

@@ -61,6 +61,18 @@ public:
     // Every tab takes its caption colour again.
     void RepaintTabs();
 
+    // While one lives, the tool windows of tabs hold back the caption colours and the change of
+    // the front tab: reading or closing a project of a thousand tabs then repaints each window
+    // once at the end, rather than every tab on each change. They may nest.
+    class TBatch
+    {
+    public:
+        TBatch();
+        ~TBatch();
+        TBatch(const TBatch &) = delete;
+        TBatch &operator=(const TBatch &) = delete;
+    };
+
     // Tab and element changes refresh the code editor only while this is true.
     bool UpdateCodeEditor = true;
 
@@ -83,7 +95,12 @@ protected:
     int FLastHintPageIndex = -1;
 
 private:
+    void FinishBatch();
+
     int FDragTab = -1;
     bool FDragging = false;
     QPoint FDragStart;
+    bool FRepaintPending = false;
+    bool FTabsChangePending = false;
+    static inline int BatchDepth = 0;
 };

@@ -6,6 +6,7 @@
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
+#include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
 #include "project/Declarations_Form.h"
 #include "project/SizeEdit.h"
@@ -132,6 +133,7 @@ TProject::TProject() = default;
 TProject::~TProject()
 {
     ChangingOn = false;
+    const TPageControlForm::TBatch batch;
     // Components leave the list as they are destroyed, so free them from a copy; a component may
     // free others (a function body frees the comments pinned to its blocks).
     QList<QPointer<QObject>> components;
@@ -183,7 +185,18 @@ QList<TUserFunction *> TProject::GetUserFunctions() const
 
 QList<TUserDataType *> TProject::GetUserDataTypes() const
 {
-    return GetComponents<TUserDataType>(0);
+    const TDataTypesForm *form = GetDataTypesForm();
+    if (!form)
+        return GetComponents<TUserDataType>(0);
+    // The tab indices from one pass over the tabs: asking each type for its own searches them.
+    QHash<const QWidget *, int> tabIndex;
+    for (int i = 0; i < form->pgcTabs->count(); ++i)
+        tabIndex.insert(form->pgcTabs->widget(i), i);
+    QList<TUserDataType *> result = GetComponents<TUserDataType>();
+    std::stable_sort(result.begin(), result.end(), [&tabIndex](TUserDataType *a, TUserDataType *b) {
+        return tabIndex.value(a, -1) < tabIndex.value(b, -1);
+    });
+    return result;
 }
 
 TUserFunction *TProject::GetUserFunction(const QString &AName) const
@@ -555,6 +568,26 @@ TErrWarnCount TProject::CountErrWarn() const
     for (TUserDataType *dataType : GetUserDataTypes()) {
         if (dataType->Active())
             countTab(dataType);
+    }
+    return result;
+}
+
+QStringList TProject::VariablesOfUnknownType() const
+{
+    QStringList result;
+    const QString unknown = i18Manager->GetString(QStringLiteral("Unknown"));
+    const auto collect = [&](const TVarDeclareList *AList, const QString &AFunction) {
+        for (int row = 0; AList && row < AList->ItemCount(); ++row) {
+            if (AList->Cell(1, row) == unknown)
+                result.append(AFunction.isEmpty() ? AList->Cell(0, row)
+                                                  : AList->Cell(0, row) + QStringLiteral(" (") +
+                                                        AFunction + QLatin1Char(')'));
+        }
+    };
+    collect(GlobalVars(), QString());
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (function->Active() && function->Header())
+            collect(function->Header()->LocalVars(), function->Header()->GetName());
     }
     return result;
 }

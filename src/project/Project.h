@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <bitset>
 #include <functional>
+#include <utility>
 
 class QSplitter;
 class TBlock;
@@ -116,6 +118,9 @@ public:
     // Errors and warnings of the active functions and data types: red and olive tabs, and the
     // marks in the bodies.
     TErrWarnCount CountErrWarn() const;
+    // Variables of the global and local lists whose type the file named but the project does not
+    // know: the code leaves them out. "name (function)" for a local one.
+    QStringList VariablesOfUnknownType() const;
     // The libraries of the tabs in tab order; a name comes once unless the language allows
     // duplicated libraries.
     QList<TLibraryEntry> GetLibraryList() const;
@@ -210,18 +215,20 @@ template<typename T>
 QList<T *> TProject::GetComponents(int ACompareType) const
 {
     QList<T *> result;
-    QList<QObject *> sources;
+    // With the compare value of each, found once: finding one (a tab index) can take a search.
+    QList<std::pair<int, T *>> sources;
     for (QObject *component : FComponentList) {
-        if (dynamic_cast<T *>(component))
-            sources.append(component);
+        if (auto *item = dynamic_cast<T *>(component))
+            sources.append(
+                {ACompareType >= 0 ? ComponentCompareValue(component, ACompareType) : 0, item});
     }
     if (ACompareType >= 0) {
         // Components without a compare value sort before the others.
-        std::stable_sort(sources.begin(), sources.end(), [ACompareType](QObject *a, QObject *b) {
-            return ComponentCompareValue(a, ACompareType) < ComponentCompareValue(b, ACompareType);
-        });
+        std::stable_sort(sources.begin(), sources.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
     }
-    for (QObject *component : sources)
-        result.append(dynamic_cast<T *>(component));
+    result.reserve(sources.size());
+    for (const auto &source : sources)
+        result.append(source.second);
     return result;
 }

@@ -142,6 +142,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
     // one, so each stored id is free when its object asks for it again.
     const int largestId = LargestStoredId(ANode);
+    const TPageControlForm::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
     const QString language = ANode.attribute(QStringLiteral("language"));

@@ -187,9 +187,13 @@ TColor TTabComponent::TabColor() const
 
 void TTabComponent::RefreshFontColor()
 {
-    const int index = TabIndex();
-    if (index >= 0)
-        FParentForm->pgcTabs->tabBar()->setTabTextColor(index, ToQColor(TabColor()));
+    RefreshFontColor(TabIndex());
+}
+
+void TTabComponent::RefreshFontColor(int AIndex)
+{
+    if (AIndex >= 0)
+        FParentForm->pgcTabs->tabBar()->setTabTextColor(AIndex, ToQColor(TabColor()));
 }
 
 QList<TElement *> TTabComponent::GetElements() const

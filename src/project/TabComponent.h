@@ -69,6 +69,8 @@ public:
     bool HasInvalidElement() const;
     // The caption colour: red with an invalid row, else the name's colour.
     void RefreshFontColor();
+    // The same for the tab at AIndex, which it is.
+    void RefreshFontColor(int AIndex);
     TColor TabColor() const;
     bool IsRed() const { return TabColor() == clRed; }
     // The visible rows, top first.

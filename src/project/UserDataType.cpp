@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -265,6 +266,13 @@ void TUserDataType::ExportToXML(QDomElement &ANode)
 TError TUserDataType::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
     const QString kindName = XMLValues::RequiredString(ANode, QStringLiteral("kind"));
+    // The earlier tabs stay as they are while this one is read: its fields share one list.
+    FReadingTypes = TInfra::DataTypeComboItems(TabIndex(), false);
+    FReading = true;
+    const auto read = qScopeGuard([this] {
+        FReading = false;
+        FReadingTypes.clear();
+    });
     ReadTabXML(ANode);
     if (chkAddPtrType->isEnabled())
         chkAddPtrType->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("pointer"), false));
@@ -276,6 +284,11 @@ TError TUserDataType::ImportFromXML(const QDomElement &ANode, TImportMode)
     }
     SetKind(kind);
     return errNone;
+}
+
+QStringList TUserDataType::FieldTypes() const
+{
+    return FReading ? FReadingTypes : TInfra::DataTypeComboItems(TabIndex(), false);
 }
 
 QList<TField *> TUserDataType::GetFields() const
@@ -331,18 +344,21 @@ bool TUserDataType::IsValidEnumValue(const QString &AValue) const
 
 void TUserDataType::RefreshFieldTypes()
 {
-    const int index = TabIndex();
-    for (TField *field : GetFields())
-        TInfra::PopulateDataTypeCombo(field->cbType, index);
+    const QList<TField *> fields = GetFields();
+    if (fields.isEmpty())
+        return;
+    const QStringList types = FieldTypes();
+    for (TField *field : fields)
+        TInfra::FillDataTypeCombo(field->cbType, types);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 TField::TField(TUserDataType *AParentTab)
-    : TElement(AParentTab)
+    : TElement(AParentTab, false)
 {
     // Only the types of earlier tabs can be used.
-    TInfra::PopulateDataTypeCombo(cbType, AParentTab->TabIndex());
+    TInfra::FillDataTypeCombo(cbType, AParentTab->FieldTypes());
     edtSize = new TSizeEdit(this);
     edtSize->setObjectName(QStringLiteral("edtSize"));
     edtSize->setFrame(false);

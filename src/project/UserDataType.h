@@ -3,6 +3,8 @@
 #include "project/Element.h"
 #include "project/TabComponent.h"
 
+#include <QStringList>
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -57,8 +59,14 @@ public:
     QLabel *lblType;
     QLabel *lblSize;
 
+    // What the fields' type selectors offer: the native types and the types of earlier tabs.
+    QStringList FieldTypes() const;
+
 private:
     void ApplyKindToRow(TField *AField, bool AFirst) const;
+
+    bool FReading = false;
+    QStringList FReadingTypes;
 };
 
 // A field row of a data type: name, type and size.

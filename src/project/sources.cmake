@@ -9,6 +9,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/UserFunction.h project/UserFunction.cpp
   project/UserDataType.h project/UserDataType.cpp
   project/PageControl_Form.h project/PageControl_Form.cpp
+  project/TabStrip.h project/TabStrip.cpp
   project/Functions_Form.h project/Functions_Form.cpp
   project/DataTypes_Form.h project/DataTypes_Form.cpp
   project/Declarations_Form.h project/Declarations_Form.cpp

@@ -170,6 +170,12 @@ public:
     // Fills a data-type selector: "none" first when its tag is -5, the native types, then the
     // named user data types whose tab index is below ASkipIndex, each with its pointer type.
     static void PopulateDataTypeCombo(class QComboBox *AcbType, int ASkipIndex = 100);
+    // What PopulateDataTypeCombo offers, and filling a selector with it: selectors that offer
+    // the same (the fields of one data type) take one list.
+    static QStringList DataTypeComboItems(int ASkipIndex, bool ANoType);
+    static void FillDataTypeCombo(class QComboBox *AcbType, const QStringList &AItems);
+    // Adds what the selectors offer for one user data type: its name and its pointer type.
+    static void AppendDataTypeItems(QStringList &AItems, const class TUserDataType *ADataType);
     // The shared export dialog: saves AExport as XML or as a picture (GraphicExport.cpp).
     static TError ExportToFile(IExportable *AExport);
     // Printing of a picture over one or several pages (Printing.cpp).

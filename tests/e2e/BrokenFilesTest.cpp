@@ -102,6 +102,20 @@ std::string BrokenName(const ::testing::TestParamInfo<std::string> &AInfo)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFile, ::testing::ValuesIn(FindBrokenFiles()), BrokenName);
 
+TEST(StrictExport, ExitsWithOneWhenTheProjectHasErrors)
+{
+    const QString project = BrokenDir + QStringLiteral("/var-type-unknown.xml");
+
+    const TExport strict = RunExport({project, QStringLiteral("--strict")});
+    const TExport clean =
+        RunExport({BrokenDir + QStringLiteral("/../e2e/pascal/arithmetic/project.xml"),
+                   QStringLiteral("--strict")});
+
+    EXPECT_EQ(strict.ExitCode, 1) << strict.Err.toStdString();
+    EXPECT_TRUE(strict.Out.contains("kept")) << strict.Out.toStdString();
+    EXPECT_EQ(clean.ExitCode, 0) << clean.Err.toStdString();
+}
+
 // A project whose main flowchart holds ADepth if blocks, each inside the branch of the one
 // before; the innermost holds an output block.
 QByteArray NestedProject(int ADepth)
