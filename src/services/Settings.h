@@ -171,7 +171,7 @@ private:
     TRect FPrintRect{5, 5, 95, 95};
     bool FEditorShowGutter = true;
     bool FEditorIndentGuides = false;
-    bool FEditorShowRichText = false;
+    bool FEditorShowRichText = true; // programs read better in colour
     bool FEditorCodeFolding = false;
     bool FEditorShowScrollbars = true;
     bool FEditorShowStatusBar = true;

@@ -127,6 +127,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(GSettings->EditorBkgColor(), static_cast<TColor>(0xFF000005u));
     EXPECT_EQ(GSettings->EditorCommentColor(), static_cast<TColor>(0xFF000011u));
     EXPECT_EQ(GSettings->EditorALineColor(), 0xF0FBFF);
+    EXPECT_TRUE(GSettings->EditorShowRichText()); // a new user sees the code in colour
     EXPECT_EQ(GSettings->FlowchartFontName(), QStringLiteral("Tahoma"));
     EXPECT_EQ(GSettings->FlowchartFontSize(), 8);
     EXPECT_EQ(GSettings->IndentLength(), 2);
