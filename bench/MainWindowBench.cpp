@@ -2,7 +2,7 @@
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "services/DialogService.h"
+#include "services/UnattendedDialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
@@ -46,19 +46,13 @@ double Median(std::vector<double> AValues)
 }
 
 // No one answers: questions are cancelled, dialogs refused.
-class TSilentDialogService final : public IDialogService
+class TSilentDialogService final : public TUnattendedDialogService
 {
 public:
-    int MessageBox(const QString &, const QString &, int AFlags) override
+    TSilentDialogService()
+        : TUnattendedDialogService(TMsgResult::Cancel, TMsgResult::Cancel)
     {
-        return (AFlags & TMsgFlags::ButtonsMask) == TMsgFlags::Ok ? TMsgResult::Ok
-                                                                  : TMsgResult::Cancel;
     }
-    TFileDialogResult OpenFile(const TFileDialogRequest &) override { return {}; }
-    TFileDialogResult SaveFile(const TFileDialogRequest &) override { return {}; }
-    bool PrintSetup(QPrinter &) override { return false; }
-    bool ChooseFont(QFont &) override { return false; }
-    bool ChooseColor(QColor &) override { return false; }
 };
 
 // Notes the first paint of a widget.

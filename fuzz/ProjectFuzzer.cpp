@@ -4,7 +4,7 @@
 #include "codegen/XMLFileReader.h"
 #include "project/Project.h"
 #include "project/XMLValues.h"
-#include "services/DialogService.h"
+#include "services/UnattendedDialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"
 
@@ -21,21 +21,13 @@ namespace {
 
 // Shows nothing; questions about switching to the file's language are answered yes, as the
 // exporter answers them, so that every language's reader and generator is reached.
-class TSilentDialogService final : public IDialogService
+class TSilentDialogService final : public TUnattendedDialogService
 {
 public:
-    int MessageBox(const QString &, const QString &, int AFlags) override
+    TSilentDialogService()
+        : TUnattendedDialogService(TMsgResult::Yes, TMsgResult::No)
     {
-        const int buttons = AFlags & TMsgFlags::ButtonsMask;
-        if (buttons == TMsgFlags::Ok)
-            return TMsgResult::Ok;
-        return buttons == TMsgFlags::YesNo ? TMsgResult::Yes : TMsgResult::No;
     }
-    TFileDialogResult OpenFile(const TFileDialogRequest &) override { return {}; }
-    TFileDialogResult SaveFile(const TFileDialogRequest &) override { return {}; }
-    bool PrintSetup(QPrinter &) override { return false; }
-    bool ChooseFont(QFont &) override { return false; }
-    bool ChooseColor(QColor &) override { return false; }
 };
 
 struct TFuzzWorld

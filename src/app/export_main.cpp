@@ -7,7 +7,7 @@
 #include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
-#include "services/DialogService.h"
+#include "services/UnattendedDialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
 #include "services/ProgramInfo.h"
@@ -33,27 +33,23 @@ namespace {
 
 // Shows nothing: messages go to standard error, questions about switching to the project's
 // language are answered yes, every other question no, and file dialogs are cancelled.
-class TConsoleDialogService final : public IDialogService
+class TConsoleDialogService final : public TUnattendedDialogService
 {
 public:
-    int MessageBox(const QString &AText, const QString &ACaption, int AFlags) override
+    TConsoleDialogService()
+        : TUnattendedDialogService(TMsgResult::Yes, TMsgResult::No)
     {
-        const int buttons = AFlags & TMsgFlags::ButtonsMask;
-        if (buttons == TMsgFlags::Ok) {
-            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(ACaption), qUtf8Printable(AText));
-            if ((AFlags & TMsgFlags::IconMask) == TMsgFlags::IconError)
-                Failed = true;
-            return TMsgResult::Ok;
-        }
-        return buttons == TMsgFlags::YesNo ? TMsgResult::Yes : TMsgResult::No;
     }
-    TFileDialogResult OpenFile(const TFileDialogRequest &) override { return {}; }
-    TFileDialogResult SaveFile(const TFileDialogRequest &) override { return {}; }
-    bool PrintSetup(QPrinter &) override { return false; }
-    bool ChooseFont(QFont &) override { return false; }
-    bool ChooseColor(QColor &) override { return false; }
 
     bool Failed = false;
+
+protected:
+    void Notify(const QString &AText, const QString &ACaption, int AFlags) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(ACaption), qUtf8Printable(AText));
+        if ((AFlags & TMsgFlags::IconMask) == TMsgFlags::IconError)
+            Failed = true;
+    }
 };
 
 const char *const usageLine =

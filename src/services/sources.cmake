@@ -6,6 +6,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/SettingsFormValues.h services/SettingsFromForm.cpp
   services/LocalizationManager.h services/LocalizationManager.cpp
   services/DialogService.h services/QtDialogService.cpp
+  services/UnattendedDialogService.h services/UnattendedDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp
   services/TreeNodeWithFriend.h services/TreeNodeWithFriend.cpp
   services/DataTypeCombo.cpp
