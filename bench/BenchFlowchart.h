@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class QTemporaryDir;
 class TBlock;
 class TBranch;
 class TMainBlock;
@@ -18,3 +19,6 @@ std::vector<TBranch *> BuildFlowchart(TMainBlock *AMain, int ABlockCount);
 
 // Runs AWork ARuns times; the times in milliseconds, fastest first.
 std::vector<double> SortedTimesMs(const std::function<void()> &AWork, int ARuns);
+
+// Starts the process objects with a settings file in ADir and the shipped language definitions.
+bool StartWithShippedDefinitions(const QTemporaryDir &ADir);

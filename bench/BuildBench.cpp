@@ -42,10 +42,7 @@ class TBenchProcess
 public:
     explicit TBenchProcess(const char *ALanguage)
     {
-        TInfra::InitProcessObjects(
-            {QStringLiteral("bench"),
-             QStringLiteral("-settingsFile=") + FDir.filePath(QStringLiteral("s.ini")),
-             QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+        StartWithShippedDefinitions(FDir);
         GSettings->SetCurrentLangName(QString::fromLatin1(ALanguage));
         CreateApplicationForms();
     }

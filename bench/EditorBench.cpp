@@ -63,10 +63,7 @@ TBlock *DeepInstruction(const std::vector<TBranch *> &ABranches)
 void BM_CodeEditor(benchmark::State &AState)
 {
     QTemporaryDir dir;
-    TInfra::InitProcessObjects(
-        {QStringLiteral("bench"),
-         QStringLiteral("-settingsFile=") + dir.filePath(QStringLiteral("s.ini")),
-         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+    StartWithShippedDefinitions(dir);
     GSettings->SetCurrentLangName(QStringLiteral("Pascal"));
     GSettings->SetEditorAutoUpdate(true);
     GSettings->SetEditorCodeFolding(true);

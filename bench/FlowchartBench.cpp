@@ -49,6 +49,14 @@ TBlock *InsertBlock(TBranch *ABranch, TBlockType AType, TBlock *AAfter)
 
 // A flowchart of mixed kinds: loops, ifs and cases nest up to six levels deep, with plain and
 // multi-instruction blocks between them.
+bool StartWithShippedDefinitions(const QTemporaryDir &ADir)
+{
+    return TInfra::InitProcessObjects(
+        {QStringLiteral("bench"),
+         QStringLiteral("-settingsFile=") + ADir.filePath(QStringLiteral("s.ini")),
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+}
+
 std::vector<double> SortedTimesMs(const std::function<void()> &AWork, int ARuns)
 {
     std::vector<double> times;

@@ -53,10 +53,7 @@ double MedianMs(const std::function<void()> &AWork, int ARuns)
 void BM_GenerateProgram(benchmark::State &AState, const char *ALanguage)
 {
     QTemporaryDir dir;
-    TInfra::InitProcessObjects(
-        {QStringLiteral("bench"),
-         QStringLiteral("-settingsFile=") + dir.filePath(QStringLiteral("s.ini")),
-         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+    StartWithShippedDefinitions(dir);
     GSettings->SetCurrentLangName(QString::fromLatin1(ALanguage));
     CreateApplicationForms();
     for (auto _ : AState) {

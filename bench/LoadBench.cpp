@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFlowchart.h"
+
 namespace {
 
 const QByteArray ProjectOpen =
@@ -96,10 +98,7 @@ QByteArray LongText(int ALines, int ALength)
 void LoadGenerateClose(benchmark::State &AState, const QByteArray &AFile)
 {
     QTemporaryDir dir;
-    TInfra::InitProcessObjects(
-        {QStringLiteral("bench"),
-         QStringLiteral("-settingsFile=") + dir.filePath(QStringLiteral("s.ini")),
-         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+    StartWithShippedDefinitions(dir);
     // The files' language: reading them asks no question.
     GSettings->SetCurrentLangName(QStringLiteral("Pascal"));
     CreateApplicationForms();
