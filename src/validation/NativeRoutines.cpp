@@ -102,6 +102,18 @@ QString StandardRoutineSignature(const QString &AName)
             {"close", "var text:"},
             {"eof", "var text?: boolean"},
             {"eoln", "var text?: boolean"},
+            {"arctan", "number: real"},
+            {"arcsin", "number: real"},
+            {"arccos", "number: real"},
+            {"log10", "number: real"},
+            {"log2", "number: real"},
+            {"floor", "number: integer"},
+            {"ceil", "number: integer"},
+            {"power", "number, number: real"},
+            {"intpower", "number, integer: real"},
+            {"max", "integer, integer: integer | number, number: real"},
+            {"min", "integer, integer: integer | number, number: real"},
+            {"sign", "number: integer"},
         };
         QHash<QString, QString> result;
         for (const auto &entry : table)

@@ -300,6 +300,10 @@ bool TParseContext::RefuseControlStatement(const QByteArray &AText)
         return false;
     static const char *const words[] = {"if", "while", "repeat", "for", "case", "begin"};
     const QByteArray word = AText.mid(start, end - start).toLower();
+    if (word == "with") {
+        Fail(TeachingKey(trWithInBlock));
+        return true;
+    }
     for (const char *control : words) {
         if (word == control) {
             Fail(TeachingKey(trControlInBlock));
