@@ -114,6 +114,12 @@ QString StandardRoutineSignature(const QString &AName)
             {"max", "integer, integer: integer | number, number: real"},
             {"min", "integer, integer: integer | number, number: real"},
             {"sign", "number: integer"},
+            {"logn", "number, number: real"},
+            {"hypot", "number, number: real"},
+            {"arctan2", "number, number: real"},
+            {"degtorad", "number: real"},
+            {"radtodeg", "number: real"},
+            {"randomrange", "integer, integer: integer"},
         };
         QHash<QString, QString> result;
         for (const auto &entry : table)
