@@ -59,7 +59,6 @@ TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAli
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
-    setCursor(Qt::IBeamCursor);
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, AId);
     Change();
@@ -216,39 +215,35 @@ void TStatement::Change()
     if (TProject *project = TProject::Instance())
         project->SetChanged();
     const QString text = this->text().trimmed();
-    const QString lineBreak = QStringLiteral("\n");
-    QString hint = i18Manager->GetFormattedString(QStringLiteral("ExpOk"), {text, lineBreak});
+    TVerdict verdict = TVerdict::Ok;
+    QString message;
     TColor color = GSettings->FontColor();
     if (GSettings->ExecuteParse(FParserMode)) {
         if (!text.isEmpty()) {
-            QString message;
             if (Validator && !Validator(this, text, FParserMode, message)) {
-                hint = i18Manager->GetFormattedString(QStringLiteral("ExpErr"),
-                                                      {text, lineBreak, message});
+                verdict = TVerdict::Invalid;
                 color = clRed;
             }
         } else {
             switch (FParserMode) {
             case yymCondition:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoCExp"), {lineBreak});
+                verdict = TVerdict::NoCondition;
                 color = clRed;
                 break;
             case yymAssign:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoInstr"), {lineBreak});
+                verdict = TVerdict::NoInstruction;
                 color = clOlive;
                 break;
             case yymFor:
-                hint = i18Manager->GetFormattedString(
-                    QStringLiteral("ExpErr"),
-                    {text, lineBreak, i18Manager->GetString(QStringLiteral("IntReq"))});
+                verdict = TVerdict::NoInteger;
                 color = clRed;
                 break;
             case yymFuncCall:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoFCall"), {lineBreak});
+                verdict = TVerdict::NoCall;
                 color = clOlive;
                 break;
             case yymCase:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoCaseExp"), {lineBreak});
+                verdict = TVerdict::NoCaseExpression;
                 color = clRed;
                 break;
             default:
@@ -256,19 +251,49 @@ void TStatement::Change()
             }
         }
     }
-    FHint = hint;
+    FVerdict = verdict;
+    FMessage = verdict == TVerdict::Invalid ? message : QString();
     SetFontColor(color);
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
-        editor->setToolTip(hint);
+        editor->setToolTip(Hint());
     if (EditorAction)
         EditorAction(this);
     if (AfterCheck)
         AfterCheck();
 }
 
+QString TStatement::Hint() const
+{
+    const QString text = FText.trimmed();
+    const QString lineBreak = QStringLiteral("\n");
+    switch (FVerdict) {
+    case TVerdict::Ok:
+        return i18Manager->GetFormattedString(QStringLiteral("ExpOk"), {text, lineBreak});
+    case TVerdict::Invalid:
+        return i18Manager->GetFormattedString(QStringLiteral("ExpErr"),
+                                              {text, lineBreak, FMessage});
+    case TVerdict::NoCondition:
+        return i18Manager->GetFormattedString(QStringLiteral("NoCExp"), {lineBreak});
+    case TVerdict::NoInstruction:
+        return i18Manager->GetFormattedString(QStringLiteral("NoInstr"), {lineBreak});
+    case TVerdict::NoInteger:
+        return i18Manager->GetFormattedString(
+            QStringLiteral("ExpErr"),
+            {text, lineBreak, i18Manager->GetString(QStringLiteral("IntReq"))});
+    case TVerdict::NoCall:
+        return i18Manager->GetFormattedString(QStringLiteral("NoFCall"), {lineBreak});
+    case TVerdict::NoCaseExpression:
+        return i18Manager->GetFormattedString(QStringLiteral("NoCaseExp"), {lineBreak});
+    case TVerdict::Own:
+        break;
+    }
+    return FMessage;
+}
+
 void TStatement::setToolTip(const QString &AHint)
 {
-    FHint = AHint;
+    FVerdict = TVerdict::Own;
+    FMessage = AHint;
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
         editor->setToolTip(AHint);
 }
@@ -359,7 +384,7 @@ bool TStatement::event(QEvent *AEvent)
 {
     switch (AEvent->type()) {
     case QEvent::ToolTip:
-        QToolTip::showText(static_cast<QHelpEvent *>(AEvent)->globalPos(), FHint, this);
+        QToolTip::showText(static_cast<QHelpEvent *>(AEvent)->globalPos(), Hint(), this);
         return true;
     case QEvent::Move:
     case QEvent::Resize:
@@ -370,6 +395,10 @@ bool TStatement::event(QEvent *AEvent)
         EndEdit();
         break;
     case QEvent::Enter:
+        // The text cursor is set on the first visit only: a cursor of its own costs every
+        // statement a block of widget data.
+        if (!testAttribute(Qt::WA_SetCursor))
+            setCursor(Qt::IBeamCursor);
         // Onto the statement is off its block.
         if (auto *block = qobject_cast<TBlock *>(parentWidget()))
             block->ControlEntered();

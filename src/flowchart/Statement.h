@@ -55,8 +55,9 @@ public:
     void SetFontColor(TColor AColor);
     TColor BackColor() const { return FBackColor; }
     void SetBackColor(TColor AColor);
-    QString Hint() const { return FHint; }
-    QString toolTip() const { return FHint; }
+    // Made from the verdict when asked for: most statements are never hovered.
+    QString Hint() const;
+    QString toolTip() const { return Hint(); }
     // A hint of another origin (a compiler message) until the next check.
     void setToolTip(const QString &AHint);
 
@@ -113,8 +114,23 @@ private:
     // Passes a mouse event to the line edit, which lies where the statement lies.
     void ForwardToEdit(QEvent *AEvent);
 
+    // What the last check found, from which Hint() words the hint.
+    enum class TVerdict : quint8
+    {
+        Ok,
+        Invalid,
+        NoCondition,
+        NoInstruction,
+        NoInteger,
+        NoCall,
+        NoCaseExpression,
+        Own
+    };
+
     QString FText;
-    QString FHint;
+    // The validator's message of an invalid statement, or a hint set from outside.
+    QString FMessage;
+    TVerdict FVerdict = TVerdict::Ok;
     bool FHasFocusParent = false;
     TYYMode FParserMode;
     int FId = -1;
