@@ -105,12 +105,19 @@ void TForDoBlock::SetDescOrder(bool AValue)
     UpdateEditor(edtStart);
 }
 
-bool TForDoBlock::AutoSize(QWidget *AEdit, const QString &AText)
+bool TForDoBlock::AutoSize(QObject *AEdit, const QString &AText)
 {
-    const int newWidth = qMax(30, QFontMetrics(AEdit->font()).horizontalAdvance(AText));
-    if (newWidth == AEdit->width())
+    const int newWidth = qMax(30, QFontMetrics(font()).horizontalAdvance(AText));
+    if (auto *statement = qobject_cast<TStatement *>(AEdit)) {
+        if (newWidth == statement->width())
+            return false;
+        statement->resize(newWidth, statement->height());
+        return true;
+    }
+    auto *edit = qobject_cast<QWidget *>(AEdit);
+    if (!edit || newWidth == edit->width())
         return false;
-    AEdit->resize(newWidth, AEdit->height());
+    edit->resize(newWidth, edit->height());
     return true;
 }
 
@@ -209,7 +216,7 @@ void TForDoBlock::PopulateComboBoxes()
     cbVar->setCurrentIndex(cbVar->findText(edtVar->text()));
 }
 
-QWidget *TForDoBlock::GetTextControl() const
+QObject *TForDoBlock::GetTextControl() const
 {
     if (edtStart->FontColor() == clRed)
         return edtStart;
@@ -221,7 +228,7 @@ QWidget *TForDoBlock::GetTextControl() const
 TErrWarnCount TForDoBlock::CountErrWarn() const
 {
     TErrWarnCount result = TGroupBlock::CountErrWarn();
-    const QWidget *counted = GetTextControl();
+    const QObject *counted = GetTextControl();
     if (edtStart != counted && edtStart->FontColor() == clRed)
         ++result.ErrorCount;
     if (edtStop != counted && edtStop->FontColor() == clRed)

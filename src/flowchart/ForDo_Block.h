@@ -23,7 +23,7 @@ public:
     void ResizeHorz(bool AContinue) override;
     void ResizeVert(bool AContinue) override;
     void OnFontChanged() override { LayoutEdits(); }
-    QWidget *GetTextControl() const override;
+    QObject *GetTextControl() const override;
     TErrWarnCount CountErrWarn() const override;
     void PopulateComboBoxes() override;
     void PerformRefreshStatements() override;
@@ -73,7 +73,7 @@ private:
     void VarChanged();
     void VarChosen();
     // Width of an edit from its text, at least 30; true when it changed.
-    bool AutoSize(QWidget *AEdit, const QString &AText);
+    bool AutoSize(QObject *AEdit, const QString &AText);
     bool ForDoVarList() const;
 
     bool FDescOrder = false;

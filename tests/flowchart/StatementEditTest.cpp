@@ -27,7 +27,7 @@ protected:
     {
         FlowchartFixture::SetUp();
         GSettings->Load();
-        TStatement::Validator = [](QWidget *, const QString &AText, TYYMode, QString &AMessage) {
+        TStatement::Validator = [](QObject *, const QString &AText, TYYMode, QString &AMessage) {
             if (!AText.contains(QLatin1String("bad")))
                 return true;
             AMessage = QStringLiteral("no good");
@@ -49,6 +49,12 @@ protected:
     {
         return qobject_cast<TBlock *>(AStatement->parentWidget());
     }
+    // A click on the statement, which its block passes on.
+    static void Click(TStatement *AStatement)
+    {
+        QTest::mouseClick(Block(AStatement), Qt::LeftButton, {},
+                          AStatement->pos() + QPoint(5, AStatement->height() / 2));
+    }
     // The statement the shared line edit lies over and has the focus for, if any.
     static TStatement *Edited()
     {
@@ -65,7 +71,7 @@ protected:
 
 TEST_F(StatementEditTest, EditingKeepsUndoSelectionAndTheCheckColour)
 {
-    QTest::mouseClick(FFirst, Qt::LeftButton, {}, QPoint(5, FFirst->height() / 2));
+    Click(FFirst);
     ASSERT_EQ(Edited(), FFirst);
     QLineEdit *edit = FFirst->Edit();
     ASSERT_NE(edit, nullptr);
@@ -114,9 +120,9 @@ TEST_F(StatementEditTest, LongTextsAreKeptWhole)
 
 TEST_F(StatementEditTest, ClickTabAndRetrieveFocusPutTheEditorOnTheRightStatement)
 {
-    QTest::mouseClick(FSecond, Qt::LeftButton, {}, QPoint(5, FSecond->height() / 2));
+    Click(FSecond);
     EXPECT_EQ(Edited(), FSecond);
-    QTest::mouseClick(FFirst, Qt::LeftButton, {}, QPoint(5, FFirst->height() / 2));
+    Click(FFirst);
     EXPECT_EQ(Edited(), FFirst);
 
     // Tab goes on from the edited statement's own place in the focus chain.
@@ -146,9 +152,9 @@ TEST_F(StatementEditTest, ClickTabAndRetrieveFocusPutTheEditorOnTheRightStatemen
 TEST_F(StatementEditTest, JumpFlashesTheStatementThenRunsTheCallBack)
 {
     const TColor backColor = FFirst->BackColor();
-    QWidget *calledWith = nullptr;
+    QObject *calledWith = nullptr;
     TFocusInfo info;
-    info.FocusEditCallBack = [&calledWith](QWidget *AControl) { calledWith = AControl; };
+    info.FocusEditCallBack = [&calledWith](QObject *AControl) { calledWith = AControl; };
     ASSERT_TRUE(Block(FFirst)->RetrieveFocus(info));
     EXPECT_NE(FFirst->BackColor(), backColor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calledWith != nullptr; }, 5000));
