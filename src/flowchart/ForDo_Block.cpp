@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -53,12 +54,12 @@ TForDoBlock::TForDoBlock(TBranch *ABranch, const TBlockParms &AParms)
     };
     edtStart = makeEdit();
     edtStop = makeEdit();
-    edtVar = new QLineEdit(this);
-    edtVar->setFrame(false);
+    // The loop variable: a statement of its own check, on the default edit colours.
+    edtVar = new TStatement(this, yymUndefined, Qt::AlignLeft);
     edtVar->resize(30, LineHeight());
+    edtVar->SetBackColor(clWindow);
     edtVar->setReadOnly(ForDoVarList());
-    edtVar->installEventFilter(this);
-    connect(edtVar, &QLineEdit::textChanged, this, [this] { VarChanged(); });
+    edtVar->EditorAction = [this](TStatement *) { VarChanged(); };
     FIsInitialized = true;
     LayoutEdits();
     VarChanged();
@@ -176,10 +177,7 @@ void TForDoBlock::VarChanged()
                     : i18Manager->GetFormattedString(QStringLiteral("BadCVar"), {text, lineBreak});
         }
     }
-    QPalette palette = edtVar->palette();
-    palette.setColor(QPalette::Text, ToQColor(color));
-    edtVar->setPalette(palette);
-    edtVar->setProperty("fontColor", color);
+    edtVar->SetFontColor(color);
     edtVar->setToolTip(hint);
     if (AutoSize(edtVar, edtVar->text()))
         LayoutEdits();
@@ -194,15 +192,17 @@ void TForDoBlock::VarChosen()
     UpdateEditor(edtVar);
 }
 
-bool TForDoBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
+void TForDoBlock::mousePressEvent(QMouseEvent *AEvent)
 {
-    if (AWatched == edtVar && AEvent->type() == QEvent::MouseButtonPress && ForDoVarList()) {
+    // With the language's list of loop variables, a click on the variable opens the list.
+    if (AEvent->button() == Qt::LeftButton && !FromStatementEditor && ForDoVarList() &&
+        TStatement::At(this, AEvent->position().toPoint()) == edtVar) {
         edtVar->hide();
         VarList()->show();
         cbVar->showPopup();
-        return true;
+        return;
     }
-    return TGroupBlock::eventFilter(AWatched, AEvent);
+    TGroupBlock::mousePressEvent(AEvent);
 }
 
 void TForDoBlock::PopulateComboBoxes()
@@ -220,7 +220,7 @@ QObject *TForDoBlock::GetTextControl() const
 {
     if (edtStart->FontColor() == clRed)
         return edtStart;
-    if (edtVar->property("fontColor").toInt() == clRed)
+    if (edtVar->FontColor() == clRed)
         return edtVar;
     return edtStop;
 }
@@ -233,7 +233,7 @@ TErrWarnCount TForDoBlock::CountErrWarn() const
         ++result.ErrorCount;
     if (edtStop != counted && edtStop->FontColor() == clRed)
         ++result.ErrorCount;
-    if (edtVar != counted && edtVar->property("fontColor").toInt() == clRed)
+    if (edtVar != counted && edtVar->FontColor() == clRed)
         ++result.ErrorCount;
     return result;
 }

@@ -55,7 +55,7 @@ public:
     // The drop-down list of loop variables, made when the language offers one.
     QComboBox *VarList();
     QComboBox *cbVar = nullptr;
-    QLineEdit *edtVar = nullptr;
+    TStatement *edtVar = nullptr;
 
     // Whether the declarations accept a text as the loop variable of ABlock, and the loop
     // variables they offer; installed by the declaration lists.
@@ -66,7 +66,7 @@ protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void Paint(QPainter &APainter) override;
     void SetFoldedControlsVisible(bool AVisible) override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
 
 private:
     void EditChanged(TStatement *AEdit);

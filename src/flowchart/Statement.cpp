@@ -109,6 +109,13 @@ void TStatement::setText(const QString &AText)
     update();
 }
 
+void TStatement::setReadOnly(bool AReadOnly)
+{
+    FReadOnly = AReadOnly;
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->setReadOnly(AReadOnly);
+}
+
 void TStatement::setAlignment(Qt::Alignment AAlignment)
 {
     FAlignment = AAlignment;

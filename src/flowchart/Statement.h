@@ -23,6 +23,8 @@ class TStatementEditor;
 class TStatement final : public QObject, public IWithId, public IWithFocus
 {
     Q_OBJECT
+    // The verdict colour, as plain edits that carry a verdict keep it.
+    Q_PROPERTY(qint32 fontColor READ FontColor)
 
 public:
     TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAlignment, int AId = -1);
@@ -96,6 +98,9 @@ public:
     void setText(const QString &AText);
     void clear() { setText(QString()); }
     Qt::Alignment alignment() const { return FAlignment; }
+    // A read-only statement is edited for its caret and selection only.
+    bool isReadOnly() const { return FReadOnly; }
+    void setReadOnly(bool AReadOnly);
     void setAlignment(Qt::Alignment AAlignment);
 
     // Caret and selection; those of the line edit while it edits the statement.
@@ -196,6 +201,7 @@ private:
     // As a new child widget: 100 x 30 at the top left.
     QRect FGeometry = QRect(0, 0, 100, 30);
     bool FHidden = false;
+    bool FReadOnly = false;
     // No colour yet: the first check always sets one.
     TColor FFontColor = clNone;
     TColor FBackColor = clWhite;

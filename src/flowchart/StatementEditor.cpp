@@ -56,6 +56,7 @@ void TStatementEditor::Attach(TStatement *AStatement)
     if (parentWidget() != AStatement->parentWidget())
         setParent(AStatement->parentWidget());
     FSyncing = true;
+    setReadOnly(AStatement->FReadOnly);
     setText(AStatement->FText);
     if (AStatement->FSelStart >= 0 && AStatement->FSelLength > 0)
         QLineEdit::setSelection(AStatement->FSelStart, AStatement->FSelLength);
