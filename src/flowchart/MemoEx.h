@@ -40,10 +40,31 @@ public:
     static bool HasOwnOptions(const QDomElement &ANode);
     void CloneFrom(const TMemoEx *AMemo);
 
-    QString Text() const { return toPlainText(); }
-    // Through the document: the edit would also place its cursor in view, which lays a long
-    // line out once more.
-    void SetText(const QString &AText) { document()->setPlainText(AText); }
+    // The memo's whole text, whether or not its document holds it yet.
+    QString Text() const;
+    // A memo that is not on screen keeps the text aside and fills its document only when it is
+    // shown or painted or something asks for the document: laying out a long text is the dearest
+    // part of reading a file, and a file read only to generate code never shows it.
+    void SetText(const QString &AText);
+    // Whether the text is kept aside, out of the document.
+    bool HasPendingText() const { return FTextPending; }
+    // Puts a text kept aside into the document, with the scroll position it was given.
+    void FillDocument() const;
+    // The scroll position: pixels across, lines down.
+    QPoint ScrollPos() const;
+    void SetScrollPos(const QPoint &APos);
+
+    // The edit's own access to its text, hidden so that through a memo it always sees the whole
+    // text: what reads or changes the document fills it first.
+    QTextDocument *document() const;
+    QString toPlainText() const { return Text(); }
+    void setPlainText(const QString &AText) { SetText(AText); }
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &ACursor);
+    void insertPlainText(const QString &AText);
+    void appendPlainText(const QString &AText);
+    void clear() { SetText(QString()); }
+    void selectAll();
 
     int EditFormWidth = 280;
     int EditFormHeight = 182;
@@ -51,6 +72,8 @@ public:
     bool DoubleClickSelectsAll = false;
 
 protected:
+    void showEvent(QShowEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
@@ -65,4 +88,9 @@ private:
     Qt::Alignment FAlignment = Qt::AlignLeft;
     TColor FFontColor = clBlack;
     TColor FBackColor = clWhite;
+    // The text kept out of the document and the scroll position to show it at (see SetText).
+    mutable bool FTextPending = false;
+    mutable QString FPendingText;
+    mutable QPoint FPendingScroll;
+    mutable bool FFilling = false;
 };
