@@ -37,6 +37,28 @@ TMemoEx::TMemoEx(QWidget *AParent)
     UpdateScrolls();
 }
 
+qsizetype LongestUnspacedRun(const QString &AText)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar character : AText) {
+        run = character.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+void TMemoEx::ChooseWrapFor(const QString &AText) const
+{
+    // Far longer than any word that fits a line.
+    constexpr qsizetype longestWord = 10000;
+    const QTextOption::WrapMode mode = LongestUnspacedRun(AText) > longestWord
+                                           ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        const_cast<TMemoEx *>(this)->setWordWrapMode(mode);
+}
+
 QString TMemoEx::Text() const
 {
     return FTextPending ? FPendingText : QPlainTextEdit::toPlainText();
@@ -48,6 +70,7 @@ void TMemoEx::SetText(const QString &AText)
     if (isVisible()) {
         FTextPending = false;
         FPendingText = QString();
+        ChooseWrapFor(AText);
         // Through the document: the edit would also place its cursor in view, which lays a long
         // line out once more.
         textDocument->setPlainText(AText);
@@ -78,6 +101,7 @@ void TMemoEx::FillDocument() const
         // The text is the one announced when it was set: no second change.
         const QSignalBlocker blocker(const_cast<TMemoEx *>(this));
         FFilling = true;
+        ChooseWrapFor(text);
         QPlainTextEdit::document()->setPlainText(text);
         FFilling = false;
     }

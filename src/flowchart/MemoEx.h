@@ -6,6 +6,9 @@
 
 class QDomElement;
 
+// The length of the longest run of characters without a space in AText.
+qsizetype LongestUnspacedRun(const QString &AText);
+
 // The memo shared by comments, fold notes and multi-line blocks: scroll bars only where allowed
 // and needed, word wrap, alignment, and the size of its editor window.
 class TMemoEx : public QPlainTextEdit
@@ -75,6 +78,10 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
+    // Wrapping at word boundaries looks for the end of the word on every line: along a very long
+    // run without a space that costs the square of its length. Such a run is broken anywhere in
+    // either mode, so a text that has one is wrapped anywhere.
+    void ChooseWrapFor(const QString &AText) const;
     void resizeEvent(QResizeEvent *AEvent) override;
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;

@@ -208,4 +208,38 @@ TEST_F(MemoTest, TheMemoEditorEditsATextKeptAside)
     EXPECT_EQ(memo->Text(), QStringLiteral("after"));
 }
 
+TEST(MemoTextRules, LongestUnspacedRunCountsBetweenSpaces)
+{
+    const struct
+    {
+        QString Text;
+        qsizetype Run;
+    } cases[] = {
+        {QString(), 0},
+        {QStringLiteral("   "), 0},
+        {QStringLiteral("a bb ccc"), 3},
+        {QStringLiteral("abcd\nab"), 4},
+        {QStringLiteral("ab\tabc "), 3},
+        {QString(50, QLatin1Char('x')), 50},
+    };
+    for (const auto &entry : cases)
+        EXPECT_EQ(LongestUnspacedRun(entry.Text), entry.Run) << entry.Text.toStdString();
+}
+
+// A long run without a space is broken anywhere in either mode; laid out at word boundaries it
+// costs the square of its length, so such a text is wrapped anywhere.
+TEST_F(MemoTest, AVeryLongUnspacedRunIsWrappedAnywhere)
+{
+    TMemoEx *memo = NewTextBlock()->Memo();
+    const QString longRun = QStringLiteral("words before ") + QString(20000, QLatin1Char('x'));
+    memo->SetText(longRun);
+    memo->FillDocument();
+    EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_TRUE(memo->WordWrap());
+    EXPECT_EQ(memo->Text(), longRun);
+    ShowMainWindow();
+    memo->SetText(QStringLiteral("ordinary words"));
+    EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 } // namespace
