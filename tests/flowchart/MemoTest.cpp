@@ -233,7 +233,11 @@ TEST_F(MemoTest, AVeryLongUnspacedRunIsWrappedAnywhere)
     TMemoEx *memo = NewTextBlock()->Memo();
     const QString longRun = QStringLiteral("words before ") + QString(20000, QLatin1Char('x'));
     memo->SetText(longRun);
-    memo->FillDocument();
+    // The editor window opens on the text still kept aside.
+    TMemoEditorForm *editor = GetMemoEditorForm();
+    editor->Execute(memo);
+    EXPECT_EQ(editor->memEditor->wordWrapMode(), QTextOption::WrapAnywhere);
+    editor->Cancel();
     EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAnywhere);
     EXPECT_TRUE(memo->WordWrap());
     EXPECT_EQ(memo->Text(), longRun);
