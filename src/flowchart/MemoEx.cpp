@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -48,15 +49,27 @@ qsizetype LongestUnspacedRun(const QString &AText)
     return longest;
 }
 
+namespace {
+
+// Far longer than any word that fits a line.
+constexpr qsizetype LongestWord = 10000;
+
+} // namespace
+
 void TMemoEx::ChooseWrapFor(const QString &AText) const
 {
-    // Far longer than any word that fits a line.
-    constexpr qsizetype longestWord = 10000;
-    const QTextOption::WrapMode mode = LongestUnspacedRun(AText) > longestWord
+    const QTextOption::WrapMode mode = LongestUnspacedRun(AText) > LongestWord
                                            ? QTextOption::WrapAnywhere
                                            : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode)
         const_cast<TMemoEx *>(this)->setWordWrapMode(mode);
+}
+
+void TMemoEx::insertFromMimeData(const QMimeData *ASource)
+{
+    if (ASource && ASource->hasText() && LongestUnspacedRun(ASource->text()) > LongestWord)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    QPlainTextEdit::insertFromMimeData(ASource);
 }
 
 QString TMemoEx::Text() const

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 class QDomElement;
+class QMimeData;
 
 // The length of the longest run of characters without a space in AText.
 qsizetype LongestUnspacedRun(const QString &AText);
@@ -82,6 +83,8 @@ protected:
     // run without a space that costs the square of its length. Such a run is broken anywhere in
     // either mode, so a text that has one is wrapped anywhere.
     void ChooseWrapFor(const QString &AText) const;
+    // A pasted or dropped text with such a run is wrapped anywhere before it is laid out.
+    void insertFromMimeData(const QMimeData *ASource) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;

@@ -11,7 +11,9 @@
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
 
+#include <QClipboard>
 #include <QDomDocument>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -244,6 +246,10 @@ TEST_F(MemoTest, AVeryLongUnspacedRunIsWrappedAnywhere)
     ShowMainWindow();
     memo->SetText(QStringLiteral("ordinary words"));
     EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QGuiApplication::clipboard()->setText(QString(20000, QLatin1Char('y')));
+    memo->paste();
+    EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(memo->Text().size(), 14 + 20000);
 }
 
 } // namespace
