@@ -79,10 +79,6 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
-    // Wrapping at word boundaries looks for the end of the word on every line: along a very long
-    // run without a space that costs the square of its length. Such a run is broken anywhere in
-    // either mode, so a text that has one is wrapped anywhere.
-    void ChooseWrapFor(const QString &AText) const;
     // A pasted or dropped text with such a run is wrapped anywhere before it is laid out.
     void insertFromMimeData(const QMimeData *ASource) override;
     void resizeEvent(QResizeEvent *AEvent) override;
@@ -93,6 +89,11 @@ protected:
     void PassPressToParent(const QMouseEvent *AEvent);
 
 private:
+    // Wrapping at word boundaries looks for the end of the word on every line: along a very long
+    // run without a space that costs the square of its length. Such a run is broken anywhere in
+    // either mode, so a text that has one is wrapped anywhere.
+    void ChooseWrapFor(const QString &AText) const;
+
     bool FHasVScroll = true;
     bool FHasHScroll = false;
     Qt::Alignment FAlignment = Qt::AlignLeft;
