@@ -5,6 +5,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
 #include "project/DeclareChecks.h"
@@ -39,6 +40,9 @@ QString EditText(const QObject *AEdit)
         return statement->text();
     if (const auto *line = qobject_cast<const QLineEdit *>(AEdit))
         return line->text();
+    // A memo's text may still be kept out of its document.
+    if (const auto *memo = qobject_cast<const TMemoEx *>(AEdit))
+        return memo->Text();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(AEdit))
         return memo->toPlainText();
     if (const auto *text = qobject_cast<const QTextEdit *>(AEdit))
