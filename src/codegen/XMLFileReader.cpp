@@ -27,21 +27,198 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
     AError.Reason = AReader.errorString();
 }
 
-// Builds the tree token by token, refusing elements nested deeper than MaxXMLDepth as they
+// A deferred element is kept as a tape: its construction events in document order, each a kind
+// mark followed by its texts, every text as two length units (high, low) and its characters.
+// The tape is held as the data of a processing instruction, the placeholder element's only child;
+// the builder drops the file's own processing instructions, so such a child is always ours.
+const QString deferredTarget = QStringLiteral("tessaline-deferred");
+constexpr char16_t tapeStart = u'S';
+constexpr char16_t tapeAttribute = u'A';
+constexpr char16_t tapeText = u'T';
+constexpr char16_t tapeCData = u'C';
+constexpr char16_t tapeComment = u'M';
+constexpr char16_t tapeEnd = u'E';
+
+void PutText(QString &ATape, QStringView AText)
+{
+    const auto size = static_cast<quint32>(AText.size());
+    ATape += QChar(static_cast<char16_t>(size >> 16));
+    ATape += QChar(static_cast<char16_t>(size & 0xFFFF));
+    ATape += AText;
+}
+
+QStringView TakeText(QStringView ATape, qsizetype &APos)
+{
+    const quint32 size = (quint32(ATape[APos].unicode()) << 16) | ATape[APos + 1].unicode();
+    const QStringView text = ATape.mid(APos + 2, size);
+    APos += 2 + size;
+    return text;
+}
+
+// Builds the tree from construction events. With deferring on, a block element inside a branch
+// (with everything in it) is not built: it becomes an empty placeholder holding its events, built
+// by FillDeferredElement when the flowchart's reader comes to it. Such a flowchart is never in
+// memory as a whole document and as blocks at once, and the document of a big one is a fraction
+// of the size.
+class TTreeBuilder final
+{
+public:
+    TTreeBuilder(QDomDocument &ADoc, bool ADefer)
+        : FDoc(ADoc)
+        , FDefer(ADefer)
+    {
+    }
+
+    // Builds into AElement instead of creating the first element (filling a placeholder).
+    void FillInto(const QDomElement &AElement) { FFillTarget = AElement; }
+
+    void StartElement(QStringView AName)
+    {
+        if (FCaptureDepth > 0) {
+            ++FCaptureDepth;
+            FTape += tapeStart;
+            PutText(FTape, AName);
+            return;
+        }
+        if (!FFillTarget.isNull()) {
+            FCurrent = FFillTarget;
+            FFillTarget = QDomElement();
+            return;
+        }
+        const QString name = AName.toString();
+        if (FDefer && name == QLatin1String("block") && !FCurrent.isNull() &&
+            FCurrent.tagName() == QLatin1String("branch")) {
+            FPlaceholder = FDoc.createElement(name);
+            FCurrent.appendChild(FPlaceholder);
+            FCaptureDepth = 1;
+            FTape.clear();
+            FTape += tapeStart;
+            PutText(FTape, AName);
+            return;
+        }
+        QDomElement element = FDoc.createElement(name);
+        Append(element);
+        FCurrent = element;
+    }
+
+    void Attribute(QStringView AName, QStringView AValue)
+    {
+        if (FCaptureDepth > 0) {
+            FTape += tapeAttribute;
+            PutText(FTape, AName);
+            PutText(FTape, AValue);
+            return;
+        }
+        FCurrent.setAttribute(AName.toString(), AValue.toString());
+    }
+
+    void EndElement()
+    {
+        if (FCaptureDepth > 0) {
+            FTape += tapeEnd;
+            if (--FCaptureDepth == 0) {
+                FTape.squeeze();
+                FPlaceholder.appendChild(FDoc.createProcessingInstruction(deferredTarget, FTape));
+                FPlaceholder = QDomElement();
+                FTape = QString();
+            }
+            return;
+        }
+        FCurrent = FCurrent.parentNode().toElement();
+    }
+
+    // Character data; ACData marks a CDATA section.
+    void Text(QStringView AText, bool ACData)
+    {
+        if (FCaptureDepth > 0) {
+            FTape += ACData ? tapeCData : tapeText;
+            PutText(FTape, AText);
+            return;
+        }
+        // Blanks around the root element are no content.
+        if (FCurrent.isNull())
+            return;
+        if (ACData) {
+            FCurrent.appendChild(FDoc.createCDATASection(AText.toString()));
+            return;
+        }
+        // One run of character data is one text node, however the reader splits it.
+        QDomNode last = FCurrent.lastChild();
+        if (last.nodeType() == QDomNode::TextNode)
+            last.toText().appendData(AText.toString());
+        else
+            FCurrent.appendChild(FDoc.createTextNode(AText.toString()));
+    }
+
+    void Comment(QStringView AText)
+    {
+        if (FCaptureDepth > 0) {
+            FTape += tapeComment;
+            PutText(FTape, AText);
+            return;
+        }
+        Append(FDoc.createComment(AText.toString()));
+    }
+
+    // Replays a tape.
+    void Play(QStringView ATape)
+    {
+        qsizetype pos = 0;
+        while (pos < ATape.size()) {
+            switch (ATape[pos++].unicode()) {
+            case tapeStart:
+                StartElement(TakeText(ATape, pos));
+                break;
+            case tapeAttribute: {
+                const QStringView name = TakeText(ATape, pos);
+                Attribute(name, TakeText(ATape, pos));
+                break;
+            }
+            case tapeText:
+                Text(TakeText(ATape, pos), false);
+                break;
+            case tapeCData:
+                Text(TakeText(ATape, pos), true);
+                break;
+            case tapeComment:
+                Comment(TakeText(ATape, pos));
+                break;
+            case tapeEnd:
+                EndElement();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    void Append(const QDomNode &ANode)
+    {
+        if (FCurrent.isNull())
+            FDoc.appendChild(ANode);
+        else
+            FCurrent.appendChild(ANode);
+    }
+
+    QDomDocument &FDoc;
+    const bool FDefer;
+    // Null while outside the root element.
+    QDomElement FCurrent;
+    QDomElement FFillTarget;
+    // The element being deferred, its depth of nesting so far and its events.
+    QDomElement FPlaceholder;
+    int FCaptureDepth = 0;
+    QString FTape;
+};
+
+// Reads the text token by token, refusing elements nested deeper than MaxXMLDepth as they
 // come, before the tree grows that deep. A builder of our own rather than the document's
 // parser, which takes time quadratic in the nesting depth. Without APreserveSpace, text made
 // only of whitespace is dropped, as the document's parser drops it.
-bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument &ADoc)
+bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder &ABuilder)
 {
-    // Null while outside the root element.
-    QDomElement current;
     int depth = 0;
-    const auto append = [&](const QDomNode &ANode) {
-        if (current.isNull())
-            ADoc.appendChild(ANode);
-        else
-            current.appendChild(ANode);
-    };
     while (!AReader.atEnd()) {
         switch (AReader.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -50,41 +227,26 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument 
                     QStringLiteral("elements are nested deeper than %1 levels").arg(MaxXMLDepth));
                 return false;
             }
-            QDomElement element = ADoc.createElement(AReader.qualifiedName().toString());
+            ABuilder.StartElement(AReader.qualifiedName());
             const QXmlStreamAttributes attributes = AReader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
-                element.setAttribute(attribute.qualifiedName().toString(),
-                                     attribute.value().toString());
-            append(element);
-            current = element;
+                ABuilder.Attribute(attribute.qualifiedName(), attribute.value());
             break;
         }
         case QXmlStreamReader::EndElement:
             --depth;
-            current = current.parentNode().toElement();
+            ABuilder.EndElement();
             break;
         case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference: {
-            // Blanks around the root element are no content.
-            if (current.isNull())
+        case QXmlStreamReader::EntityReference:
+            if (depth == 0)
                 break;
-            const QString text = AReader.text().toString();
-            if (AReader.isCDATA()) {
-                current.appendChild(ADoc.createCDATASection(text));
+            if (!AReader.isCDATA() && !APreserveSpace && AReader.isWhitespace())
                 break;
-            }
-            if (!APreserveSpace && AReader.isWhitespace())
-                break;
-            // One run of character data is one text node, however the reader splits it.
-            QDomNode last = current.lastChild();
-            if (last.nodeType() == QDomNode::TextNode)
-                last.toText().appendData(text);
-            else
-                current.appendChild(ADoc.createTextNode(text));
+            ABuilder.Text(AReader.text(), AReader.isCDATA());
             break;
-        }
         case QXmlStreamReader::Comment:
-            append(ADoc.createComment(AReader.text().toString()));
+            ABuilder.Comment(AReader.text());
             break;
         default:
             break;
@@ -96,18 +258,33 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument 
 } // namespace
 
 bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
-                     TXMLParseError &AError)
+                     TXMLParseError &AError, bool ADeferBlocks)
 {
     ADoc = QDomDocument();
     QXmlStreamReader reader(AData);
     reader.setNamespaceProcessing(false);
-    if (BuildDocument(reader, APreserveSpace, ADoc) && !ADoc.documentElement().isNull())
+    TTreeBuilder builder(ADoc, ADeferBlocks);
+    if (BuildDocument(reader, APreserveSpace, builder) && !ADoc.documentElement().isNull())
         return true;
     if (!reader.hasError())
         reader.raiseError(QStringLiteral("the text holds no element"));
     FillError(reader, AError);
     ADoc = QDomDocument();
     return false;
+}
+
+bool FillDeferredElement(QDomElement &AElement)
+{
+    QDomNode tape = AElement.firstChild();
+    if (!tape.isProcessingInstruction() || tape.nodeName() != deferredTarget)
+        return false;
+    // Taken out first: the element fills with its real children.
+    AElement.removeChild(tape);
+    QDomDocument doc = AElement.ownerDocument();
+    TTreeBuilder builder(doc, true);
+    builder.FillInto(AElement);
+    builder.Play(tape.nodeValue());
+    return true;
 }
 
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,
@@ -128,7 +305,7 @@ QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode
     } else {
         QDomDocument doc;
         TXMLParseError parseError;
-        if (!ReadXMLDocument(file.readAll(), APreserveSpace, doc, parseError)) {
+        if (!ReadXMLDocument(file.readAll(), APreserveSpace, doc, parseError, true)) {
             error = errSyntax;
             detail = TranslateFormatted(
                 QStringLiteral("ParserError"),
