@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 
 #include <exception>
+#include <string_view>
+#include <unordered_map>
 
 QString ImportErrorText;
 
@@ -30,7 +32,8 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
 // A deferred element is kept as a tape: its construction events in document order, each a kind
 // mark followed by its texts, every text as two length units (high, low) and its characters.
 // The tape is held as the data of a processing instruction, the placeholder element's only child;
-// the builder drops the file's own processing instructions, so such a child is always ours.
+// the builder drops the file's own processing instructions, so such a child is always ours. (The
+// document accepts any data there, "?>" included, under its default policy for invalid data.)
 const QString deferredTarget = QStringLiteral("tessaline-deferred");
 constexpr char16_t tapeStart = u'S';
 constexpr char16_t tapeAttribute = u'A';
@@ -53,6 +56,65 @@ QStringView TakeText(QStringView ATape, qsizetype &APos)
     const QStringView text = ATape.mid(APos + 2, size);
     APos += 2 + size;
     return text;
+}
+
+// The position after the end event that closes the element whose start event's text begins at
+// APos.
+qsizetype SkipElement(QStringView ATape, qsizetype APos)
+{
+    int depth = 1;
+    TakeText(ATape, APos);
+    while (depth > 0) {
+        switch (ATape[APos++].unicode()) {
+        case tapeStart:
+            ++depth;
+            TakeText(ATape, APos);
+            break;
+        case tapeAttribute:
+            TakeText(ATape, APos);
+            TakeText(ATape, APos);
+            break;
+        case tapeEnd:
+            --depth;
+            break;
+        default:
+            TakeText(ATape, APos);
+            break;
+        }
+    }
+    return APos;
+}
+
+// One shared copy of each name and short value: a flowchart repeats the same few thousands of
+// times. Bounded, so that a file of endless different names costs no more than without it.
+class TTextPool final
+{
+public:
+    QString Get(QStringView AText)
+    {
+        if (AText.size() > 16)
+            return AText.toString();
+        const std::u16string_view key(AText.utf16(), static_cast<size_t>(AText.size()));
+        const auto found = FTexts.find(key);
+        if (found != FTexts.end())
+            return found->second;
+        QString text = AText.toString();
+        if (FTexts.size() >= 4096)
+            return text;
+        // The key views the stored text's characters, which moving does not move.
+        const std::u16string_view stored(reinterpret_cast<const char16_t *>(text.constData()),
+                                         static_cast<size_t>(text.size()));
+        return FTexts.emplace(stored, std::move(text)).first->second;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, QString> FTexts;
+};
+
+TTextPool &TextPool()
+{
+    thread_local TTextPool pool;
+    return pool;
 }
 
 // Builds the tree from construction events. With deferring on, a block element inside a branch
@@ -85,18 +147,14 @@ public:
             FFillTarget = QDomElement();
             return;
         }
-        const QString name = AName.toString();
-        if (FDefer && name == QLatin1String("block") && !FCurrent.isNull() &&
-            FCurrent.tagName() == QLatin1String("branch")) {
-            FPlaceholder = FDoc.createElement(name);
-            FCurrent.appendChild(FPlaceholder);
+        if (Defers(AName)) {
             FCaptureDepth = 1;
             FTape.clear();
             FTape += tapeStart;
             PutText(FTape, AName);
             return;
         }
-        QDomElement element = FDoc.createElement(name);
+        QDomElement element = FDoc.createElement(TextPool().Get(AName));
         Append(element);
         FCurrent = element;
     }
@@ -109,7 +167,7 @@ public:
             PutText(FTape, AValue);
             return;
         }
-        FCurrent.setAttribute(AName.toString(), AValue.toString());
+        FCurrent.setAttribute(TextPool().Get(AName), TextPool().Get(AValue));
     }
 
     void EndElement()
@@ -118,8 +176,7 @@ public:
             FTape += tapeEnd;
             if (--FCaptureDepth == 0) {
                 FTape.squeeze();
-                FPlaceholder.appendChild(FDoc.createProcessingInstruction(deferredTarget, FTape));
-                FPlaceholder = QDomElement();
+                AppendPlaceholder(FTape);
                 FTape = QString();
             }
             return;
@@ -147,7 +204,7 @@ public:
         if (last.nodeType() == QDomNode::TextNode)
             last.toText().appendData(AText.toString());
         else
-            FCurrent.appendChild(FDoc.createTextNode(AText.toString()));
+            FCurrent.appendChild(FDoc.createTextNode(TextPool().Get(AText)));
     }
 
     void Comment(QStringView AText)
@@ -166,9 +223,18 @@ public:
         qsizetype pos = 0;
         while (pos < ATape.size()) {
             switch (ATape[pos++].unicode()) {
-            case tapeStart:
-                StartElement(TakeText(ATape, pos));
+            case tapeStart: {
+                const qsizetype start = pos - 1;
+                const QStringView name = TakeText(ATape, pos);
+                if (FCaptureDepth == 0 && FFillTarget.isNull() && Defers(name)) {
+                    // Deferred again, as a copy of its part of this tape.
+                    pos = SkipElement(ATape, start + 1);
+                    AppendPlaceholder(ATape.mid(start, pos - start).toString());
+                } else {
+                    StartElement(name);
+                }
                 break;
+            }
             case tapeAttribute: {
                 const QStringView name = TakeText(ATape, pos);
                 Attribute(name, TakeText(ATape, pos));
@@ -193,6 +259,20 @@ public:
     }
 
 private:
+    // Whether an element named AName that starts here is deferred.
+    bool Defers(QStringView AName) const
+    {
+        return FDefer && AName == u"block" && !FCurrent.isNull() &&
+               FCurrent.tagName() == QLatin1String("branch");
+    }
+
+    void AppendPlaceholder(const QString &ATape)
+    {
+        QDomElement placeholder = FDoc.createElement(TextPool().Get(u"block"));
+        placeholder.appendChild(FDoc.createProcessingInstruction(deferredTarget, ATape));
+        FCurrent.appendChild(placeholder);
+    }
+
     void Append(const QDomNode &ANode)
     {
         if (FCurrent.isNull())
@@ -206,8 +286,7 @@ private:
     // Null while outside the root element.
     QDomElement FCurrent;
     QDomElement FFillTarget;
-    // The element being deferred, its depth of nesting so far and its events.
-    QDomElement FPlaceholder;
+    // The depth of nesting so far of the element being deferred, and its events.
     int FCaptureDepth = 0;
     QString FTape;
 };

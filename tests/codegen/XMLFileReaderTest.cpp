@@ -7,8 +7,9 @@
 namespace {
 
 // A flowchart with what a block element may hold: CDATA, plain text split by references,
-// comments, references in attribute values, blanks between elements, blocks nested in branches
-// of blocks, and a block outside any branch (never deferred).
+// comments, references in attribute values, blanks between elements, the end mark of a processing
+// instruction, blocks nested in branches of blocks, and a block outside any branch (never
+// deferred).
 const QByteArray nestedFlowchart = R"(<?xml version="1.0" encoding="UTF-8"?>
 <project language="Pascal">
   <routine>
@@ -17,7 +18,7 @@ const QByteArray nestedFlowchart = R"(<?xml version="1.0" encoding="UTF-8"?>
         <x>50</x>
         <y>59</y>
         <block type="blInstr" note="a &amp; b&#10;c">
-          <text><![CDATA[x := 1]]></text>
+          <text><![CDATA[x := 1 ?> 0]]></text>
           <!-- a remark -->
         </block>
         <block type="blIf">
