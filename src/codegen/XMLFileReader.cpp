@@ -29,12 +29,17 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
     AError.Reason = AReader.errorString();
 }
 
-// A deferred element is kept as a tape: its construction events in document order, each a kind
-// mark followed by its texts, every text as two length units (high, low) and its characters.
+// A deferred element is kept as a tape: its level (below), then its construction events in
+// document order, each a kind mark followed by its texts, every text as two length units (high,
+// low) and its characters.
 // The tape is held as the data of a processing instruction, the placeholder element's only child;
 // the builder drops the file's own processing instructions, so such a child is always ours. (The
 // document accepts any data there, "?>" included, under its default policy for invalid data.)
 const QString deferredTarget = QStringLiteral("tessaline-deferred");
+// A placeholder filled makes placeholders of the blocks in its branches, each with a copy of
+// its part of the tape, down to this many levels; deeper blocks are built with their level's
+// block, so that a deep flowchart is not copied once per level.
+constexpr int maxDeferredLevel = 16;
 constexpr char16_t tapeStart = u'S';
 constexpr char16_t tapeAttribute = u'A';
 constexpr char16_t tapeText = u'T';
@@ -150,6 +155,7 @@ public:
         if (Defers(AName)) {
             FCaptureDepth = 1;
             FTape.clear();
+            FTape += QChar(char16_t(FLevel + 1));
             FTape += tapeStart;
             PutText(FTape, AName);
             return;
@@ -220,7 +226,8 @@ public:
     // Replays a tape.
     void Play(QStringView ATape)
     {
-        qsizetype pos = 0;
+        FLevel = ATape[0].unicode();
+        qsizetype pos = 1;
         while (pos < ATape.size()) {
             switch (ATape[pos++].unicode()) {
             case tapeStart: {
@@ -229,7 +236,11 @@ public:
                 if (FCaptureDepth == 0 && FFillTarget.isNull() && Defers(name)) {
                     // Deferred again, as a copy of its part of this tape.
                     pos = SkipElement(ATape, start + 1);
-                    AppendPlaceholder(ATape.mid(start, pos - start).toString());
+                    QString tape;
+                    tape.reserve(1 + pos - start);
+                    tape += QChar(char16_t(FLevel + 1));
+                    tape += ATape.mid(start, pos - start);
+                    AppendPlaceholder(tape);
                 } else {
                     StartElement(name);
                 }
@@ -262,7 +273,7 @@ private:
     // Whether an element named AName that starts here is deferred.
     bool Defers(QStringView AName) const
     {
-        return FDefer && AName == u"block" && !FCurrent.isNull() &&
+        return FDefer && FLevel < maxDeferredLevel && AName == u"block" && !FCurrent.isNull() &&
                FCurrent.tagName() == QLatin1String("branch");
     }
 
@@ -286,6 +297,8 @@ private:
     // Null while outside the root element.
     QDomElement FCurrent;
     QDomElement FFillTarget;
+    // How many placeholders hold the events being played (0 while reading the text).
+    int FLevel = 0;
     // The depth of nesting so far of the element being deferred, and its events.
     int FCaptureDepth = 0;
     QString FTape;
