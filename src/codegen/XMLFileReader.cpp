@@ -147,6 +147,7 @@ public:
             PutText(FTape, AName);
             return;
         }
+        Attach();
         if (!FFillTarget.isNull()) {
             FCurrent = FFillTarget;
             FFillTarget = QDomElement();
@@ -161,7 +162,9 @@ public:
             return;
         }
         QDomElement element = FDoc.createElement(TextPool().Get(AName));
-        Append(element);
+        // (The document exists from the element's creation on.)
+        FPendingParent = FCurrent.isNull() ? QDomNode(FDoc) : QDomNode(FCurrent);
+        FPending = true;
         FCurrent = element;
     }
 
@@ -187,6 +190,7 @@ public:
             }
             return;
         }
+        Attach();
         FCurrent = FCurrent.parentNode().toElement();
     }
 
@@ -201,6 +205,7 @@ public:
         // Blanks around the root element are no content.
         if (FCurrent.isNull())
             return;
+        Attach();
         if (ACData) {
             FCurrent.appendChild(FDoc.createCDATASection(AText.toString()));
             return;
@@ -220,7 +225,11 @@ public:
             PutText(FTape, AText);
             return;
         }
-        Append(FDoc.createComment(AText.toString()));
+        Attach();
+        if (FCurrent.isNull())
+            FDoc.appendChild(FDoc.createComment(AText.toString()));
+        else
+            FCurrent.appendChild(FDoc.createComment(AText.toString()));
     }
 
     // Replays a tape.
@@ -279,17 +288,21 @@ private:
 
     void AppendPlaceholder(const QString &ATape)
     {
+        Attach();
         QDomElement placeholder = FDoc.createElement(TextPool().Get(u"block"));
         placeholder.appendChild(FDoc.createProcessingInstruction(deferredTarget, ATape));
         FCurrent.appendChild(placeholder);
     }
 
-    void Append(const QDomNode &ANode)
+    // A new element takes its attributes before it joins the tree: each attribute set on an
+    // element in the tree walks up to the document, which is slow in a deep tree.
+    void Attach()
     {
-        if (FCurrent.isNull())
-            FDoc.appendChild(ANode);
-        else
-            FCurrent.appendChild(ANode);
+        if (!FPending)
+            return;
+        FPendingParent.appendChild(FCurrent);
+        FPendingParent = QDomNode();
+        FPending = false;
     }
 
     QDomDocument &FDoc;
@@ -297,6 +310,9 @@ private:
     // Null while outside the root element.
     QDomElement FCurrent;
     QDomElement FFillTarget;
+    // Where FCurrent goes once its attributes are set, when it is not in place yet.
+    QDomNode FPendingParent;
+    bool FPending = false;
     // How many placeholders hold the events being played (0 while reading the text).
     int FLevel = 0;
     // The depth of nesting so far of the element being deferred, and its events.
