@@ -1,6 +1,7 @@
 #include "project/PageControl_Form.h"
 
 #include "flowchart/Base_Block.h"
+#include "codegen/LangDefinition.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
@@ -15,6 +16,7 @@
 #include <QDomElement>
 #include <QEvent>
 #include <QHideEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -275,8 +277,45 @@ void TPageControlForm::SetCurrentTab(TTabComponent *ATab)
         pgcTabs->setCurrentWidget(ATab);
 }
 
+namespace {
+
+// The key under which names that compare the same as identifiers meet: ASCII letters in one
+// case unless the language tells case apart.
+QString NameKey(const QString &AName, bool ACaseSensitive)
+{
+    if (ACaseSensitive)
+        return AName;
+    QString key = AName;
+    for (QChar &c : key) {
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return key;
+}
+
+} // namespace
+
+int TPageControlForm::ActiveNameCount(const QString &AName) const
+{
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    const bool caseSensitive = lang && lang->CaseSensitiveSyntax;
+    if (!FNameCounts || FNameCounts->TabCount != pgcTabs->count() ||
+        FNameCounts->CaseSensitive != caseSensitive) {
+        TNameCounts counts;
+        counts.TabCount = pgcTabs->count();
+        counts.CaseSensitive = caseSensitive;
+        for (const TTabComponent *tab : Tabs()) {
+            if (tab->Active())
+                ++counts.Counts[NameKey(tab->edtName->text().trimmed(), caseSensitive)];
+        }
+        FNameCounts = std::move(counts);
+    }
+    return FNameCounts->Counts.value(NameKey(AName, caseSensitive));
+}
+
 int TPageControlForm::AddTab(TTabComponent *ATab)
 {
+    TabNamesChanged();
     const int index = pgcTabs->addTab(ATab, QString());
     pgcTabs->tabBar()->setTabTextColor(index, QColor(Qt::red));
     return index;

@@ -2,8 +2,11 @@
 
 #include "ui/Base_Form.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -72,6 +75,14 @@ public:
         TBatch(const TBatch &) = delete;
         TBatch &operator=(const TBatch &) = delete;
     };
+    static bool InBatch() { return BatchDepth > 0; }
+
+    // How many active tabs bear the trimmed name AName, compared as identifiers are: the
+    // names are counted once and counted again after a tab's name or state changed (each of a
+    // thousand tabs checking its name against every other would take a million comparisons).
+    int ActiveNameCount(const QString &AName) const;
+    // A tab's name, active state or the set of tabs changed.
+    void TabNamesChanged() { FNameCounts.reset(); }
 
     // Tab and element changes refresh the code editor only while this is true.
     bool UpdateCodeEditor = true;
@@ -94,13 +105,21 @@ protected:
     QString FPrefix;
     int FLastHintPageIndex = -1;
 
-private:
-    void FinishBatch();
+    // The end of a batch: what was held back is done now.
+    virtual void FinishBatch();
 
+private:
     int FDragTab = -1;
     bool FDragging = false;
     QPoint FDragStart;
     bool FRepaintPending = false;
     bool FTabsChangePending = false;
+    struct TNameCounts
+    {
+        int TabCount = 0;
+        bool CaseSensitive = false;
+        QHash<QString, int> Counts;
+    };
+    mutable std::optional<TNameCounts> FNameCounts;
     static inline int BatchDepth = 0;
 };

@@ -225,6 +225,8 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
             return errNone;
     }
     TFunctionsForm *functionsForm = GetFunctionsForm();
+    // Reading functions changes no data type: their selectors share the lists of types.
+    const TInfra::TDataTypeItemsHold hold;
     TError result = errNone;
     TUserFunction *last = nullptr;
     for (QDomElement routine = ANode.firstChildElement(QStringLiteral("routine"));

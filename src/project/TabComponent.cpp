@@ -57,7 +57,10 @@ TTabComponent::TTabComponent(TPageControlForm *AParentForm)
 
     FParentForm->AddTab(this);
 
-    connect(edtName, &QLineEdit::textChanged, this, [this] { NameChanged(); });
+    connect(edtName, &QLineEdit::textChanged, this, [this] {
+        FParentForm->TabNamesChanged();
+        NameChanged();
+    });
     connect(chkExternal, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
     connect(edtLibrary, &QLineEdit::textChanged, this, [this] {
         if (TProject *project = TProject::Instance())
@@ -72,6 +75,7 @@ TTabComponent::~TTabComponent()
 {
     if (TBlock::UndoObject() == this)
         TBlock::SetUndoObject(nullptr);
+    FParentForm->TabNamesChanged();
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -91,6 +95,7 @@ void TTabComponent::SetActive(bool AValue)
     if (AValue == FActive)
         return;
     FActive = AValue;
+    FParentForm->TabNamesChanged();
     FParentForm->SetTabVisible(this, AValue);
     if (TProject *project = TProject::Instance())
         project->SetChanged();
@@ -153,12 +158,17 @@ void TTabComponent::RefreshElements()
 bool TTabComponent::IsDuplicated(const QLineEdit *ANameEdit) const
 {
     const QString name = ANameEdit->text().trimmed();
-    for (const TTabComponent *tab : FParentForm->Tabs()) {
-        if (tab != this && tab->Active() &&
-            TInfra::SameStrings(tab->edtName->text().trimmed(), name))
-            return true;
+    if (ANameEdit != edtName) {
+        for (const TTabComponent *tab : FParentForm->Tabs()) {
+            if (tab != this && tab->Active() &&
+                TInfra::SameStrings(tab->edtName->text().trimmed(), name))
+                return true;
+        }
+        return false;
     }
-    return false;
+    // This tab counts itself while it is active and on its window.
+    const int own = FActive && TabIndex() >= 0 ? 1 : 0;
+    return FParentForm->ActiveNameCount(name) > own;
 }
 
 bool TTabComponent::IsDuplicatedElement(const TElement *AElement) const
