@@ -77,12 +77,13 @@ public:
     };
     static bool InBatch() { return BatchDepth > 0; }
 
-    // How many active tabs bear the trimmed name AName, compared as identifiers are: the
-    // names are counted once and counted again after a tab's name or state changed (each of a
-    // thousand tabs checking its name against every other would take a million comparisons).
-    int ActiveNameCount(const QString &AName) const;
-    // A tab's name, active state or the set of tabs changed.
-    void TabNamesChanged() { FNameCounts.reset(); }
+    // Another active tab than ATab bears the trimmed name AName, compared as identifiers are.
+    // The names are counted once and each tab's count follows its changes (a thousand tabs
+    // checking their names against every other would take a million comparisons).
+    bool IsNameOfOtherTab(const TTabComponent *ATab, const QString &AName) const;
+    // ATab's name or active state changed, or it came to the window; it is leaving it.
+    void TabNameChanged(const TTabComponent *ATab);
+    void TabLeaving(const TTabComponent *ATab);
 
     // Tab and element changes refresh the code editor only while this is true.
     bool UpdateCodeEditor = true;
@@ -119,7 +120,10 @@ private:
         int TabCount = 0;
         bool CaseSensitive = false;
         QHash<QString, int> Counts;
+        // The key each active tab is counted under.
+        QHash<const TTabComponent *, QString> Keys;
     };
+    const TNameCounts &NameCounts() const;
     mutable std::optional<TNameCounts> FNameCounts;
     static inline int BatchDepth = 0;
 };

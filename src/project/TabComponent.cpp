@@ -58,7 +58,7 @@ TTabComponent::TTabComponent(TPageControlForm *AParentForm)
     FParentForm->AddTab(this);
 
     connect(edtName, &QLineEdit::textChanged, this, [this] {
-        FParentForm->TabNamesChanged();
+        FParentForm->TabNameChanged(this);
         NameChanged();
     });
     connect(chkExternal, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
@@ -75,7 +75,7 @@ TTabComponent::~TTabComponent()
 {
     if (TBlock::UndoObject() == this)
         TBlock::SetUndoObject(nullptr);
-    FParentForm->TabNamesChanged();
+    FParentForm->TabLeaving(this);
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -95,7 +95,7 @@ void TTabComponent::SetActive(bool AValue)
     if (AValue == FActive)
         return;
     FActive = AValue;
-    FParentForm->TabNamesChanged();
+    FParentForm->TabNameChanged(this);
     FParentForm->SetTabVisible(this, AValue);
     if (TProject *project = TProject::Instance())
         project->SetChanged();
@@ -166,9 +166,7 @@ bool TTabComponent::IsDuplicated(const QLineEdit *ANameEdit) const
         }
         return false;
     }
-    // This tab counts itself while it is active and on its window.
-    const int own = FActive && TabIndex() >= 0 ? 1 : 0;
-    return FParentForm->ActiveNameCount(name) > own;
+    return FParentForm->IsNameOfOtherTab(this, name);
 }
 
 bool TTabComponent::IsDuplicatedElement(const TElement *AElement) const
@@ -271,6 +269,10 @@ bool TTabComponent::Remove(QTreeWidgetItem *)
 
 void TTabComponent::ShowControls()
 {
+    // Controls of a tab not on screen appear with it; showing them now would only style a
+    // thousand tabs nobody has looked at yet.
+    if (!isVisible())
+        return;
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
             child->show();
