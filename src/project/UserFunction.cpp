@@ -20,6 +20,8 @@
 #include <QDomElement>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,20 @@ namespace {
 QString Translate(const QString &AKey)
 {
     return i18Manager->GetString(AKey);
+}
+
+// The height a local variable list asks for: the same for every header of one language,
+// font, style and title, and measuring it lays out the whole list.
+int LocalVarsHeight(const QWidget *AList)
+{
+    static QHash<QString, int> heights;
+    const QString key = GInfra->CurrentLang()->Name() + QLatin1Char('\n') + AList->font().key() +
+                        QLatin1Char('\n') + AList->style()->name() + QLatin1Char('\n') +
+                        AList->property("title").toString();
+    auto found = heights.constFind(key);
+    if (found == heights.constEnd())
+        found = heights.insert(key, AList->sizeHint().height());
+    return *found;
 }
 
 void MarkChanged()
@@ -302,7 +318,7 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     // Local variables.
     FLocalVars = new TVarDeclareList(splParams, 3, 4);
     FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
-    FLocalVars->setMinimumHeight(FLocalVars->sizeHint().height());
+    FLocalVars->setMinimumHeight(LocalVarsHeight(FLocalVars));
     splDesc->setStretchFactor(1, 1);
     splParams->setStretchFactor(1, 1);
     for (QGroupBox *group : {gbDesc, gbBody, gbHeader, gbParams}) {
