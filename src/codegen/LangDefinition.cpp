@@ -319,6 +319,7 @@ struct TLangDefinition::TReader
             {"UpperCaseConstId", &TLangDefinition::UpperCaseConstId},
             {"AllowEnumsInForLoop", &TLangDefinition::AllowEnumsInForLoop},
             {"AllowUserFunctionOverload", &TLangDefinition::AllowUserFunctionOverload},
+            {"UserFunctionsShadowNatives", &TLangDefinition::UserFunctionsShadowNatives},
             {"AllowUnboundedArrays", &TLangDefinition::AllowUnboundedArrays},
             {"AllowDuplicatedLibs", &TLangDefinition::AllowDuplicatedLibs},
             {"AllowTransExternVarConst", &TLangDefinition::AllowTransExternVarConst},

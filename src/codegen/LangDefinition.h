@@ -322,6 +322,9 @@ public:
     bool UpperCaseConstId = true;
     bool AllowEnumsInForLoop = false;
     bool AllowUserFunctionOverload = false;
+    // A user function named like a native function hides it, as a routine of the program hides
+    // a routine of a unit; otherwise the name is refused.
+    bool UserFunctionsShadowNatives = false;
     bool RepeatUntilAsDoWhile = false;
     bool ForDoVarList = false;
     bool CodeIncludeExternVarConst = false;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 #include "codegen/CodeLines.h"
@@ -40,6 +41,26 @@ struct TPascalTypes
 TPascalTypes GTypes;
 bool GRandomUsed = false;
 
+// The units the code of one generation calls, and the library section that names them.
+struct TUnitNotes
+{
+    // Lower-case name of each standard routine that lives in a unit, with the unit.
+    QHash<QString, QString> RoutineUnits;
+    QStringList Units;
+    // The library lines of the generation in progress; null outside one.
+    TOutputLines *LibLines = nullptr;
+    // Inside a comment or a string at the end of the last line read.
+    enum
+    {
+        Code,
+        Brace,
+        ParenStar,
+        Quote
+    } State = Code;
+};
+
+TUnitNotes GUnits;
+
 TLangDefinition *PascalLang()
 {
     return GInfra ? GInfra->GetLangDefinition(LangName) : nullptr;
@@ -67,6 +88,84 @@ QString ArrayPart(const QStringList &ADimensions)
     return result;
 }
 
+// Notes the unit of every standard routine the lines call that no user function hides, reading
+// identifiers outside strings and comments.
+void NoteUnits(const TOutputLines &ALines, qsizetype AFrom)
+{
+    if (GUnits.RoutineUnits.isEmpty())
+        return;
+    TProject *project = TProject::Instance();
+    for (qsizetype row = AFrom; row < ALines.size(); ++row) {
+        const QString &text = ALines[row].Text;
+        const qsizetype size = text.size();
+        qsizetype at = 0;
+        if (GUnits.State == TUnitNotes::Quote)
+            GUnits.State = TUnitNotes::Code; // a string ends with its line
+        while (at < size) {
+            const QChar c = text[at];
+            if (GUnits.State == TUnitNotes::Brace) {
+                GUnits.State = c == QLatin1Char('}') ? TUnitNotes::Code : GUnits.State;
+                ++at;
+            } else if (GUnits.State == TUnitNotes::ParenStar) {
+                if (c == QLatin1Char('*') && at + 1 < size && text[at + 1] == QLatin1Char(')')) {
+                    GUnits.State = TUnitNotes::Code;
+                    ++at;
+                }
+                ++at;
+            } else if (GUnits.State == TUnitNotes::Quote) {
+                GUnits.State = c == QLatin1Char('\'') ? TUnitNotes::Code : GUnits.State;
+                ++at;
+            } else if (c == QLatin1Char('{')) {
+                GUnits.State = TUnitNotes::Brace;
+                ++at;
+            } else if (c == QLatin1Char('(') && at + 1 < size && text[at + 1] == QLatin1Char('*')) {
+                GUnits.State = TUnitNotes::ParenStar;
+                at += 2;
+            } else if (c == QLatin1Char('/') && at + 1 < size && text[at + 1] == QLatin1Char('/')) {
+                break;
+            } else if (c == QLatin1Char('\'')) {
+                GUnits.State = TUnitNotes::Quote;
+                ++at;
+            } else if (c.isLetter() || c == QLatin1Char('_')) {
+                const qsizetype start = at;
+                while (at < size && (text[at].isLetterOrNumber() || text[at] == QLatin1Char('_')))
+                    ++at;
+                const QString word = text.mid(start, at - start);
+                const auto found = GUnits.RoutineUnits.constFind(word.toLower());
+                if (found != GUnits.RoutineUnits.constEnd() &&
+                    !GUnits.Units.contains(found.value(), Qt::CaseInsensitive) &&
+                    !(project && project->GetUserFunction(word)))
+                    GUnits.Units.append(found.value());
+            } else if (c.isDigit()) {
+                // "1e5" or "$FF" is no identifier.
+                while (at < size && (text[at].isLetterOrNumber() || text[at] == QLatin1Char('_')))
+                    ++at;
+            } else {
+                ++at;
+            }
+        }
+    }
+}
+
+// The library section again, with the units the code calls after the project's own libraries.
+void CompleteLibSection()
+{
+    TProject *project = TProject::Instance();
+    if (!GUnits.LibLines || !project || GUnits.Units.isEmpty())
+        return;
+    QList<TLibraryEntry> libraries = project->GetLibraryList();
+    for (const QString &unit : std::as_const(GUnits.Units)) {
+        const bool listed =
+            std::any_of(libraries.cbegin(), libraries.cend(), [&](const TLibraryEntry &AEntry) {
+                return AEntry.Name.compare(unit, Qt::CaseInsensitive) == 0;
+            });
+        if (!listed)
+            libraries.append({unit, nullptr});
+    }
+    GUnits.LibLines->clear();
+    TemplateGenerator::LibSection(*GUnits.LibLines, libraries);
+}
+
 } // namespace
 
 namespace PascalGenerator {
@@ -88,7 +187,10 @@ void Attach()
 
     TLangHooks &hooks = lang->Hooks;
     hooks.BeforeProgramGenerator = BeforeProgramGenerator;
+    hooks.AfterProgramGenerator = [] { GUnits.LibLines = nullptr; };
     hooks.ProgramHeaderSectionGenerator = ProgramHeaderSectionGenerator;
+    hooks.LibSectionGenerator = LibSectionGenerator;
+    hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
     hooks.VarSectionGenerator = VarSectionGenerator;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
     hooks.GetConstantType = GetConstantType;
@@ -114,6 +216,13 @@ bool IsRandomUsed()
 void BeforeProgramGenerator()
 {
     GRandomUsed = false;
+    GUnits = TUnitNotes();
+    if (const TLangDefinition *lang = PascalLang()) {
+        for (const TNativeFunction &function : lang->NativeFunctions) {
+            if (!function.Lib.isEmpty())
+                GUnits.RoutineUnits.insert(function.Name.toLower(), function.Lib);
+        }
+    }
     // Checking every statement again notes whether random is called anywhere; with every check
     // switched off nothing could note it, so the pass is left out.
     bool anyCheck = GSettings && GSettings->ParseMultiAssign();
@@ -142,6 +251,20 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
         ALines.append({QString(), nullptr});
         ALines.append({QStringLiteral("interface"), nullptr});
     }
+}
+
+void LibSectionGenerator(TOutputLines &ALines)
+{
+    TemplateGenerator::LibSectionGenerator(ALines);
+    GUnits.LibLines = &ALines;
+}
+
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
+{
+    const qsizetype first = ALines.size();
+    TemplateGenerator::UserFunctionsSectionGenerator(ALines, ASkipBodyGen);
+    GUnits.State = TUnitNotes::Code;
+    NoteUnits(ALines, first);
 }
 
 void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
@@ -205,15 +328,16 @@ void MainFunctionSectionGenerator(TOutputLines &ALines, int ADepth)
         main->GenerateCode(ALines, LangName, ADepth, -1);
         if (IsRandomUsed() && ALines.size() > first)
             ALines.insert(first + 1, {Indent(ADepth + 1) + QStringLiteral("Randomize;"), main});
+        GUnits.State = TUnitNotes::Code;
+        NoteUnits(ALines, first);
+        CompleteLibSection();
         return;
     }
     // A unit: the bodies of the functions whose headers the interface lists.
     ALines.append({QStringLiteral("implementation"), nullptr});
     ALines.append({QString(), nullptr});
-    if (TLangDefinition *templateLang = GInfra->TemplateLang()) {
-        if (templateLang->Hooks.UserFunctionsSectionGenerator)
-            templateLang->Hooks.UserFunctionsSectionGenerator(ALines, false);
-    }
+    UserFunctionsSectionGenerator(ALines, false);
+    CompleteLibSection();
     ALines.append({QStringLiteral("end."), nullptr});
     ALines.append({QString(), nullptr});
 }

@@ -19,7 +19,12 @@ void Attach();
 void SetRandomUsed(bool AUsed);
 bool IsRandomUsed();
 
+// Also reads which standard routines live in a unit (the math unit of floor): the uses clause
+// names each unit the generated code calls, after the project's own libraries.
 void BeforeProgramGenerator();
+void LibSectionGenerator(TOutputLines &ALines);
+// The template's functions section, read for the units it calls.
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
 // The template header, then "program <name>;" or, without a main flowchart, the unit heading.
 void ProgramHeaderSectionGenerator(TOutputLines &ALines);
 // "var" and the variables, type by type: arrays and initialised ones on lines of their own,

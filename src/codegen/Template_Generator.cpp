@@ -224,20 +224,22 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
 
 void LibSectionGenerator(TOutputLines &ALines)
 {
+    if (TProject *project = TProject::Instance())
+        LibSection(ALines, project->GetLibraryList());
+}
+
+void LibSection(TOutputLines &ALines, const QList<TLibraryEntry> &ALibraries)
+{
     const TLangDefinition &lang = CurrentLang();
-    TProject *project = TProject::Instance();
     const QString libTemplate = lang.LibTemplate();
-    if (!project || libTemplate.isEmpty())
-        return;
-    const QList<TLibraryEntry> libraries = project->GetLibraryList();
-    if (libraries.isEmpty())
+    if (libTemplate.isEmpty() || ALibraries.isEmpty())
         return;
     const bool perEntry = libTemplate.contains(QLatin1String("%s1"));
     const QString mask = perEntry ? lang.LibEntry + QLatin1Char('\n') : lang.LibEntryList;
     // The entries end with what the mask ends with; the strip count takes it off the last one.
     const int stripCount = perEntry ? 1 : lang.LibEntryListStripCount;
     QString text;
-    for (const TLibraryEntry &library : libraries) {
+    for (const TLibraryEntry &library : ALibraries) {
         QString entry = mask;
         const auto *named = dynamic_cast<const IWithName *>(library.Tab);
         entry.replace(QLatin1String("%s1"), named ? named->GetName() : QString());

@@ -2,8 +2,10 @@
 
 #include "services/Types.h"
 
+#include <QList>
 #include <QString>
 
+struct TLibraryEntry;
 class TConstDeclareList;
 class TLangDefinition;
 class TUserDataType;
@@ -21,6 +23,8 @@ void Install(TLangDefinition &ATemplateLang);
 void ProgramGenerator(TOutputLines &ALines);
 void ProgramHeaderSectionGenerator(TOutputLines &ALines);
 void LibSectionGenerator(TOutputLines &ALines);
+// The library section of these libraries (the project's list, or more).
+void LibSection(TOutputLines &ALines, const QList<TLibraryEntry> &ALibraries);
 void ConstSectionGenerator(TOutputLines &ALines, TConstDeclareList *AConstList);
 void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList);
 void UserDataTypesSectionGenerator(TOutputLines &ALines);

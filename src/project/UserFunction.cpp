@@ -385,8 +385,9 @@ void TUserFunctionHeader::NameChanged()
     QString key;
     if (TDeclareChecks::ValidateId(name) != 1) {
         key = QStringLiteral("BadIdD");
-    } else if (!GInfra->CurrentLang()->AllowUserFunctionOverload) {
-        if (GInfra->GetNativeFunction(name))
+    } else if (const TLangDefinition *lang = GInfra->CurrentLang();
+               !lang->AllowUserFunctionOverload) {
+        if (!lang->UserFunctionsShadowNatives && GInfra->GetNativeFunction(name))
             key = QStringLiteral("DefNtvFunc");
         else if (IsDuplicated(edtName))
             key = QStringLiteral("DupIdD");

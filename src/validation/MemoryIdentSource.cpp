@@ -46,13 +46,16 @@ QList<TNativeTypeInfo> TMemoryIdentSource::PascalNativeTypes()
 QList<TNativeFunctionInfo> TMemoryIdentSource::PascalNativeFunctions()
 {
     static const char *const names[] = {
-        "abs",     "sin",     "cos",    "tan",    "cotan",     "sqr",  "sqrt",    "exp",
-        "ln",      "trunc",   "round",  "frac",   "halt",      "int",  "odd",     "inc",
-        "dec",     "pred",    "succ",   "upcase", "lowercase", "copy", "pos",     "delete",
-        "insert",  "concat",  "str",    "val",    "randomize", "pi",   "random",  "length",
-        "high",    "low",     "ord",    "chr",    "setlength", "new",  "dispose", "assign",
-        "reset",   "rewrite", "append", "close",  "eof",       "eoln", "readln",  "read",
-        "writeln", "write",
+        "abs",         "sin",       "cos",    "tan",     "cotan",   "sqr",      "sqrt",
+        "exp",         "ln",        "trunc",  "round",   "frac",    "halt",     "int",
+        "odd",         "inc",       "dec",    "pred",    "succ",    "upcase",   "lowercase",
+        "copy",        "pos",       "delete", "insert",  "concat",  "str",      "val",
+        "randomize",   "pi",        "random", "length",  "high",    "low",      "ord",
+        "chr",         "setlength", "new",    "dispose", "assign",  "reset",    "rewrite",
+        "append",      "close",     "eof",    "eoln",    "arctan",  "arcsin",   "arccos",
+        "log10",       "log2",      "floor",  "ceil",    "power",   "intpower", "max",
+        "min",         "sign",      "logn",   "hypot",   "arctan2", "degtorad", "radtodeg",
+        "randomrange", "readln",    "read",   "writeln", "write",
     };
     QList<TNativeFunctionInfo> functions;
     for (const char *name : names) {

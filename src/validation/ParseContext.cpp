@@ -300,6 +300,10 @@ bool TParseContext::RefuseControlStatement(const QByteArray &AText)
         return false;
     static const char *const words[] = {"if", "while", "repeat", "for", "case", "begin"};
     const QByteArray word = AText.mid(start, end - start).toLower();
+    if (word == "with") {
+        Fail(TeachingKey(trWithInBlock));
+        return true;
+    }
     for (const char *control : words) {
         if (word == control) {
             Fail(TeachingKey(trControlInBlock));
@@ -1185,6 +1189,8 @@ TYYValue TParseContext::RoutineCall(const TRoutine &ARoutine, const QList<TArg> 
 {
     const int count = static_cast<int>(AArgs.size());
     const QString name = ARoutine.Name.left(1).toUpper() + ARoutine.Name.mid(1);
+    if (ARoutine.Name.compare(QLatin1String("randomrange"), Qt::CaseInsensitive) == 0)
+        FRandomUsed = true;
     if (ARoutine.Name.compare(QLatin1String("random"), Qt::CaseInsensitive) == 0) {
         FRandomUsed = true;
         if (count == 1 && (AArgs[0].Flags & yfValue) && AArgs[0].Value < 0) {

@@ -15,6 +15,7 @@
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -184,14 +185,29 @@ const QStringList *TProjectIdentSource::DataTypeList() const
     const TVarDeclareList *vars = project ? project->GlobalVars() : nullptr;
     if (!vars)
         return nullptr;
-    const int count = vars->cbType->count();
-    bool same = FTypeList.size() == count;
-    for (int i = 0; same && i < count; ++i)
-        same = FTypeList.at(i) == vars->cbType->itemText(i);
-    if (!same) {
+    // The list is read again only after the combo box's items changed: every statement check
+    // asks for it many times.
+    QAbstractItemModel *model = vars->cbType->model();
+    if (model != FTypeModel) {
+        QObject::disconnect(FTypeModelChanged);
+        FTypeModel = model;
+        FTypeModelChanged =
+            QObject::connect(model, &QObject::destroyed, [this] { FTypeModel = nullptr; });
+        const auto stale = [this] { FTypeListStale = true; };
+        QObject::connect(model, &QAbstractItemModel::modelReset, stale);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, stale);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, stale);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, stale);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, stale);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, stale);
+        FTypeListStale = true;
+    }
+    if (FTypeListStale) {
+        const int count = vars->cbType->count();
         FTypeList.clear();
         for (int i = 0; i < count; ++i)
             FTypeList.append(vars->cbType->itemText(i));
+        FTypeListStale = false;
     }
     return &FTypeList;
 }

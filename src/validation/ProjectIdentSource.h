@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QStringList>
 
+class QAbstractItemModel;
 class TLangDefinition;
 
 // The identifier source of the running program: the current language of the registry, the open
@@ -51,6 +53,10 @@ private:
     // Native types of each definition, read once; definitions live as long as the registry.
     mutable QHash<const TLangDefinition *, QList<TNativeTypeInfo>> FNatives;
     mutable QHash<const TLangDefinition *, QList<TNativeFunctionInfo>> FFunctions;
-    // The global variable list's data-type list as last read.
+    // The global variable list's data-type list as last read, and the items it was read from;
+    // the items' change signals mark it stale.
     mutable QStringList FTypeList;
+    mutable QAbstractItemModel *FTypeModel = nullptr;
+    mutable QMetaObject::Connection FTypeModelChanged;
+    mutable bool FTypeListStale = true;
 };

@@ -19,6 +19,9 @@ enum TTeachingRuleId
     // "if", "while", "repeat", "for", "case" or "begin" in an instruction or call block: the
     // flowchart no longer shows the decision or the loop.
     trControlInBlock,
+    // "with pt do x := 1" in an instruction or call block: the block no longer shows which
+    // variable it changes.
+    trWithInBlock,
 };
 
 struct TTeachingRule
@@ -38,6 +41,7 @@ inline constexpr TTeachingRule TeachingRules[] = {
     {trRandomNegative, "RandomNegative", yymAssign, "i := random(-1)", "always 0"},
     {trOneCallPerBlock, "OneCallPerBlock", yymFuncCall, "i := 1", "an assignment"},
     {trControlInBlock, "ControlInBlock", yymAssign, "if i > 0 then i := 0", "a decision"},
+    {trWithInBlock, "WithInBlock", yymAssign, "with pt do x := 1", "pt.x := 1"},
 };
 
 // The localization key of a rule's message.

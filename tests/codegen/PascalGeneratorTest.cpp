@@ -85,10 +85,12 @@ TEST_F(PascalGeneratorTest, HooksOfItsPartAreFilled)
     EXPECT_TRUE(hooks.MainFunctionSectionGenerator);
     EXPECT_TRUE(hooks.GetConstantType);
     EXPECT_TRUE(hooks.SkipFuncBodyGen);
-    // Constants, data types and functions stay with the template generator.
+    // The library and function sections are the template's, read for the units they call.
+    EXPECT_TRUE(hooks.LibSectionGenerator);
+    EXPECT_TRUE(hooks.UserFunctionsSectionGenerator);
+    // Constants, data types and single functions stay with the template generator.
     EXPECT_FALSE(hooks.ConstSectionGenerator);
     EXPECT_FALSE(hooks.UserFunctionGenerator);
-    EXPECT_FALSE(hooks.LibSectionGenerator);
 }
 
 TEST_F(PascalGeneratorTest, HeaderStartsAProgramOrAUnit)
@@ -223,6 +225,34 @@ TEST_F(PascalGeneratorTest, RandomCallsStartTheMainProgramWithRandomize)
     EXPECT_FALSE(PascalGenerator::IsRandomUsed());
     EXPECT_FALSE(program.contains(QStringLiteral("  Randomize;")));
     EXPECT_TRUE(program.contains(QStringLiteral("  x := 6;")));
+}
+
+// A call of a routine of the math unit names the unit, with every check switched off; a name
+// in a string or a comment, or a user function named like the routine, does not.
+TEST_F(PascalGeneratorTest, CallsOfUnitRoutinesNameTheirUnit)
+{
+    const auto usesLines = [this] {
+        return Texts(TInfra::GenerateProgram()).filter(QStringLiteral("uses"));
+    };
+    TBlock *block = Insert(FMain->Branch, blInstr);
+    block->Statement()->setText(QStringLiteral("x := 'floor(2)' { power(2, 3) }"));
+    EXPECT_EQ(usesLines(), QStringList());
+
+    block->Statement()->setText(QStringLiteral("x := Floor(2.5) + power(2, 3)"));
+    EXPECT_EQ(usesLines(), QStringList{QStringLiteral("uses math;")});
+
+    TUserFunction *function = GetFunctionsForm()->AddUserFunction(QPoint(300, 20));
+    ASSERT_NE(function, nullptr);
+    function->Header()->edtName->setText(QStringLiteral("Power"));
+    EXPECT_FALSE(function->Header()->IsRed());
+    block->Statement()->setText(QStringLiteral("x := power(2, 3)"));
+    EXPECT_EQ(usesLines(), QStringList());
+
+    // In a function body of a unit too.
+    TBlock *inFunction = Insert(function->Body()->Branch, blInstr);
+    inFunction->Statement()->setText(QStringLiteral("x := ceil(2.5)"));
+    MakeUnit();
+    EXPECT_EQ(usesLines(), QStringList{QStringLiteral("uses math;")});
 }
 
 TEST_F(PascalGeneratorTest, ProjectWithoutMainProgramIsAUnit)

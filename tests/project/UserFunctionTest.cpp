@@ -155,6 +155,26 @@ TEST_F(OverloadingFunctionTest, NativeAndRepeatedNamesAreValid)
     EXPECT_FALSE(second->Header()->IsRed());
 }
 
+class ShadowingFunctionTest : public UserFunctionTest
+{
+protected:
+    void ConfigureLanguage(TLangDefinition &ALang) override
+    {
+        ALang.UserFunctionsShadowNatives = true;
+    }
+};
+
+// A function named like a native one hides it; two functions of one name still clash.
+TEST_F(ShadowingFunctionTest, ANativeNameIsValidButARepeatedNameIsNot)
+{
+    TUserFunction *first = AddFunction(QStringLiteral("sin"));
+    EXPECT_FALSE(first->Header()->IsRed());
+    EXPECT_EQ(first->Header()->edtName->toolTip(), QStringLiteral("Identifier valid"));
+    TUserFunction *second = AddFunction(QStringLiteral("SIN"));
+    EXPECT_TRUE(second->Header()->IsRed());
+    EXPECT_EQ(second->Header()->edtName->toolTip(), QStringLiteral("Duplicated identifier"));
+}
+
 TEST_F(UserFunctionTest, ParametersAreRowsInTheirOrder)
 {
     TUserFunction *function = AddFunction(QStringLiteral("f"));

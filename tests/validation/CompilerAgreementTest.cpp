@@ -148,7 +148,7 @@ TEST_F(CompilerAgreementTest, SurroundingsCompileCleanly)
 // The corpora the checker was built against: every statement agrees.
 TEST_F(CompilerAgreementTest, TunedCorpusAgreesStatementByStatement)
 {
-    for (const char *corpus : {"tuned.txt", "seen.txt"}) {
+    for (const char *corpus : {"tuned.txt", "seen.txt", "heldout.txt"}) {
         QStringList disagreements;
         Compare(corpus, disagreements);
         EXPECT_TRUE(disagreements.isEmpty()) << corpus << "\n"
@@ -160,7 +160,7 @@ TEST_F(CompilerAgreementTest, TunedCorpusAgreesStatementByStatement)
 TEST_F(CompilerAgreementTest, HeldOutCorpusAgreesAlmostAlways)
 {
     QStringList disagreements;
-    const TTally tally = Compare("heldout.txt", disagreements);
+    const TTally tally = Compare("fresh2.txt", disagreements);
     for (const QString &line : disagreements)
         std::cout << "  " << line.toStdString() << "\n";
     ASSERT_GT(tally.Count, 0);

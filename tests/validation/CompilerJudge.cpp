@@ -37,6 +37,7 @@ procedure fill(arr: array of integer); begin end;
 function scale(K: real): real; begin result := K; end;
 procedure show(x: integer); begin end;
 function getp: PInteger; begin result := nil; end;
+function Max(a, b: integer): integer; begin result := a; end;
 )";
 
 // Headers of routines with the parameters and locals of each fixture function ("%1": name).
@@ -52,6 +53,7 @@ QString FunctionHeader(const QString &AFunction)
         {QStringLiteral("scale"), QStringLiteral("function %1(K: real): real;")},
         {QStringLiteral("show"), QStringLiteral("procedure %1(x: integer);")},
         {QStringLiteral("getp"), QStringLiteral("function %1: PInteger;")},
+        {QStringLiteral("Max"), QStringLiteral("function %1(a, b: integer): integer;")},
     };
     return headers.value(AFunction, QStringLiteral("procedure %1;"));
 }

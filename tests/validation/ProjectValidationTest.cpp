@@ -229,6 +229,30 @@ TEST_F(ProjectValidationTest, ArrayDataTypeLeavesTheStatementCheckWhole)
               QStringLiteral("i := v[1]\nERROR: Incompatible types: integer and real"));
 }
 
+// The checker keeps the variable list's types between checks; a type added after a check is
+// known to the next one.
+TEST_F(ProjectValidationTest, ATypeAddedAfterACheckIsKnownToTheNext)
+{
+    DeclareVar(FVars, QStringLiteral("r"), QStringLiteral("real"));
+    EXPECT_TRUE(IsValid(TypeInstruction(FMain, QStringLiteral("r := 1"))));
+
+    GetDataTypesForm()->miAdd->trigger();
+    auto *point = qobject_cast<TUserDataType *>(GetDataTypesForm()->CurrentTab());
+    ASSERT_NE(point, nullptr);
+    TypeInto(point->edtName, QStringLiteral("TPoint"));
+    point->FKindButtons->button(dtRecord)->click();
+    point->AddElement();
+    TypeInto(point->GetFirstField()->edtName, QStringLiteral("x"));
+    point->GetFirstField()->cbType->setCurrentIndex(
+        point->GetFirstField()->cbType->findText(QStringLiteral("integer")));
+    GetDataTypesForm()->FormDeactivate();
+    DeclareVar(FVars, QStringLiteral("pt"), QStringLiteral("TPoint"));
+
+    EXPECT_TRUE(IsValid(TypeInstruction(FMain, QStringLiteral("pt.x := 2"))));
+    EXPECT_EQ(TypeInstruction(FMain, QStringLiteral("pt.x := r"))->toolTip(),
+              QStringLiteral("pt.x := r\nERROR: Incompatible types: integer and real"));
+}
+
 TEST_F(ProjectValidationTest, RandomCallStartsTheProgramWithRandomize)
 {
     DeclareVar(FVars, QStringLiteral("x"), QStringLiteral("integer"));

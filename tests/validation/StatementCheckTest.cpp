@@ -673,6 +673,9 @@ TEST_F(StatementCheckTest, RandomIsRecordedUntilCleared)
     EXPECT_FALSE(FParser->IsRandomUsed());
     EXPECT_TRUE(FParser->Parse(QStringLiteral("i := random(5)"), yymAssign));
     EXPECT_TRUE(FParser->IsRandomUsed());
+    FParser->ClearRandomUsed();
+    EXPECT_TRUE(FParser->Parse(QStringLiteral("i := randomrange(1, 7)"), yymAssign));
+    EXPECT_TRUE(FParser->IsRandomUsed());
 
     TPascalParser other;
     EXPECT_TRUE(other.Parse(QStringLiteral("i := 1"), yymAssign));

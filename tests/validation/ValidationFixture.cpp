@@ -81,6 +81,9 @@ void TValidationFixture::SetUp()
     source.AddFunction(QStringLiteral("scale"), Header("real", {Param("K", "real")}));
     source.AddFunction(QStringLiteral("show"), Header("", {Param("x", "integer")}));
     source.AddFunction(QStringLiteral("getp"), Header("^integer"));
+    // Named like a routine of the math unit, which it hides.
+    source.AddFunction(QStringLiteral("Max"),
+                       Header("integer", {Param("a", "integer"), Param("b", "integer")}));
 
     SetIdentSource(FSource.get());
     FParser = std::make_unique<TPascalParser>();
