@@ -771,3 +771,35 @@ TEST_F(ProjectXMLTest, AHeaderNeverShownSavesTheHeightsItWasReadWith)
               (THeaderHeights{shown->gbDesc->height(), shown->gbParams->height(),
                               shown->LocalVars()->height()}));
 }
+
+TEST_F(ProjectXMLTest, ReadTypesOfferTheTypesOfEarlierTabsToTheirFields)
+{
+    MakeDataType({QStringLiteral("A"), dtRecord, {{"x", "integer", "1"}}, true});
+    // A type without a valid name is offered to no field.
+    MakeDataType({QStringLiteral("integer"), dtRecord, {{"y", "integer", "1"}}, false});
+    MakeDataType({QStringLiteral("B"), dtRecord, {{"a", "A", "1"}}, false});
+    MakeDataType({QStringLiteral("C"), dtRecord, {{"b", "B", "1"}, {"c", "A", "1"}}, false});
+    ASSERT_TRUE(Open(Save()));
+
+    QList<QStringList> offers;
+    QStringList chosen;
+    for (TUserDataType *dataType : FProject->GetUserDataTypes()) {
+        for (TField *field : dataType->GetFields()) {
+            QStringList offer;
+            for (int i = 0; i < field->cbType->count(); ++i)
+                offer.append(field->cbType->itemText(i));
+            offers.append(offer);
+            chosen.append(field->cbType->currentText());
+        }
+    }
+    ASSERT_EQ(offers.size(), 5);
+    const QStringList native = offers[0];
+    const QString pointer = GInfra->CurrentLang()->Hooks.GetPointerTypeName(QStringLiteral("A"));
+    EXPECT_FALSE(native.contains(QStringLiteral("A")));
+    EXPECT_EQ(offers[1], (native + QStringList{"A", pointer}));
+    EXPECT_EQ(offers[2], (native + QStringList{"A", pointer}));
+    EXPECT_EQ(offers[3], (native + QStringList{"A", pointer, "B"}));
+    // The fields of one type share one list.
+    EXPECT_EQ(offers[4], offers[3]);
+    EXPECT_EQ(chosen, (QStringList{"integer", "integer", "A", "B", "A"}));
+}
