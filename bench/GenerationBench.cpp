@@ -30,8 +30,10 @@ namespace {
 // The floor: one walk over the flowchart that only reads each statement and appends it.
 void Walk(TBlock *ABlock, TOutputLines &ALines)
 {
-    if (QWidget *control = ABlock->GetTextControl()) {
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
+    if (QObject *control = ABlock->GetTextControl()) {
+        if (auto *statement = qobject_cast<TStatement *>(control))
+            ALines.append({statement->text(), ABlock});
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
             ALines.append({edit->text(), ABlock});
         else if (auto *memo = qobject_cast<TMemoEx *>(control))
             ALines.append({memo->Text(), ABlock});

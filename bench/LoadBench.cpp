@@ -106,7 +106,7 @@ void LoadGenerateClose(benchmark::State &AState, const QByteArray &AFile)
         QDomDocument document;
         TXMLParseError error;
         TError result = errSyntax;
-        if (ReadXMLDocument(AFile, false, document, error))
+        if (ReadXMLDocument(AFile, false, document, error, true))
             result = TProject::GetInstance()->ImportFromXML(document.documentElement(), impAll);
         if (result != errNone) {
             AState.SkipWithError("the project was not read");

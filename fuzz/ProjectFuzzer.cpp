@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
     const QByteArray data(reinterpret_cast<const char *>(AData), static_cast<qsizetype>(ASize));
     QDomDocument document;
     TXMLParseError parseError;
-    if (ReadXMLDocument(data, false, document, parseError)) {
+    if (ReadXMLDocument(data, false, document, parseError, true)) {
         TProject *project = TProject::GetInstance();
         TError result = errIO;
         try {

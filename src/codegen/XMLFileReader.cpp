@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 
 #include <exception>
+#include <string_view>
+#include <unordered_map>
 
 QString ImportErrorText;
 
@@ -27,21 +29,304 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
     AError.Reason = AReader.errorString();
 }
 
-// Builds the tree token by token, refusing elements nested deeper than MaxXMLDepth as they
+// A deferred element is kept as a tape: its level (below), then its construction events in
+// document order, each a kind mark followed by its texts, every text as two length units (high,
+// low) and its characters.
+// The tape is held as the data of a processing instruction, the placeholder element's only child;
+// the builder drops the file's own processing instructions, so such a child is always ours. (The
+// document accepts any data there, "?>" included, under its default policy for invalid data.)
+const QString deferredTarget = QStringLiteral("tessaline-deferred");
+// A placeholder filled makes placeholders of the blocks in its branches, each with a copy of
+// its part of the tape, down to this many levels; deeper blocks are built with their level's
+// block, so that a deep flowchart is not copied once per level.
+constexpr int maxDeferredLevel = 16;
+constexpr char16_t tapeStart = u'S';
+constexpr char16_t tapeAttribute = u'A';
+constexpr char16_t tapeText = u'T';
+constexpr char16_t tapeCData = u'C';
+constexpr char16_t tapeComment = u'M';
+constexpr char16_t tapeEnd = u'E';
+
+void PutText(QString &ATape, QStringView AText)
+{
+    const auto size = static_cast<quint32>(AText.size());
+    ATape += QChar(static_cast<char16_t>(size >> 16));
+    ATape += QChar(static_cast<char16_t>(size & 0xFFFF));
+    ATape += AText;
+}
+
+QStringView TakeText(QStringView ATape, qsizetype &APos)
+{
+    const quint32 size = (quint32(ATape[APos].unicode()) << 16) | ATape[APos + 1].unicode();
+    const QStringView text = ATape.mid(APos + 2, size);
+    APos += 2 + size;
+    return text;
+}
+
+// The position after the end event that closes the element whose start event's text begins at
+// APos.
+qsizetype SkipElement(QStringView ATape, qsizetype APos)
+{
+    int depth = 1;
+    TakeText(ATape, APos);
+    while (depth > 0) {
+        switch (ATape[APos++].unicode()) {
+        case tapeStart:
+            ++depth;
+            TakeText(ATape, APos);
+            break;
+        case tapeAttribute:
+            TakeText(ATape, APos);
+            TakeText(ATape, APos);
+            break;
+        case tapeEnd:
+            --depth;
+            break;
+        default:
+            TakeText(ATape, APos);
+            break;
+        }
+    }
+    return APos;
+}
+
+// One shared copy of each name and short value: a flowchart repeats the same few thousands of
+// times. Bounded, so that a file of endless different names costs no more than without it.
+class TTextPool final
+{
+public:
+    QString Get(QStringView AText)
+    {
+        if (AText.size() > 16)
+            return AText.toString();
+        const std::u16string_view key(AText.utf16(), static_cast<size_t>(AText.size()));
+        const auto found = FTexts.find(key);
+        if (found != FTexts.end())
+            return found->second;
+        QString text = AText.toString();
+        if (FTexts.size() >= 4096)
+            return text;
+        // The key views the stored text's characters, which moving does not move.
+        const std::u16string_view stored(reinterpret_cast<const char16_t *>(text.constData()),
+                                         static_cast<size_t>(text.size()));
+        return FTexts.emplace(stored, std::move(text)).first->second;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, QString> FTexts;
+};
+
+TTextPool &TextPool()
+{
+    thread_local TTextPool pool;
+    return pool;
+}
+
+// Builds the tree from construction events. With deferring on, a block element inside a branch
+// (with everything in it) is not built: it becomes an empty placeholder holding its events, built
+// by FillDeferredElement when the flowchart's reader comes to it. Such a flowchart is never in
+// memory as a whole document and as blocks at once, and the document of a big one is a fraction
+// of the size.
+class TTreeBuilder final
+{
+public:
+    TTreeBuilder(QDomDocument &ADoc, bool ADefer)
+        : FDoc(ADoc)
+        , FDefer(ADefer)
+    {
+    }
+
+    // Builds into AElement instead of creating the first element (filling a placeholder).
+    void FillInto(const QDomElement &AElement) { FFillTarget = AElement; }
+
+    void StartElement(QStringView AName)
+    {
+        if (FCaptureDepth > 0) {
+            ++FCaptureDepth;
+            FTape += tapeStart;
+            PutText(FTape, AName);
+            return;
+        }
+        Attach();
+        if (!FFillTarget.isNull()) {
+            FCurrent = FFillTarget;
+            FFillTarget = QDomElement();
+            return;
+        }
+        if (Defers(AName)) {
+            FCaptureDepth = 1;
+            FTape.clear();
+            FTape += QChar(char16_t(FLevel + 1));
+            FTape += tapeStart;
+            PutText(FTape, AName);
+            return;
+        }
+        QDomElement element = FDoc.createElement(TextPool().Get(AName));
+        // (The document exists from the element's creation on.)
+        FPendingParent = FCurrent.isNull() ? QDomNode(FDoc) : QDomNode(FCurrent);
+        FPending = true;
+        FCurrent = element;
+    }
+
+    void Attribute(QStringView AName, QStringView AValue)
+    {
+        if (FCaptureDepth > 0) {
+            FTape += tapeAttribute;
+            PutText(FTape, AName);
+            PutText(FTape, AValue);
+            return;
+        }
+        FCurrent.setAttribute(TextPool().Get(AName), TextPool().Get(AValue));
+    }
+
+    void EndElement()
+    {
+        if (FCaptureDepth > 0) {
+            FTape += tapeEnd;
+            if (--FCaptureDepth == 0) {
+                FTape.squeeze();
+                AppendPlaceholder(FTape);
+                FTape = QString();
+            }
+            return;
+        }
+        Attach();
+        FCurrent = FCurrent.parentNode().toElement();
+    }
+
+    // Character data; ACData marks a CDATA section.
+    void Text(QStringView AText, bool ACData)
+    {
+        if (FCaptureDepth > 0) {
+            FTape += ACData ? tapeCData : tapeText;
+            PutText(FTape, AText);
+            return;
+        }
+        // Blanks around the root element are no content.
+        if (FCurrent.isNull())
+            return;
+        Attach();
+        if (ACData) {
+            FCurrent.appendChild(FDoc.createCDATASection(AText.toString()));
+            return;
+        }
+        // One run of character data is one text node, however the reader splits it.
+        QDomNode last = FCurrent.lastChild();
+        if (last.nodeType() == QDomNode::TextNode)
+            last.toText().appendData(AText.toString());
+        else
+            FCurrent.appendChild(FDoc.createTextNode(TextPool().Get(AText)));
+    }
+
+    void Comment(QStringView AText)
+    {
+        if (FCaptureDepth > 0) {
+            FTape += tapeComment;
+            PutText(FTape, AText);
+            return;
+        }
+        Attach();
+        if (FCurrent.isNull())
+            FDoc.appendChild(FDoc.createComment(AText.toString()));
+        else
+            FCurrent.appendChild(FDoc.createComment(AText.toString()));
+    }
+
+    // Replays a tape.
+    void Play(QStringView ATape)
+    {
+        FLevel = ATape[0].unicode();
+        qsizetype pos = 1;
+        while (pos < ATape.size()) {
+            switch (ATape[pos++].unicode()) {
+            case tapeStart: {
+                const qsizetype start = pos - 1;
+                const QStringView name = TakeText(ATape, pos);
+                if (FCaptureDepth == 0 && FFillTarget.isNull() && Defers(name)) {
+                    // Deferred again, as a copy of its part of this tape.
+                    pos = SkipElement(ATape, start + 1);
+                    QString tape;
+                    tape.reserve(1 + pos - start);
+                    tape += QChar(char16_t(FLevel + 1));
+                    tape += ATape.mid(start, pos - start);
+                    AppendPlaceholder(tape);
+                } else {
+                    StartElement(name);
+                }
+                break;
+            }
+            case tapeAttribute: {
+                const QStringView name = TakeText(ATape, pos);
+                Attribute(name, TakeText(ATape, pos));
+                break;
+            }
+            case tapeText:
+                Text(TakeText(ATape, pos), false);
+                break;
+            case tapeCData:
+                Text(TakeText(ATape, pos), true);
+                break;
+            case tapeComment:
+                Comment(TakeText(ATape, pos));
+                break;
+            case tapeEnd:
+                EndElement();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    // Whether an element named AName that starts here is deferred.
+    bool Defers(QStringView AName) const
+    {
+        return FDefer && FLevel < maxDeferredLevel && AName == u"block" && !FCurrent.isNull() &&
+               FCurrent.tagName() == QLatin1String("branch");
+    }
+
+    void AppendPlaceholder(const QString &ATape)
+    {
+        Attach();
+        QDomElement placeholder = FDoc.createElement(TextPool().Get(u"block"));
+        placeholder.appendChild(FDoc.createProcessingInstruction(deferredTarget, ATape));
+        FCurrent.appendChild(placeholder);
+    }
+
+    // A new element takes its attributes before it joins the tree: each attribute set on an
+    // element in the tree walks up to the document, which is slow in a deep tree.
+    void Attach()
+    {
+        if (!FPending)
+            return;
+        FPendingParent.appendChild(FCurrent);
+        FPendingParent = QDomNode();
+        FPending = false;
+    }
+
+    QDomDocument &FDoc;
+    const bool FDefer;
+    // Null while outside the root element.
+    QDomElement FCurrent;
+    QDomElement FFillTarget;
+    // Where FCurrent goes once its attributes are set, when it is not in place yet.
+    QDomNode FPendingParent;
+    bool FPending = false;
+    // How many placeholders hold the events being played (0 while reading the text).
+    int FLevel = 0;
+    // The depth of nesting so far of the element being deferred, and its events.
+    int FCaptureDepth = 0;
+    QString FTape;
+};
+
+// Reads the text token by token, refusing elements nested deeper than MaxXMLDepth as they
 // come, before the tree grows that deep. A builder of our own rather than the document's
 // parser, which takes time quadratic in the nesting depth. Without APreserveSpace, text made
 // only of whitespace is dropped, as the document's parser drops it.
-bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument &ADoc)
+bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder &ABuilder)
 {
-    // Null while outside the root element.
-    QDomElement current;
     int depth = 0;
-    const auto append = [&](const QDomNode &ANode) {
-        if (current.isNull())
-            ADoc.appendChild(ANode);
-        else
-            current.appendChild(ANode);
-    };
     while (!AReader.atEnd()) {
         switch (AReader.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -50,41 +335,26 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument 
                     QStringLiteral("elements are nested deeper than %1 levels").arg(MaxXMLDepth));
                 return false;
             }
-            QDomElement element = ADoc.createElement(AReader.qualifiedName().toString());
+            ABuilder.StartElement(AReader.qualifiedName());
             const QXmlStreamAttributes attributes = AReader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
-                element.setAttribute(attribute.qualifiedName().toString(),
-                                     attribute.value().toString());
-            append(element);
-            current = element;
+                ABuilder.Attribute(attribute.qualifiedName(), attribute.value());
             break;
         }
         case QXmlStreamReader::EndElement:
             --depth;
-            current = current.parentNode().toElement();
+            ABuilder.EndElement();
             break;
         case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference: {
-            // Blanks around the root element are no content.
-            if (current.isNull())
+        case QXmlStreamReader::EntityReference:
+            if (depth == 0)
                 break;
-            const QString text = AReader.text().toString();
-            if (AReader.isCDATA()) {
-                current.appendChild(ADoc.createCDATASection(text));
+            if (!AReader.isCDATA() && !APreserveSpace && AReader.isWhitespace())
                 break;
-            }
-            if (!APreserveSpace && AReader.isWhitespace())
-                break;
-            // One run of character data is one text node, however the reader splits it.
-            QDomNode last = current.lastChild();
-            if (last.nodeType() == QDomNode::TextNode)
-                last.toText().appendData(text);
-            else
-                current.appendChild(ADoc.createTextNode(text));
+            ABuilder.Text(AReader.text(), AReader.isCDATA());
             break;
-        }
         case QXmlStreamReader::Comment:
-            append(ADoc.createComment(AReader.text().toString()));
+            ABuilder.Comment(AReader.text());
             break;
         default:
             break;
@@ -96,18 +366,33 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, QDomDocument 
 } // namespace
 
 bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
-                     TXMLParseError &AError)
+                     TXMLParseError &AError, bool ADeferBlocks)
 {
     ADoc = QDomDocument();
     QXmlStreamReader reader(AData);
     reader.setNamespaceProcessing(false);
-    if (BuildDocument(reader, APreserveSpace, ADoc) && !ADoc.documentElement().isNull())
+    TTreeBuilder builder(ADoc, ADeferBlocks);
+    if (BuildDocument(reader, APreserveSpace, builder) && !ADoc.documentElement().isNull())
         return true;
     if (!reader.hasError())
         reader.raiseError(QStringLiteral("the text holds no element"));
     FillError(reader, AError);
     ADoc = QDomDocument();
     return false;
+}
+
+bool FillDeferredElement(QDomElement &AElement)
+{
+    QDomNode tape = AElement.firstChild();
+    if (!tape.isProcessingInstruction() || tape.nodeName() != deferredTarget)
+        return false;
+    // Taken out first: the element fills with its real children.
+    AElement.removeChild(tape);
+    QDomDocument doc = AElement.ownerDocument();
+    TTreeBuilder builder(doc, true);
+    builder.FillInto(AElement);
+    builder.Play(tape.nodeValue());
+    return true;
 }
 
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,
@@ -128,7 +413,7 @@ QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode
     } else {
         QDomDocument doc;
         TXMLParseError parseError;
-        if (!ReadXMLDocument(file.readAll(), APreserveSpace, doc, parseError)) {
+        if (!ReadXMLDocument(file.readAll(), APreserveSpace, doc, parseError, true)) {
             error = errSyntax;
             detail = TranslateFormatted(
                 QStringLiteral("ParserError"),

@@ -28,9 +28,16 @@ inline constexpr int MaxXMLDepth = 2000;
 // Parses an XML text into ADoc. With APreserveSpace, text made only of whitespace is kept as
 // text nodes (definition files hold templates of blanks and line breaks); otherwise it is
 // dropped. False, with AError filled, when the text is not well-formed or nested deeper than
-// MaxXMLDepth.
+// MaxXMLDepth. With ADeferBlocks, each block element inside a branch is read but kept compact,
+// as an empty placeholder, until FillDeferredElement builds it: the flowchart reader fills each
+// block element as it comes to it, so a big flowchart never is a whole document in memory.
 bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
-                     TXMLParseError &AError);
+                     TXMLParseError &AError, bool ADeferBlocks = false);
+
+// Builds the attributes and children of a placeholder left by ReadXMLDocument (the block
+// elements inside it become placeholders in turn) and answers true; any other element is left
+// as it is (false).
+bool FillDeferredElement(QDomElement &AElement);
 
 using TXMLImportProc = std::function<TError(const QDomElement &ARoot, TImportMode AImportMode)>;
 

@@ -18,6 +18,7 @@
 TCaretXY TInfra::GetCaretPos(QObject *AEdit)
 {
     TCaretXY result;
+    // A memo whose text is kept out of its document has its caret at the start, as a filled one.
     if (auto *memo = qobject_cast<QPlainTextEdit *>(AEdit)) {
         const QTextCursor cursor = memo->textCursor();
         result.Line = cursor.blockNumber();

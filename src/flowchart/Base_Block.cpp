@@ -9,6 +9,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
+#include "flowchart/StatementEditor.h"
 #include "project/Project.h"
 #include "project/XMLProcessor.h"
 #include "project/XMLValues.h"
@@ -21,6 +22,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -76,7 +79,7 @@ int FontPixelHeight(const QFont &AFont)
 }
 
 // The text of a text control: a memo's, a statement's or a plain edit's.
-QString ControlText(const QWidget *AControl)
+QString ControlText(const QObject *AControl)
 {
     if (auto *memo = qobject_cast<const TMemoEx *>(AControl))
         return memo->Text();
@@ -87,7 +90,7 @@ QString ControlText(const QWidget *AControl)
     return QString();
 }
 
-void SetControlText(QWidget *AControl, const QString &AText)
+void SetControlText(QObject *AControl, const QString &AText)
 {
     if (auto *memo = qobject_cast<TMemoEx *>(AControl))
         memo->SetText(AText);
@@ -97,12 +100,21 @@ void SetControlText(QWidget *AControl, const QString &AText)
         edit->setText(AText);
 }
 
+void SetControlVisible(QObject *AControl, bool AVisible)
+{
+    if (auto *statement = qobject_cast<TStatement *>(AControl))
+        statement->setVisible(AVisible);
+    else if (auto *widget = qobject_cast<QWidget *>(AControl))
+        widget->setVisible(AVisible);
+}
+
 // The hint of a text control; statements keep theirs as the verdict of their check.
-QString ControlHint(const QWidget *AControl)
+QString ControlHint(const QObject *AControl)
 {
     if (auto *statement = qobject_cast<const TStatement *>(AControl))
         return statement->Hint();
-    return AControl ? AControl->toolTip() : QString();
+    auto *widget = qobject_cast<const QWidget *>(AControl);
+    return widget ? widget->toolTip() : QString();
 }
 
 } // namespace
@@ -409,12 +421,12 @@ void TBlock::ChangeColor(TColor AColor)
         memo->SetBackColor(editColor);
 }
 
-QWidget *TBlock::GetTextControl() const
+QObject *TBlock::GetTextControl() const
 {
     return FStatement;
 }
 
-TColor TBlock::ControlFontColor(const QWidget *AControl)
+TColor TBlock::ControlFontColor(const QObject *AControl)
 {
     if (auto *statement = qobject_cast<const TStatement *>(AControl))
         return statement->FontColor();
@@ -425,15 +437,18 @@ TColor TBlock::ControlFontColor(const QWidget *AControl)
     return color.isValid() ? color.toInt() : clNone;
 }
 
-bool TBlock::ControlCanFocus(const QWidget *AControl)
+bool TBlock::ControlCanFocus(const QObject *AControl)
 {
-    return AControl && !AControl->isHidden() && AControl->isEnabled();
+    if (auto *statement = qobject_cast<const TStatement *>(AControl))
+        return !statement->isHidden() && statement->isEnabled();
+    auto *widget = qobject_cast<const QWidget *>(AControl);
+    return widget && !widget->isHidden() && widget->isEnabled();
 }
 
 TColor TBlock::GetFocusColor() const
 {
-    const QWidget *control = GetTextControl();
-    return control && control->parentWidget() ? ControlFontColor(control) : clGreen;
+    const QObject *control = GetTextControl();
+    return control && control->parent() ? ControlFontColor(control) : clGreen;
 }
 
 bool TBlock::CanInsertReturnBlock() const
@@ -445,7 +460,7 @@ bool TBlock::CanInsertReturnBlock() const
 TErrWarnCount TBlock::CountErrWarn() const
 {
     TErrWarnCount result;
-    if (const QWidget *control = GetTextControl()) {
+    if (const QObject *control = GetTextControl()) {
         const TColor color = ControlFontColor(control);
         if (color == clRed)
             ++result.ErrorCount;
@@ -601,7 +616,7 @@ namespace {
 // Places the caret or selection that a focus record describes: the selected text where the
 // control holds it, else the column of the record (1-based, counted from the first character
 // of the control's text within the code row).
-void ApplyFocusCaret(QWidget *AControl, const TFocusInfo &AInfo)
+void ApplyFocusCaret(QObject *AControl, const TFocusInfo &AInfo)
 {
     if (auto *statement = qobject_cast<TStatement *>(AControl)) {
         const QString text = statement->text();
@@ -648,7 +663,7 @@ void ApplyFocusCaret(QWidget *AControl, const TFocusInfo &AInfo)
 
 bool TBlock::RetrieveFocus(TFocusInfo &AInfo)
 {
-    QWidget *control = AInfo.FocusEdit ? AInfo.FocusEdit : GetTextControl();
+    QObject *control = AInfo.FocusEdit ? AInfo.FocusEdit : GetTextControl();
     if (!control)
         return false;
     // The block's page becomes the current page of its window.
@@ -663,9 +678,14 @@ bool TBlock::RetrieveFocus(TFocusInfo &AInfo)
     return FocusOnTextControl(control, AInfo);
 }
 
-bool TBlock::FocusOnTextControl(QWidget *AControl, const TFocusInfo &AInfo)
+bool TBlock::FocusOnTextControl(QObject *AControl, const TFocusInfo &AInfo)
 {
-    if (!AControl || !isAncestorOf(AControl) || !ControlCanFocus(AControl))
+    auto *statement = qobject_cast<TStatement *>(AControl);
+    auto *widget = qobject_cast<QWidget *>(AControl);
+    const bool ours =
+        statement ? isAncestorOf(statement->parentWidget()) || statement->parentWidget() == this
+                  : widget && isAncestorOf(widget);
+    if (!ours || !ControlCanFocus(AControl))
         return false;
     TBlockTabSheet *page = Page();
     if (page)
@@ -673,17 +693,25 @@ bool TBlock::FocusOnTextControl(QWidget *AControl, const TFocusInfo &AInfo)
     raise();
     for (TComment *comment : GetComments())
         comment->raise();
-    if (page)
-        page->Box->ensureWidgetVisible(AControl);
-    AControl->setFocus(Qt::OtherFocusReason);
+    if (page && statement) {
+        const QWidget *canvas = page->Box->widget();
+        const QRect area(statement->mapTo(canvas, QPoint(0, 0)), statement->size());
+        page->Box->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 50,
+                                 area.height() / 2 + 50);
+    } else if (page) {
+        page->Box->ensureWidgetVisible(widget);
+    }
+    if (statement)
+        statement->setFocus(Qt::OtherFocusReason);
+    else
+        widget->setFocus(Qt::OtherFocusReason);
     ApplyFocusCaret(AControl, AInfo);
     // The control flashes in the highlight colour, then shows its caret again and the
     // record's callback runs.
-    auto *statement = qobject_cast<TStatement *>(AControl);
     const TColor backColor = statement ? statement->BackColor() : clNone;
     if (statement)
         statement->SetBackColor(FromQColor(QApplication::palette().color(QPalette::Highlight)));
-    QPointer<QWidget> control(AControl);
+    QPointer<QObject> control(AControl);
     const TFocusInfo info = AInfo;
     QTimer::singleShot(FlashMilliseconds, AControl, [control, info, backColor]() {
         if (!control)
@@ -714,7 +742,7 @@ bool TBlock::CanBeFocused() const
 
 QString TBlock::GetTreeNodeText(int) const
 {
-    const QWidget *control = GetTextControl();
+    const QObject *control = GetTextControl();
     if (!control)
         return QString();
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
@@ -766,7 +794,7 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
 {
     using namespace XMLValues;
     const QDomElement textNode = ANode.firstChildElement(QStringLiteral("text"));
-    QWidget *control = GetTextControl();
+    QObject *control = GetTextControl();
     if (!textNode.isNull() && control) {
         const bool refreshMode = FRefreshMode;
         FRefreshMode = true;
@@ -869,7 +897,7 @@ void TBlock::ExportCode(TOutputLines &ALines)
 
 QString TBlock::StatementText() const
 {
-    const QWidget *control = GetTextControl();
+    const QObject *control = GetTextControl();
     if (auto *memo = qobject_cast<const TMemoEx *>(control))
         return memo->Text();
     return ControlText(control).trimmed();
@@ -1028,6 +1056,9 @@ void TBlock::paintEvent(QPaintEvent *)
     TBlockTabSheet *page = Page();
     if (page && page->DrawI)
         DrawLine(painter, IPoint, IPoint + QPoint(0, 10));
+    // The statements lie on top of the drawing, as controls of the block would.
+    for (const TStatement *statement : findChildren<TStatement *>(Qt::FindDirectChildrenOnly))
+        statement->Paint(painter);
 }
 
 void TBlock::Paint(QPainter &APainter)
@@ -1281,6 +1312,16 @@ void TBlock::SelectAtGrip(bool AAtGrip)
 
 void TBlock::MouseMoveAt(const QPoint &APos)
 {
+    // Onto a statement is off the block, under the text cursor.
+    if (TStatement::At(this, APos)) {
+        if (!FOverStatement) {
+            FOverStatement = true;
+            ControlEntered();
+        }
+        setCursor(Qt::IBeamCursor);
+        return;
+    }
+    FOverStatement = false;
     SelectAtGrip(IsAtSelectPos(APos));
     bool horz = false;
     bool vert = false;
@@ -1301,6 +1342,12 @@ void TBlock::MouseMoveAt(const QPoint &APos)
 
 void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
 {
+    // A drag from a press on a statement selects in the shared line edit.
+    if (FPressed && !FromStatementEditor) {
+        if (AEvent->buttons() & Qt::LeftButton)
+            FPressed->EditWith(AEvent, AEvent->position().toPoint());
+        return;
+    }
     if (AEvent->buttons() & Qt::LeftButton) {
         if (FHResize || FVResize)
             UserResizeTo(AEvent->globalPosition().toPoint());
@@ -1324,6 +1371,13 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     // A press passed on by a memo gets no release here; the next press starts afresh.
     FMovingFlowchart = false;
     const QPoint pos = AEvent->position().toPoint();
+    if (!FromStatementEditor) {
+        if (TStatement *statement = TStatement::At(this, pos)) {
+            FPressed = statement;
+            statement->EditWith(AEvent, pos);
+            return;
+        }
+    }
     if (IsAtSelectPos(pos)) {
         if (FType != blMain && FType != blReturn)
             BeginDrag();
@@ -1356,6 +1410,13 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
 
 void TBlock::mouseReleaseEvent(QMouseEvent *AEvent)
 {
+    if (FPressed && !FromStatementEditor) {
+        QPointer<TStatement> pressed = std::exchange(FPressed, nullptr);
+        if (AEvent->button() == Qt::LeftButton) {
+            pressed->EditWith(AEvent, AEvent->position().toPoint());
+            return;
+        }
+    }
     if (AEvent->button() == Qt::RightButton) {
         if (Hooks.PopupPageMenu)
             Hooks.PopupPageMenu(this, AEvent->globalPosition().toPoint());
@@ -1378,6 +1439,11 @@ void TBlock::mouseReleaseEvent(QMouseEvent *AEvent)
 void TBlock::mouseDoubleClickEvent(QMouseEvent *AEvent)
 {
     const QPoint pos = AEvent->position().toPoint();
+    if (TStatement *statement = TStatement::At(this, pos)) {
+        FPressed = statement;
+        statement->EditWith(AEvent, pos);
+        return;
+    }
     if (AEvent->button() == Qt::LeftButton && IsAtSelectPos(pos)) {
         ChangeFrame();
         MouseMoveAt(pos);
@@ -1387,10 +1453,46 @@ void TBlock::mouseDoubleClickEvent(QMouseEvent *AEvent)
 void TBlock::leaveEvent(QEvent *AEvent)
 {
     QWidget::leaveEvent(AEvent);
+    FOverStatement = false;
     if (HoveredBlock == this)
         HoveredBlock = nullptr;
     // A page menu opened over the block keeps its insertion point for the menu's commands.
     OnMouseLeave(QApplication::activePopupWidget() == nullptr);
+}
+
+bool TBlock::event(QEvent *AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::ToolTip:
+        if (TStatement *statement =
+                TStatement::At(this, static_cast<QHelpEvent *>(AEvent)->pos())) {
+            statement->EditWith(AEvent);
+            return true;
+        }
+        break;
+    case QEvent::Hide:
+    case QEvent::FontChange:
+        if (TStatementEditor *editor = TStatementEditor::Existing();
+            editor && editor->Statement() && editor->Statement()->parentWidget() == this) {
+            if (AEvent->type() == QEvent::Hide)
+                editor->Statement()->EndEdit();
+            else
+                editor->TakeLook();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(AEvent);
+}
+
+void TBlock::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    if (TStatement *statement = TStatement::At(this, AEvent->pos())) {
+        statement->EditWith(AEvent, AEvent->pos());
+        return;
+    }
+    AEvent->ignore();
 }
 
 void TBlock::childEvent(QChildEvent *AEvent)
@@ -1663,7 +1765,7 @@ TBranch *TGroupBlock::GetBranch(int AIndex) const
     return nullptr;
 }
 
-int TGroupBlock::GetBranchIndexByControl(const QWidget *AControl) const
+int TGroupBlock::GetBranchIndexByControl(const QObject *AControl) const
 {
     for (int i = 1; i < FBranchList.size(); ++i) {
         if (AControl && FBranchList[i]->Statement == AControl)
@@ -1938,8 +2040,7 @@ void TGroupBlock::ExpandFold(bool AResize)
     if (FExpanded)
         PinComments();
     FExpanded = !FExpanded;
-    if (QWidget *control = GetTextControl())
-        control->setVisible(FExpanded);
+    SetControlVisible(GetTextControl(), FExpanded);
     if (!FExpanded || FMemoFolder)
         GetMemoEx()->setVisible(!FExpanded);
     SetFoldedControlsVisible(FExpanded);
@@ -2062,8 +2163,7 @@ void TGroupBlock::CloneFrom(const TBlock *ABlock)
         IPoint = QPoint(width() / 2 + 30, FMemoFolder->height() + 15);
         TopHook.setX(width() / 2);
         FMemoFolder->show();
-        if (QWidget *control = GetTextControl())
-            control->hide();
+        SetControlVisible(GetTextControl(), false);
         SetFoldedControlsVisible(false);
     }
     for (int i = 1; i < source->FBranchList.size(); ++i) {
@@ -2115,7 +2215,7 @@ TBlock *TGroupBlock::FindSelectedBlock()
 bool TGroupBlock::Remove(QTreeWidgetItem *ANode)
 {
     if (ANode) {
-        auto *control = qobject_cast<QWidget *>(ANode->data(0, Qt::UserRole).value<QObject *>());
+        QObject *control = ANode->data(0, Qt::UserRole).value<QObject *>();
         if (RemoveBranch(GetBranchIndexByControl(control)))
             return true;
     }

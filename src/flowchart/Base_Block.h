@@ -114,7 +114,8 @@ public:
     virtual TBlockParms GetBlockParms() const;
     virtual void ChangeColor(TColor AColor);
     virtual void PopulateComboBoxes() {}
-    virtual QWidget *GetTextControl() const;
+    // The statement, memo or edit that holds the block's text.
+    virtual QObject *GetTextControl() const;
     virtual bool CanInsertReturnBlock() const;
     virtual TErrWarnCount CountErrWarn() const;
     virtual void SetVisible(bool AVisible, bool ASetComments = true);
@@ -214,6 +215,8 @@ public:
     static inline const QString DragMimeType = QStringLiteral("application/x-tessaline-block");
 
     static inline TBlockHooks Hooks;
+    // Set while the shared line edit passes a mouse event of a statement on to its block.
+    static inline bool FromStatementEditor = false;
 
     TColor Color() const { return FColor; }
     TColor GetFocusColor() const override;
@@ -302,6 +305,9 @@ protected:
     // The comments lying on the block that its picture shows.
     virtual QList<QWidget *> GetExportComments() const;
 
+    // Tooltips, the context menu and mouse events over a statement go to the statement.
+    bool event(QEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
@@ -325,12 +331,12 @@ protected:
     // The text of the text control as the templates take it: a memo's raw text, an edit's
     // trimmed text.
     QString StatementText() const;
-    static TColor ControlFontColor(const QWidget *AControl);
-    static bool ControlCanFocus(const QWidget *AControl);
+    static TColor ControlFontColor(const QObject *AControl);
+    static bool ControlCanFocus(const QObject *AControl);
     // Focuses AControl of the block: its page's box is shown, the block and its comments come
     // to front, the control is scrolled into view and gets the caret or selection of AInfo,
     // then flashes. False when the control is not the block's or cannot take the focus.
-    bool FocusOnTextControl(QWidget *AControl, const TFocusInfo &AInfo);
+    bool FocusOnTextControl(QObject *AControl, const TFocusInfo &AInfo);
     // How long a control flashes after a jump to it.
     static constexpr int FlashMilliseconds = 400;
 
@@ -364,6 +370,9 @@ private:
     QSize FPressSize;
     QPoint FPressTopLeft;
     bool FMovingFlowchart = false;
+    // The mouse is over a statement; the left button was pressed on FPressed.
+    bool FOverStatement = false;
+    QPointer<TStatement> FPressed;
 
     friend class TBranch;
     friend class TGroupBlock;
@@ -384,7 +393,7 @@ public:
     // Length of the branch list, the placeholder at position 0 included.
     int BranchListCount() const { return static_cast<int>(FBranchList.size()); }
     QList<TBranch *> Branches() const { return FBranchList.mid(1); }
-    int GetBranchIndexByControl(const QWidget *AControl) const;
+    int GetBranchIndexByControl(const QObject *AControl) const;
     QList<TBlock *> GetAllBlocks() const;
     virtual TBranch *AddBranch(const QPoint &AHook, int ABranchId = -1, int ABranchTextId = -1);
     bool RemoveBranch(int AIndex);

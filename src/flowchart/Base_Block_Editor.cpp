@@ -23,6 +23,9 @@ namespace {
 // The text of an edit as code takes it: trimmed for one-line edits, as it is for memos.
 QString EditText(const QObject *AEdit)
 {
+    // A memo's text may still be kept out of its document.
+    if (const auto *memo = qobject_cast<const TMemoEx *>(AEdit))
+        return memo->Text();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(AEdit))
         return memo->toPlainText();
     if (const auto *statement = qobject_cast<const TStatement *>(AEdit))

@@ -24,7 +24,7 @@ void AddBranchNodes(const TBranch *ABranch, QTreeWidgetItem *ANode)
 
 QTreeWidgetItem *TBlock::GenerateTree(QTreeWidgetItem *AParentNode)
 {
-    QWidget *control = GetTextControl();
+    QObject *control = GetTextControl();
     if (!control)
         return AParentNode;
     QTreeWidgetItem *node = TTreeNodeWithFriend::Add(AParentNode, GetTreeNodeText(0), control);

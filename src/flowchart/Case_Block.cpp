@@ -75,7 +75,7 @@ TBranch *TCaseBlock::InsertNewBranch(int AIndex)
     return branch;
 }
 
-bool TCaseBlock::IsDuplicatedCase(const QWidget *AEdit) const
+bool TCaseBlock::IsDuplicatedCase(const QObject *AEdit) const
 {
     const auto *edit = qobject_cast<const TStatement *>(AEdit);
     if (!edit || GetBranchIndexByControl(edit) < 2)
@@ -161,7 +161,7 @@ void TCaseBlock::ResizeVert(bool AContinue)
         FParentBlock->ResizeVert(true);
 }
 
-void TCaseBlock::RevalidateValues(const QWidget *AExcept)
+void TCaseBlock::RevalidateValues(const QObject *AExcept)
 {
     for (int k = 2; k < BranchListCount(); ++k) {
         TStatement *edit = GetBranch(k)->Statement;

@@ -16,7 +16,7 @@ public:
     TBranch *AddBranch(const QPoint &AHook, int ABranchId = -1, int ABranchTextId = -1) override;
     // Adds a value branch at list position AIndex, at the end for AIndex < 0; none for 0 and 1.
     TBranch *InsertNewBranch(int AIndex);
-    bool IsDuplicatedCase(const QWidget *AEdit) const;
+    bool IsDuplicatedCase(const QObject *AEdit) const;
 
     QPoint GetDiamondTop() const override;
     void ResizeHorz(bool AContinue) override;
@@ -44,5 +44,5 @@ protected:
 
 private:
     void PlaceValueEdit(int ABranchIndex);
-    void RevalidateValues(const QWidget *AExcept);
+    void RevalidateValues(const QObject *AExcept);
 };

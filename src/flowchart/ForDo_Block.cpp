@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -53,12 +54,12 @@ TForDoBlock::TForDoBlock(TBranch *ABranch, const TBlockParms &AParms)
     };
     edtStart = makeEdit();
     edtStop = makeEdit();
-    edtVar = new QLineEdit(this);
-    edtVar->setFrame(false);
+    // The loop variable: a statement of its own check, on the default edit colours.
+    edtVar = new TStatement(this, yymUndefined, Qt::AlignLeft);
     edtVar->resize(30, LineHeight());
+    edtVar->SetBackColor(clWindow);
     edtVar->setReadOnly(ForDoVarList());
-    edtVar->installEventFilter(this);
-    connect(edtVar, &QLineEdit::textChanged, this, [this] { VarChanged(); });
+    edtVar->EditorAction = [this](TStatement *) { VarChanged(); };
     FIsInitialized = true;
     LayoutEdits();
     VarChanged();
@@ -105,12 +106,19 @@ void TForDoBlock::SetDescOrder(bool AValue)
     UpdateEditor(edtStart);
 }
 
-bool TForDoBlock::AutoSize(QWidget *AEdit, const QString &AText)
+bool TForDoBlock::AutoSize(QObject *AEdit, const QString &AText)
 {
-    const int newWidth = qMax(30, QFontMetrics(AEdit->font()).horizontalAdvance(AText));
-    if (newWidth == AEdit->width())
+    const int newWidth = qMax(30, QFontMetrics(font()).horizontalAdvance(AText));
+    if (auto *statement = qobject_cast<TStatement *>(AEdit)) {
+        if (newWidth == statement->width())
+            return false;
+        statement->resize(newWidth, statement->height());
+        return true;
+    }
+    auto *edit = qobject_cast<QWidget *>(AEdit);
+    if (!edit || newWidth == edit->width())
         return false;
-    AEdit->resize(newWidth, AEdit->height());
+    edit->resize(newWidth, edit->height());
     return true;
 }
 
@@ -169,10 +177,7 @@ void TForDoBlock::VarChanged()
                     : i18Manager->GetFormattedString(QStringLiteral("BadCVar"), {text, lineBreak});
         }
     }
-    QPalette palette = edtVar->palette();
-    palette.setColor(QPalette::Text, ToQColor(color));
-    edtVar->setPalette(palette);
-    edtVar->setProperty("fontColor", color);
+    edtVar->SetFontColor(color);
     edtVar->setToolTip(hint);
     if (AutoSize(edtVar, edtVar->text()))
         LayoutEdits();
@@ -187,15 +192,17 @@ void TForDoBlock::VarChosen()
     UpdateEditor(edtVar);
 }
 
-bool TForDoBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
+void TForDoBlock::mousePressEvent(QMouseEvent *AEvent)
 {
-    if (AWatched == edtVar && AEvent->type() == QEvent::MouseButtonPress && ForDoVarList()) {
+    // With the language's list of loop variables, a click on the variable opens the list.
+    if (AEvent->button() == Qt::LeftButton && !FromStatementEditor && ForDoVarList() &&
+        TStatement::At(this, AEvent->position().toPoint()) == edtVar) {
         edtVar->hide();
         VarList()->show();
         cbVar->showPopup();
-        return true;
+        return;
     }
-    return TGroupBlock::eventFilter(AWatched, AEvent);
+    TGroupBlock::mousePressEvent(AEvent);
 }
 
 void TForDoBlock::PopulateComboBoxes()
@@ -209,11 +216,11 @@ void TForDoBlock::PopulateComboBoxes()
     cbVar->setCurrentIndex(cbVar->findText(edtVar->text()));
 }
 
-QWidget *TForDoBlock::GetTextControl() const
+QObject *TForDoBlock::GetTextControl() const
 {
     if (edtStart->FontColor() == clRed)
         return edtStart;
-    if (edtVar->property("fontColor").toInt() == clRed)
+    if (edtVar->FontColor() == clRed)
         return edtVar;
     return edtStop;
 }
@@ -221,12 +228,12 @@ QWidget *TForDoBlock::GetTextControl() const
 TErrWarnCount TForDoBlock::CountErrWarn() const
 {
     TErrWarnCount result = TGroupBlock::CountErrWarn();
-    const QWidget *counted = GetTextControl();
+    const QObject *counted = GetTextControl();
     if (edtStart != counted && edtStart->FontColor() == clRed)
         ++result.ErrorCount;
     if (edtStop != counted && edtStop->FontColor() == clRed)
         ++result.ErrorCount;
-    if (edtVar != counted && edtVar->property("fontColor").toInt() == clRed)
+    if (edtVar != counted && edtVar->FontColor() == clRed)
         ++result.ErrorCount;
     return result;
 }

@@ -23,7 +23,7 @@ public:
     void ResizeHorz(bool AContinue) override;
     void ResizeVert(bool AContinue) override;
     void OnFontChanged() override { LayoutEdits(); }
-    QWidget *GetTextControl() const override;
+    QObject *GetTextControl() const override;
     TErrWarnCount CountErrWarn() const override;
     void PopulateComboBoxes() override;
     void PerformRefreshStatements() override;
@@ -55,7 +55,7 @@ public:
     // The drop-down list of loop variables, made when the language offers one.
     QComboBox *VarList();
     QComboBox *cbVar = nullptr;
-    QLineEdit *edtVar = nullptr;
+    TStatement *edtVar = nullptr;
 
     // Whether the declarations accept a text as the loop variable of ABlock, and the loop
     // variables they offer; installed by the declaration lists.
@@ -66,14 +66,14 @@ protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void Paint(QPainter &APainter) override;
     void SetFoldedControlsVisible(bool AVisible) override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
 
 private:
     void EditChanged(TStatement *AEdit);
     void VarChanged();
     void VarChosen();
     // Width of an edit from its text, at least 30; true when it changed.
-    bool AutoSize(QWidget *AEdit, const QString &AText);
+    bool AutoSize(QObject *AEdit, const QString &AText);
     bool ForDoVarList() const;
 
     bool FDescOrder = false;

@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TMemoEx::TMemoEx(QWidget *AParent)
     : QPlainTextEdit(AParent)
@@ -21,7 +24,168 @@ TMemoEx::TMemoEx(QWidget *AParent)
     setFrameShape(QFrame::NoFrame);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { UpdateScrolls(); });
+    // The edit's own slots bypass the memo: a text they put into the document replaces one kept
+    // aside. Format changes leave an empty document empty.
+    connect(QPlainTextEdit::document(), &QTextDocument::contentsChange, this,
+            [this](int, int ARemoved, int AAdded) {
+                if (FTextPending && !FFilling &&
+                    (ARemoved != AAdded || !QPlainTextEdit::document()->isEmpty())) {
+                    FTextPending = false;
+                    FPendingText = QString();
+                    FPendingScroll = QPoint();
+                }
+            });
     UpdateScrolls();
+}
+
+qsizetype LongestUnspacedRun(const QString &AText)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar character : AText) {
+        run = character.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+namespace {
+
+// Far longer than any word that fits a line.
+constexpr qsizetype LongestWord = 10000;
+
+} // namespace
+
+void TMemoEx::ChooseWrapFor(const QString &AText) const
+{
+    const QTextOption::WrapMode mode = LongestUnspacedRun(AText) > LongestWord
+                                           ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        const_cast<TMemoEx *>(this)->setWordWrapMode(mode);
+}
+
+void TMemoEx::insertFromMimeData(const QMimeData *ASource)
+{
+    if (ASource && ASource->hasText() && LongestUnspacedRun(ASource->text()) > LongestWord)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    QPlainTextEdit::insertFromMimeData(ASource);
+}
+
+QString TMemoEx::Text() const
+{
+    return FTextPending ? FPendingText : QPlainTextEdit::toPlainText();
+}
+
+void TMemoEx::SetText(const QString &AText)
+{
+    QTextDocument *textDocument = QPlainTextEdit::document();
+    if (isVisible()) {
+        FTextPending = false;
+        FPendingText = QString();
+        ChooseWrapFor(AText);
+        // Through the document: the edit would also place its cursor in view, which lays a long
+        // line out once more.
+        textDocument->setPlainText(AText);
+        return;
+    }
+    if (!textDocument->isEmpty()) {
+        const QSignalBlocker blocker(this);
+        FFilling = true;
+        textDocument->clear();
+        FFilling = false;
+    }
+    FPendingText = AText;
+    FTextPending = true;
+    FPendingScroll = QPoint();
+    // Those who follow the text learn of the change as if the document had taken it.
+    emit textChanged();
+}
+
+void TMemoEx::FillDocument() const
+{
+    if (!FTextPending)
+        return;
+    const QString text = std::exchange(FPendingText, QString());
+    const QPoint scroll = FPendingScroll;
+    FTextPending = false;
+    FPendingScroll = QPoint();
+    {
+        // The text is the one announced when it was set: no second change.
+        const QSignalBlocker blocker(const_cast<TMemoEx *>(this));
+        FFilling = true;
+        ChooseWrapFor(text);
+        QPlainTextEdit::document()->setPlainText(text);
+        FFilling = false;
+    }
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+}
+
+QPoint TMemoEx::ScrollPos() const
+{
+    if (FTextPending)
+        return FPendingScroll;
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void TMemoEx::SetScrollPos(const QPoint &APos)
+{
+    if (FTextPending) {
+        FPendingScroll = APos;
+        return;
+    }
+    horizontalScrollBar()->setValue(APos.x());
+    verticalScrollBar()->setValue(APos.y());
+}
+
+QTextDocument *TMemoEx::document() const
+{
+    FillDocument();
+    return QPlainTextEdit::document();
+}
+
+QTextCursor TMemoEx::textCursor() const
+{
+    FillDocument();
+    return QPlainTextEdit::textCursor();
+}
+
+void TMemoEx::setTextCursor(const QTextCursor &ACursor)
+{
+    FillDocument();
+    QPlainTextEdit::setTextCursor(ACursor);
+}
+
+void TMemoEx::insertPlainText(const QString &AText)
+{
+    FillDocument();
+    QPlainTextEdit::insertPlainText(AText);
+}
+
+void TMemoEx::appendPlainText(const QString &AText)
+{
+    FillDocument();
+    QPlainTextEdit::appendPlainText(AText);
+}
+
+void TMemoEx::selectAll()
+{
+    FillDocument();
+    QPlainTextEdit::selectAll();
+}
+
+void TMemoEx::showEvent(QShowEvent *AEvent)
+{
+    FillDocument();
+    QPlainTextEdit::showEvent(AEvent);
+}
+
+void TMemoEx::paintEvent(QPaintEvent *AEvent)
+{
+    // A memo drawn while hidden, into a picture of its block.
+    FillDocument();
+    QPlainTextEdit::paintEvent(AEvent);
 }
 
 void TMemoEx::SetHasVScroll(bool AValue)
@@ -49,14 +213,16 @@ void TMemoEx::SetWordWrap(bool AValue)
 void TMemoEx::SetAlignment(Qt::Alignment AAlignment)
 {
     FAlignment = AAlignment;
-    QTextOption option = document()->defaultTextOption();
+    // The option outlives the document's text, so a text kept aside stays aside.
+    QTextDocument *textDocument = QPlainTextEdit::document();
+    QTextOption option = textDocument->defaultTextOption();
     // A new option lays the whole text out again, which a long text feels.
     if (option.alignment() == AAlignment)
         return;
-    const int scroll = verticalScrollBar()->value();
+    const QPoint scroll = ScrollPos();
     option.setAlignment(AAlignment);
-    document()->setDefaultTextOption(option);
-    verticalScrollBar()->setValue(scroll);
+    textDocument->setDefaultTextOption(option);
+    SetScrollPos(QPoint(ScrollPos().x(), scroll.y()));
 }
 
 void TMemoEx::SetFontColor(TColor AColor)
@@ -98,8 +264,7 @@ void TMemoEx::CloneFrom(const TMemoEx *AMemo)
     FHasVScroll = AMemo->FHasVScroll;
     FHasHScroll = AMemo->FHasHScroll;
     UpdateScrolls();
-    verticalScrollBar()->setValue(AMemo->verticalScrollBar()->value());
-    horizontalScrollBar()->setValue(AMemo->horizontalScrollBar()->value());
+    SetScrollPos(AMemo->ScrollPos());
 }
 
 void TMemoEx::keyPressEvent(QKeyEvent *AEvent)
@@ -181,10 +346,11 @@ void TMemoEx::SaveInXML(QDomElement &ANode) const
     ANode.setAttribute(QStringLiteral("mem_wordwrap"), BoolText(WordWrap()));
     ANode.setAttribute(QStringLiteral("mem_align"), AlignmentName(FAlignment));
     const int charWidth = qMax(1, QFontMetrics(font()).averageCharWidth());
-    const int column = horizontalScrollBar()->value() / charWidth;
+    const QPoint scroll = ScrollPos();
+    const int column = scroll.x() / charWidth;
     if (column > 0)
         ANode.setAttribute(QStringLiteral("mem_hscroll_pos"), column);
-    const int line = verticalScrollBar()->value();
+    const int line = scroll.y();
     if (line > 0)
         ANode.setAttribute(QStringLiteral("mem_vscroll_pos"), line);
 }
@@ -230,6 +396,6 @@ void TMemoEx::GetFromXML(const QDomElement &ANode)
     // Stored in characters; a wide font must not carry the pixel offset past an int.
     const qint64 offset =
         qint64(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0)) * charWidth;
-    horizontalScrollBar()->setValue(int(std::clamp<qint64>(offset, INT_MIN, INT_MAX)));
-    verticalScrollBar()->setValue(OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0));
+    SetScrollPos(QPoint(int(std::clamp<qint64>(offset, INT_MIN, INT_MAX)),
+                        OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0)));
 }

@@ -5,6 +5,10 @@
 #include <QPlainTextEdit>
 
 class QDomElement;
+class QMimeData;
+
+// The length of the longest run of characters without a space in AText.
+qsizetype LongestUnspacedRun(const QString &AText);
 
 // The memo shared by comments, fold notes and multi-line blocks: scroll bars only where allowed
 // and needed, word wrap, alignment, and the size of its editor window.
@@ -40,10 +44,31 @@ public:
     static bool HasOwnOptions(const QDomElement &ANode);
     void CloneFrom(const TMemoEx *AMemo);
 
-    QString Text() const { return toPlainText(); }
-    // Through the document: the edit would also place its cursor in view, which lays a long
-    // line out once more.
-    void SetText(const QString &AText) { document()->setPlainText(AText); }
+    // The memo's whole text, whether or not its document holds it yet.
+    QString Text() const;
+    // A memo that is not on screen keeps the text aside and fills its document only when it is
+    // shown or painted or something asks for the document: laying out a long text is the dearest
+    // part of reading a file, and a file read only to generate code never shows it.
+    void SetText(const QString &AText);
+    // Whether the text is kept aside, out of the document.
+    bool HasPendingText() const { return FTextPending; }
+    // Puts a text kept aside into the document, with the scroll position it was given.
+    void FillDocument() const;
+    // The scroll position: pixels across, lines down.
+    QPoint ScrollPos() const;
+    void SetScrollPos(const QPoint &APos);
+
+    // The edit's own access to its text, hidden so that through a memo it always sees the whole
+    // text: what reads or changes the document fills it first.
+    QTextDocument *document() const;
+    QString toPlainText() const { return Text(); }
+    void setPlainText(const QString &AText) { SetText(AText); }
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &ACursor);
+    void insertPlainText(const QString &AText);
+    void appendPlainText(const QString &AText);
+    void clear() { SetText(QString()); }
+    void selectAll();
 
     int EditFormWidth = 280;
     int EditFormHeight = 182;
@@ -51,7 +76,11 @@ public:
     bool DoubleClickSelectsAll = false;
 
 protected:
+    void showEvent(QShowEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
+    // A pasted or dropped text with such a run is wrapped anywhere before it is laid out.
+    void insertFromMimeData(const QMimeData *ASource) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;
@@ -60,9 +89,19 @@ protected:
     void PassPressToParent(const QMouseEvent *AEvent);
 
 private:
+    // Wrapping at word boundaries looks for the end of the word on every line: along a very long
+    // run without a space that costs the square of its length. Such a run is broken anywhere in
+    // either mode, so a text that has one is wrapped anywhere.
+    void ChooseWrapFor(const QString &AText) const;
+
     bool FHasVScroll = true;
     bool FHasHScroll = false;
     Qt::Alignment FAlignment = Qt::AlignLeft;
     TColor FFontColor = clBlack;
     TColor FBackColor = clWhite;
+    // The text kept out of the document and the scroll position to show it at (see SetText).
+    mutable bool FTextPending = false;
+    mutable QString FPendingText;
+    mutable QPoint FPendingScroll;
+    mutable bool FFilling = false;
 };

@@ -26,7 +26,7 @@ TMultiLineBlock::TMultiLineBlock(TBranch *ABranch, const TBlockParms &AParms)
     connect(FStatements, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
 }
 
-QWidget *TMultiLineBlock::GetTextControl() const
+QObject *TMultiLineBlock::GetTextControl() const
 {
     return FStatements;
 }

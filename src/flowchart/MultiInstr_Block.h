@@ -10,7 +10,7 @@ class TMultiLineBlock : public TBlock
     Q_OBJECT
 
 public:
-    QWidget *GetTextControl() const override;
+    QObject *GetTextControl() const override;
     TMemoEx *GetMemoEx() const override { return FStatements; }
     TMemoEx *Memo() const { return FStatements; }
     void CloneFrom(const TBlock *ABlock) override;

@@ -7,12 +7,15 @@
 #include "services/Settings.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QToolTip>
+
+#include <algorithm>
 
 TStatement::TValidator TStatement::Validator;
 std::function<void()> TStatement::AfterCheck;
@@ -50,16 +53,13 @@ TColor FromQColor(const QColor &AColor)
 }
 
 TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAlignment, int AId)
-    : QWidget(AParent)
+    : QObject(AParent)
     , FParserMode(AParserMode)
     , FAlignment(AAlignment | Qt::AlignVCenter)
+    , FOwner(AParent)
 {
     FFocusParent = dynamic_cast<IWithFocus *>(AParent);
     FHasFocusParent = FFocusParent != nullptr;
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_InputMethodEnabled);
-    setCursor(Qt::IBeamCursor);
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, AId);
     Change();
@@ -107,6 +107,13 @@ void TStatement::setText(const QString &AText)
     Change();
     emit textChanged(FText);
     update();
+}
+
+void TStatement::setReadOnly(bool AReadOnly)
+{
+    FReadOnly = AReadOnly;
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->setReadOnly(AReadOnly);
 }
 
 void TStatement::setAlignment(Qt::Alignment AAlignment)
@@ -216,39 +223,35 @@ void TStatement::Change()
     if (TProject *project = TProject::Instance())
         project->SetChanged();
     const QString text = this->text().trimmed();
-    const QString lineBreak = QStringLiteral("\n");
-    QString hint = i18Manager->GetFormattedString(QStringLiteral("ExpOk"), {text, lineBreak});
+    TVerdict verdict = TVerdict::Ok;
+    QString message;
     TColor color = GSettings->FontColor();
     if (GSettings->ExecuteParse(FParserMode)) {
         if (!text.isEmpty()) {
-            QString message;
             if (Validator && !Validator(this, text, FParserMode, message)) {
-                hint = i18Manager->GetFormattedString(QStringLiteral("ExpErr"),
-                                                      {text, lineBreak, message});
+                verdict = TVerdict::Invalid;
                 color = clRed;
             }
         } else {
             switch (FParserMode) {
             case yymCondition:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoCExp"), {lineBreak});
+                verdict = TVerdict::NoCondition;
                 color = clRed;
                 break;
             case yymAssign:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoInstr"), {lineBreak});
+                verdict = TVerdict::NoInstruction;
                 color = clOlive;
                 break;
             case yymFor:
-                hint = i18Manager->GetFormattedString(
-                    QStringLiteral("ExpErr"),
-                    {text, lineBreak, i18Manager->GetString(QStringLiteral("IntReq"))});
+                verdict = TVerdict::NoInteger;
                 color = clRed;
                 break;
             case yymFuncCall:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoFCall"), {lineBreak});
+                verdict = TVerdict::NoCall;
                 color = clOlive;
                 break;
             case yymCase:
-                hint = i18Manager->GetFormattedString(QStringLiteral("NoCaseExp"), {lineBreak});
+                verdict = TVerdict::NoCaseExpression;
                 color = clRed;
                 break;
             default:
@@ -256,19 +259,49 @@ void TStatement::Change()
             }
         }
     }
-    FHint = hint;
+    FVerdict = verdict;
+    FMessage = verdict == TVerdict::Invalid ? message : QString();
     SetFontColor(color);
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
-        editor->setToolTip(hint);
+        editor->setToolTip(Hint());
     if (EditorAction)
         EditorAction(this);
     if (AfterCheck)
         AfterCheck();
 }
 
+QString TStatement::Hint() const
+{
+    const QString text = FText.trimmed();
+    const QString lineBreak = QStringLiteral("\n");
+    switch (FVerdict) {
+    case TVerdict::Ok:
+        return i18Manager->GetFormattedString(QStringLiteral("ExpOk"), {text, lineBreak});
+    case TVerdict::Invalid:
+        return i18Manager->GetFormattedString(QStringLiteral("ExpErr"),
+                                              {text, lineBreak, FMessage});
+    case TVerdict::NoCondition:
+        return i18Manager->GetFormattedString(QStringLiteral("NoCExp"), {lineBreak});
+    case TVerdict::NoInstruction:
+        return i18Manager->GetFormattedString(QStringLiteral("NoInstr"), {lineBreak});
+    case TVerdict::NoInteger:
+        return i18Manager->GetFormattedString(
+            QStringLiteral("ExpErr"),
+            {text, lineBreak, i18Manager->GetString(QStringLiteral("IntReq"))});
+    case TVerdict::NoCall:
+        return i18Manager->GetFormattedString(QStringLiteral("NoFCall"), {lineBreak});
+    case TVerdict::NoCaseExpression:
+        return i18Manager->GetFormattedString(QStringLiteral("NoCaseExp"), {lineBreak});
+    case TVerdict::Own:
+        break;
+    }
+    return FMessage;
+}
+
 void TStatement::setToolTip(const QString &AHint)
 {
-    FHint = AHint;
+    FVerdict = TVerdict::Own;
+    FMessage = AHint;
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
         editor->setToolTip(AHint);
 }
@@ -355,116 +388,159 @@ QString TStatement::GetTreeNodeText(int ANodeOffset) const
     return FFocusParent ? FFocusParent->GetTreeNodeText(ANodeOffset) : FText;
 }
 
-bool TStatement::event(QEvent *AEvent)
+void TStatement::setGeometry(const QRect &AGeometry)
+{
+    if (AGeometry == FGeometry)
+        return;
+    update();
+    FGeometry = AGeometry;
+    update();
+    if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
+        editor->setGeometry(FGeometry);
+}
+
+void TStatement::setVisible(bool AVisible)
+{
+    if (AVisible == !FHidden)
+        return;
+    FHidden = !AVisible;
+    if (FHidden)
+        EndEdit();
+    update();
+}
+
+void TStatement::update()
+{
+    if (FOwner && !FHidden)
+        FOwner->update(FGeometry);
+}
+
+bool TStatement::hasFocus() const
+{
+    const TStatementEditor *editor = TStatementEditor::EditorOf(this);
+    return editor && editor->hasFocus();
+}
+
+TStatement *TStatement::At(const QWidget *ABlock, const QPoint &APos)
+{
+    const QList<TStatement *> statements =
+        ABlock->findChildren<TStatement *>(Qt::FindDirectChildrenOnly);
+    for (auto it = statements.crbegin(); it != statements.crend(); ++it) {
+        if (!(*it)->isHidden() && (*it)->geometry().contains(APos))
+            return *it;
+    }
+    return nullptr;
+}
+
+void TStatement::EditWith(QEvent *AEvent, const QPoint &APos)
 {
     switch (AEvent->type()) {
     case QEvent::ToolTip:
-        QToolTip::showText(static_cast<QHelpEvent *>(AEvent)->globalPos(), FHint, this);
-        return true;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
-            editor->setGeometry(geometry());
-        break;
-    case QEvent::Hide:
-        EndEdit();
-        break;
-    case QEvent::Enter:
-        // Onto the statement is off its block.
-        if (auto *block = qobject_cast<TBlock *>(parentWidget()))
-            block->ControlEntered();
-        break;
-    case QEvent::FontChange:
-        if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
-            editor->TakeLook();
+        QToolTip::showText(static_cast<QHelpEvent *>(AEvent)->globalPos(), Hint(), FOwner,
+                           FGeometry);
+        return;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        // The press that put the line edit on the statement left the mouse with the block.
+        if (!IsEditing())
+            return;
         break;
     default:
+        BeginEdit(AEvent->type() == QEvent::KeyPress ? Qt::OtherFocusReason : Qt::MouseFocusReason);
         break;
     }
-    return QWidget::event(AEvent);
+    TStatementEditor *editor = TStatementEditor::EditorOf(this);
+    if (!editor)
+        return;
+    const QPoint at = APos - FGeometry.topLeft();
+    if (auto *mouse = dynamic_cast<QMouseEvent *>(AEvent)) {
+        QMouseEvent mapped(mouse->type(), QPointF(at), mouse->globalPosition(), mouse->button(),
+                           mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(editor, &mapped);
+        AEvent->setAccepted(mapped.isAccepted());
+        return;
+    }
+    if (auto *menu = dynamic_cast<QContextMenuEvent *>(AEvent)) {
+        QContextMenuEvent mapped(menu->reason(), at, menu->globalPos(), menu->modifiers());
+        QCoreApplication::sendEvent(editor, &mapped);
+        return;
+    }
+    QCoreApplication::sendEvent(editor, AEvent);
 }
 
-void TStatement::paintEvent(QPaintEvent *)
+void TStatement::Paint(QPainter &APainter) const
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(FBackColor));
+    if (FHidden || TStatementEditor::EditorOf(this))
+        return;
+    APainter.fillRect(FGeometry, ToQColor(FBackColor));
     if (FText.isEmpty())
         return;
     // The text where the line edit shows it: inside the margins and its own 2-pixel inset.
-    const QRect area = rect().adjusted(FLMargin + TStatementEditor::TextInset, 0,
-                                       -(FRMargin + TStatementEditor::TextInset), 0);
-    painter.setPen(ToQColor(FFontColor));
+    const QRect area = FGeometry.adjusted(FLMargin + TStatementEditor::TextInset, 0,
+                                          -(FRMargin + TStatementEditor::TextInset), 0);
+    APainter.save();
+    APainter.setFont(font());
+    APainter.setPen(ToQColor(FFontColor));
     const Qt::Alignment horizontal = FAlignment & Qt::AlignHorizontal_Mask;
     const int textWidth = fontMetrics().horizontalAdvance(FText);
     // A text wider than the statement shows its beginning.
     const Qt::Alignment shown =
         textWidth > area.width() ? Qt::Alignment(Qt::AlignLeft) : horizontal;
-    painter.drawText(area, static_cast<int>(shown | Qt::AlignVCenter | Qt::TextSingleLine), FText);
+    APainter.setClipRect(FGeometry, Qt::IntersectClip);
+    APainter.drawText(area, static_cast<int>(shown | Qt::AlignVCenter | Qt::TextSingleLine), FText);
+    APainter.restore();
 }
 
-void TStatement::focusInEvent(QFocusEvent *AEvent)
+namespace {
+
+bool TakesTab(const QWidget *AWidget, const QWidget *ASkip)
 {
-    QWidget::focusInEvent(AEvent);
-    BeginEdit(AEvent->reason());
+    return AWidget != ASkip && (AWidget->focusPolicy() & Qt::TabFocus) && AWidget->isVisible() &&
+           AWidget->isEnabled() && !AWidget->focusProxy();
 }
 
-void TStatement::keyPressEvent(QKeyEvent *AEvent)
+// The shown statements of a block in their order, reversed for Shift+Tab.
+QList<TStatement *> TabStatements(const QWidget *AOwner, bool ANext)
 {
-    BeginEdit();
-    ForwardToEdit(AEvent);
-}
-
-void TStatement::inputMethodEvent(QInputMethodEvent *AEvent)
-{
-    BeginEdit();
-    ForwardToEdit(AEvent);
-}
-
-void TStatement::mousePressEvent(QMouseEvent *AEvent)
-{
-    if (AEvent->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(AEvent);
-        return;
+    QList<TStatement *> result;
+    for (TStatement *statement : AOwner->findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
+        if (statement->isVisible() && statement->isEnabled())
+            result.append(statement);
     }
-    BeginEdit(Qt::MouseFocusReason);
-    ForwardToEdit(AEvent);
+    if (!ANext)
+        std::reverse(result.begin(), result.end());
+    return result;
 }
 
-void TStatement::mouseMoveEvent(QMouseEvent *AEvent)
-{
-    // The press that attached the line edit left the mouse with the statement: a drag
-    // selects in the line edit.
-    if (IsEditing() && (AEvent->buttons() & Qt::LeftButton))
-        ForwardToEdit(AEvent);
-    else
-        QWidget::mouseMoveEvent(AEvent);
-}
+} // namespace
 
-void TStatement::mouseReleaseEvent(QMouseEvent *AEvent)
+bool TStatement::FocusNextPrev(TStatement *AFrom, bool ANext, QWidget *ASkip)
 {
-    if (IsEditing() && AEvent->button() == Qt::LeftButton)
-        ForwardToEdit(AEvent);
-    else
-        QWidget::mouseReleaseEvent(AEvent);
-}
-
-void TStatement::mouseDoubleClickEvent(QMouseEvent *AEvent)
-{
-    BeginEdit(Qt::MouseFocusReason);
-    ForwardToEdit(AEvent);
-}
-
-void TStatement::contextMenuEvent(QContextMenuEvent *AEvent)
-{
-    BeginEdit(Qt::MouseFocusReason);
-    ForwardToEdit(AEvent);
-}
-
-void TStatement::ForwardToEdit(QEvent *AEvent)
-{
-    TStatementEditor *editor = TStatementEditor::EditorOf(this);
-    if (!editor)
-        return;
-    // The line edit covers the statement exactly, so positions need no mapping.
-    QCoreApplication::sendEvent(editor, AEvent);
+    // A block's statements follow the block in the focus chain, in the order they were made.
+    QWidget *owner = AFrom->FOwner;
+    const QList<TStatement *> own = TabStatements(owner, ANext);
+    const auto from = std::find(own.cbegin(), own.cend(), AFrom);
+    if (from != own.cend() && from + 1 != own.cend()) {
+        (*(from + 1))->BeginEdit(ANext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    for (QWidget *next = ANext ? owner->nextInFocusChain() : owner->previousInFocusChain();
+         next && next != owner;
+         next = ANext ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        const QList<TStatement *> statements = TabStatements(next, ANext);
+        // Forwards a block comes before its statements, backwards after them.
+        if (ANext && TakesTab(next, ASkip)) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (!statements.isEmpty()) {
+            statements.first()->BeginEdit(ANext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        if (!ANext && TakesTab(next, ASkip)) {
+            next->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }

@@ -3,6 +3,10 @@
 #include "services/Interfaces.h"
 #include "services/Types.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QObject>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -11,13 +15,16 @@ class QLineEdit;
 class TStatementEditor;
 
 // One statement of a block: its text, the verdict of the last check (font colour and hint),
-// its id and the caret kept for the code editor. A statement is a light control that paints
-// its own text; while the user edits it, the one shared line edit (TStatementEditor) lies
-// over it and brings focus, caret, selection, undo and the edit menu. The text has no length
-// limit.
-class TStatement final : public QWidget, public IWithId, public IWithFocus
+// its id and the caret kept for the code editor. A statement is a light object of its block,
+// not a widget: the block paints it (Paint), finds it under the mouse and passes clicks, the
+// tooltip and the context menu to it. While the user edits it, the one shared line edit
+// (TStatementEditor) lies over it and brings focus, caret, selection, undo and the edit menu.
+// The text has no length limit.
+class TStatement final : public QObject, public IWithId, public IWithFocus
 {
     Q_OBJECT
+    // The verdict colour, as plain edits that carry a verdict keep it.
+    Q_PROPERTY(qint32 fontColor READ FontColor)
 
 public:
     TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAlignment, int AId = -1);
@@ -29,6 +36,60 @@ public:
     TYYMode ParserMode() const { return FParserMode; }
     void SetParserMode(TYYMode AMode) { FParserMode = AMode; }
     void SetLRMargins(int ALeft, int ARight);
+
+    // The place of the statement in its block, as a child widget would have it.
+    QWidget *parentWidget() const { return FOwner; }
+    QWidget *window() const { return FOwner->window(); }
+    QRect geometry() const { return FGeometry; }
+    QRect rect() const { return QRect(QPoint(0, 0), FGeometry.size()); }
+    QPoint pos() const { return FGeometry.topLeft(); }
+    QSize size() const { return FGeometry.size(); }
+    int x() const { return FGeometry.x(); }
+    int y() const { return FGeometry.y(); }
+    int width() const { return FGeometry.width(); }
+    int height() const { return FGeometry.height(); }
+    void setGeometry(const QRect &AGeometry);
+    void setGeometry(int AX, int AY, int AWidth, int AHeight)
+    {
+        setGeometry(QRect(AX, AY, AWidth, AHeight));
+    }
+    void move(int AX, int AY) { setGeometry(QRect(QPoint(AX, AY), FGeometry.size())); }
+    void move(const QPoint &APos) { setGeometry(QRect(APos, FGeometry.size())); }
+    void resize(int AWidth, int AHeight)
+    {
+        setGeometry(QRect(FGeometry.topLeft(), QSize(AWidth, AHeight)));
+    }
+    void resize(const QSize &ASize) { setGeometry(QRect(FGeometry.topLeft(), ASize)); }
+    // Shown unless hidden itself; visible while shown in a visible block.
+    bool isHidden() const { return FHidden; }
+    bool isVisible() const { return !FHidden && FOwner->isVisible(); }
+    bool isVisibleTo(const QWidget *AAncestor) const
+    {
+        return !FHidden && FOwner->isVisibleTo(AAncestor);
+    }
+    bool isEnabled() const { return FOwner->isEnabled(); }
+    void setVisible(bool AVisible);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    // The block's font.
+    QFont font() const { return FOwner->font(); }
+    QFontMetrics fontMetrics() const { return FOwner->fontMetrics(); }
+    QPoint mapTo(const QWidget *AParent, const QPoint &APos) const
+    {
+        return FOwner->mapTo(AParent, pos() + APos);
+    }
+    QPoint mapToGlobal(const QPoint &APos) const { return FOwner->mapToGlobal(pos() + APos); }
+    // Repaints the statement's part of its block.
+    void update();
+    // Whether the shared line edit edits the statement and has the keyboard focus.
+    bool hasFocus() const;
+    // Edits the statement (the shared line edit takes the focus).
+    void setFocus(Qt::FocusReason AReason = Qt::OtherFocusReason) { BeginEdit(AReason); }
+    // Paints the statement at its place in the painter of its block.
+    void Paint(QPainter &APainter) const;
+    // Tab from AFrom: the focus goes on to the next (or previous) statement or widget in the
+    // focus chain of AFrom's block, ASkip (the shared line edit) left out; false when none.
+    static bool FocusNextPrev(TStatement *AFrom, bool ANext, QWidget *ASkip);
     int LMargin() const { return FLMargin; }
     int RMargin() const { return FRMargin; }
 
@@ -37,6 +98,9 @@ public:
     void setText(const QString &AText);
     void clear() { setText(QString()); }
     Qt::Alignment alignment() const { return FAlignment; }
+    // A read-only statement is edited for its caret and selection only.
+    bool isReadOnly() const { return FReadOnly; }
+    void setReadOnly(bool AReadOnly);
     void setAlignment(Qt::Alignment AAlignment);
 
     // Caret and selection; those of the line edit while it edits the statement.
@@ -55,8 +119,9 @@ public:
     void SetFontColor(TColor AColor);
     TColor BackColor() const { return FBackColor; }
     void SetBackColor(TColor AColor);
-    QString Hint() const { return FHint; }
-    QString toolTip() const { return FHint; }
+    // Made from the verdict when asked for: most statements are never hovered.
+    QString Hint() const;
+    QString toolTip() const { return Hint(); }
     // A hint of another origin (a compiler message) until the next check.
     void setToolTip(const QString &AHint);
 
@@ -79,7 +144,7 @@ public:
     // Validates a statement in a mode; answers false and a message when invalid. Installed by
     // the statement checker; without one every statement is valid.
     using TValidator =
-        std::function<bool(QWidget *AEdit, const QString &AText, TYYMode AMode, QString &AMessage)>;
+        std::function<bool(QObject *AEdit, const QString &AText, TYYMode AMode, QString &AMessage)>;
     static TValidator Validator;
 
     // IWithFocus: answered by the owning block.
@@ -91,30 +156,37 @@ public:
     bool IsBoldDesc() const override;
     QString GetTreeNodeText(int ANodeOffset) const override;
 
+    // The shown statement of ABlock at APos (block coordinates), if any.
+    static TStatement *At(const QWidget *ABlock, const QPoint &APos);
+    // Mouse, key and menu events of the block over the statement: the statement is edited and
+    // the shared line edit takes the event in its own coordinates.
+    void EditWith(QEvent *AEvent, const QPoint &APos = QPoint());
+
 signals:
     void textChanged(const QString &AText);
-
-protected:
-    bool event(QEvent *AEvent) override;
-    void paintEvent(QPaintEvent *AEvent) override;
-    void focusInEvent(QFocusEvent *AEvent) override;
-    void keyPressEvent(QKeyEvent *AEvent) override;
-    void inputMethodEvent(QInputMethodEvent *AEvent) override;
-    void mousePressEvent(QMouseEvent *AEvent) override;
-    void mouseMoveEvent(QMouseEvent *AEvent) override;
-    void mouseReleaseEvent(QMouseEvent *AEvent) override;
-    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
-    void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
     // The line edit's text became AText.
     void TakeEditedText(const QString &AText);
     void TakeEditedCaret(int APosition, int ASelStart, int ASelLength);
-    // Passes a mouse event to the line edit, which lies where the statement lies.
-    void ForwardToEdit(QEvent *AEvent);
+
+    // What the last check found, from which Hint() words the hint.
+    enum class TVerdict : quint8
+    {
+        Ok,
+        Invalid,
+        NoCondition,
+        NoInstruction,
+        NoInteger,
+        NoCall,
+        NoCaseExpression,
+        Own
+    };
 
     QString FText;
-    QString FHint;
+    // The validator's message of an invalid statement, or a hint set from outside.
+    QString FMessage;
+    TVerdict FVerdict = TVerdict::Ok;
     bool FHasFocusParent = false;
     TYYMode FParserMode;
     int FId = -1;
@@ -125,6 +197,11 @@ private:
     int FSelLength = 0;
     Qt::Alignment FAlignment;
     IWithFocus *FFocusParent = nullptr;
+    QWidget *FOwner;
+    // As a new child widget: 100 x 30 at the top left.
+    QRect FGeometry = QRect(0, 0, 100, 30);
+    bool FHidden = false;
+    bool FReadOnly = false;
     // No colour yet: the first check always sets one.
     TColor FFontColor = clNone;
     TColor FBackColor = clWhite;

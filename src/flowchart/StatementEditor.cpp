@@ -35,6 +35,11 @@ TStatementEditor *TStatementEditor::Instance()
     return GEditor;
 }
 
+TStatementEditor *TStatementEditor::Existing()
+{
+    return GEditor.data();
+}
+
 TStatementEditor *TStatementEditor::EditorOf(const TStatement *AStatement)
 {
     TStatementEditor *editor = GEditor.data();
@@ -51,6 +56,7 @@ void TStatementEditor::Attach(TStatement *AStatement)
     if (parentWidget() != AStatement->parentWidget())
         setParent(AStatement->parentWidget());
     FSyncing = true;
+    setReadOnly(AStatement->FReadOnly);
     setText(AStatement->FText);
     if (AStatement->FSelStart >= 0 && AStatement->FSelLength > 0)
         QLineEdit::setSelection(AStatement->FSelStart, AStatement->FSelLength);
@@ -161,7 +167,9 @@ void TStatementEditor::PassToBlock(QMouseEvent *AEvent)
     QMouseEvent mapped(AEvent->type(), AEvent->position() + QPointF(pos()),
                        AEvent->globalPosition(), AEvent->button(), AEvent->buttons(),
                        AEvent->modifiers());
+    TBlock::FromStatementEditor = true;
     QCoreApplication::sendEvent(block, &mapped);
+    TBlock::FromStatementEditor = false;
 }
 
 void TStatementEditor::contextMenuEvent(QContextMenuEvent *AEvent)
@@ -179,14 +187,7 @@ bool TStatementEditor::focusNextPrevChild(bool ANext)
     if (!statement)
         return QLineEdit::focusNextPrevChild(ANext);
     // Tab goes on from the statement's own place in the focus chain.
-    for (QWidget *next = ANext ? statement->nextInFocusChain() : statement->previousInFocusChain();
-         next && next != statement;
-         next = ANext ? next->nextInFocusChain() : next->previousInFocusChain()) {
-        if (next == this || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
-            !next->isEnabled() || next->focusProxy())
-            continue;
-        next->setFocus(ANext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (TStatement::FocusNextPrev(statement, ANext, this))
         return true;
-    }
     return QLineEdit::focusNextPrevChild(ANext);
 }

@@ -18,6 +18,8 @@ public:
 
     // The editor, made on first use.
     static TStatementEditor *Instance();
+    // The editor if it has been made.
+    static TStatementEditor *Existing();
     // The editor when it edits AStatement, else none.
     static TStatementEditor *EditorOf(const TStatement *AStatement);
 

@@ -85,7 +85,7 @@ private:
     }
 
     // The id of the block or branch that holds the statement edit.
-    static QString IdOf(const TBlock &ABlock, const QWidget *AEdit)
+    static QString IdOf(const TBlock &ABlock, const QObject *AEdit)
     {
         if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock)) {
             for (const TBranch *branch : group->Branches()) {
@@ -109,7 +109,7 @@ private:
         }
     }
 
-    bool Valid(QWidget *AEdit, const QString &AText, TYYMode AMode, QString &AMessage) const
+    bool Valid(QObject *AEdit, const QString &AText, TYYMode AMode, QString &AMessage) const
     {
         return !TStatement::Validator || TStatement::Validator(AEdit, AText, AMode, AMessage);
     }

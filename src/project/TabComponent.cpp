@@ -243,7 +243,7 @@ bool TTabComponent::RetrieveFocus(TFocusInfo &AInfo)
         return false;
     FParentForm->show();
     FParentForm->SetCurrentTab(this);
-    QWidget *focusEdit = AInfo.FocusEdit;
+    auto *focusEdit = qobject_cast<QWidget *>(AInfo.FocusEdit);
     const QString selected = AInfo.SelText.trimmed();
     if (!focusEdit && !selected.isEmpty()) {
         for (TElement *element : GetElements()) {

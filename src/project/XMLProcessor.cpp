@@ -91,10 +91,12 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
     TBlock *result = nullptr;
     bool pageTaken = false;
     try {
-        for (QDomElement node = ANode; !node.isNull() && AError == errNone;
-             node = node.nextSiblingElement()) {
+        QDomElement next;
+        for (QDomElement node = ANode; !node.isNull() && AError == errNone; node = next) {
+            next = node.nextSiblingElement();
             if (node.tagName() != QLatin1String("block"))
                 continue;
+            const bool deferred = FillDeferredElement(node);
             TBlock *block = nullptr;
             if (page && !pageTaken) {
                 block = TBlockFactory::Create(node, page);
@@ -117,6 +119,12 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
             }
             created.append(block);
             result = block;
+            // An element built from a placeholder is read once: taken out of the document it
+            // is freed, so that a big file is never held as a document and as blocks at once.
+            // (A caller's handle, such as the one on the first element of the run, keeps its
+            // element alive.)
+            if (deferred)
+                node.parentNode().removeChild(node);
         }
     } catch (...) {
         for (TBlock *block : created) {

@@ -26,7 +26,9 @@ public:
                                      const QString &AFileName, bool APreserveSpace = false);
     // Creates the run of sibling block elements starting at ANode on a page (AParent is a
     // page) or in a branch of a group block (after APrevBlock, or at the top of branch
-    // ABranchIdx). On failure everything created is freed and the answer is none.
+    // ABranchIdx). On failure everything created is freed and the answer is none. A block
+    // element left as a placeholder by ReadXMLDocument is built, read, and taken out of its
+    // document.
     static TBlock *ImportFlowchartFromXML(const QDomElement &ANode, QWidget *AParent,
                                           TBlock *APrevBlock, int ABranchIdx, TError &AError);
 };

@@ -1,5 +1,7 @@
 #include "services/Infrastructure.h"
 
+#include "flowchart/Statement.h"
+
 #include "services/DialogService.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -243,6 +245,8 @@ bool TInfra::SameStrings(const QString &AStr1, const QString &AStr2)
 
 bool TInfra::IsValidControl(const QObject *AObject)
 {
+    if (const auto *statement = qobject_cast<const TStatement *>(AObject))
+        return statement->parentWidget() != nullptr;
     const auto *widget = qobject_cast<const QWidget *>(AObject);
     return widget && widget->parentWidget() != nullptr;
 }

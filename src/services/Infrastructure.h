@@ -106,14 +106,14 @@ public:
     // Statement validation (Validation.cpp). Parse(AEdit) checks the trimmed text of an edit
     // (a line edit or a memo) with the edit as the parsed edit for the length of the call;
     // Parse(AText) asks the current language's Parse hook, valid when it has none.
-    static bool Parse(QWidget *AEdit, TYYMode AParserMode);
+    static bool Parse(QObject *AEdit, TYYMode AParserMode);
     static bool Parse(const QString &AText, TYYMode AParserMode);
     // The message of the last rejected statement; empty when the language has no parser.
     static QString GetParserErrMsg();
     // The edit being checked; when none is set, the active edit becomes the parsed edit.
-    static QWidget *GetParsedEdit();
+    static QObject *GetParsedEdit();
     // The main window's focused control when it is an edit inside another control.
-    static QWidget *GetActiveEdit();
+    static QObject *GetActiveEdit();
     // The block whose direct child the parsed edit is; none otherwise.
     static TBlock *GetParsedBlock();
     // The header of the user function whose body holds ABlock; none for the main program.

@@ -201,9 +201,10 @@ struct TFocusInfo
     int Line = -1;
     int RelativeLine = 0;
     int SelStart = 0;
-    QWidget *FocusEdit = nullptr;
+    // The edit to focus: a widget or a statement of a block.
+    QObject *FocusEdit = nullptr;
     QWidget *FocusEditForm = nullptr;
-    std::function<void(QWidget *)> FocusEditCallBack;
+    std::function<void(QObject *)> FocusEditCallBack;
     QWidget *ActiveControl = nullptr;
 };
 

@@ -118,7 +118,7 @@ bool TBaseForm::IsOverlapped() const
 bool TBaseForm::RetrieveFocus(TFocusInfo &AInfo)
 {
     Show();
-    QWidget *edit = AInfo.FocusEdit;
+    auto *edit = qobject_cast<QWidget *>(AInfo.FocusEdit);
     if (!edit || !isAncestorOf(edit) || !edit->isEnabled() || !edit->isVisible())
         return false;
     edit->setFocus();

@@ -403,7 +403,9 @@ void TExplorerForm::SelectionChanged(QTreeWidgetItem *ANode)
     info.ActiveControl = tvExplorer;
     // A node of a part (a value edit, a memo) names its edit; the object answers for it.
     const auto *node = dynamic_cast<const TTreeNodeWithFriend *>(ANode);
-    auto *edit = node ? qobject_cast<QWidget *>(node->Object()) : nullptr;
+    QObject *edit = node ? node->Object() : nullptr;
+    if (!qobject_cast<QWidget *>(edit) && !qobject_cast<TStatement *>(edit))
+        edit = nullptr;
     if (edit && dynamic_cast<IWithFocus *>(edit) != focus)
         info.FocusEdit = edit;
     focus->RetrieveFocus(info);

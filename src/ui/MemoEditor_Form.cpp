@@ -41,11 +41,14 @@ void TMemoEditorForm::Execute(TMemoEx *AMemo)
     memEditor->setPalette(editorPalette);
     memEditor->setLineWrapMode(AMemo->WordWrap() ? QPlainTextEdit::WidgetWidth
                                                  : QPlainTextEdit::NoWrap);
+    // The memo's cursor puts a text kept aside into its document, which chooses the wrap mode:
+    // a very long run without a space is wrapped anywhere here too, for the same reason.
+    const QTextCursor source = AMemo->textCursor();
+    memEditor->setWordWrapMode(AMemo->wordWrapMode());
     memEditor->setPlainText(AMemo->Text());
     QTextOption option = memEditor->document()->defaultTextOption();
     option.setAlignment(AMemo->Alignment());
     memEditor->document()->setDefaultTextOption(option);
-    const QTextCursor source = AMemo->textCursor();
     QTextCursor cursor = memEditor->textCursor();
     cursor.setPosition(source.anchor());
     cursor.setPosition(source.position(), QTextCursor::KeepAnchor);

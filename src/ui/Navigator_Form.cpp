@@ -85,6 +85,22 @@ void PaintScaled(QPainter &APainter, QWidget *AWidget, const QPoint &AOffset, co
         APainter.translate(AOffset);
         block->PaintOverview(APainter);
         APainter.restore();
+        // Its statements, which it paints itself, on top.
+        for (const TStatement *statement :
+             block->findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
+            if (statement->isHidden())
+                continue;
+            const QRect area = statement->geometry().translated(AOffset);
+            const QRectF shown = APainter.transform().mapRect(QRectF(area));
+            if (shown.width() < MinDetail || shown.height() < MinDetail) {
+                APainter.fillRect(area, APatch);
+                continue;
+            }
+            APainter.save();
+            APainter.translate(AOffset);
+            statement->Paint(APainter);
+            APainter.restore();
+        }
     } else {
         AWidget->render(&APainter, AOffset, QRegion(), QWidget::DrawWindowBackground);
     }

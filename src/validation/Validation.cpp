@@ -5,6 +5,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
 #include "project/DeclareChecks.h"
@@ -24,21 +25,24 @@ namespace {
 
 // The edit whose text is being checked. A guarded pointer: a checked edit that is destroyed
 // (with its block, or with the project) is no longer reported.
-QPointer<QWidget> GParsedEdit;
+QPointer<QObject> GParsedEdit;
 
-bool IsEditControl(const QWidget *AWidget)
+bool IsEditControl(const QObject *AWidget)
 {
     return qobject_cast<const TStatement *>(AWidget) || qobject_cast<const QLineEdit *>(AWidget) ||
            qobject_cast<const QPlainTextEdit *>(AWidget) ||
            qobject_cast<const QTextEdit *>(AWidget);
 }
 
-QString EditText(const QWidget *AEdit)
+QString EditText(const QObject *AEdit)
 {
     if (const auto *statement = qobject_cast<const TStatement *>(AEdit))
         return statement->text();
     if (const auto *line = qobject_cast<const QLineEdit *>(AEdit))
         return line->text();
+    // A memo's text may still be kept out of its document.
+    if (const auto *memo = qobject_cast<const TMemoEx *>(AEdit))
+        return memo->Text();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(AEdit))
         return memo->toPlainText();
     if (const auto *text = qobject_cast<const QTextEdit *>(AEdit))
@@ -47,7 +51,7 @@ QString EditText(const QWidget *AEdit)
 }
 
 // Checks AText with AEdit as the parsed edit; the parsed edit is cleared afterwards.
-bool ParseIn(QWidget *AEdit, const QString &AText, TYYMode AParserMode)
+bool ParseIn(QObject *AEdit, const QString &AText, TYYMode AParserMode)
 {
     GParsedEdit = AEdit;
     const bool result = TInfra::Parse(AText, AParserMode);
@@ -57,7 +61,7 @@ bool ParseIn(QWidget *AEdit, const QString &AText, TYYMode AParserMode)
 
 } // namespace
 
-bool TInfra::Parse(QWidget *AEdit, TYYMode AParserMode)
+bool TInfra::Parse(QObject *AEdit, TYYMode AParserMode)
 {
     return ParseIn(AEdit, EditText(AEdit).trimmed(), AParserMode);
 }
@@ -77,20 +81,20 @@ QString TInfra::GetParserErrMsg()
     return parser ? parser->GetErrMsg() : QString();
 }
 
-QWidget *TInfra::GetParsedEdit()
+QObject *TInfra::GetParsedEdit()
 {
     if (!GParsedEdit)
         GParsedEdit = GetActiveEdit();
     return GParsedEdit;
 }
 
-QWidget *TInfra::GetActiveEdit()
+QObject *TInfra::GetActiveEdit()
 {
     TMainForm *mainForm = GetMainForm();
     QWidget *focused = mainForm ? mainForm->focusWidget() : nullptr;
     // The shared line edit stands for the statement it edits.
     if (auto *editor = qobject_cast<TStatementEditor *>(focused))
-        focused = editor->Statement();
+        return editor->Statement();
     if (!focused || !IsEditControl(focused) || !focused->parentWidget() ||
         focused->parentWidget() == focused->window())
         return nullptr;
@@ -99,8 +103,9 @@ QWidget *TInfra::GetActiveEdit()
 
 TBlock *TInfra::GetParsedBlock()
 {
-    const QWidget *edit = GetParsedEdit();
-    return edit ? qobject_cast<TBlock *>(edit->parentWidget()) : nullptr;
+    // A statement's parent is its block, as is an edit's.
+    const QObject *edit = GetParsedEdit();
+    return edit ? qobject_cast<TBlock *>(edit->parent()) : nullptr;
 }
 
 TUserFunctionHeader *TInfra::GetFunctionHeader(const TBlock *ABlock)
@@ -152,7 +157,7 @@ void TInfra::InstallValidation()
     TProjectIdentSource &source = TProjectIdentSource::Instance();
     source.ClearCaches();
     SetIdentSource(&source);
-    TStatement::Validator = [](QWidget *AEdit, const QString &AText, TYYMode AMode,
+    TStatement::Validator = [](QObject *AEdit, const QString &AText, TYYMode AMode,
                                QString &AMessage) {
         if (ParseIn(AEdit, AText, AMode))
             return true;

@@ -191,7 +191,8 @@ TEST_P(BuildPaneTest, BuildMarksExactlyTheFaultyBlock)
     TBuildPane::SelectCodeRow = nullptr;
     EXPECT_EQ(FPane->Session().ObjectOfLine(selectedRow), faulty);
     EXPECT_EQ(pages->currentWidget(), faulty->Page());
-    EXPECT_EQ(faulty->window()->focusWidget(), faulty->Statement());
+    ASSERT_NE(faulty->Statement()->Edit(), nullptr);
+    EXPECT_EQ(faulty->window()->focusWidget(), faulty->Statement()->Edit());
 
     // The next build takes the mark away, and so does an edit of the statement.
     Click(FPane->BuildAction());

@@ -36,7 +36,7 @@ struct TTypingCase
 
 // The edit of a block that a case types into: the statement, the start of a for loop, the
 // memo of a multi-line block, or the first value of a case block.
-QWidget *EditOf(TBlock *ABlock, bool ACaseValue)
+QObject *EditOf(TBlock *ABlock, bool ACaseValue)
 {
     if (auto *loop = qobject_cast<TForDoBlock *>(ABlock))
         return loop->edtStart;
@@ -47,7 +47,7 @@ QWidget *EditOf(TBlock *ABlock, bool ACaseValue)
     return ABlock->Statement();
 }
 
-void SetEditText(QWidget *AEdit, const QString &AText)
+void SetEditText(QObject *AEdit, const QString &AText)
 {
     if (auto *statement = qobject_cast<TStatement *>(AEdit))
         statement->setText(AText);
@@ -59,13 +59,14 @@ void SetEditText(QWidget *AEdit, const QString &AText)
 
 // Types AText at the end of an edit as the user would; a statement is typed into through the
 // line edit that lies over it while it is edited.
-void TypeAtEnd(QWidget *AEdit, const QString &AText)
+void TypeAtEnd(QObject *AControl, const QString &AText)
 {
-    if (auto *statement = qobject_cast<TStatement *>(AEdit)) {
+    auto *AEdit = qobject_cast<QWidget *>(AControl);
+    if (auto *statement = qobject_cast<TStatement *>(AControl)) {
         statement->BeginEdit();
         AEdit = statement->Edit();
-        ASSERT_NE(AEdit, nullptr);
     }
+    ASSERT_NE(AEdit, nullptr);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(AEdit))
         memo->moveCursor(QTextCursor::End);
     else if (auto *line = qobject_cast<QLineEdit *>(AEdit))
@@ -94,7 +95,7 @@ TEST_P(EditorTypingTest, TypingRewritesExactlyTheRowOfTheBlock)
         loop->edtVar->setText(QStringLiteral("i"));
         loop->edtStop->setText(QStringLiteral("9"));
     }
-    QWidget *edit = EditOf(block, caseValue);
+    QObject *edit = EditOf(block, caseValue);
     ASSERT_NE(edit, nullptr);
     SetEditText(edit, QString::fromLatin1(testCase.Start));
 
@@ -246,8 +247,7 @@ TEST_F(EditorFormTest, FindInProjectFromARowFocusesItsBlock)
     ASSERT_TRUE(find->isEnabled());
     find->trigger();
     // The block's statement takes the focus of its window: it is being edited.
-    EXPECT_TRUE(second->Statement()->IsEditing() ||
-                second->Statement()->window()->focusWidget() == second->Statement());
+    EXPECT_TRUE(second->Statement()->IsEditing());
 }
 
 TEST_F(EditorFormTest, SelectRowAndObjectOfRowServeOtherWindows)

@@ -98,7 +98,7 @@ TEST_F(InteractionTest, MovingOntoTheStatementLeavesTheBlock)
     TBlock *instr = Insert(FMain->Branch, blInstr);
     QTest::mouseMove(instr, instr->BottomPoint + QPoint(0, 4));
     ASSERT_EQ(instr->RedArrow(), 0);
-    QTest::mouseMove(instr->Statement(), QPoint(10, 5));
+    QTest::mouseMove(instr, instr->Statement()->pos() + QPoint(10, 5));
     EXPECT_EQ(instr->RedArrow(), -1);
     EXPECT_EQ(instr->ShownRedArrow(), -1);
 }

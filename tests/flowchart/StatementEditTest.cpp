@@ -1,6 +1,7 @@
 #include "support/FlowchartFixture.h"
 
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
@@ -11,9 +12,14 @@
 #include "ui/Main_Form.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
+
+#include <utility>
 
 namespace {
 
@@ -27,7 +33,7 @@ protected:
     {
         FlowchartFixture::SetUp();
         GSettings->Load();
-        TStatement::Validator = [](QWidget *, const QString &AText, TYYMode, QString &AMessage) {
+        TStatement::Validator = [](QObject *, const QString &AText, TYYMode, QString &AMessage) {
             if (!AText.contains(QLatin1String("bad")))
                 return true;
             AMessage = QStringLiteral("no good");
@@ -49,6 +55,12 @@ protected:
     {
         return qobject_cast<TBlock *>(AStatement->parentWidget());
     }
+    // A click on the statement, which its block passes on.
+    static void Click(TStatement *AStatement)
+    {
+        QTest::mouseClick(Block(AStatement), Qt::LeftButton, {},
+                          AStatement->pos() + QPoint(5, AStatement->height() / 2));
+    }
     // The statement the shared line edit lies over and has the focus for, if any.
     static TStatement *Edited()
     {
@@ -65,7 +77,7 @@ protected:
 
 TEST_F(StatementEditTest, EditingKeepsUndoSelectionAndTheCheckColour)
 {
-    QTest::mouseClick(FFirst, Qt::LeftButton, {}, QPoint(5, FFirst->height() / 2));
+    Click(FFirst);
     ASSERT_EQ(Edited(), FFirst);
     QLineEdit *edit = FFirst->Edit();
     ASSERT_NE(edit, nullptr);
@@ -114,9 +126,9 @@ TEST_F(StatementEditTest, LongTextsAreKeptWhole)
 
 TEST_F(StatementEditTest, ClickTabAndRetrieveFocusPutTheEditorOnTheRightStatement)
 {
-    QTest::mouseClick(FSecond, Qt::LeftButton, {}, QPoint(5, FSecond->height() / 2));
+    Click(FSecond);
     EXPECT_EQ(Edited(), FSecond);
-    QTest::mouseClick(FFirst, Qt::LeftButton, {}, QPoint(5, FFirst->height() / 2));
+    Click(FFirst);
     EXPECT_EQ(Edited(), FFirst);
 
     // Tab goes on from the edited statement's own place in the focus chain.
@@ -143,12 +155,68 @@ TEST_F(StatementEditTest, ClickTabAndRetrieveFocusPutTheEditorOnTheRightStatemen
     EXPECT_FALSE(FSecond->hasSelectedText());
 }
 
+TEST_F(StatementEditTest, TheBlockPassesTheHintTheEditMenuAndADragToItsStatement)
+{
+    FFirst->setText(QStringLiteral("a := bad"));
+    TBlock *block = Block(FFirst);
+    const QPoint at = FFirst->pos() + QPoint(5, FFirst->height() / 2);
+
+    QHelpEvent help(QEvent::ToolTip, at, block->mapToGlobal(at));
+    QApplication::sendEvent(block, &help);
+    EXPECT_TRUE(FFirst->Hint().contains(QLatin1String("no good")));
+    EXPECT_EQ(QToolTip::text(), FFirst->Hint());
+    QToolTip::hideText();
+
+    const auto menuHook = std::exchange(TBlock::Hooks.PopupEditMenu, nullptr);
+    QLineEdit *menuEdit = nullptr;
+    TBlock::Hooks.PopupEditMenu = [&menuEdit](QLineEdit *AEdit, const QPoint &) {
+        menuEdit = AEdit;
+    };
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, block->mapToGlobal(at));
+    QApplication::sendEvent(block, &menu);
+    TBlock::Hooks.PopupEditMenu = menuHook;
+    EXPECT_EQ(Edited(), FFirst);
+    EXPECT_NE(menuEdit, nullptr);
+    EXPECT_EQ(menuEdit, FFirst->Edit());
+
+    // A drag from a press on the statement selects its text; the flowchart stays put.
+    const QPoint mainAt = FMain->pos();
+    const QPoint end = FFirst->pos() + QPoint(FFirst->width() - 3, FFirst->height() / 2);
+    const auto send = [block](QEvent::Type AType, const QPoint &APos, Qt::MouseButtons AButtons) {
+        QMouseEvent event(AType, QPointF(APos), QPointF(block->mapToGlobal(APos)), Qt::LeftButton,
+                          AButtons, Qt::NoModifier);
+        QApplication::sendEvent(block, &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    EXPECT_EQ(Edited(), FFirst);
+    EXPECT_FALSE(FFirst->selectedText().isEmpty());
+    EXPECT_EQ(FMain->pos(), mainAt);
+}
+
+TEST_F(StatementEditTest, TabReachesTheStatementsOfAForLoopInTheirOrder)
+{
+    auto *loop = InsertAs<TForDoBlock>(FMain->Branch, blFor, Block(FSecond));
+    FSecond->BeginEdit();
+    QTest::keyClick(FSecond->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(Edited(), loop->edtStart);
+    QTest::keyClick(loop->edtStart->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(Edited(), loop->edtStop);
+    QTest::keyClick(loop->edtStop->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(Edited(), loop->edtVar);
+    QTest::keyClicks(loop->edtVar->Edit(), QStringLiteral("i"));
+    EXPECT_EQ(loop->edtVar->text(), QStringLiteral("i"));
+    QTest::keyClick(loop->edtVar->Edit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Edited(), loop->edtStop);
+}
+
 TEST_F(StatementEditTest, JumpFlashesTheStatementThenRunsTheCallBack)
 {
     const TColor backColor = FFirst->BackColor();
-    QWidget *calledWith = nullptr;
+    QObject *calledWith = nullptr;
     TFocusInfo info;
-    info.FocusEditCallBack = [&calledWith](QWidget *AControl) { calledWith = AControl; };
+    info.FocusEditCallBack = [&calledWith](QObject *AControl) { calledWith = AControl; };
     ASSERT_TRUE(Block(FFirst)->RetrieveFocus(info));
     EXPECT_NE(FFirst->BackColor(), backColor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calledWith != nullptr; }, 5000));

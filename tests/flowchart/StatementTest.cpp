@@ -30,7 +30,7 @@ protected:
         FlowchartFixture::SetUp();
         // No language has a parser yet, so start-up switched the checks off: read them again.
         GSettings->Load();
-        TStatement::Validator = [this](QWidget *, const QString &AText, TYYMode,
+        TStatement::Validator = [this](QObject *, const QString &AText, TYYMode,
                                        QString &AMessage) {
             FChecked << AText;
             if (AText.contains(QLatin1String("bad"))) {

@@ -112,9 +112,14 @@ void ProjectFixture::TypeInto(QWidget *AEdit, const QString &AText)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(AEdit))
         edit->clear();
-    else if (auto *statement = qobject_cast<TStatement *>(AEdit))
-        statement->clear();
     QTest::keyClicks(AEdit, AText);
+}
+
+void ProjectFixture::TypeInto(TStatement *AStatement, const QString &AText)
+{
+    AStatement->clear();
+    AStatement->BeginEdit();
+    QTest::keyClicks(AStatement->Edit(), AText);
 }
 
 void ProjectFixture::PressEnter(QWidget *AWidget)

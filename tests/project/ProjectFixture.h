@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 
+class TStatement;
 class QWidget;
 class TBlockTabSheet;
 class TDataTypesForm;
@@ -33,6 +34,8 @@ protected:
     static void Activate(QWidget *AWindow);
     // Types a text into an edit (replacing what it held) as a user would.
     static void TypeInto(QWidget *AEdit, const QString &AText);
+    // Types into the shared line edit put on the statement.
+    static void TypeInto(TStatement *AStatement, const QString &AText);
     static void PressEnter(QWidget *AWidget);
     static void Click(QWidget *AWidget);
     // Left-button press at AFrom and release at ATo on AWidget, with AModifiers held.

@@ -75,12 +75,12 @@ protected:
         ShowExplorer();
         return {first, second};
     }
-    // The keyboard focus is in AStatement: on it, or in the line edit that edits it.
+    // The keyboard focus is in AStatement: in the line edit that edits it.
     static bool FocusIn(TStatement *AStatement)
     {
         QWidget *focus = GetMainForm()->focusWidget();
-        return focus == AStatement || (TStatementEditor::EditorOf(AStatement) &&
-                                       focus == TStatementEditor::EditorOf(AStatement));
+        return TStatementEditor::EditorOf(AStatement) &&
+               focus == TStatementEditor::EditorOf(AStatement);
     }
     static int NodeCount() { return static_cast<int>(Form()->AllNodes().size()); }
     // The explorer window shown, which builds the tree.

@@ -97,7 +97,7 @@ TEST_P(ExplorerProjectsTest, ListsEveryElementAndStepsToEachError)
         }
     }
     for (TBlock *block : blocks) {
-        if (QWidget *control = block->GetTextControl()) {
+        if (QObject *control = block->GetTextControl()) {
             EXPECT_TRUE(objects.contains(control)) << block->GetTreeNodeText(0).toStdString();
         }
     }

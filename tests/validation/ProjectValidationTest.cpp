@@ -58,9 +58,14 @@ protected:
     {
         if (auto *edit = qobject_cast<QLineEdit *>(AEdit))
             edit->clear();
-        else if (auto *statement = qobject_cast<TStatement *>(AEdit))
-            statement->clear();
         QTest::keyClicks(AEdit, AText);
+    }
+    // Types into the shared line edit put on the statement.
+    static void TypeInto(TStatement *AStatement, const QString &AText)
+    {
+        AStatement->clear();
+        AStatement->BeginEdit();
+        QTest::keyClicks(AStatement->Edit(), AText);
     }
     static void DeclareVar(TVarDeclareList *AList, const QString &AName, const QString &AType,
                            const QString &ASize = QStringLiteral("1"))

@@ -1,0 +1,122 @@
+#include "codegen/XMLFileReader.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A flowchart with what a block element may hold: CDATA, plain text split by references,
+// comments, references in attribute values, blanks between elements, the end mark of a processing
+// instruction, blocks nested in branches of blocks, and a block outside any branch (never
+// deferred).
+const QByteArray nestedFlowchart = R"(<?xml version="1.0" encoding="UTF-8"?>
+<project language="Pascal">
+  <routine>
+    <block type="blMain" x="1" y="2">
+      <branch hash="2">
+        <x>50</x>
+        <y>59</y>
+        <block type="blInstr" note="a &amp; b&#10;c">
+          <text><![CDATA[x := 1 ?> 0]]></text>
+          <!-- a remark -->
+        </block>
+        <block type="blIf">
+          <text>y &lt; 2 &amp;&amp; z</text>
+          <branch hash="7"><x>1</x><block type="blInstr"><text><![CDATA[ ]]></text></block></branch>
+          <comment x="1" y="2"><![CDATA[on the block]]></comment>
+        </block>
+        <block type="blText"/>
+      </branch>
+    </block>
+  </routine>
+  <block type="blInstr"><text>top</text></block>
+</project>
+)";
+
+// Blocks nested in one another deeper than placeholders go, each with a text.
+QByteArray DeepFlowchart(int ALevels)
+{
+    QByteArray text = "<project><routine><block type=\"blMain\"><branch>";
+    for (int i = 0; i < ALevels; ++i)
+        text += "<block type=\"blWhile\" hash=\"" + QByteArray::number(i) + "\"><text>a &lt; " +
+                QByteArray::number(i) + "</text><branch><x>1</x>";
+    text += "<block type=\"blInstr\"/>";
+    for (int i = 0; i < ALevels; ++i)
+        text += "</branch></block>";
+    return text + "</branch></block></routine></project>";
+}
+
+QDomDocument Read(const QByteArray &AText, bool ADefer)
+{
+    QDomDocument doc;
+    TXMLParseError error;
+    EXPECT_TRUE(ReadXMLDocument(AText, false, doc, error, ADefer)) << error.Reason.toStdString();
+    return doc;
+}
+
+// Fills every placeholder, the ones that filling brings up as well, as the flowchart reader does.
+int FillAll(QDomElement AElement)
+{
+    int filled = FillDeferredElement(AElement) ? 1 : 0;
+    for (QDomElement child = AElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        filled += FillAll(child);
+    return filled;
+}
+
+TEST(DeferredBlocks, FilledTheyEqualTheDocumentReadWhole)
+{
+    for (const QByteArray &text : {nestedFlowchart, DeepFlowchart(40)}) {
+        const QDomDocument whole = Read(text, false);
+        const QDomDocument deferred = Read(text, true);
+        // Until filled, the blocks inside branches are empty placeholders.
+        const QDomElement firstInBranch = deferred.documentElement()
+                                              .firstChildElement(QStringLiteral("routine"))
+                                              .firstChildElement(QStringLiteral("block"))
+                                              .firstChildElement(QStringLiteral("branch"))
+                                              .firstChildElement(QStringLiteral("block"));
+        EXPECT_FALSE(firstInBranch.hasAttribute(QStringLiteral("type")));
+        EXPECT_TRUE(firstInBranch.firstChildElement().isNull());
+
+        EXPECT_GT(FillAll(deferred.documentElement()), 1);
+        EXPECT_EQ(deferred.toString(1).toStdString(), whole.toString(1).toStdString());
+    }
+}
+
+TEST(DeferredBlocks, OtherElementsAreLeftAsTheyAre)
+{
+    const QDomDocument deferred = Read(nestedFlowchart, true);
+    QDomElement root = deferred.documentElement();
+    QDomElement main = root.firstChildElement(QStringLiteral("routine"))
+                           .firstChildElement(QStringLiteral("block"));
+    QDomElement outside = root.firstChildElement(QStringLiteral("block"));
+    const QString before = deferred.toString();
+    EXPECT_FALSE(FillDeferredElement(main));
+    EXPECT_FALSE(FillDeferredElement(outside));
+    EXPECT_FALSE(FillDeferredElement(root));
+    EXPECT_EQ(deferred.toString(), before);
+}
+
+// Deferring changes nothing of what is refused, nor of where the error is reported.
+TEST(DeferredBlocks, FaultsInsideABlockAreRefusedAsWhenReadWhole)
+{
+    const QByteArray deep = "<project><routine><block><branch><block>" +
+                            QByteArray("<a>").repeated(MaxXMLDepth) + "</block>";
+    const QByteArray malformed = "<project><routine><block><branch>\n<block type=\"blInstr\">\n"
+                                 "<text></txt></block></branch></block></routine></project>";
+    for (const QByteArray &text : {deep, malformed}) {
+        TXMLParseError whole;
+        TXMLParseError deferred;
+        QDomDocument doc;
+        EXPECT_FALSE(ReadXMLDocument(text, false, doc, whole, false));
+        EXPECT_FALSE(ReadXMLDocument(text, false, doc, deferred, true));
+        EXPECT_TRUE(doc.documentElement().isNull());
+        EXPECT_EQ(deferred.Code, whole.Code);
+        EXPECT_EQ(deferred.Line, whole.Line);
+        EXPECT_EQ(deferred.Column, whole.Column);
+        EXPECT_EQ(deferred.Reason, whole.Reason);
+    }
+}
+
+} // namespace
