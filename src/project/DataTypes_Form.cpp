@@ -10,6 +10,7 @@
 #include "ui/Forms.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 
 TDataTypesForm::TDataTypesForm(QWidget *AParent)
     : TPageControlForm(AParent, QStringLiteral("DataTypesForm"), QStringLiteral("struct_"))
@@ -95,4 +96,29 @@ void TDataTypesForm::PropagateTypeChanges()
     if (TFunctionsForm *functions = GetFunctionsForm())
         functions->RefreshTabs();
     project->RefreshStatements();
+}
+
+QStringList TDataTypesForm::TypesBefore(const TUserDataType *ADataType)
+{
+    const int index = ADataType->TabIndex();
+    QStringList types;
+    if (InBatch() && FLastTypesOwner && index > 0 &&
+        pgcTabs->widget(index - 1) == FLastTypesOwner.data()) {
+        types = FLastTypes;
+        TInfra::AppendDataTypeItems(types, FLastTypesOwner);
+    } else {
+        types = TInfra::DataTypeComboItems(index, false);
+    }
+    if (InBatch()) {
+        FLastTypesOwner = const_cast<TUserDataType *>(ADataType);
+        FLastTypes = types;
+    }
+    return types;
+}
+
+void TDataTypesForm::FinishBatch()
+{
+    FLastTypesOwner = nullptr;
+    FLastTypes.clear();
+    TPageControlForm::FinishBatch();
 }

@@ -2,6 +2,9 @@
 
 #include "project/PageControl_Form.h"
 
+#include <QPointer>
+#include <QStringList>
+
 class TUserDataType;
 
 // The data types window: one tab per user data type. Its edits reach the rest of the project
@@ -25,4 +28,15 @@ public:
     TUserDataType *AddUserDataType();
     // Type changes reach the variable lists, the type sets, the headers and the flowcharts.
     void PropagateTypeChanges();
+    // What the fields of ADataType offer: the native types and the types of earlier tabs.
+    // While a batch reads types one after another, the list of the type read before grows by
+    // that type, rather than naming every earlier type again.
+    QStringList TypesBefore(const TUserDataType *ADataType);
+
+protected:
+    void FinishBatch() override;
+
+private:
+    QPointer<TUserDataType> FLastTypesOwner;
+    QStringList FLastTypes;
 };

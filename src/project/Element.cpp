@@ -78,7 +78,9 @@ TElement::TElement(TTabComponent *AParentTab, bool APopulateTypes)
     FLayout->addWidget(btnRemove);
 
     AParentTab->ElementsLayout()->insertWidget(AParentTab->ElementsLayout()->count() - 1, this);
-    show();
+    // A row of a tab not on screen appears with the tab.
+    if (AParentTab->isVisible())
+        show();
 
     connect(edtName, &QLineEdit::textChanged, this, [this] { NameChanged(); });
     connect(edtName, &TNameEdit::Left, this, [this] { NameChanged(); });

@@ -92,6 +92,8 @@ bool TFunctionsForm::IsEnabled() const
 
 void TFunctionsForm::RefreshTabs()
 {
+    // Headers change no data type: every selector takes the same lists.
+    const TInfra::TDataTypeItemsHold hold;
     for (TTabComponent *tab : Tabs()) {
         auto *header = qobject_cast<TUserFunctionHeader *>(tab);
         if (!header)

@@ -1,6 +1,7 @@
 #include "project/PageControl_Form.h"
 
 #include "flowchart/Base_Block.h"
+#include "codegen/LangDefinition.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
@@ -15,6 +16,7 @@
 #include <QDomElement>
 #include <QEvent>
 #include <QHideEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -275,9 +277,91 @@ void TPageControlForm::SetCurrentTab(TTabComponent *ATab)
         pgcTabs->setCurrentWidget(ATab);
 }
 
+namespace {
+
+// The key under which names that compare the same as identifiers meet: ASCII letters in one
+// case unless the language tells case apart.
+QString NameKey(const QString &AName, bool ACaseSensitive)
+{
+    if (ACaseSensitive)
+        return AName;
+    QString key = AName;
+    for (QChar &c : key) {
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return key;
+}
+
+} // namespace
+
+static bool CaseSensitiveNames()
+{
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    return lang && lang->CaseSensitiveSyntax;
+}
+
+const TPageControlForm::TNameCounts &TPageControlForm::NameCounts() const
+{
+    const bool caseSensitive = CaseSensitiveNames();
+    if (!FNameCounts || FNameCounts->TabCount != pgcTabs->count() ||
+        FNameCounts->CaseSensitive != caseSensitive) {
+        TNameCounts counts;
+        counts.TabCount = pgcTabs->count();
+        counts.CaseSensitive = caseSensitive;
+        for (const TTabComponent *tab : Tabs()) {
+            if (!tab->Active())
+                continue;
+            const QString key = NameKey(tab->edtName->text().trimmed(), caseSensitive);
+            ++counts.Counts[key];
+            counts.Keys.insert(tab, key);
+        }
+        FNameCounts = std::move(counts);
+    }
+    return *FNameCounts;
+}
+
+bool TPageControlForm::IsNameOfOtherTab(const TTabComponent *ATab, const QString &AName) const
+{
+    const TNameCounts &counts = NameCounts();
+    const QString key = NameKey(AName, counts.CaseSensitive);
+    const auto own = counts.Keys.constFind(ATab);
+    const int ownCount = own != counts.Keys.constEnd() && *own == key ? 1 : 0;
+    return counts.Counts.value(key) > ownCount;
+}
+
+void TPageControlForm::TabLeaving(const TTabComponent *ATab)
+{
+    if (!FNameCounts)
+        return;
+    const auto own = FNameCounts->Keys.constFind(ATab);
+    if (own != FNameCounts->Keys.constEnd()) {
+        auto count = FNameCounts->Counts.find(*own);
+        if (count != FNameCounts->Counts.end() && --*count <= 0)
+            FNameCounts->Counts.erase(count);
+        FNameCounts->Keys.erase(own);
+    }
+}
+
+void TPageControlForm::TabNameChanged(const TTabComponent *ATab)
+{
+    if (!FNameCounts)
+        return;
+    TabLeaving(ATab);
+    if (ATab->Active() && pgcTabs->indexOf(const_cast<TTabComponent *>(ATab)) >= 0) {
+        const QString key = NameKey(ATab->edtName->text().trimmed(), FNameCounts->CaseSensitive);
+        ++FNameCounts->Counts[key];
+        FNameCounts->Keys.insert(ATab, key);
+    }
+}
+
 int TPageControlForm::AddTab(TTabComponent *ATab)
 {
     const int index = pgcTabs->addTab(ATab, QString());
+    if (FNameCounts) {
+        FNameCounts->TabCount = pgcTabs->count();
+        TabNameChanged(ATab);
+    }
     pgcTabs->tabBar()->setTabTextColor(index, QColor(Qt::red));
     return index;
 }

@@ -2,8 +2,11 @@
 
 #include "ui/Base_Form.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -72,6 +75,15 @@ public:
         TBatch(const TBatch &) = delete;
         TBatch &operator=(const TBatch &) = delete;
     };
+    static bool InBatch() { return BatchDepth > 0; }
+
+    // Another active tab than ATab bears the trimmed name AName, compared as identifiers are.
+    // The names are counted once and each tab's count follows its changes (a thousand tabs
+    // checking their names against every other would take a million comparisons).
+    bool IsNameOfOtherTab(const TTabComponent *ATab, const QString &AName) const;
+    // ATab's name or active state changed, or it came to the window; it is leaving it.
+    void TabNameChanged(const TTabComponent *ATab);
+    void TabLeaving(const TTabComponent *ATab);
 
     // Tab and element changes refresh the code editor only while this is true.
     bool UpdateCodeEditor = true;
@@ -94,13 +106,24 @@ protected:
     QString FPrefix;
     int FLastHintPageIndex = -1;
 
-private:
-    void FinishBatch();
+    // The end of a batch: what was held back is done now.
+    virtual void FinishBatch();
 
+private:
     int FDragTab = -1;
     bool FDragging = false;
     QPoint FDragStart;
     bool FRepaintPending = false;
     bool FTabsChangePending = false;
+    struct TNameCounts
+    {
+        int TabCount = 0;
+        bool CaseSensitive = false;
+        QHash<QString, int> Counts;
+        // The key each active tab is counted under.
+        QHash<const TTabComponent *, QString> Keys;
+    };
+    const TNameCounts &NameCounts() const;
+    mutable std::optional<TNameCounts> FNameCounts;
     static inline int BatchDepth = 0;
 };

@@ -9,6 +9,7 @@
 #include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
 #include "project/Declarations_Form.h"
+#include "project/Functions_Form.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
@@ -142,6 +143,8 @@ TProject::~TProject()
     for (const QPointer<QObject> &component : components)
         delete component.data();
     FComponentList.clear();
+    FComponentSet.clear();
+    FComments.clear();
     delete FGlobalConsts.data();
     delete FGlobalVars.data();
     delete FDeclSplitter.data();
@@ -151,19 +154,22 @@ TProject::~TProject()
 
 void TProject::AddComponent(QObject *AComponent)
 {
-    if (!AComponent || FComponentList.contains(AComponent))
+    if (!AComponent || FComponentSet.contains(AComponent))
         return;
     FComponentList.append(AComponent);
+    FComponentSet.insert(AComponent);
     if (qobject_cast<TComment *>(AComponent))
-        FComments.insert(AComponent);
+        FComments.append(AComponent);
     connect(AComponent, &QObject::destroyed, this,
             [this](QObject *AObject) { ForgetComponent(AObject); });
 }
 
 void TProject::ForgetComponent(QObject *AComponent)
 {
+    if (!FComponentSet.remove(AComponent))
+        return;
     FComponentList.removeOne(AComponent);
-    FComments.remove(AComponent);
+    FComments.removeOne(AComponent);
 }
 
 QList<QObject *> TProject::Components() const
@@ -174,12 +180,21 @@ QList<QObject *> TProject::Components() const
 QList<TUserFunction *> TProject::GetUserFunctions() const
 {
     QList<TUserFunction *> result = GetComponents<TUserFunction>();
-    // By header tab index; functions without header (the main program) after all others.
-    std::stable_sort(result.begin(), result.end(), [](TUserFunction *a, TUserFunction *b) {
-        const int va = a->Header() ? a->GetCompareValue(0) : INT_MAX;
-        const int vb = b->Header() ? b->GetCompareValue(0) : INT_MAX;
-        return va < vb;
-    });
+    // By header tab index; functions without header (the main program) after all others. The
+    // indices from one pass over the tabs: asking each header for its own searches them.
+    QHash<const QWidget *, int> tabIndex;
+    if (const TFunctionsForm *form = GetFunctionsForm()) {
+        for (int i = 0; i < form->pgcTabs->count(); ++i)
+            tabIndex.insert(form->pgcTabs->widget(i), i);
+    }
+    const auto index = [&tabIndex](TUserFunction *AFunction) {
+        if (!AFunction->Header())
+            return INT_MAX;
+        const auto found = tabIndex.constFind(AFunction->Header());
+        return found != tabIndex.constEnd() ? *found : AFunction->GetCompareValue(0);
+    };
+    std::stable_sort(result.begin(), result.end(),
+                     [&index](TUserFunction *a, TUserFunction *b) { return index(a) < index(b); });
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bitset>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class QSplitter;
@@ -200,7 +201,10 @@ private:
     TTypesSet FArrayTypesSet;
     TTypesSet FStringTypesSet;
     QList<QObject *> FComponentList;
-    QSet<QObject *> FComments;
+    // For the questions asked once per block or per added component: is it listed, which of
+    // them are comments (in the order they came).
+    QSet<QObject *> FComponentSet;
+    QList<QObject *> FComments;
     QHash<int, QObject *> FObjectIds;
     QHash<QObject *, int> FIdsOfObjects;
     qint32 FNextObjectId = 0;
@@ -217,7 +221,7 @@ QList<T *> TProject::GetComponents(int ACompareType) const
     QList<T *> result;
     // With the compare value of each, found once: finding one (a tab index) can take a search.
     QList<std::pair<int, T *>> sources;
-    for (QObject *component : FComponentList) {
+    for (QObject *component : std::is_same_v<T, TComment> ? FComments : FComponentList) {
         if (auto *item = dynamic_cast<T *>(component))
             sources.append(
                 {ACompareType >= 0 ? ComponentCompareValue(component, ACompareType) : 0, item});

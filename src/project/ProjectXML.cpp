@@ -22,6 +22,7 @@
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QTabWidget>
 
@@ -29,6 +30,15 @@
 #include <climits>
 
 namespace {
+
+// Each new control asks for its layout and more by posted events, and posting one looks
+// through every event still waiting: handing them out after every few items read keeps that
+// list short (a thousand functions would otherwise wait behind tens of thousands of events).
+void HandOutPostedEvents(int &ARead)
+{
+    if (++ARead % 32 == 0)
+        QCoreApplication::sendPostedEvents();
+}
 
 QList<TBlockTabSheet *> Pages()
 {
@@ -225,11 +235,15 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
             return errNone;
     }
     TFunctionsForm *functionsForm = GetFunctionsForm();
+    // Reading functions changes no data type: their selectors share the lists of types.
+    const TInfra::TDataTypeItemsHold hold;
     TError result = errNone;
     TUserFunction *last = nullptr;
+    int read = 0;
     for (QDomElement routine = ANode.firstChildElement(QStringLiteral("routine"));
          !routine.isNull() && result == errNone;
          routine = routine.nextSiblingElement(QStringLiteral("routine"))) {
+        HandOutPostedEvents(read);
         const QDomElement headerNode = routine.firstChildElement(QStringLiteral("header"));
         TUserFunctionHeader *header = nullptr;
         if (!headerNode.isNull()) {
@@ -303,8 +317,10 @@ TError TProject::ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMod
                 return errNone;
         }
         TUserDataType *last = nullptr;
+        int read = 0;
         for (QDomElement node = ANode.firstChildElement(QStringLiteral("datatype")); !node.isNull();
              node = node.nextSiblingElement(QStringLiteral("datatype"))) {
+            HandOutPostedEvents(read);
             if (selecting && !ContainsName(selection, node.attribute(QStringLiteral("name"))))
                 continue;
             auto *dataType = new TUserDataType(dataTypesForm);

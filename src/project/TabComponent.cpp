@@ -57,7 +57,10 @@ TTabComponent::TTabComponent(TPageControlForm *AParentForm)
 
     FParentForm->AddTab(this);
 
-    connect(edtName, &QLineEdit::textChanged, this, [this] { NameChanged(); });
+    connect(edtName, &QLineEdit::textChanged, this, [this] {
+        FParentForm->TabNameChanged(this);
+        NameChanged();
+    });
     connect(chkExternal, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
     connect(edtLibrary, &QLineEdit::textChanged, this, [this] {
         if (TProject *project = TProject::Instance())
@@ -72,6 +75,7 @@ TTabComponent::~TTabComponent()
 {
     if (TBlock::UndoObject() == this)
         TBlock::SetUndoObject(nullptr);
+    FParentForm->TabLeaving(this);
     if (TProject *project = TProject::Instance())
         project->UnRegister(this);
 }
@@ -91,6 +95,7 @@ void TTabComponent::SetActive(bool AValue)
     if (AValue == FActive)
         return;
     FActive = AValue;
+    FParentForm->TabNameChanged(this);
     FParentForm->SetTabVisible(this, AValue);
     if (TProject *project = TProject::Instance())
         project->SetChanged();
@@ -153,12 +158,15 @@ void TTabComponent::RefreshElements()
 bool TTabComponent::IsDuplicated(const QLineEdit *ANameEdit) const
 {
     const QString name = ANameEdit->text().trimmed();
-    for (const TTabComponent *tab : FParentForm->Tabs()) {
-        if (tab != this && tab->Active() &&
-            TInfra::SameStrings(tab->edtName->text().trimmed(), name))
-            return true;
+    if (ANameEdit != edtName) {
+        for (const TTabComponent *tab : FParentForm->Tabs()) {
+            if (tab != this && tab->Active() &&
+                TInfra::SameStrings(tab->edtName->text().trimmed(), name))
+                return true;
+        }
+        return false;
     }
-    return false;
+    return FParentForm->IsNameOfOtherTab(this, name);
 }
 
 bool TTabComponent::IsDuplicatedElement(const TElement *AElement) const
@@ -261,6 +269,10 @@ bool TTabComponent::Remove(QTreeWidgetItem *)
 
 void TTabComponent::ShowControls()
 {
+    // Controls of a tab not on screen appear with it; showing them now would only style a
+    // thousand tabs nobody has looked at yet.
+    if (!isVisible())
+        return;
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
             child->show();

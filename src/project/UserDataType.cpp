@@ -267,7 +267,7 @@ TError TUserDataType::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
     const QString kindName = XMLValues::RequiredString(ANode, QStringLiteral("kind"));
     // The earlier tabs stay as they are while this one is read: its fields share one list.
-    FReadingTypes = TInfra::DataTypeComboItems(TabIndex(), false);
+    FReadingTypes = static_cast<TDataTypesForm *>(FParentForm)->TypesBefore(this);
     FReading = true;
     const auto read = qScopeGuard([this] {
         FReading = false;

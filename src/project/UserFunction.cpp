@@ -20,6 +20,8 @@
 #include <QDomElement>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +32,27 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString Translate(const QString &AKey)
 {
     return i18Manager->GetString(AKey);
+}
+
+// The height a local variable list asks for: the same for every header of one language,
+// font, style and title, and measuring it lays out the whole list.
+int LocalVarsHeight(const QWidget *AList)
+{
+    static QHash<QString, int> heights;
+    const QString key = GInfra->CurrentLang()->Name() + QLatin1Char('\n') + AList->font().key() +
+                        QLatin1Char('\n') + AList->style()->name() + QLatin1Char('\n') +
+                        AList->property("title").toString();
+    auto found = heights.constFind(key);
+    if (found == heights.constEnd())
+        found = heights.insert(key, AList->sizeHint().height());
+    return *found;
 }
 
 void MarkChanged()
@@ -302,7 +320,7 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     // Local variables.
     FLocalVars = new TVarDeclareList(splParams, 3, 4);
     FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
-    FLocalVars->setMinimumHeight(FLocalVars->sizeHint().height());
+    FLocalVars->setMinimumHeight(LocalVarsHeight(FLocalVars));
     splDesc->setStretchFactor(1, 1);
     splParams->setStretchFactor(1, 1);
     for (QGroupBox *group : {gbDesc, gbBody, gbHeader, gbParams}) {
@@ -460,13 +478,15 @@ void TUserFunctionHeader::ExportToXML(QDomElement &ANode)
     header.setAttribute(QStringLiteral("desc_incl_flow"),
                         XMLValues::BoolText(chkInclDescFlow->isChecked()));
     FLocalVars->ExportToXML(header);
-    // A tab that was never laid out has no heights yet: the groups' minimum heights stand in.
-    header.setAttribute(QStringLiteral("descrh"), qMax(gbDesc->height(), gbDesc->minimumHeight()));
+    // A tab that was never laid out has no heights yet: those it was read with, or the groups'
+    // minimum heights, stand in.
+    const THeights heights =
+        FReadHeights.value_or(THeights{gbDesc->height(), gbParams->height(), FLocalVars->height()});
+    header.setAttribute(QStringLiteral("descrh"), qMax(heights.Desc, gbDesc->minimumHeight()));
     header.setAttribute(QStringLiteral("headerh"), gbHeader->height());
-    header.setAttribute(QStringLiteral("parmsh"),
-                        qMax(gbParams->height(), gbParams->minimumHeight()));
+    header.setAttribute(QStringLiteral("parmsh"), qMax(heights.Params, gbParams->minimumHeight()));
     header.setAttribute(QStringLiteral("lvarsh"),
-                        qMax(FLocalVars->height(), FLocalVars->minimumHeight()));
+                        qMax(heights.Locals, FLocalVars->minimumHeight()));
     header.setAttribute(QStringLiteral("arrayType"),
                         XMLValues::BoolText(chkArrayType->isChecked()));
     header.setAttribute(QStringLiteral("constructor"),
@@ -502,11 +522,9 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     XMLValues::RequiredInt(ANode, QStringLiteral("headerh"));
     const int paramsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("parmsh"));
     const int localsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("lvarsh"));
-    // The header group takes the height of its controls; the splitters share out the rest.
-    if (descHeight > 0)
-        splDesc->setSizes({descHeight, qMax(1, splDesc->height() - descHeight)});
-    if (paramsHeight > 0 && localsHeight > 0)
-        splParams->setSizes({paramsHeight, localsHeight});
+    FReadHeights = THeights{descHeight, paramsHeight, localsHeight};
+    if (isVisible())
+        ApplyReadHeights();
     SetElementsMaxHeight(paramsHeight - 66);
     chkArrayType->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("arrayType"), false));
     chkConstructor->setChecked(
@@ -514,6 +532,23 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     if (!GInfra->CurrentLang()->StaticLabel.isEmpty())
         chkStatic->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("static"), false));
     return errNone;
+}
+
+void TUserFunctionHeader::ApplyReadHeights()
+{
+    const THeights heights = *std::exchange(FReadHeights, std::nullopt);
+    // The header group takes the height of its controls; the splitters share out the rest.
+    if (heights.Desc > 0)
+        splDesc->setSizes({heights.Desc, qMax(1, splDesc->height() - heights.Desc)});
+    if (heights.Params > 0 && heights.Locals > 0)
+        splParams->setSizes({heights.Params, heights.Locals});
+}
+
+void TUserFunctionHeader::showEvent(QShowEvent *AEvent)
+{
+    TTabComponent::showEvent(AEvent);
+    if (FReadHeights)
+        ApplyReadHeights();
 }
 
 QList<TParameter *> TUserFunctionHeader::GetParameters() const

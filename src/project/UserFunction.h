@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -159,10 +161,23 @@ public:
     // The body redraws its function label.
     void RedrawBodyLabel();
 
+protected:
+    // The heights read from a file take effect when the tab first shows: laying out a tab
+    // nobody looks at would measure every control of it.
+    void showEvent(QShowEvent *AEvent) override;
+
 private:
+    struct THeights
+    {
+        int Desc, Params, Locals;
+    };
+    void ApplyReadHeights();
+
     TUserFunction *FUserFunction = nullptr;
     TVarDeclareList *FLocalVars;
     QString FLastPage;
+    // Read and not yet shown: what the file said, and what saving writes again.
+    std::optional<THeights> FReadHeights;
 };
 
 // A parameter row: name, type, default value, "array" and "by reference".

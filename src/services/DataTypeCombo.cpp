@@ -11,21 +11,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QHash>
+#include <QStringListModel>
 #include <QTabWidget>
 
 namespace {
 
 // The text widths of one font, for the selectors' widths: a thousand selectors of a thousand
 // type names would otherwise measure the same names a million times.
-int TextWidth(const QFontMetrics &AMetrics, const QFont &AFont, const QString &AText)
+int TextWidth(const QFontMetrics &AMetrics, const QString &AFontKey, const QString &AText)
 {
     static QString cachedFont;
     static QHash<QString, int> widths;
-    const QString font = AFont.key();
     // Names come and go as they are typed: the cache starts afresh rather than grow.
-    if (font != cachedFont || widths.size() > 20000) {
-        cachedFont = font;
+    if (AFontKey != cachedFont || widths.size() > 20000) {
+        cachedFont = AFontKey;
         widths.clear();
     }
     auto found = widths.constFind(AText);
@@ -34,18 +35,135 @@ int TextWidth(const QFontMetrics &AMetrics, const QFont &AFont, const QString &A
     return *found;
 }
 
+int WidestText(const QFont &AFont, const QString &AFontKey, const QStringList &ATexts)
+{
+    const QFontMetrics metrics(AFont);
+    int widest = 0;
+    for (const QString &text : ATexts)
+        widest = qMax(widest, TextWidth(metrics, AFontKey, text));
+    return widest + 28;
+}
+
+// One list of types, shared by every selector that offers exactly it. It lives as long as a
+// selector uses it.
+class TTypeListModel final : public QStringListModel
+{
+public:
+    explicit TTypeListModel(const QStringList &AItems)
+        : QStringListModel(AItems, QCoreApplication::instance())
+        , Items(AItems)
+    {
+    }
+
+    // The selectors' width for a font, measured once.
+    int Width(const QFont &AFont)
+    {
+        const QString key = AFont.key();
+        if (key != FWidthFont) {
+            FWidthFont = key;
+            FWidth = WidestText(AFont, key, Items);
+        }
+        return FWidth;
+    }
+
+    const QStringList Items;
+    int Users = 0;
+
+private:
+    QString FWidthFont;
+    int FWidth = 0;
+};
+
+struct TTypeLists
+{
+    QMultiHash<size_t, TTypeListModel *> Models;
+    TTypeListModel *Last = nullptr;
+};
+
+TTypeLists &TypeLists()
+{
+    // Never destroyed: the application may end after the program's statics, taking the last
+    // lists along, and each list leaves this register as it goes.
+    static auto *lists = new TTypeLists;
+    return *lists;
+}
+
+// AModel may be in its destruction already: its hash key is given.
+void Forget(TTypeListModel *AModel, size_t AKey)
+{
+    TTypeLists &lists = TypeLists();
+    lists.Models.remove(AKey, AModel);
+    if (lists.Last == AModel)
+        lists.Last = nullptr;
+}
+
+TTypeListModel *SharedTypeList(const QStringList &AItems)
+{
+    TTypeLists &lists = TypeLists();
+    if (lists.Last && lists.Last->Items == AItems)
+        return lists.Last;
+    const size_t key = qHash(AItems);
+    for (auto it = lists.Models.constFind(key); it != lists.Models.constEnd() && it.key() == key;
+         ++it) {
+        if ((*it)->Items == AItems) {
+            lists.Last = *it;
+            return *it;
+        }
+    }
+    auto *model = new TTypeListModel(AItems);
+    lists.Models.insert(key, model);
+    lists.Last = model;
+    // The application takes its children along when it ends.
+    QObject::connect(model, &QObject::destroyed, [model, key] { Forget(model, key); });
+    return model;
+}
+
+void Release(TTypeListModel *AModel)
+{
+    if (--AModel->Users > 0)
+        return;
+    Forget(AModel, qHash(AModel->Items));
+    // The selector that let it go may be in the middle of its destruction.
+    AModel->deleteLater();
+}
+
+// The lists DataTypeComboItems built while a hold lives, by skip index and "none" entry.
+struct THeldItems
+{
+    int Depth = 0;
+    QHash<QPair<int, bool>, QStringList> Lists;
+};
+
+THeldItems &HeldItems()
+{
+    static THeldItems held;
+    return held;
+}
+
 } // namespace
+
+TInfra::TDataTypeItemsHold::TDataTypeItemsHold()
+{
+    ++HeldItems().Depth;
+}
+
+TInfra::TDataTypeItemsHold::~TDataTypeItemsHold()
+{
+    THeldItems &held = HeldItems();
+    if (--held.Depth == 0)
+        held.Lists.clear();
+}
 
 int TInfra::GetComboMaxWidth(const QComboBox *ACombo)
 {
     if (!ACombo)
         return 0;
-    const QFont font = ACombo->font();
-    const QFontMetrics metrics(font);
-    int widest = 0;
+    QStringList texts;
+    texts.reserve(ACombo->count());
     for (int i = 0; i < ACombo->count(); ++i)
-        widest = qMax(widest, TextWidth(metrics, font, ACombo->itemText(i)));
-    return widest + 28;
+        texts.append(ACombo->itemText(i));
+    const QFont font = ACombo->font();
+    return WidestText(font, font.key(), texts);
 }
 
 void TInfra::PopulateDataTypeCombo(QComboBox *AcbType, int ASkipIndex)
@@ -57,6 +175,12 @@ void TInfra::PopulateDataTypeCombo(QComboBox *AcbType, int ASkipIndex)
 
 QStringList TInfra::DataTypeComboItems(int ASkipIndex, bool ANoType)
 {
+    THeldItems &held = HeldItems();
+    if (held.Depth > 0) {
+        const auto found = held.Lists.constFind({ASkipIndex, ANoType});
+        if (found != held.Lists.constEnd())
+            return *found;
+    }
     QStringList items;
     if (!GInfra)
         return items;
@@ -72,6 +196,8 @@ QStringList TInfra::DataTypeComboItems(int ASkipIndex, bool ANoType)
         for (int i = 0; i < end; ++i)
             AppendDataTypeItems(items, qobject_cast<TUserDataType *>(form->pgcTabs->widget(i)));
     }
+    if (held.Depth > 0)
+        held.Lists.insert({ASkipIndex, ANoType}, items);
     return items;
 }
 
@@ -93,11 +219,20 @@ void TInfra::FillDataTypeCombo(QComboBox *AcbType, const QStringList &AItems)
         return;
     const QString previous = AcbType->currentText();
     const QSignalBlocker blocker(AcbType);
-    AcbType->clear();
-    AcbType->addItems(AItems);
+    auto *old = dynamic_cast<TTypeListModel *>(AcbType->model());
+    TTypeListModel *model = old && old->Items == AItems ? old : SharedTypeList(AItems);
+    if (model != old) {
+        AcbType->setModel(model);
+        ++model->Users;
+        QObject::connect(AcbType, &QObject::destroyed, model, [model] { Release(model); });
+        if (old) {
+            QObject::disconnect(AcbType, &QObject::destroyed, old, nullptr);
+            Release(old);
+        }
+    }
     const int index = AItems.indexOf(previous);
     AcbType->setCurrentIndex(index >= 0 ? index : (AcbType->count() > 0 ? 0 : -1));
-    AcbType->setMinimumWidth(GetComboMaxWidth(AcbType));
+    AcbType->setMinimumWidth(model->Width(AcbType->font()));
     AcbType->setMaxVisibleItems(qMax(1, AcbType->count()));
     AcbType->setToolTip(AcbType->currentText());
 }

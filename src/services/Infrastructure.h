@@ -173,7 +173,21 @@ public:
     // What PopulateDataTypeCombo offers, and filling a selector with it: selectors that offer
     // the same (the fields of one data type) take one list.
     static QStringList DataTypeComboItems(int ASkipIndex, bool ANoType);
+    // Selectors that offer the same list share one item model: a thousand selectors of a
+    // thousand types hold one list rather than a million items. Only FillDataTypeCombo changes
+    // what a type selector offers.
     static void FillDataTypeCombo(class QComboBox *AcbType, const QStringList &AItems);
+    // While one lives, the data types are known to stay as they are: DataTypeComboItems builds
+    // each list once and gives it to every selector that asks (reading or refreshing a thousand
+    // functions then names each type once, not once per selector). They may nest.
+    class TDataTypeItemsHold
+    {
+    public:
+        TDataTypeItemsHold();
+        ~TDataTypeItemsHold();
+        TDataTypeItemsHold(const TDataTypeItemsHold &) = delete;
+        TDataTypeItemsHold &operator=(const TDataTypeItemsHold &) = delete;
+    };
     // Adds what the selectors offer for one user data type: its name and its pointer type.
     static void AppendDataTypeItems(QStringList &AItems, const class TUserDataType *ADataType);
     // The shared export dialog: saves AExport as XML or as a picture (GraphicExport.cpp).

@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDomDocument>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -718,3 +720,86 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowStateTest,
                          });
 
 } // namespace
+
+namespace {
+
+// The heights of a header's groups, as a file keeps them.
+struct THeaderHeights
+{
+    int Desc, Params, Locals;
+    bool operator==(const THeaderHeights &) const = default;
+};
+
+THeaderHeights SavedHeights(const QString &APath)
+{
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(ReadTextFile(APath)));
+    const QDomElement header =
+        document.elementsByTagName(QStringLiteral("header")).at(0).toElement();
+    return {header.attribute(QStringLiteral("descrh")).toInt(),
+            header.attribute(QStringLiteral("parmsh")).toInt(),
+            header.attribute(QStringLiteral("lvarsh")).toInt()};
+}
+
+} // namespace
+
+TEST_F(ProjectXMLTest, AHeaderNeverShownSavesTheHeightsItWasReadWith)
+{
+    BuildSmallProject();
+    FFunctions->hide();
+    const QString path = Save();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(ReadTextFile(path)));
+    QDomElement header = document.elementsByTagName(QStringLiteral("header")).at(0).toElement();
+    header.setAttribute(QStringLiteral("descrh"), 140);
+    header.setAttribute(QStringLiteral("parmsh"), 170);
+    header.setAttribute(QStringLiteral("lvarsh"), 210);
+    WriteTextFile(path, document.toString());
+    ASSERT_TRUE(Open(path));
+
+    // Read into a window nobody opened: saving writes the heights of the file again.
+    EXPECT_EQ(SavedHeights(Save("unshown.xml")), (THeaderHeights{140, 170, 210}));
+
+    // Once the tab shows, the heights on screen are those saved.
+    TUserFunction *function = Function(QStringLiteral("f"));
+    ASSERT_TRUE(function);
+    FFunctions->show();
+    FFunctions->SetCurrentTab(function->Header());
+    QCoreApplication::processEvents();
+    const TUserFunctionHeader *shown = function->Header();
+    EXPECT_EQ(SavedHeights(Save("shown.xml")),
+              (THeaderHeights{shown->gbDesc->height(), shown->gbParams->height(),
+                              shown->LocalVars()->height()}));
+}
+
+TEST_F(ProjectXMLTest, ReadTypesOfferTheTypesOfEarlierTabsToTheirFields)
+{
+    MakeDataType({QStringLiteral("A"), dtRecord, {{"x", "integer", "1"}}, true});
+    // A type without a valid name is offered to no field.
+    MakeDataType({QStringLiteral("integer"), dtRecord, {{"y", "integer", "1"}}, false});
+    MakeDataType({QStringLiteral("B"), dtRecord, {{"a", "A", "1"}}, false});
+    MakeDataType({QStringLiteral("C"), dtRecord, {{"b", "B", "1"}, {"c", "A", "1"}}, false});
+    ASSERT_TRUE(Open(Save()));
+
+    QList<QStringList> offers;
+    QStringList chosen;
+    for (TUserDataType *dataType : FProject->GetUserDataTypes()) {
+        for (TField *field : dataType->GetFields()) {
+            QStringList offer;
+            for (int i = 0; i < field->cbType->count(); ++i)
+                offer.append(field->cbType->itemText(i));
+            offers.append(offer);
+            chosen.append(field->cbType->currentText());
+        }
+    }
+    ASSERT_EQ(offers.size(), 5);
+    const QStringList native = offers[0];
+    const QString pointer = GInfra->CurrentLang()->Hooks.GetPointerTypeName(QStringLiteral("A"));
+    EXPECT_FALSE(native.contains(QStringLiteral("A")));
+    EXPECT_EQ(offers[1], (native + QStringList{"A", pointer}));
+    EXPECT_EQ(offers[2], (native + QStringList{"A", pointer}));
+    EXPECT_EQ(offers[3], (native + QStringList{"A", pointer, "B"}));
+    // The fields of one type share one list.
+    EXPECT_EQ(offers[4], offers[3]);
+    EXPECT_EQ(chosen, (QStringList{"integer", "integer", "A", "B", "A"}));
+}

@@ -477,3 +477,41 @@ TEST_F(FunctionDescriptionTest, FunctionsAndTypesAreDescribedByTheLanguage)
     TUserDataType *dataType = AddDataType(QStringLiteral("TRow"), dtArray);
     EXPECT_EQ(dataType->GetTreeNodeText(), QStringLiteral("TRow (Array)"));
 }
+
+TEST_F(UserFunctionTest, SelectorsOfferingTheSameTypesShareOneListThatFollowsTypeChanges)
+{
+    TUserFunction *f = AddFunction(QStringLiteral("f"));
+    TUserFunction *g = AddFunction(QStringLiteral("g"));
+    TParameter *p = AddParameter(f, QStringLiteral("p"), QStringLiteral("real"));
+    TParameter *q = AddParameter(g, QStringLiteral("q"), QStringLiteral("real"));
+    TUserDataType *type = AddDataType(QStringLiteral("point"), dtRecord);
+    FDataTypes->FormDeactivate();
+
+    // One list for the same offer; each selector keeps its own choice.
+    EXPECT_EQ(p->cbType->model(), q->cbType->model());
+    EXPECT_EQ(g->Header()->LocalVars()->cbType->model(), p->cbType->model());
+    q->cbType->setCurrentIndex(q->cbType->findText(QStringLiteral("point")));
+    EXPECT_EQ(q->cbType->currentText(), QStringLiteral("point"));
+    EXPECT_EQ(p->cbType->currentText(), QStringLiteral("real"));
+    TParameter *later = AddParameter(f, QStringLiteral("r"), QStringLiteral("point"));
+    EXPECT_EQ(later->cbType->model(), p->cbType->model());
+
+    // A renamed type is offered by its new name; a choice of the old name falls back to the
+    // first entry, as the list no longer has it.
+    TypeInto(type->edtName, QStringLiteral("spot"));
+    FDataTypes->FormDeactivate();
+    for (const TParameter *parameter : {p, q, later}) {
+        EXPECT_EQ(parameter->cbType->findText(QStringLiteral("point")), -1);
+        EXPECT_GE(parameter->cbType->findText(QStringLiteral("spot")), 0);
+    }
+    EXPECT_EQ(p->cbType->currentText(), QStringLiteral("real"));
+    EXPECT_EQ(q->cbType->currentIndex(), 0);
+
+    // A removed type is offered no more.
+    FDataTypes->SetCurrentTab(type);
+    FDataTypes->miRemove->trigger();
+    FDataTypes->FormDeactivate();
+    for (const TParameter *parameter : {p, q, later})
+        EXPECT_EQ(parameter->cbType->findText(QStringLiteral("spot")), -1);
+    EXPECT_EQ(p->cbType->currentText(), QStringLiteral("real"));
+}
