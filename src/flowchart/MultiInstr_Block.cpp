@@ -9,6 +9,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QImage>
+#include <QPaintEngine>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -59,8 +61,12 @@ TMemoEx *TMultiLineBlock::Memo() const
     // The text was announced when it was set: taken over before the memo is followed.
     memo->SetText(std::exchange(self->FText, QString()));
     FStatements = memo;
-    // In the focus chain right after its block, as a memo made with the block would be.
+    // In the focus chain right after its block, as a memo made with the block would be; the
+    // chain is only reordered after a widget that takes the focus.
+    const Qt::FocusPolicy policy = focusPolicy();
+    self->setFocusPolicy(Qt::TabFocus);
     QWidget::setTabOrder(self, memo);
+    self->setFocusPolicy(policy);
     connect(memo, &QPlainTextEdit::textChanged, self, [self] { self->MemoChanged(); });
     self->MemoMade(memo);
     memo->show();
@@ -195,7 +201,11 @@ bool TMultiLineBlock::OnUnmadeMemo(const QPoint &APos) const
 
 void TMultiLineBlock::PassToMemo(QMouseEvent *AEvent)
 {
-    QWidget *viewport = Memo()->viewport();
+    TMemoEx *memo = Memo();
+    QWidget *viewport = memo->viewport();
+    // A press the user makes gives the focus; one passed on must give it itself.
+    if (AEvent->type() != QEvent::MouseMove && (memo->focusPolicy() & Qt::ClickFocus))
+        memo->setFocus(Qt::MouseFocusReason);
     const QPointF local = viewport->mapFrom(this, AEvent->position().toPoint());
     QMouseEvent event(AEvent->type(), local, AEvent->globalPosition(), AEvent->button(),
                       AEvent->buttons(), AEvent->modifiers());
@@ -273,8 +283,33 @@ void TMultiLineBlock::paintEvent(QPaintEvent *AEvent)
     memo->SetFontColor(FFontColor);
     if (memo->Text() != FText)
         memo->SetText(FText);
+    // Drawn apart and laid on: a widget rendered within another's painting loses where that
+    // one lies on the device. Pictures that are not pixels make the memos first (see
+    // MakeMemosFor).
     QPainter painter(this);
-    memo->render(&painter, MemoRect().topLeft(), QRegion(), QWidget::DrawChildren);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage image(MemoRect().size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    memo->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawImage(MemoRect().topLeft(), image);
+}
+
+bool TMultiLineBlock::PaintsMemoAsPixels(const QPainter &APainter)
+{
+    const QPaintEngine *engine = APainter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster &&
+           !APainter.worldTransform().isScaling() && !APainter.worldTransform().isRotating();
+}
+
+void TMultiLineBlock::MakeMemosFor(QWidget *AWidget, const QPainter &APainter)
+{
+    if (PaintsMemoAsPixels(APainter))
+        return;
+    if (auto *multi = qobject_cast<TMultiLineBlock *>(AWidget))
+        multi->Memo();
+    for (TMultiLineBlock *multi : AWidget->findChildren<TMultiLineBlock *>())
+        multi->Memo();
 }
 
 TMultiInstrBlock::TMultiInstrBlock(TBranch *ABranch, const TBlockParms &AParms)

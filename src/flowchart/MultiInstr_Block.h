@@ -33,6 +33,11 @@ public:
     void PerformRefreshStatements() override;
     // The whole code of the block replaces its rows.
     void UpdateEditor(QObject *AEdit) override;
+    // Whether a memo not made is painted into APainter as pixels, as the memo would paint
+    // them: otherwise (a vector picture, a print, a scaled painting) the memos are made first.
+    static bool PaintsMemoAsPixels(const QPainter &APainter);
+    // Makes the memos of AWidget and of the blocks in it when APainter needs them.
+    static void MakeMemosFor(QWidget *AWidget, const QPainter &APainter);
     // The memo's place in the block: anchored to all sides.
     QRect MemoRect() const { return QRect(1, 1, width() - 2, height() - 31); }
 
