@@ -38,6 +38,9 @@ public:
     static bool PaintsMemoAsPixels(const QPainter &APainter);
     // Makes the memos of AWidget and of the blocks in it when APainter needs them.
     static void MakeMemosFor(QWidget *AWidget, const QPainter &APainter);
+    // The object a check of the text is made for: the memo, or one standing for it that has the
+    // block as its parent.
+    QObject *CheckedEdit() const;
     // The memo's place in the block: anchored to all sides.
     QRect MemoRect() const { return QRect(1, 1, width() - 2, height() - 31); }
 
@@ -62,9 +65,6 @@ protected:
     virtual void MemoMade(TMemoEx *AMemo) { Q_UNUSED(AMemo); }
     // The verdict of a check: the text's colour and its hint.
     void SetVerdict(TColor AFontColor, const QString &AHint);
-    // The object a check of the text is made for: the memo, or one standing for it that has the
-    // block as its parent.
-    QObject *CheckedEdit() const;
     // Whether the memo is not made and APos lies on its place.
     bool OnUnmadeMemo(const QPoint &APos) const;
 
