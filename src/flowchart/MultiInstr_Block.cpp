@@ -274,6 +274,14 @@ void TMultiLineBlock::paintEvent(QPaintEvent *AEvent)
     TBlock::paintEvent(AEvent);
     if (FStatements || DrawingLocked())
         return;
+    QPainter painter(this);
+    PaintUnmadeMemo(painter);
+}
+
+void TMultiLineBlock::PaintUnmadeMemo(QPainter &APainter) const
+{
+    if (FStatements)
+        return;
     // Drawn over the block, as the memo would be.
     TMemoEx *memo = PaintingMemo();
     memo->setPalette(palette());
@@ -286,13 +294,12 @@ void TMultiLineBlock::paintEvent(QPaintEvent *AEvent)
     // Drawn apart and laid on: a widget rendered within another's painting loses where that
     // one lies on the device. Pictures that are not pixels make the memos first (see
     // MakeMemosFor).
-    QPainter painter(this);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal ratio = APainter.device() ? APainter.device()->devicePixelRatioF() : 1.0;
     QImage image(MemoRect().size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     memo->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.drawImage(MemoRect().topLeft(), image);
+    APainter.drawImage(MemoRect().topLeft(), image);
 }
 
 bool TMultiLineBlock::PaintsMemoAsPixels(const QPainter &APainter)

@@ -36,6 +36,8 @@ public:
     // Whether a memo not made is painted into APainter as pixels, as the memo would paint
     // them: otherwise (a vector picture, a print, a scaled painting) the memos are made first.
     static bool PaintsMemoAsPixels(const QPainter &APainter);
+    // A memo not made yet, painted at its place in the block's coordinates; nothing once made.
+    void PaintUnmadeMemo(QPainter &APainter) const;
     // Makes the memos of AWidget and of the blocks in it when APainter needs them.
     static void MakeMemosFor(QWidget *AWidget, const QPainter &APainter);
     // The object a check of the text is made for: the memo, or one standing for it that has the
