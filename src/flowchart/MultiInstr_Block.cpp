@@ -27,6 +27,9 @@ TMemoEx *PaintingMemo()
     if (!memo) {
         memo = new TMemoEx;
         memo->setAttribute(Qt::WA_DontShowOnScreen);
+        // Shown (off screen) so that its scroll bars come and go with the text as a made
+        // memo's do, and are drawn with it.
+        memo->show();
     }
     return memo;
 }

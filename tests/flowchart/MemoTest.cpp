@@ -328,12 +328,7 @@ TEST_F(LazyMemoTest, ABlockWithoutItsMemoSavesGeneratesChecksAndPaintsAsWithIt)
         EXPECT_EQ(memo->FontColor(), color);
         EXPECT_EQ(Saved(block), saved);
         EXPECT_EQ(Generated(block), generated);
-        const QImage made = Picture(block);
-        if (made != picture) {
-            picture.save(QStringLiteral("/tmp/lazy_light.png"));
-            made.save(QStringLiteral("/tmp/lazy_made.png"));
-        }
-        EXPECT_EQ(made, picture) << text.toStdString();
+        EXPECT_EQ(Picture(block), picture) << text.toStdString();
     }
 }
 
