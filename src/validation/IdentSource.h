@@ -154,6 +154,8 @@ public:
     // For a Case block being checked: whether the value of the edit being checked repeats the
     // value of another branch.
     virtual bool IsDuplicatedCaseValue() const = 0;
+    // For a Case block being checked: the values of its branches as written.
+    virtual QStringList CheckedCaseValues() const = 0;
 };
 
 // The source the checks use; null (the state without a project) answers every query as empty.

@@ -46,16 +46,20 @@ QList<TNativeTypeInfo> TMemoryIdentSource::PascalNativeTypes()
 QList<TNativeFunctionInfo> TMemoryIdentSource::PascalNativeFunctions()
 {
     static const char *const names[] = {
-        "abs",         "sin",       "cos",    "tan",     "cotan",   "sqr",      "sqrt",
-        "exp",         "ln",        "trunc",  "round",   "frac",    "halt",     "int",
-        "odd",         "inc",       "dec",    "pred",    "succ",    "upcase",   "lowercase",
-        "copy",        "pos",       "delete", "insert",  "concat",  "str",      "val",
-        "randomize",   "pi",        "random", "length",  "high",    "low",      "ord",
-        "chr",         "setlength", "new",    "dispose", "assign",  "reset",    "rewrite",
-        "append",      "close",     "eof",    "eoln",    "arctan",  "arcsin",   "arccos",
-        "log10",       "log2",      "floor",  "ceil",    "power",   "intpower", "max",
-        "min",         "sign",      "logn",   "hypot",   "arctan2", "degtorad", "radtodeg",
-        "randomrange", "readln",    "read",   "writeln", "write",
+        "abs",         "sin",         "cos",          "tan",         "cotan",     "sqr",
+        "sqrt",        "exp",         "ln",           "trunc",       "round",     "frac",
+        "halt",        "int",         "odd",          "inc",         "dec",       "pred",
+        "succ",        "upcase",      "lowercase",    "copy",        "pos",       "delete",
+        "insert",      "concat",      "str",          "val",         "randomize", "pi",
+        "random",      "length",      "high",         "low",         "ord",       "chr",
+        "setlength",   "new",         "dispose",      "assign",      "reset",     "rewrite",
+        "append",      "close",       "eof",          "eoln",        "arctan",    "arcsin",
+        "arccos",      "log10",       "log2",         "floor",       "ceil",      "power",
+        "intpower",    "max",         "min",          "sign",        "logn",      "hypot",
+        "arctan2",     "degtorad",    "radtodeg",     "randomrange", "readln",    "read",
+        "writeln",     "write",       "sizeof",       "fillchar",    "maxvalue",  "minvalue",
+        "maxintvalue", "minintvalue", "sumint",       "sum",         "mean",      "sumofsquares",
+        "stddev",      "variance",    "popnvariance", "norm",
     };
     QList<TNativeFunctionInfo> functions;
     for (const char *name : names) {
@@ -151,6 +155,7 @@ void TMemoryIdentSource::SetCheckedBlock(const QList<TBlockType> &AChain, const 
     FCheckedFunction = AFunction;
     FCheckedVariable = AVariable;
     FDuplicatedCase = ADuplicatedCase;
+    FCaseValues.clear();
 }
 
 bool TMemoryIdentSource::Same(const QString &AStr1, const QString &AStr2) const

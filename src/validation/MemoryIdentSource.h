@@ -49,6 +49,8 @@ public:
     void SetCheckedBlock(const QList<TBlockType> &AChain, const QString &AFunction = QString(),
                          const QString &AVariable = QString(), bool ADuplicatedCase = false);
     void ClearCheckedBlock() { SetCheckedBlock({}); }
+    // The values of the branches of the Case block being checked; SetCheckedBlock clears them.
+    void SetCaseValues(const QStringList &AValues) { FCaseValues = AValues; }
 
     // IIdentSource.
     QString CurrentLangName() const override { return FLangName; }
@@ -75,6 +77,7 @@ public:
     bool FindLocalVariable(const QString &AName, TVarDeclInfo &AInfo) const override;
     QString CheckedBlockVariable() const override { return FCheckedVariable; }
     bool IsDuplicatedCaseValue() const override { return FDuplicatedCase; }
+    QStringList CheckedCaseValues() const override { return FCaseValues; }
 
 private:
     struct TFunction
@@ -108,4 +111,5 @@ private:
     QString FCheckedFunction;
     QString FCheckedVariable;
     bool FDuplicatedCase = false;
+    QStringList FCaseValues;
 };

@@ -14,9 +14,11 @@
 // boolean or an enumeration), "char", "string" (a string or a char), "boolean", "text",
 // "sized" (a string or an array), "dynamic" (a string or an array without a size), "pointer",
 // "value" (any single value the compiler can turn into a variant: no array, record, pointer or
-// file) or "any"; "var " before it asks for a variable, "?" after it makes it optional, "..." after
-// the last one lets it repeat. The result is a type name, "same" (the type of the first argument),
-// or nothing for a procedure.
+// file), "intarray", "realarray", "numarray" (an open array of integers, real numbers, either: an
+// array of one dimension or a single value), "type" (a type name), "ordtype" (the name of an
+// ordinal type) or "any"; "var " before it asks for a variable, "?" after it makes it optional,
+// "..." after the last one lets it repeat. The result is a type name, "same" (the type of the first
+// argument), or nothing for a procedure.
 struct TRoutineArg
 {
     QString Kind;

@@ -200,7 +200,7 @@ set_list
 
 set_item
     : expr                           { ACT($$ = ctx.SetElement($1, $1)); }
-    | expr T_DOTDOT expr             { ACT($$ = ctx.SetElement($1, $3)); }
+    | expr T_DOTDOT expr             { ACT($$ = ctx.SetRange($1, $3)); }
     ;
 
 /* A variable, and what is reached from it: elements, fields, pointed-to values. */

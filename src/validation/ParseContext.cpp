@@ -26,6 +26,22 @@ const QString LineBreak = QStringLiteral("\r\n");
 
 } // namespace
 
+const TStandardConstant *FindStandardConstant(const QString &AName)
+{
+    // The constants of the system unit learners use; integer is 32 bits wide in objfpc mode.
+    static const TStandardConstant constants[] = {
+        {"maxint", "integer", true, 2147483647},
+        {"maxlongint", "longint", true, 2147483647},
+        {"maxsmallint", "integer", true, 32767},
+        {"lineending", "string", false, 0},
+    };
+    for (const TStandardConstant &constant : constants) {
+        if (AName.compare(Latin(constant.Name), Qt::CaseInsensitive) == 0)
+            return &constant;
+    }
+    return nullptr;
+}
+
 TPascalBaseTypes TPascalBaseTypes::Lookup()
 {
     const QString pascal = QStringLiteral("Pascal");
@@ -52,6 +68,8 @@ void TParseContext::Reset(TYYMode AMode)
     FTexts.clear();
     FArgLists.clear();
     FIdents.clear();
+    FPendingTypeNames = 0;
+    FPendingTypeName = -1;
     // The Pascal ids and routines only change with the source that answers them.
     if (FBaseGeneration != IdentSourceGeneration()) {
         FBase = TPascalBaseTypes::Lookup();
@@ -141,8 +159,18 @@ void TParseContext::Fail(const char *AKey, const QVariantList &AArgs)
 {
     if (Failed())
         return;
-    yyerrmsg = Localized(AKey, AArgs);
+    // A type name used where a value belongs is what went wrong.
+    if (FPendingTypeNames > 0)
+        yyerrmsg = Localized("UnknId", {Text(FPendingTypeName)});
+    else
+        yyerrmsg = Localized(AKey, AArgs);
     yyflag = yyferror;
+}
+
+void TParseContext::Finish()
+{
+    if (FPendingTypeNames > 0)
+        Fail("UnknId");
 }
 
 void TParseContext::Reject()
@@ -360,6 +388,13 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
         return item;
     }
     const QString name = Text(APlace.yyString);
+    if (APlace.Flags & yfStdConst) {
+        Fail("BadConstOp", {name});
+        return item;
+    }
+    // A dynamic array is emptied with nil (or given any untyped pointer).
+    if ((APlace.Flags & yfDynamic) && AExpr.yyInteger == 99)
+        return item;
     if (APlace.Flags & yfPlain) {
         const TIdentInfo &info = Info(APlace.yyString);
         if (info.IdentType == 3) {
@@ -449,6 +484,8 @@ void TParseContext::SingleExpr(const TYYValue &AExpr)
             Fail("NotConst");
         else if (!H::IsIntegerType(type))
             Reject();
+        else if ((AExpr.Flags & yfValue) && AExpr.Value < 1)
+            Fail("SizeFrom1");
         return;
     case yymReturn: {
         const int returnType = H::GetUserFunctionType();
@@ -458,13 +495,17 @@ void TParseContext::SingleExpr(const TYYValue &AExpr)
     }
     case yymFor: {
         const int forType = H::GetForVarType();
-        if (!IsOrdinal(type) || !Assignable(forType, type))
+        // The control variable counts in steps of one: it is of an ordinal type.
+        if (!IsOrdinal(forType) || !IsOrdinal(type) || !Assignable(forType, type))
             Fail("IncTypes", {TypeName(forType), TypeName(type)});
         return;
     }
     case yymCase:
-        if (!IsOrdinal(type))
+        // In objfpc mode a case also goes over a string.
+        if (!IsOrdinal(type) && !(type >= 0 && Dims(type) == 0 && H::IsStringType(type)))
             Fail("IncTypes", {TypeName(type), QStringLiteral("integer")});
+        else
+            SelectorFitsValues(type);
         return;
     case yymCaseValue:
         if (H::IsDuplicatedCase()) {
@@ -479,9 +520,141 @@ void TParseContext::SingleExpr(const TYYValue &AExpr)
     }
 }
 
+namespace {
+
+// The number of characters of a string literal (quoted parts, a doubled quote being one, and
+// "#65" codes), and the code of its first one.
+int QuotedLength(const QString &text, int &firstCode)
+{
+    int length = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == QLatin1Char('\'')) {
+                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
+                        if (length++ == 0)
+                            firstCode = '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                if (length++ == 0)
+                    firstCode = text[i].unicode();
+                ++i;
+            }
+        } else {
+            // "#" and a decimal or "$" hexadecimal code.
+            ++i;
+            const bool hex = i < text.size() && text[i] == QLatin1Char('$');
+            if (hex)
+                ++i;
+            const qsizetype start = i;
+            while (i < text.size() && text[i] != QLatin1Char('#') && text[i] != QLatin1Char('\''))
+                ++i;
+            if (length++ == 0)
+                firstCode = text.mid(start, i - start).toInt(nullptr, hex ? 16 : 10);
+        }
+    }
+    return length;
+}
+
+// Where the string literal at the start of AText ends.
+qsizetype QuotedEnd(const QString &AText)
+{
+    qsizetype i = 0;
+    while (i < AText.size()) {
+        if (AText[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < AText.size() && AText[i] != QLatin1Char('\''))
+                ++i;
+            ++i;
+        } else if (AText[i] == QLatin1Char('#')) {
+            ++i;
+            while (i < AText.size() &&
+                   (AText[i].isLetterOrNumber() || AText[i] == QLatin1Char('$')))
+                ++i;
+        } else {
+            break;
+        }
+    }
+    return qMin(i, AText.size());
+}
+
+} // namespace
+
+int TParseContext::CaseValueType(const QString &AValue)
+{
+    const QString text = AValue.trimmed();
+    if (text.isEmpty())
+        return -3;
+    const QChar first = text[0];
+    if (first == QLatin1Char('\'') || first == QLatin1Char('#')) {
+        // The first value of a list or a range decides; a quote inside it ends nothing early.
+        int firstCode = 0;
+        const qsizetype end = QuotedEnd(text);
+        return QuotedLength(text.left(end), firstCode) == 1 ? FBase.Char : FBase.String;
+    }
+    if (first.isDigit() || first == QLatin1Char('$') || first == QLatin1Char('-') ||
+        first == QLatin1Char('+'))
+        return FBase.Integer;
+    if (!first.isLetter() && first != QLatin1Char('_'))
+        return -3;
+    qsizetype end = 0;
+    while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_')))
+        ++end;
+    // A call or an expression is not worked out here.
+    const QString rest = text.mid(end).trimmed();
+    if (!rest.isEmpty() && !rest.startsWith(QLatin1Char(',')) &&
+        !rest.startsWith(QLatin1String("..")))
+        return -3;
+    const QString name = text.left(end);
+    if (name.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return FBase.Boolean;
+    const TIdentInfo info = H::GetIdentInfo(name);
+    if ((info.IdentType == 3 || info.IdentType == 5) && info.DimensCount == 0)
+        return info.FType;
+    return -3;
+}
+
+void TParseContext::SelectorFitsValues(int AType)
+{
+    const IIdentSource *source = GetIdentSource();
+    if (!source)
+        return;
+    for (const QString &value : source->CheckedCaseValues()) {
+        const int valueType = CaseValueType(value);
+        if (valueType < 0)
+            continue;
+        bool fits = false;
+        if (H::IsIntegerType(AType))
+            fits = H::IsIntegerType(valueType);
+        else if (AType == FBase.Char)
+            fits = valueType == FBase.Char;
+        else if (H::IsStringType(AType))
+            fits = IsCharLike(valueType);
+        else
+            fits = valueType == AType;
+        if (!fits)
+            Fail("IncTypes", {TypeName(AType), TypeName(valueType)});
+        return;
+    }
+}
+
 void TParseContext::CaseValue(const TYYValue &AExpr)
 {
     const int type = AExpr.yyInteger;
+    const int caseType = H::GetCaseVarType();
+    // A case over a string takes string and character constants.
+    if (caseType >= 0 && Dims(caseType) == 0 && H::IsStringType(caseType) && IsCharLike(type) &&
+        Dims(type) == 0) {
+        if (!AExpr.IsConst)
+            Fail("NotConst");
+        return;
+    }
     if (!IsOrdinal(type)) {
         Fail("IncTypes", {TypeName(type), QStringLiteral("integer")});
         return;
@@ -490,7 +663,6 @@ void TParseContext::CaseValue(const TYYValue &AExpr)
         Fail("NotConst");
         return;
     }
-    const int caseType = H::GetCaseVarType();
     if (type != caseType && !(H::IsIntegerType(type) && H::IsIntegerType(caseType)))
         Fail("IncTypes", {TypeName(caseType), TypeName(type)});
 }
@@ -613,41 +785,9 @@ TYYValue TParseContext::IntLiteral(const TYYValue &AToken) const
 
 TYYValue TParseContext::StringLiteral(const TYYValue &AToken)
 {
-    // Quoted parts (a doubled quote is one character) and "#65" codes.
     const QString &text = Text(AToken.yyString);
-    int length = 0;
     int firstCode = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == QLatin1Char('\'')) {
-            ++i;
-            while (i < text.size()) {
-                if (text[i] == QLatin1Char('\'')) {
-                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
-                        if (length++ == 0)
-                            firstCode = '\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                if (length++ == 0)
-                    firstCode = text[i].unicode();
-                ++i;
-            }
-        } else {
-            // "#" and a decimal or "$" hexadecimal code.
-            ++i;
-            const bool hex = i < text.size() && text[i] == QLatin1Char('$');
-            if (hex)
-                ++i;
-            const qsizetype start = i;
-            while (i < text.size() && text[i] != QLatin1Char('#') && text[i] != QLatin1Char('\''))
-                ++i;
-            if (length++ == 0)
-                firstCode = text.mid(start, i - start).toInt(nullptr, hex ? 16 : 10);
-        }
-    }
+    const int length = QuotedLength(text, firstCode);
     TYYValue result = Constant(length == 1 ? FBase.Char : FBase.String);
     if (length == 1) {
         result.Flags = yfValue;
@@ -876,8 +1016,10 @@ TYYValue TParseContext::Compare(const TYYValue &ALeft, const TYYValue &ARight)
     const bool pointers =
         (H::IsPointerType(left) || left == 99) && (H::IsPointerType(right) || right == 99);
     bool comparable = false;
-    if (Dims(left) > 0 || Dims(right) > 0 || H::IsRecordType(left) || H::IsRecordType(right) ||
-        H::IsArrayType(left) || H::IsArrayType(right))
+    if (((ALeft.Flags & yfDynamic) && right == 99) || ((ARight.Flags & yfDynamic) && left == 99))
+        comparable = true;
+    else if (Dims(left) > 0 || Dims(right) > 0 || H::IsRecordType(left) || H::IsRecordType(right) ||
+             H::IsArrayType(left) || H::IsArrayType(right))
         comparable = false;
     else if (H::IsNumericType(left) && H::IsNumericType(right))
         comparable = true;
@@ -936,6 +1078,13 @@ TYYValue TParseContext::SetElement(const TYYValue &ALow, const TYYValue &AHigh)
     return result;
 }
 
+TYYValue TParseContext::SetRange(const TYYValue &ALow, const TYYValue &AHigh)
+{
+    TYYValue result = SetElement(ALow, AHigh);
+    result.Flags |= yfRange;
+    return result;
+}
+
 TYYValue TParseContext::SetFirst(const TYYValue &AElement) const
 {
     return AElement;
@@ -947,6 +1096,7 @@ TYYValue TParseContext::SetNext(const TYYValue &ASet, const TYYValue &AElement)
         Fail("IncTypes", {TypeName(ASet.Value), TypeName(AElement.Value)});
     TYYValue result = ASet;
     result.IsConst = ASet.IsConst && AElement.IsConst;
+    result.Flags |= AElement.Flags & yfRange;
     return result;
 }
 
@@ -1031,6 +1181,24 @@ TYYValue TParseContext::Name(const TYYValue &AIdent)
     if (const TRoutine *routine = FindRoutine(name)) {
         result = RoutineCall(*routine, {});
         result.yyString = AIdent.yyString;
+        return result;
+    }
+    if (const TStandardConstant *constant = FindStandardConstant(name)) {
+        result = Constant(H::GetType(Latin(constant->Type), QStringLiteral("Pascal")));
+        if (result.yyInteger < 0)
+            result.yyInteger = FBase.Integer;
+        result.yyString = AIdent.yyString;
+        result.Flags = yfStdConst | (constant->HasValue ? yfValue : 0);
+        result.Value = constant->Value;
+        return result;
+    }
+    // A type name stands as a value only as the argument of a routine that takes one.
+    if (const int type = H::GetType(name); type >= 0) {
+        result = Constant(TypeNameType);
+        result.yyString = AIdent.yyString;
+        result.Value = type;
+        if (FPendingTypeNames++ == 0)
+            FPendingTypeName = AIdent.yyString;
         return result;
     }
     // The body of a function with a return type holds its result as "Result".
@@ -1154,6 +1322,21 @@ const TRoutine *TParseContext::FindRoutine(const QString &AName)
 bool TParseContext::FitsKind(const QString &AKind, const TArg &AArg) const
 {
     const int type = AArg.Type;
+    if (AKind == QLatin1String("type"))
+        return type == TypeNameType;
+    if (AKind == QLatin1String("ordtype"))
+        return type == TypeNameType && IsOrdinal(AArg.Value);
+    if (AKind == QLatin1String("intarray") || AKind == QLatin1String("realarray") ||
+        AKind == QLatin1String("numarray")) {
+        int element = -2;
+        if (!OneDimensional(type, element))
+            return false;
+        if (AKind == QLatin1String("intarray"))
+            return H::IsIntegerType(element);
+        if (AKind == QLatin1String("realarray"))
+            return H::IsRealType(element);
+        return H::IsNumericType(element);
+    }
     if (type < 0 && type != 99)
         return false;
     const bool scalar = Dims(type) == 0;
@@ -1189,6 +1372,10 @@ TYYValue TParseContext::RoutineCall(const TRoutine &ARoutine, const QList<TArg> 
 {
     const int count = static_cast<int>(AArgs.size());
     const QString name = ARoutine.Name.left(1).toUpper() + ARoutine.Name.mid(1);
+    // The type names among the arguments are taken here, fitting or not.
+    for (const TArg &arg : AArgs)
+        FPendingTypeNames -= arg.Type == TypeNameType ? 1 : 0;
+    FPendingTypeNames = qMax(FPendingTypeNames, 0);
     if (ARoutine.Name.compare(QLatin1String("randomrange"), Qt::CaseInsensitive) == 0)
         FRandomUsed = true;
     if (ARoutine.Name.compare(QLatin1String("random"), Qt::CaseInsensitive) == 0) {
@@ -1215,11 +1402,12 @@ TYYValue TParseContext::RoutineCall(const TRoutine &ARoutine, const QList<TArg> 
             TYYValue result = Computed(-2);
             result.Flags = yfCall;
             if (overload.Result == QLatin1String("same"))
-                result.yyInteger = AArgs.isEmpty() ? -2 : AArgs[0].Type;
+                result.yyInteger = AArgs.isEmpty()                 ? -2
+                                   : AArgs[0].Type == TypeNameType ? AArgs[0].Value
+                                                                   : AArgs[0].Type;
             else if (!overload.Result.isEmpty())
                 result.yyInteger = H::GetType(overload.Result, QStringLiteral("Pascal"));
-            if (ARoutine.Name.compare(QLatin1String("pi"), Qt::CaseInsensitive) == 0)
-                result.IsConst = 1;
+            FoldConstantCall(ARoutine.Name, AArgs, result);
             return result;
         }
         if (!countFits) {
@@ -1242,6 +1430,95 @@ TYYValue TParseContext::RoutineCall(const TRoutine &ARoutine, const QList<TArg> 
     return result;
 }
 
+bool TParseContext::OneDimensional(int AType, int &AElement) const
+{
+    if (AType < 0)
+        return false;
+    const int dimensions = Dims(AType);
+    const int base = Base(AType);
+    // A variable of an array data type counts the type's own dimensions among its own.
+    const int own = UserDimensions(base);
+    // An open array parameter also takes a single value of its element type.
+    if (dimensions == 0 && own == 0) {
+        AElement = AType;
+        return true;
+    }
+    if ((dimensions > 0 ? dimensions : own) != 1)
+        return false;
+    AElement = own > 0 ? H::GetOriginalType(base) : base;
+    return true;
+}
+
+void TParseContext::FoldConstantCall(const QString &AName, const QList<TArg> &AArgs,
+                                     TYYValue &AResult) const
+{
+    const QString name = AName.toLower();
+    if (name == QLatin1String("pi") || name == QLatin1String("sizeof")) {
+        AResult.IsConst = 1;
+        return;
+    }
+    // The compiler works these out from constants, and the bounds of an array with a size.
+    static const QStringList folded{
+        QStringLiteral("ord"),    QStringLiteral("chr"),   QStringLiteral("succ"),
+        QStringLiteral("pred"),   QStringLiteral("low"),   QStringLiteral("high"),
+        QStringLiteral("length"), QStringLiteral("abs"),   QStringLiteral("sqr"),
+        QStringLiteral("odd"),    QStringLiteral("trunc"), QStringLiteral("round"),
+        QStringLiteral("lo"),     QStringLiteral("hi")};
+    if (AArgs.size() != 1 || !folded.contains(name))
+        return;
+    const TArg &arg = AArgs.first();
+    const bool bounds = name == QLatin1String("low") || name == QLatin1String("high") ||
+                        name == QLatin1String("length");
+    const bool sizedArray = bounds && arg.Type >= 0 && !(arg.Flags & yfDynamic) &&
+                            (Dims(arg.Type) > 0 || H::IsArrayType(arg.Type));
+    if (!arg.IsConst && !sizedArray)
+        return;
+    AResult.IsConst = 1;
+    if (!(arg.Flags & yfValue))
+        return;
+    long long value = arg.Value;
+    if (name == QLatin1String("succ"))
+        ++value;
+    else if (name == QLatin1String("pred"))
+        --value;
+    else if (name == QLatin1String("abs"))
+        value = value < 0 ? -value : value;
+    else if (name != QLatin1String("ord") && name != QLatin1String("chr"))
+        return;
+    if (value < INT_MIN || value > INT_MAX)
+        return;
+    AResult.Flags |= yfValue;
+    AResult.Value = static_cast<int>(value);
+}
+
+QList<int> TParseContext::UserArgTypes(const QString &AName, const QList<TArg> &AArgs) const
+{
+    QList<int> types;
+    types.reserve(AArgs.size());
+    for (const TArg &arg : AArgs)
+        types.append(arg.Type);
+    if (std::none_of(AArgs.cbegin(), AArgs.cend(),
+                     [](const TArg &AArg) { return AArg.Type == SetType; }))
+        return types;
+    const IIdentSource *source = GetIdentSource();
+    const std::optional<TFuncHeaderInfo> header =
+        source ? source->FindUserFunction(AName) : std::nullopt;
+    if (!header || header->Params.size() != AArgs.size())
+        return types;
+    // Values in square brackets, without ranges, build an array for an open array parameter.
+    for (qsizetype k = 0; k < AArgs.size(); ++k) {
+        const TParamInfo &parameter = header->Params.at(k);
+        const int type = H::GetType(parameter.TypeName);
+        const TArg &arg = AArgs[k];
+        if (arg.Type != SetType || (arg.Flags & yfRange) || !parameter.IsArray ||
+            H::IsArrayType(type))
+            continue;
+        if (arg.Value == -2 || H::AreTypesCompatible(type, arg.Value))
+            types[k] = H::EncodeArrayType(type, 1);
+    }
+    return types;
+}
+
 TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
 {
     const TIdentInfo &info = Info(AName.yyString);
@@ -1256,11 +1533,7 @@ TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
             Reject();
     }
     if (info.IdentType == 4) {
-        QList<int> types;
-        types.reserve(arguments.size());
-        for (const TArg &arg : arguments)
-            types.append(arg.Type);
-        if (!H::ValidateUserFunctionParms(name, types))
+        if (!H::ValidateUserFunctionParms(name, UserArgTypes(name, arguments)))
             Fail("BadFuncParms", {name});
         TYYValue result = Computed(info.FType);
         result.Flags = yfCall;

@@ -48,6 +48,9 @@ enum TYYFlags
     yfDecimals = 128,  // an output item with decimal places
     yfBool = 256,      // a boolean operand not in brackets that joins comparisons
     yfDynamic = 512,   // a plain array variable declared without a size
+    yfStdConst = 1024, // a standard constant of the language (maxint)
+    yfRange = 2048,    // a set constructor holding a range
+    yfNil = 4096,      // the literal nil
 };
 
 enum TYYFlag
@@ -57,6 +60,19 @@ enum TYYFlag
     yyfabort,
     yyferror
 };
+
+// A constant every Pascal program knows without declaring it.
+struct TStandardConstant
+{
+    const char *Name;
+    // Its type, as the definition names it.
+    const char *Type;
+    bool HasValue;
+    int Value;
+};
+
+// The standard constant of that name (any letter case); null for another name.
+const TStandardConstant *FindStandardConstant(const QString &AName);
 
 // Type ids of the Pascal types the checks name, looked up in the definition named "Pascal";
 // -2 for a type the definition does not declare.
@@ -139,7 +155,12 @@ public:
     TYYValue IntLiteral(const TYYValue &AToken) const;
     TYYValue RealLiteral() const { return Constant(FBase.Real); }
     TYYValue BoolLiteral() const { return Constant(FBase.Boolean); }
-    TYYValue NilLiteral() const { return Constant(99); }
+    TYYValue NilLiteral() const
+    {
+        TYYValue result = Constant(99);
+        result.Flags = yfNil;
+        return result;
+    }
     TYYValue StringLiteral(const TYYValue &AToken);
     TYYValue DesignatorExpr(const TYYValue &APlace);
     TYYValue AddressOf(const TYYValue &APlace);
@@ -158,10 +179,16 @@ public:
     TYYValue InSet(const TYYValue &AValue, const TYYValue &ASet);
     TYYValue SetEmpty() const;
     TYYValue SetElement(const TYYValue &ALow, const TYYValue &AHigh);
+    TYYValue SetRange(const TYYValue &ALow, const TYYValue &AHigh);
     TYYValue SetFirst(const TYYValue &AElement) const;
     TYYValue SetNext(const TYYValue &ASet, const TYYValue &AElement);
     // The type id of a set value; its Value holds the element type (-2 for the empty set).
     static constexpr int SetType = -20;
+    // The type id of a type name standing as a value (the argument of sizeof, low, high); its
+    // Value holds the named type.
+    static constexpr int TypeNameType = -21;
+    // After the parse: a type name no routine took is an unknown identifier.
+    void Finish();
     // Designators: a name, an element, a field, a pointed-to value.
     TYYValue Name(const TYYValue &AIdent);
     TYYValue Index(const TYYValue &APlace, const TYYValue &AIndexes);
@@ -205,6 +232,10 @@ private:
     // The checks of one expression standing alone in the modes that take one.
     void SingleExpr(const TYYValue &AExpr);
     void CaseValue(const TYYValue &AExpr);
+    // A case selector and the values of its branches are of one kind; a value not worked out
+    // from its text alone is passed over.
+    void SelectorFitsValues(int AType);
+    int CaseValueType(const QString &AValue);
     // Type rules.
     bool Assignable(int APlace, int AValue) const;
     bool IsCharLike(int AType) const;
@@ -212,8 +243,15 @@ private:
     int UserDimensions(int AType) const;
     bool FitsKind(const QString &AKind, const TArg &AArg) const;
     TYYValue RoutineCall(const TRoutine &ARoutine, const QList<TArg> &AArgs);
+    // A call of a routine the compiler works out from constant arguments is a constant.
+    void FoldConstantCall(const QString &AName, const QList<TArg> &AArgs, TYYValue &AResult) const;
+    // What an open array parameter takes: an array of one dimension (its element type) or a
+    // single value (its type).
+    bool OneDimensional(int AType, int &AElement) const;
     TYYValue TypeCast(int AType, const TArg &AArg);
     const TRoutine *FindRoutine(const QString &AName);
+    // An argument list for a user function with array constructors in place of open arrays.
+    QList<int> UserArgTypes(const QString &AName, const QList<TArg> &AArgs) const;
 
     bool &FRandomUsed;
     TPascalBaseTypes FBase;
@@ -221,6 +259,9 @@ private:
     std::vector<QString> FTexts;
     std::vector<QList<TArg>> FArgLists;
     std::deque<TCachedIdent> FIdents;
+    // Type names standing as values that no routine has taken yet, and the first one's text.
+    int FPendingTypeNames = 0;
+    int FPendingTypeName = -1;
     // The standard routines of the Pascal definition, by lower-case name.
     TRoutineTable FRoutines;
 };

@@ -61,6 +61,7 @@ bool TPascalParser::ParseHere(const QString &AText, TYYMode AMode)
         FContext->SyntaxError();
         return false;
     }
+    FContext->Finish();
     return !FContext->Failed();
 }
 

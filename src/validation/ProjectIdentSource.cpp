@@ -331,6 +331,18 @@ QString TProjectIdentSource::CheckedBlockVariable() const
     return QString();
 }
 
+QStringList TProjectIdentSource::CheckedCaseValues() const
+{
+    QStringList values;
+    const auto *caseBlock = qobject_cast<const TCaseBlock *>(CheckedBlock());
+    // The branches after the default one hold the values.
+    for (int i = 2; caseBlock && i < caseBlock->BranchListCount(); ++i) {
+        if (const TStatement *edit = caseBlock->GetBranch(i)->Statement)
+            values.append(edit->text());
+    }
+    return values;
+}
+
 bool TProjectIdentSource::IsDuplicatedCaseValue() const
 {
     const auto *caseBlock = qobject_cast<const TCaseBlock *>(CheckedBlock());

@@ -46,6 +46,7 @@ public:
     bool FindLocalVariable(const QString &AName, TVarDeclInfo &AInfo) const override;
     QString CheckedBlockVariable() const override;
     bool IsDuplicatedCaseValue() const override;
+    QStringList CheckedCaseValues() const override;
 
 private:
     TProjectIdentSource() = default;

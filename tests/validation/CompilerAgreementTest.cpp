@@ -71,6 +71,11 @@ protected:
         if (variable.isEmpty() && (AEntry.Mode == yymFor || AEntry.Mode == yymCaseValue))
             variable = QStringLiteral("i");
         CheckIn(chain, AEntry.ContextValue(QStringLiteral("fn")), variable);
+        // A selector is compiled with one branch, of the label given or 0.
+        if (AEntry.Mode == yymCase) {
+            const QString label = AEntry.ContextValue(QStringLiteral("label"));
+            FSource->SetCaseValues({label.isEmpty() ? QStringLiteral("0") : label});
+        }
         const bool valid = FParser->Parse(AEntry.Text, AEntry.Mode);
         FSource->ClearCheckedBlock();
         return valid;
@@ -148,7 +153,7 @@ TEST_F(CompilerAgreementTest, SurroundingsCompileCleanly)
 // The corpora the checker was built against: every statement agrees.
 TEST_F(CompilerAgreementTest, TunedCorpusAgreesStatementByStatement)
 {
-    for (const char *corpus : {"tuned.txt", "seen.txt", "heldout.txt"}) {
+    for (const char *corpus : {"tuned.txt", "seen.txt", "heldout.txt", "fresh.txt"}) {
         QStringList disagreements;
         Compare(corpus, disagreements);
         EXPECT_TRUE(disagreements.isEmpty()) << corpus << "\n"

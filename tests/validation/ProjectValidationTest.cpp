@@ -165,6 +165,24 @@ TEST_F(ProjectValidationTest, DuplicatedCaseValueIsRefused)
     EXPECT_TRUE(IsValid(first)) << first->toolTip().toStdString();
 }
 
+// The selector is checked against the values of the case's branches as they stand.
+TEST_F(ProjectValidationTest, CaseSelectorFitsTheBranchValues)
+{
+    DeclareVar(FVars, QStringLiteral("s"), QStringLiteral("string"));
+    DeclareVar(FVars, QStringLiteral("c"), QStringLiteral("char"));
+    auto *caseBlock = InsertAs<TCaseBlock>(FMain->Branch, blCase);
+    TStatement *value = caseBlock->InsertNewBranch(-1)->Statement;
+    TypeInto(value, QStringLiteral("'abc'"));
+    TypeInto(caseBlock->Statement(), QStringLiteral("s"));
+    EXPECT_TRUE(IsValid(caseBlock->Statement())) << caseBlock->Statement()->toolTip().toStdString();
+    EXPECT_TRUE(IsValid(value)) << value->toolTip().toStdString();
+
+    TypeInto(caseBlock->Statement(), QStringLiteral("c"));
+    EXPECT_EQ(caseBlock->Statement()->FontColor(), clRed);
+    EXPECT_TRUE(caseBlock->Statement()->toolTip().contains(QStringLiteral("Incompatible types")))
+        << caseBlock->Statement()->toolTip().toStdString();
+}
+
 TEST_F(ProjectValidationTest, ForLoopTakesOnlyAnIntegerControlVariable)
 {
     DeclareVar(FVars, QStringLiteral("r"), QStringLiteral("real"));

@@ -505,7 +505,7 @@ TEST_F(StatementCheckTest, CaseSelectorsAndValues)
         {yymCase, "c", true},
         {yymCase, "col", true},
         {yymCase, "i + 1", true},
-        {yymCase, "s", false, "Incompatible types: string and integer"},
+        {yymCase, "s", true},
         {yymCase, "r", false, "Incompatible types: real and integer"},
         {yymCase, "i = 1", true},
         {yymCase, "ord(c)", true},
