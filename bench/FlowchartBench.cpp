@@ -84,8 +84,7 @@ std::vector<TBranch *> BuildFlowchart(TMainBlock *AMain, int ABlockCount)
         const TBlockType type = pattern[i % std::size(pattern)];
         TBlock *block = InsertBlock(branch, type, branch->Last());
         if (type == blMultiInstr)
-            static_cast<TMultiInstrBlock *>(block)->Memo()->SetText(
-                QStringLiteral("a := 1\nb := 2"));
+            block->SetBlockText(QStringLiteral("a := 1\nb := 2"));
         else if (block->Statement())
             block->Statement()->setText(QStringLiteral("x := %1").arg(i));
         if (auto *caseBlock = qobject_cast<TCaseBlock *>(block)) {

@@ -5,6 +5,7 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DeclareList.h"
 #include "project/Functions_Form.h"
@@ -30,7 +31,9 @@ namespace {
 // The floor: one walk over the flowchart that only reads each statement and appends it.
 void Walk(TBlock *ABlock, TOutputLines &ALines)
 {
-    if (QObject *control = ABlock->GetTextControl()) {
+    if (qobject_cast<TMultiLineBlock *>(ABlock))
+        ALines.append({ABlock->BlockText(), ABlock});
+    else if (QObject *control = ABlock->GetTextControl()) {
         if (auto *statement = qobject_cast<TStatement *>(control))
             ALines.append({statement->text(), ABlock});
         else if (auto *edit = qobject_cast<QLineEdit *>(control))

@@ -415,15 +415,30 @@ void TBlock::ChangeColor(TColor AColor)
     }
     const TColor shapeColor = GSettings->GetShapeColor(FShape);
     const TColor editColor = shapeColor == GSettings->DesktopColor() ? AColor : shapeColor;
+    SetTextBackColor(editColor);
+}
+
+void TBlock::SetTextBackColor(TColor AColor)
+{
     if (auto *statement = qobject_cast<TStatement *>(GetTextControl()))
-        statement->SetBackColor(editColor);
+        statement->SetBackColor(AColor);
     else if (auto *memo = qobject_cast<TMemoEx *>(GetTextControl()))
-        memo->SetBackColor(editColor);
+        memo->SetBackColor(AColor);
 }
 
 QObject *TBlock::GetTextControl() const
 {
     return FStatement;
+}
+
+QString TBlock::BlockText() const
+{
+    return ControlText(GetTextControl());
+}
+
+void TBlock::SetBlockText(const QString &AText)
+{
+    SetControlText(GetTextControl(), AText);
 }
 
 TColor TBlock::ControlFontColor(const QObject *AControl)
@@ -487,9 +502,7 @@ void TBlock::CloneFrom(const TBlock *ABlock)
 {
     if (!ABlock)
         return;
-    setVisible(!ABlock->isHidden());
-    setFont(ABlock->font());
-    FFrame = ABlock->FFrame;
+    CloneLookFrom(ABlock);
     auto *source = qobject_cast<TStatement *>(ABlock->GetTextControl());
     auto *target = qobject_cast<TStatement *>(GetTextControl());
     if (source && target) {
@@ -498,10 +511,13 @@ void TBlock::CloneFrom(const TBlock *ABlock)
         target->setVisible(!source->isHidden());
         target->setCursorPosition(source->cursorPosition());
     }
-    auto *sourceMemo = qobject_cast<TMemoEx *>(ABlock->GetTextControl());
-    auto *targetMemo = qobject_cast<TMemoEx *>(GetTextControl());
-    if (sourceMemo && targetMemo && sourceMemo != ABlock->GetMemoEx())
-        targetMemo->CloneFrom(sourceMemo);
+}
+
+void TBlock::CloneLookFrom(const TBlock *ABlock)
+{
+    setVisible(!ABlock->isHidden());
+    setFont(ABlock->font());
+    FFrame = ABlock->FFrame;
 }
 
 TBlock *TBlock::Clone(TBranch *ABranch) const
@@ -774,12 +790,12 @@ void TBlock::SaveInXML(QDomElement &ANode)
     ANode.setAttribute(QStringLiteral("hash"), FId);
     ANode.setAttribute(QStringLiteral("fontsize"), font().pointSize());
     ANode.setAttribute(QStringLiteral("fontstyle"), TInfra::EncodeFontStyle(font()));
-    // A fold memo that was never made saves the default options without being made now.
+    // A memo that was never made saves the default options without being made now.
     if (TMemoEx *memo = ExistingMemo())
         memo->SaveInXML(ANode);
-    else if (qobject_cast<TGroupBlock *>(this))
+    else if (MakesMemoOnDemand())
         TMemoEx::SaveDefaultsInXML(ANode);
-    const QString text = ControlText(GetTextControl());
+    const QString text = BlockText();
     if (!text.isEmpty())
         XMLValues::AppendCDataElement(ANode, QStringLiteral("text"),
                                       XMLValues::EncodeLineBreaks(text));
@@ -794,11 +810,10 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
 {
     using namespace XMLValues;
     const QDomElement textNode = ANode.firstChildElement(QStringLiteral("text"));
-    QObject *control = GetTextControl();
-    if (!textNode.isNull() && control) {
+    if (!textNode.isNull()) {
         const bool refreshMode = FRefreshMode;
         FRefreshMode = true;
-        SetControlText(control, DecodeLineBreaks(ElementText(textNode)));
+        SetBlockText(DecodeLineBreaks(ElementText(textNode)));
         FRefreshMode = refreshMode;
     }
     QFont blockFont = font();
@@ -812,7 +827,7 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
     }
     SetFrame(RequiredBool(ANode, QStringLiteral("frame")));
     TMemoEx *memo = ExistingMemo();
-    if (!memo && qobject_cast<TGroupBlock *>(this) && TMemoEx::HasOwnOptions(ANode))
+    if (!memo && MakesMemoOnDemand() && TMemoEx::HasOwnOptions(ANode))
         memo = GetMemoEx();
     if (memo)
         memo->GetFromXML(ANode);
@@ -947,7 +962,7 @@ void TBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &A
 
 QString TBlock::FillCodedTemplate(const QString &) const
 {
-    return ControlText(GetTextControl()).trimmed();
+    return BlockText().trimmed();
 }
 
 namespace {

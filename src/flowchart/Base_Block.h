@@ -116,6 +116,10 @@ public:
     virtual void PopulateComboBoxes() {}
     // The statement, memo or edit that holds the block's text.
     virtual QObject *GetTextControl() const;
+    // The block's text, as its text control holds it (a memo's whole text, a statement's as
+    // typed); a block that makes its memo on first need keeps it without the memo.
+    virtual QString BlockText() const;
+    virtual void SetBlockText(const QString &AText);
     virtual bool CanInsertReturnBlock() const;
     virtual TErrWarnCount CountErrWarn() const;
     virtual void SetVisible(bool AVisible, bool ASetComments = true);
@@ -242,8 +246,11 @@ public:
 
     // IMemoEx
     TMemoEx *GetMemoEx() const override { return nullptr; }
-    // The block's memo if it has been made; group blocks make their fold memo on first use.
+    // The block's memo if it has been made; group blocks make their fold memo on first use,
+    // multi-line blocks theirs when it is first needed.
     virtual TMemoEx *ExistingMemo() const { return GetMemoEx(); }
+    // Whether the memo is made on first need: until then its options are the defaults.
+    virtual bool MakesMemoOnDemand() const { return false; }
 
     // Line height of one-line edits in the block's font: the font height in pixels + 6.
     int LineHeight() const;
@@ -271,6 +278,11 @@ protected:
 
     // Painting: the kind's drawing on top of the block colour; kinds call the base first.
     // The frame and the grip mark are drawn over it afterwards.
+    // Takes over what every kind shares from ABlock: visibility, font and frame.
+    void CloneLookFrom(const TBlock *ABlock);
+    // The background of the block's text control.
+    virtual void SetTextBackColor(TColor AColor);
+
     virtual void Paint(QPainter &APainter);
     void paintEvent(QPaintEvent *AEvent) override;
     bool DrawingLocked() const;
@@ -330,7 +342,7 @@ protected:
     void SetColor(TColor AColor);
     // The text of the text control as the templates take it: a memo's raw text, an edit's
     // trimmed text.
-    QString StatementText() const;
+    virtual QString StatementText() const;
     static TColor ControlFontColor(const QObject *AControl);
     static bool ControlCanFocus(const QObject *AControl);
     // Focuses AControl of the block: its page's box is shown, the block and its comments come
@@ -424,6 +436,7 @@ public:
     // The fold memo, made on first use: most blocks are never folded.
     TMemoEx *GetMemoEx() const override;
     TMemoEx *ExistingMemo() const override { return FMemoFolder; }
+    bool MakesMemoOnDemand() const override { return true; }
     bool HasFoldMemo() const { return FMemoFolder != nullptr; }
     void ChangeColor(TColor AColor) override;
     void PopulateComboBoxes() override;

@@ -1,4 +1,5 @@
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/MultiInstr_Block.h"
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
@@ -105,8 +106,10 @@ void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, c
     // Only the part inside the area is painted, down to the blocks that lie in it. A widget
     // renders its region with the region's top-left corner at the target offset.
     const QRect part = AArea.translated(-AAt) & AWidget->rect();
-    if (!part.isEmpty())
-        AWidget->render(&APainter, AAt + part.topLeft(), QRegion(part), QWidget::DrawChildren);
+    if (part.isEmpty())
+        return;
+    TMultiLineBlock::MakeMemosFor(AWidget, APainter);
+    AWidget->render(&APainter, AAt + part.topLeft(), QRegion(part), QWidget::DrawChildren);
 }
 
 QRect TScrollBoxEx::GetDisplayRect() const

@@ -72,10 +72,11 @@ QTreeWidgetItem *TCaseBlock::GenerateTree(QTreeWidgetItem *AParentNode)
 
 QTreeWidgetItem *TMultiInstrBlock::GenerateTree(QTreeWidgetItem *AParentNode)
 {
-    const qsizetype lineCount = FStatements->Text().split(QLatin1Char('\n')).size();
+    // The nodes lead to the memo, which is made for them.
+    const qsizetype lineCount = BlockText().split(QLatin1Char('\n')).size();
     for (int line = 0; line < lineCount; ++line)
-        TTreeNodeWithFriend::Add(AParentNode, GetTreeNodeText(line), FStatements, line);
-    if (FErrLine >= 0 && TInfra::IsNOkColor(FStatements->FontColor()))
+        TTreeNodeWithFriend::Add(AParentNode, GetTreeNodeText(line), Memo(), line);
+    if (FErrLine >= 0 && TInfra::IsNOkColor(MemoFontColor()))
         TTreeNodeWithFriend::MakeVisibleExpanded(AParentNode);
     return AParentNode;
 }
@@ -83,15 +84,15 @@ QTreeWidgetItem *TMultiInstrBlock::GenerateTree(QTreeWidgetItem *AParentNode)
 bool TMultiInstrBlock::Remove(QTreeWidgetItem *ANode)
 {
     const auto *node = dynamic_cast<const TTreeNodeWithFriend *>(ANode);
-    if (!node || node->Object() != FStatements)
+    if (!node || !ExistingMemo() || node->Object() != ExistingMemo())
         return TBlock::Remove(ANode);
-    QStringList lines = FStatements->Text().split(QLatin1Char('\n'));
+    QStringList lines = BlockText().split(QLatin1Char('\n'));
     const int line = node->Offset;
     if (line < 0 || line >= lines.size() || !ANode->text(0).startsWith(lines[line]))
         return false;
     lines.removeAt(line);
     if (lines.isEmpty() || (lines.size() == 1 && lines[0].isEmpty()))
         return TBlock::Remove(ANode);
-    FStatements->SetText(lines.join(QLatin1Char('\n')));
+    SetBlockText(lines.join(QLatin1Char('\n')));
     return true;
 }

@@ -1,6 +1,8 @@
 #include "flowchart/Statement.h"
 
 #include "flowchart/Base_Block.h"
+#include "flowchart/MemoEx.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "flowchart/StatementEditor.h"
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
@@ -527,6 +529,16 @@ bool TStatement::FocusNextPrev(TStatement *AFrom, bool ANext, QWidget *ASkip)
     for (QWidget *next = ANext ? owner->nextInFocusChain() : owner->previousInFocusChain();
          next && next != owner;
          next = ANext ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        // A memo made on first need joins the chain right after its block when the walk comes
+        // to it: forwards the walk goes on into it, backwards it is taken now.
+        if (auto *multi = qobject_cast<TMultiLineBlock *>(next);
+            multi && !multi->ExistingMemo() && multi->isVisible()) {
+            QWidget *memo = multi->Memo();
+            if (!ANext && TakesTab(memo, ASkip)) {
+                memo->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
         const QList<TStatement *> statements = TabStatements(next, ANext);
         // Forwards a block comes before its statements, backwards after them.
         if (ANext && TakesTab(next, ASkip)) {

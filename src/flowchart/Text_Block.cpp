@@ -14,10 +14,9 @@ namespace {
 class TTextCorner final : public QWidget
 {
 public:
-    TTextCorner(TTextBlock *ABlock, TMemoEx *AMemo)
+    explicit TTextCorner(TTextBlock *ABlock)
         : QWidget(ABlock)
         , FBlock(ABlock)
-        , FMemo(AMemo)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         resize(15, 15);
@@ -27,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), ToQColor(FMemo->BackColor()));
+        painter.fillRect(rect(), ToQColor(FBlock->MemoBackColor()));
         const QPoint cut[3] = {QPoint(0, 0), QPoint(width(), 0), QPoint(width(), height())};
         painter.setPen(Qt::NoPen);
         painter.setBrush(ToQColor(FBlock->Color()));
@@ -41,7 +40,6 @@ protected:
 
 private:
     TTextBlock *FBlock;
-    TMemoEx *FMemo;
 };
 
 } // namespace
@@ -49,8 +47,8 @@ private:
 TTextBlock::TTextBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TMultiLineBlock(ABranch, AParms)
 {
-    FStatements->SetFontColor(clGrayText);
-    FCorner = new TTextCorner(this, FStatements);
+    SetVerdict(clGrayText, QString());
+    FCorner = new TTextCorner(this);
     FCorner->setGeometry(CornerRect());
     FCorner->raise();
 }
@@ -69,13 +67,20 @@ void TTextBlock::MemoChanged()
 {
     if (TProject *project = TProject::Instance())
         project->SetChanged();
-    UpdateEditor(FStatements);
+    if (MayUpdateEditor())
+        UpdateEditor(Memo());
+}
+
+void TTextBlock::MemoMade(TMemoEx *)
+{
+    // The corner lies over the memo.
+    FCorner->raise();
 }
 
 void TTextBlock::ChangeColor(TColor AColor)
 {
     TMultiLineBlock::ChangeColor(AColor);
-    FStatements->SetFontColor(clGrayText);
+    SetVerdict(clGrayText, MemoHint());
     FCorner->update();
 }
 

@@ -18,6 +18,7 @@ public:
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;
     void MemoChanged() override;
+    void MemoMade(TMemoEx *AMemo) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 
 private:

@@ -3,7 +3,6 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
-#include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
@@ -100,7 +99,7 @@ private:
     {
         const QString id = QString::number(ABlock.GetId());
         if (const auto *multi = qobject_cast<const TMultiInstrBlock *>(&ABlock)) {
-            Lines(id, multi->Memo());
+            Lines(id, *multi);
             return;
         }
         for (TStatement *edit : ABlock.findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
@@ -146,18 +145,18 @@ private:
         }
     }
 
-    void Lines(const QString &AId, TMemoEx *AMemo)
+    // Checked without making the block's memo.
+    void Lines(const QString &AId, const TMultiInstrBlock &ABlock)
     {
-        if (!AMemo)
-            return;
-        if (AMemo->Text().trimmed().isEmpty()) {
+        const QString text = ABlock.BlockText();
+        if (text.trimmed().isEmpty()) {
             Add(AId, false, Text(QStringLiteral("NoInstr"), {QString()}));
             return;
         }
-        const QStringList lines = AMemo->Text().split(QLatin1Char('\n'));
+        const QStringList lines = text.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             QString message;
-            if (!Valid(AMemo, lines[i].trimmed(), yymAssign, message))
+            if (!Valid(ABlock.CheckedEdit(), lines[i].trimmed(), yymAssign, message))
                 Add(AId, true, QStringLiteral("line %1: %2").arg(i + 1).arg(message));
         }
     }

@@ -7,6 +7,7 @@
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/Functions_Form.h"
 #include "project/Project.h"
@@ -375,6 +376,9 @@ void TMainForm::miForOrderClick(bool ADescOrder)
 
 TMemoEx *TMainForm::MemoOf(QWidget *ATarget)
 {
+    // A multi-line block's memo is made for the menu; a fold memo only once folded.
+    if (auto *multi = qobject_cast<TMultiLineBlock *>(ATarget))
+        return multi->Memo();
     if (auto *block = qobject_cast<TBlock *>(ATarget))
         return block->ExistingMemo();
     // A comment is a memo itself.

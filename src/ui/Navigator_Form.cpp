@@ -2,6 +2,7 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/XMLValues.h"
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -85,22 +88,26 @@ void PaintScaled(QPainter &APainter, QWidget *AWidget, const QPoint &AOffset, co
         APainter.translate(AOffset);
         block->PaintOverview(APainter);
         APainter.restore();
-        // Its statements, which it paints itself, on top.
-        for (const TStatement *statement :
-             block->findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
-            if (statement->isHidden())
-                continue;
-            const QRect area = statement->geometry().translated(AOffset);
+        // Its statements and a memo not made yet, which it paints itself, on top.
+        const auto paintPart = [&](const QRect &APart, const std::function<void()> &APaint) {
+            const QRect area = APart.translated(AOffset);
             const QRectF shown = APainter.transform().mapRect(QRectF(area));
             if (shown.width() < MinDetail || shown.height() < MinDetail) {
                 APainter.fillRect(area, APatch);
-                continue;
+                return;
             }
             APainter.save();
             APainter.translate(AOffset);
-            statement->Paint(APainter);
+            APaint();
             APainter.restore();
+        };
+        for (const TStatement *statement :
+             block->findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
+            if (!statement->isHidden())
+                paintPart(statement->geometry(), [&] { statement->Paint(APainter); });
         }
+        if (auto *multi = qobject_cast<TMultiLineBlock *>(block); multi && !multi->ExistingMemo())
+            paintPart(multi->MemoRect(), [&] { multi->PaintUnmadeMemo(APainter); });
     } else {
         AWidget->render(&APainter, AOffset, QRegion(), QWidget::DrawWindowBackground);
     }

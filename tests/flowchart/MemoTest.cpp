@@ -4,17 +4,22 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
+#include "flowchart/Statement.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Text_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "services/Settings.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -250,6 +255,200 @@ TEST_F(MemoTest, AVeryLongUnspacedRunIsWrappedAnywhere)
     memo->paste();
     EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAnywhere);
     EXPECT_EQ(memo->Text().size(), 14 + 20000);
+}
+
+// Multi-instruction blocks whose memo is made only when first needed: a stand-in check rejects
+// lines containing "bad".
+class LazyMemoTest : public MemoTest
+{
+protected:
+    QString SettingsLines() const override
+    {
+        return QStringLiteral("ParseAssign=1\nParseMulAssign=1\n");
+    }
+    void SetUp() override
+    {
+        MemoTest::SetUp();
+        GSettings->Load();
+        TStatement::Validator = [](QObject *AEdit, const QString &AText, TYYMode,
+                                   QString &AMessage) {
+            // The checked edit belongs to its block, as the parser expects.
+            EXPECT_NE(qobject_cast<TBlock *>(AEdit ? AEdit->parent() : nullptr), nullptr);
+            if (!AText.contains(QLatin1String("bad")))
+                return true;
+            AMessage = QStringLiteral("no good");
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        TStatement::Validator = nullptr;
+        MemoTest::TearDown();
+    }
+    TMultiInstrBlock *NewMulti(TBlock *AAfter = nullptr)
+    {
+        return InsertAs<TMultiInstrBlock>(FMain->Branch, blMultiInstr, AAfter);
+    }
+    static QImage Picture(TBlock *ABlock)
+    {
+        QImage picture(ABlock->GraphicSize(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        ABlock->ExportToGraphic(picture);
+        return picture;
+    }
+    void ShowActiveMainWindow()
+    {
+        GetMainForm()->show();
+        GetMainForm()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(GetMainForm()));
+    }
+};
+
+TEST_F(LazyMemoTest, ABlockWithoutItsMemoSavesGeneratesChecksAndPaintsAsWithIt)
+{
+    const QString texts[] = {QStringLiteral("a := 1\nb := bad\nc := 3"), QStringLiteral("x := 1"),
+                             QString(), QStringLiteral("one\n\n")};
+    for (const QString &text : texts) {
+        TMultiInstrBlock *block = NewMulti();
+        block->SetBlockText(text);
+        const QString saved = Saved(block);
+        const QStringList generated = Generated(block);
+        const QImage picture = Picture(block);
+        const TColor color = block->MemoFontColor();
+        const QString hint = block->MemoHint();
+        const int errLine = block->ErrLine();
+        ASSERT_EQ(block->ExistingMemo(), nullptr) << text.toStdString();
+
+        TMemoEx *memo = block->Memo();
+        EXPECT_EQ(memo->Text(), text);
+        EXPECT_EQ(memo->FontColor(), color);
+        EXPECT_EQ(memo->toolTip(), hint);
+        memo->SetText(text);
+        EXPECT_EQ(block->ErrLine(), errLine);
+        EXPECT_EQ(memo->FontColor(), color);
+        EXPECT_EQ(Saved(block), saved);
+        EXPECT_EQ(Generated(block), generated);
+        const QImage made = Picture(block);
+        if (made != picture) {
+            picture.save(QStringLiteral("/tmp/lazy_light.png"));
+            made.save(QStringLiteral("/tmp/lazy_made.png"));
+        }
+        EXPECT_EQ(made, picture) << text.toStdString();
+    }
+}
+
+TEST_F(LazyMemoTest, TheVerdictIsKeptWithoutTheMemo)
+{
+    TMultiInstrBlock *block = NewMulti();
+    block->SetBlockText(QStringLiteral("a := 1\nb := bad"));
+    EXPECT_EQ(block->MemoFontColor(), clRed);
+    EXPECT_EQ(block->ErrLine(), 1);
+    EXPECT_EQ(block->MemoHint(), QStringLiteral("Line 2: b := bad\nERROR: no good"));
+    EXPECT_EQ(block->CountErrWarn(), (TErrWarnCount{1, 0}));
+    EXPECT_EQ(block->GetTreeNodeText(1), QStringLiteral("b := bad - ERROR: no good"));
+    block->SetBlockText(QStringLiteral("  "));
+    EXPECT_EQ(block->MemoFontColor(), clOlive);
+    EXPECT_EQ(block->CountErrWarn(), (TErrWarnCount{0, 1}));
+    EXPECT_EQ(block->ExistingMemo(), nullptr);
+}
+
+TEST_F(LazyMemoTest, ReadingAndCopyingLeaveTheMemoUnmadeUnlessItHasOwnOptions)
+{
+    TMultiInstrBlock *source = NewMulti();
+    source->SetBlockText(QStringLiteral("a := 1\nb := 2"));
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("block"));
+    document.appendChild(element);
+    source->SaveInXML(element);
+
+    TMultiInstrBlock *read = NewMulti();
+    read->GetFromXML(element);
+    EXPECT_EQ(read->BlockText(), QStringLiteral("a := 1\nb := 2"));
+    EXPECT_EQ(read->ExistingMemo(), nullptr);
+
+    TMultiInstrBlock *copy = NewMulti();
+    copy->CloneFrom(source);
+    EXPECT_EQ(copy->BlockText(), source->BlockText());
+    EXPECT_EQ(copy->ExistingMemo(), nullptr);
+
+    // Options other than the defaults live in the memo, which is made for them.
+    element.setAttribute(QStringLiteral("mem_align"), QStringLiteral("taRightJustify"));
+    TMultiInstrBlock *aligned = NewMulti();
+    aligned->GetFromXML(element);
+    ASSERT_NE(aligned->ExistingMemo(), nullptr);
+    EXPECT_EQ(aligned->Memo()->Alignment(), Qt::AlignRight);
+    EXPECT_EQ(aligned->Memo()->Text(), QStringLiteral("a := 1\nb := 2"));
+}
+
+TEST_F(LazyMemoTest, AClickMakesTheMemoWithTheTextUndoAndTheCheckColour)
+{
+    TMultiInstrBlock *block = NewMulti();
+    block->SetBlockText(QStringLiteral("a := 1"));
+    ShowActiveMainWindow();
+    ASSERT_EQ(block->ExistingMemo(), nullptr);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->MemoRect().topLeft() + QPoint(60, 5));
+    TMemoEx *memo = block->ExistingMemo();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Text(), QStringLiteral("a := 1"));
+    EXPECT_EQ(memo->geometry(), block->MemoRect());
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_TRUE(memo->DoubleClickSelectsAll);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    memo->setTextCursor(cursor);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("b := bad"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("a := 1\nb := bad"));
+    EXPECT_EQ(block->MemoFontColor(), clRed);
+    EXPECT_EQ(memo->palette().color(QPalette::Text), ToQColor(clRed));
+    while (memo->QPlainTextEdit::document()->isUndoAvailable())
+        memo->undo();
+    // Making the memo is no step the user can undo.
+    EXPECT_EQ(memo->Text(), QStringLiteral("a := 1"));
+    EXPECT_NE(block->MemoFontColor(), clRed);
+}
+
+TEST_F(LazyMemoTest, TheMouseComingOntoTheMemoMakesIt)
+{
+    TMultiInstrBlock *block = NewMulti();
+    block->SetBlockText(QStringLiteral("x := 1"));
+    ShowActiveMainWindow();
+    QTest::mouseMove(block, block->MemoRect().center());
+    ASSERT_NE(block->ExistingMemo(), nullptr);
+    EXPECT_EQ(block->ExistingMemo()->Text(), QStringLiteral("x := 1"));
+}
+
+TEST_F(LazyMemoTest, TabAndRetrieveFocusReachAnUnmadeMemo)
+{
+    TBlock *before = Insert(FMain->Branch, blInstr);
+    TMultiInstrBlock *block = NewMulti(before);
+    TBlock *after = Insert(FMain->Branch, blInstr, block);
+    block->SetBlockText(QStringLiteral("a := 1"));
+    ShowActiveMainWindow();
+
+    before->Statement()->BeginEdit();
+    QTest::keyClick(before->Statement()->Edit(), Qt::Key_Tab);
+    ASSERT_NE(block->ExistingMemo(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), block->ExistingMemo());
+    EXPECT_EQ(block->nextInFocusChain(), block->ExistingMemo());
+
+    TMultiInstrBlock *second = NewMulti(after);
+    TBlock *last = Insert(FMain->Branch, blInstr, second);
+    last->Statement()->BeginEdit();
+    QTest::keyClick(last->Statement()->Edit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(second->ExistingMemo(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), second->ExistingMemo());
+
+    TMultiInstrBlock *jumped = NewMulti(last);
+    jumped->SetBlockText(QStringLiteral("first\ntotal := 2"));
+    TFocusInfo info;
+    info.RelativeLine = 1;
+    info.SelText = QStringLiteral("2");
+    ASSERT_TRUE(jumped->RetrieveFocus(info));
+    ASSERT_NE(jumped->ExistingMemo(), nullptr);
+    EXPECT_EQ(jumped->ExistingMemo()->textCursor().selectedText(), QStringLiteral("2"));
 }
 
 } // namespace
