@@ -576,11 +576,11 @@ void TUserFunctionHeader::showEvent(QShowEvent *AEvent)
         ApplyReadHeights();
 }
 
-bool TUserFunctionHeader::event(QEvent *AEvent)
+void TUserFunctionHeader::setVisible(bool AVisible)
 {
-    if (AEvent->type() == QEvent::Polish)
+    if (AVisible)
         LocalVars();
-    return TTabComponent::event(AEvent);
+    TTabComponent::setVisible(AVisible);
 }
 
 QList<TParameter *> TUserFunctionHeader::GetParameters() const

@@ -165,14 +165,14 @@ public:
 
     // The body redraws its function label.
     void RedrawBodyLabel();
+    // A tab about to show builds its local variable list before its layout runs, so that the
+    // list takes its share of the room as if it had always been there.
+    void setVisible(bool AVisible) override;
 
 protected:
     // The heights read from a file take effect when the tab first shows: laying out a tab
     // nobody looks at would measure every control of it.
     void showEvent(QShowEvent *AEvent) override;
-    // A tab about to show for the first time builds its local variable list before its layout
-    // first runs, so that the list takes its share of the room as if it had always been there.
-    bool event(QEvent *AEvent) override;
 
 private:
     struct THeights
