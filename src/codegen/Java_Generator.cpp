@@ -868,7 +868,7 @@ bool IsTypeUsed(const QString &AName)
             continue;
         if (header->HasReturnType() && header->ReturnType() == AName)
             return true;
-        if (inVarList(header->LocalVars()))
+        if (inVarList(header->BuiltLocalVars()))
             return true;
         for (const TParameter *parameter : header->GetParameters()) {
             if (parameter->cbType->currentText() == AName)

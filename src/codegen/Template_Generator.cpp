@@ -577,7 +577,7 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     InsertTemplateLines(function, QStringLiteral("%s1"), headerLines, header);
     TOutputLines localVars;
     if (const auto &varGenerator = GInfra->CurrentHook(&TLangHooks::VarSectionGenerator))
-        varGenerator(localVars, header->LocalVars());
+        varGenerator(localVars, header->BuiltLocalVars());
     InsertTemplateLines(function, QStringLiteral("%s2"), localVars);
     TMainBlock *body = AFunction->Body();
     if (!body)

@@ -86,7 +86,7 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
                        parameters.join(QLatin1Char(',')) + QStringLiteral(")=") + kind,
                    header});
     if (TMainBlock *body = AFunction->Body()) {
-        VarSectionGenerator(ALines, header->LocalVars());
+        VarSectionGenerator(ALines, header->BuiltLocalVars());
         body->GenerateCode(ALines, LangName(), 0, -1);
     }
     ALines.append({QStringLiteral("End") + kind, header});

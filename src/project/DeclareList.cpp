@@ -518,21 +518,23 @@ QString TDeclareList::GetTreeNodeText(int) const
     return title();
 }
 
-TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
+TDeclareList::TLayout TDeclareList::ReadLayout(const QDomElement &ANode, const QString &AShort)
 {
-    // A header carries its own id, which is taken: the list then keeps the id it has.
-    if (TProject *project = TProject::Instance())
-        FId = project->Register(this, XMLValues::OptionalId(ANode, QStringLiteral("hash")));
-    int col = 0;
-    for (QDomElement node = ANode.firstChildElement(FShort + QStringLiteral("colwidth"));
-         !node.isNull() && col < sgList->columnCount();
-         node = node.nextSiblingElement(FShort + QStringLiteral("colwidth")), ++col) {
-        const int width = XMLValues::TextInt(node, INT_MIN);
-        if (width != INT_MIN)
-            sgList->setColumnWidth(col, width);
+    TLayout result;
+    for (QDomElement node = ANode.firstChildElement(AShort + QStringLiteral("colwidth"));
+         !node.isNull(); node = node.nextSiblingElement(AShort + QStringLiteral("colwidth")))
+        result.ColWidths.append(XMLValues::TextInt(node, INT_MIN));
+    result.Width = XMLValues::TextInt(ANode.firstChildElement(AShort + QStringLiteral("width")), 0);
+    return result;
+}
+
+void TDeclareList::ApplyLayout(const TLayout &ALayout)
+{
+    for (int col = 0; col < ALayout.ColWidths.size() && col < sgList->columnCount(); ++col) {
+        if (ALayout.ColWidths[col] != INT_MIN)
+            sgList->setColumnWidth(col, ALayout.ColWidths[col]);
     }
-    const QDomElement widthNode = ANode.firstChildElement(FShort + QStringLiteral("width"));
-    const int width = XMLValues::TextInt(widthNode, 0);
+    const int width = ALayout.Width;
     if (width > 0) {
         resize(width, height());
         // Beside the other global list, the splitter decides the width.
@@ -550,6 +552,14 @@ TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
             }
         }
     }
+}
+
+TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
+{
+    // A header carries its own id, which is taken: the list then keeps the id it has.
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, XMLValues::OptionalId(ANode, QStringLiteral("hash")));
+    ApplyLayout(ReadLayout(ANode, FShort));
     FImportNames.clear();
     for (int row = 0; row < ItemCount(); ++row)
         FImportNames.insert(Cell(0, row).trimmed().toCaseFolded());

@@ -84,6 +84,15 @@ public:
     // then the column widths and the width of the list.
     virtual TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
     virtual void ExportToXML(QDomElement &ANode);
+    // The column widths (INT_MIN where the file had no number) and the list width (0 for none)
+    // read under ANode, kept as plain data for a list built later.
+    struct TLayout
+    {
+        QList<int> ColWidths;
+        int Width = 0;
+    };
+    static TLayout ReadLayout(const QDomElement &ANode, const QString &AShort);
+    void ApplyLayout(const TLayout &ALayout);
     // One item: errValidate when it has no name or one the list holds already.
     virtual TError ImportItemFromXML(const QDomElement &ANode);
     virtual void ExportItemToXML(QDomElement &ANode, int idx);

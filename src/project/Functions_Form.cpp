@@ -98,7 +98,9 @@ void TFunctionsForm::RefreshTabs()
         auto *header = qobject_cast<TUserFunctionHeader *>(tab);
         if (!header)
             continue;
-        TInfra::PopulateDataTypeCombo(header->LocalVars()->cbType, 100);
+        // A list not built yet fills its selector when it is.
+        if (TVarDeclareList *locals = header->BuiltLocalVars())
+            TInfra::PopulateDataTypeCombo(locals->cbType, 100);
         TInfra::PopulateDataTypeCombo(header->cbType, 100);
         for (TParameter *parameter : header->GetParameters())
             TInfra::PopulateDataTypeCombo(parameter->cbType, 100);

@@ -45,7 +45,7 @@ TVarDeclareList *LocalVarsOf(const TBlock *ABlock)
     const auto *body = qobject_cast<const TMainBlock *>(top ? top : ABlock);
     TUserFunctionHeader *header =
         body && body->UserFunction ? body->UserFunction->Header() : nullptr;
-    return header ? header->LocalVars() : nullptr;
+    return header ? header->BuiltLocalVars() : nullptr;
 }
 
 // The for block's loop variables come from the global and then the local variables.
@@ -422,8 +422,9 @@ void TProject::RefreshVarTypes()
     if (FGlobalVars)
         FGlobalVars->RefreshTypes();
     for (TUserFunction *function : GetUserFunctions()) {
-        if (function->Header())
-            function->Header()->LocalVars()->RefreshTypes();
+        if (TVarDeclareList *locals =
+                function->Header() ? function->Header()->BuiltLocalVars() : nullptr)
+            locals->RefreshTypes();
     }
 }
 
@@ -602,7 +603,7 @@ QStringList TProject::VariablesOfUnknownType() const
     collect(GlobalVars(), QString());
     for (TUserFunction *function : GetUserFunctions()) {
         if (function->Active() && function->Header())
-            collect(function->Header()->LocalVars(), function->Header()->GetName());
+            collect(function->Header()->BuiltLocalVars(), function->Header()->GetName());
     }
     return result;
 }

@@ -218,7 +218,7 @@ QList<TCheckFinding> CheckProject(const TProject &AProject)
     checker.Declarations(AProject.GlobalVars());
     for (const TUserFunction *function : functions) {
         if (function->Active() && function->Header())
-            checker.Declarations(function->Header()->LocalVars());
+            checker.Declarations(function->Header()->BuiltLocalVars());
     }
     return checker.Findings;
 }

@@ -317,12 +317,8 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     paramsLayout->addWidget(btnAddElement, 0, Qt::AlignLeft);
     SetElementsMaxHeight(gbParams->minimumHeight() * 2 - 66);
 
-    // Local variables.
-    FLocalVars = new TVarDeclareList(splParams, 3, 4);
-    FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
-    FLocalVars->setMinimumHeight(LocalVarsHeight(FLocalVars));
+    // The local variables join splParams when the list is built.
     splDesc->setStretchFactor(1, 1);
-    splParams->setStretchFactor(1, 1);
     for (QGroupBox *group : {gbDesc, gbBody, gbHeader, gbParams}) {
         group->layout()->setContentsMargins(4, 2, 4, 2);
         group->layout()->setSpacing(2);
@@ -348,12 +344,31 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     connect(cbBodyPage, &QComboBox::activated, this, [this] { BodyPageChosen(); });
     connect(chkStatic, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
     connect(chkConstructor, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
+    // A tab on screen already has been shown and polished: its list is built with it.
+    if (isVisible())
+        LocalVars();
     ShowControls();
 }
 
 TUserFunctionHeader::~TUserFunctionHeader()
 {
     delete FLocalVars;
+}
+
+TVarDeclareList *TUserFunctionHeader::LocalVars() const
+{
+    if (FLocalVars)
+        return FLocalVars;
+    FLocalVars = new TVarDeclareList(splParams, 3, 4);
+    FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
+    FLocalVars->setMinimumHeight(LocalVarsHeight(FLocalVars));
+    splParams->setStretchFactor(1, 1);
+    if (FLocalVarsLayout)
+        FLocalVars->ApplyLayout(*std::exchange(FLocalVarsLayout, std::nullopt));
+    // Built on a tab already showing: a control added to a shown parent shows only when told.
+    if (isVisible())
+        FLocalVars->show();
+    return FLocalVars;
 }
 
 void TUserFunctionHeader::SetUserFunction(TUserFunction *AFunction)
@@ -431,7 +446,7 @@ void TUserFunctionHeader::ExportCode(TOutputLines &ALines)
 
 void TUserFunctionHeader::RefreshSizeEdits()
 {
-    if (FLocalVars->edtSize->text() != QLatin1String("1"))
+    if (FLocalVars && FLocalVars->edtSize->text() != QLatin1String("1"))
         FLocalVars->edtSize->Change();
 }
 
@@ -477,7 +492,7 @@ void TUserFunctionHeader::ExportToXML(QDomElement &ANode)
                         XMLValues::BoolText(chkInclDescCode->isChecked()));
     header.setAttribute(QStringLiteral("desc_incl_flow"),
                         XMLValues::BoolText(chkInclDescFlow->isChecked()));
-    FLocalVars->ExportToXML(header);
+    LocalVars()->ExportToXML(header);
     // A tab that was never laid out has no heights yet: those it was read with, or the groups'
     // minimum heights, stand in.
     const THeights heights =
@@ -499,9 +514,10 @@ void TUserFunctionHeader::ExportToXML(QDomElement &ANode)
 
 TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
-    // The local list was given a fresh id with the tab, which may be the id this header had
-    // when it was saved: the header comes first, the list takes another id when it reads.
-    if (TProject *project = TProject::Instance())
+    // A list built already was given a fresh id with the tab, which may be the id this header
+    // had when it was saved: the header comes first, the list takes another id when it reads.
+    TProject *project = TProject::Instance();
+    if (project && FLocalVars)
         project->UnRegister(FLocalVars);
     ReadTabXML(ANode);
     const QString type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
@@ -517,7 +533,16 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     chkBodyVisible->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("show_body")));
     chkInclDescCode->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl")));
     chkInclDescFlow->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl_flow")));
-    FLocalVars->ImportFromXML(ANode, impAll);
+    // A header with local variables builds its list now, so that a variable the list refuses
+    // fails this read; one without keeps only the list's widths until the list is needed.
+    if (FLocalVars || !ANode.firstChildElement(QStringLiteral("var")).isNull() ||
+        !ANode.firstChildElement(QStringLiteral("routine"))
+             .firstChildElement(QStringLiteral("header"))
+             .firstChildElement(QStringLiteral("var"))
+             .isNull())
+        LocalVars()->ImportFromXML(ANode, impAll);
+    else
+        FLocalVarsLayout = TDeclareList::ReadLayout(ANode, QStringLiteral("Var"));
     const int descHeight = XMLValues::RequiredInt(ANode, QStringLiteral("descrh"));
     XMLValues::RequiredInt(ANode, QStringLiteral("headerh"));
     const int paramsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("parmsh"));
@@ -549,6 +574,13 @@ void TUserFunctionHeader::showEvent(QShowEvent *AEvent)
     TTabComponent::showEvent(AEvent);
     if (FReadHeights)
         ApplyReadHeights();
+}
+
+void TUserFunctionHeader::setVisible(bool AVisible)
+{
+    if (AVisible)
+        LocalVars();
+    TTabComponent::setVisible(AVisible);
 }
 
 QList<TParameter *> TUserFunctionHeader::GetParameters() const

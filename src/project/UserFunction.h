@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/DeclareList.h"
 #include "project/Element.h"
 #include "project/TabComponent.h"
 #include "services/Interfaces.h"
@@ -18,7 +19,6 @@ class QSplitter;
 class TFunctionsForm;
 class TMainBlock;
 class TUserFunctionHeader;
-class TVarDeclareList;
 
 // A function of the program being designed: an optional header and a flowchart body. A function
 // without header is a stand-alone flowchart; the first active one is the main program.
@@ -99,7 +99,12 @@ public:
 
     TUserFunction *UserFunction() const { return FUserFunction; }
     void SetUserFunction(TUserFunction *AFunction);
-    TVarDeclareList *LocalVars() const { return FLocalVars; }
+    // The local variable list, built when first asked for: a header read with no local
+    // variable keeps it unbuilt until its tab shows or something needs the list itself.
+    TVarDeclareList *LocalVars() const;
+    // The list if built; nullptr while it is not, and then it holds no variable. Readers that
+    // only go through the variables take this one.
+    TVarDeclareList *BuiltLocalVars() const { return FLocalVars; }
     int ParameterCount() const;
 
     void SetActive(bool AValue) override;
@@ -160,6 +165,9 @@ public:
 
     // The body redraws its function label.
     void RedrawBodyLabel();
+    // A tab about to show builds its local variable list before its layout runs, so that the
+    // list takes its share of the room as if it had always been there.
+    void setVisible(bool AVisible) override;
 
 protected:
     // The heights read from a file take effect when the tab first shows: laying out a tab
@@ -174,7 +182,9 @@ private:
     void ApplyReadHeights();
 
     TUserFunction *FUserFunction = nullptr;
-    TVarDeclareList *FLocalVars;
+    mutable TVarDeclareList *FLocalVars = nullptr;
+    // Column widths and width read for a list not built yet.
+    mutable std::optional<TDeclareList::TLayout> FLocalVarsLayout;
     QString FLastPage;
     // Read and not yet shown: what the file said, and what saving writes again.
     std::optional<THeights> FReadHeights;

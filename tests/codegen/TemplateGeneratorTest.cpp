@@ -8,6 +8,7 @@
 #include "project/DeclareList.h"
 #include "project/Functions_Form.h"
 #include "project/Project.h"
+#include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
@@ -15,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDomDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -281,3 +284,109 @@ TEST_F(ProgramTextTest, ABlockTemplateWrittenAsCDATAGivesTheBlocksCode)
 }
 
 } // namespace
+
+// A function read with no local variable into a functions window nobody opened: its local list
+// waits for the tab, and nothing the program does with the function tells the difference.
+class UnshownHeaderTest : public FlowchartFixture
+{
+protected:
+    QString DefinitionsDir() const override
+    {
+        const QString dir = FTempDir.filePath(QStringLiteral("langs"));
+        WriteTextFile(
+            dir + QStringLiteral("/test.xml"),
+            QStringLiteral("<language><Name>Test</Name>"
+                           "<FileContentsTemplate>%s5&#10;%s7&#10;%s8</FileContentsTemplate>"
+                           "<VarTemplate>%s1</VarTemplate><VarEntry>var %s1: %s2;</VarEntry>"
+                           "<FunctionsTemplate>%s1</FunctionsTemplate>"
+                           "<FunctionTemplate>%s1&#10;%s2&#10;%s3</FunctionTemplate>"
+                           "<FunctionHeaderTemplate>procedure %s1;</FunctionHeaderTemplate>"
+                           "<FunctionBodyTemplate>begin&#10;end</FunctionBodyTemplate>"
+                           "<EnabledVars>true</EnabledVars>"
+                           "<EnabledUserFunctionHeader>true</EnabledUserFunctionHeader>"
+                           "<EnabledUserFunctionBody>true</EnabledUserFunctionBody>"
+                           "<NativeDataTypes><DataType kind=\"int\">int</DataType>"
+                           "</NativeDataTypes></language>"));
+        return dir;
+    }
+
+    static QStringList ProgramTexts()
+    {
+        QStringList texts;
+        for (const TOutputLine &line : TInfra::GenerateProgram())
+            texts << line.Text;
+        return texts;
+    }
+
+    QString Save(const QString &AName) const
+    {
+        const QString path = FTempDir.filePath(AName);
+        EXPECT_EQ(FProject->ExportToXMLFile(path), errNone);
+        return path;
+    }
+
+    // The local list's column widths and width as saved under the function's header.
+    static QStringList SavedListLayout(const QString &APath)
+    {
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent(ReadTextFile(APath)));
+        const QDomElement header =
+            document.elementsByTagName(QStringLiteral("header")).at(0).toElement();
+        QStringList result;
+        for (QDomElement node = header.firstChildElement(QStringLiteral("Varcolwidth"));
+             !node.isNull(); node = node.nextSiblingElement(QStringLiteral("Varcolwidth")))
+            result << node.text();
+        result << header.firstChildElement(QStringLiteral("Varwidth")).text();
+        return result;
+    }
+};
+
+TEST_F(UnshownHeaderTest, GeneratesChecksAndSavesAsBeforeAndEditsOnceShown)
+{
+    TUserFunction *added = GetFunctionsForm()->AddUserFunction(QPoint(300, 20));
+    ASSERT_NE(added, nullptr);
+    added->Header()->edtName->setText(QStringLiteral("g"));
+    GetFunctionsForm()->hide();
+    const QString path = Save(QStringLiteral("p.xml"));
+    // Widths of the file's own, which must come back.
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(ReadTextFile(path)));
+    const QDomNodeList widths = document.elementsByTagName(QStringLiteral("header"))
+                                    .at(0)
+                                    .toElement()
+                                    .elementsByTagName(QStringLiteral("Varcolwidth"));
+    ASSERT_EQ(widths.size(), 4);
+    for (int col = 0; col < 4; ++col)
+        widths.at(col).firstChild().setNodeValue(QString::number(50 + 10 * col));
+    WriteTextFile(path, document.toString());
+    const QStringList layout{"50", "60", "70", "80", SavedListLayout(path).last()};
+    ASSERT_EQ(SavedListLayout(path), layout);
+    ASSERT_TRUE(ReopenProject(FProject, path));
+    TUserFunction *function = FProject->GetUserFunction(QStringLiteral("g"));
+    ASSERT_NE(function, nullptr);
+    TUserFunctionHeader *header = function->Header();
+
+    const QStringList program = ProgramTexts();
+    EXPECT_EQ(program, (QStringList{"procedure g;", "begin", "end"}))
+        << program.join(QLatin1Char('\n')).toStdString();
+    const QList<TCheckFinding> findings = CheckProject(*FProject);
+    // Neither generating nor checking needed the list.
+    EXPECT_EQ(header->BuiltLocalVars(), nullptr);
+    EXPECT_EQ(SavedListLayout(Save(QStringLiteral("unshown.xml"))), layout);
+
+    // Once the tab shows, the list is there with the widths read and edits as ever.
+    GetFunctionsForm()->show();
+    GetFunctionsForm()->SetCurrentTab(header);
+    QCoreApplication::processEvents();
+    TVarDeclareList *locals = header->BuiltLocalVars();
+    ASSERT_NE(locals, nullptr);
+    EXPECT_TRUE(locals->isVisible());
+    EXPECT_TRUE(locals->edtName->isVisible());
+    EXPECT_EQ(locals->sgList->columnWidth(2), 70);
+    EXPECT_EQ(ProgramTexts(), program);
+    EXPECT_EQ(CheckProject(*FProject).size(), findings.size());
+    locals->edtName->setText(QStringLiteral("tmp"));
+    locals->cbType->setCurrentIndex(locals->cbType->findText(QStringLiteral("int")));
+    ASSERT_TRUE(locals->AddItem());
+    EXPECT_EQ(ProgramTexts(), (QStringList{"procedure g;", "var tmp: int;", "begin", "end"}));
+}
