@@ -318,7 +318,7 @@ std::optional<TFuncHeaderInfo> TProjectIdentSource::CheckedBlockFunction() const
 bool TProjectIdentSource::FindLocalVariable(const QString &AName, TVarDeclInfo &AInfo) const
 {
     const TUserFunctionHeader *header = TInfra::GetFunctionHeader(CheckedBlock());
-    return header && FindInList(header->LocalVars(), AName, AInfo);
+    return header && FindInList(header->BuiltLocalVars(), AName, AInfo);
 }
 
 QString TProjectIdentSource::CheckedBlockVariable() const
