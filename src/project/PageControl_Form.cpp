@@ -362,7 +362,12 @@ int TPageControlForm::AddTab(TTabComponent *ATab)
         FNameCounts->TabCount = pgcTabs->count();
         TabNameChanged(ATab);
     }
-    pgcTabs->tabBar()->setTabTextColor(index, QColor(Qt::red));
+    // Within a batch every tab's colour is set once at its end: each colour set here would lay out
+    // the whole tab bar again after the insertion, a cost that grows with the number of tabs.
+    if (InBatch())
+        FRepaintPending = true;
+    else
+        pgcTabs->tabBar()->setTabTextColor(index, QColor(Qt::red));
     return index;
 }
 
@@ -400,6 +405,8 @@ TPageControlForm::TBatch::~TBatch()
         if (auto *tabs = qobject_cast<TPageControlForm *>(form))
             tabs->FinishBatch();
     }
+    if (TProject *project = TProject::Instance())
+        project->FinishBatch();
 }
 
 void TPageControlForm::FinishBatch()

@@ -511,8 +511,18 @@ TMainBlock *TProject::FindMainBlockForControl(const QWidget *AControl) const
     return nullptr;
 }
 
+void TProject::FinishBatch()
+{
+    if (std::exchange(FStatementsRefreshPending, false))
+        RefreshStatements();
+}
+
 void TProject::RefreshStatements()
 {
+    if (TPageControlForm::InBatch()) {
+        FStatementsRefreshPending = true;
+        return;
+    }
     const bool changingOn = ChangingOn;
     ChangingOn = false;
     for (TUserFunction *function : GetUserFunctions()) {

@@ -110,7 +110,9 @@ public:
     TMainBlock *FindMainBlockForControl(const QWidget *AControl) const;
     // Every function body refills its data-type selectors.
     void PopulateDataTypeCombos();
+    // Within a tab batch the statements are refreshed once, at its end.
     void RefreshStatements();
+    void FinishBatch();
     // Size fields that do not read "1" are checked again.
     void RefreshSizeEdits();
     // The variable lists mark the types they no longer know.
@@ -183,6 +185,7 @@ public:
     void RestoreZOrder();
 
 private:
+    bool FStatementsRefreshPending = false;
     TProject();
 
     void ForgetComponent(QObject *AComponent);

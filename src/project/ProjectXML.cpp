@@ -325,7 +325,6 @@ TError TProject::ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMod
                 continue;
             auto *dataType = new TUserDataType(dataTypesForm);
             dataType->ImportFromXML(node, AImportMode);
-            dataType->RefreshFontColor();
             last = dataType;
         }
         if (last)
