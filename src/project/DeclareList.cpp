@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -67,6 +66,42 @@ void ForceUpperCase(QLineEdit *AEdit)
 bool InSet(const TTypesSet &ASet, int AType)
 {
     return AType >= 0 && AType <= 255 && ASet.test(static_cast<size_t>(AType));
+}
+
+// A cell of a declaration list. It keeps a copy of its text, so that reading a cell (the code
+// generators read every cell of every row) takes no look-up among the item's values.
+class TDeclareCell final : public QTableWidgetItem
+{
+public:
+    static constexpr int CellType = QTableWidgetItem::UserType + 1;
+
+    TDeclareCell()
+        : QTableWidgetItem(CellType)
+    {
+    }
+
+    void setData(int ARole, const QVariant &AValue) override
+    {
+        QTableWidgetItem::setData(ARole, AValue);
+        if (ARole == Qt::DisplayRole || ARole == Qt::EditRole)
+            FText = QTableWidgetItem::data(Qt::DisplayRole).toString();
+    }
+
+    QTableWidgetItem *clone() const override { return new TDeclareCell(*this); }
+
+    const QString &Text() const { return FText; }
+
+private:
+    QString FText;
+};
+
+Qt::CheckState ToCheckState(TCheckBoxState AState)
+{
+    if (AState == cbGrayed && !CurrentLang()->AllowTransExternVarConst)
+        AState = cbChecked;
+    return AState == cbChecked  ? Qt::Checked
+           : AState == cbGrayed ? Qt::PartiallyChecked
+                                : Qt::Unchecked;
 }
 
 } // namespace
@@ -175,22 +210,26 @@ TDeclareList::~TDeclareList()
         project->UnRegister(this);
 }
 
+QTableWidgetItem *TDeclareList::NewCell(int ACol, bool AItem, Qt::CheckState AState) const
+{
+    auto *item = new TDeclareCell;
+    Qt::ItemFlags flags = AItem ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (AItem && ACol == FExternalCol) {
+        flags |= Qt::ItemIsUserCheckable;
+        if (CurrentLang()->AllowTransExternVarConst)
+            flags |= Qt::ItemIsUserTristate;
+        item->setCheckState(AState);
+    }
+    item->setFlags(flags);
+    return item;
+}
+
 void TDeclareList::InitRow(int ARow, bool AItem)
 {
     const bool filling = FFilling;
     FFilling = true;
-    for (int col = 0; col < sgList->columnCount(); ++col) {
-        auto *item = new QTableWidgetItem;
-        Qt::ItemFlags flags = AItem ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-        if (AItem && col == FExternalCol) {
-            flags |= Qt::ItemIsUserCheckable;
-            if (CurrentLang()->AllowTransExternVarConst)
-                flags |= Qt::ItemIsUserTristate;
-            item->setCheckState(Qt::Unchecked);
-        }
-        item->setFlags(flags);
-        sgList->setItem(ARow, col, item);
-    }
+    for (int col = 0; col < sgList->columnCount(); ++col)
+        sgList->setItem(ARow, col, NewCell(col, AItem, Qt::Unchecked));
     FFilling = filling;
 }
 
@@ -233,7 +272,11 @@ int TDeclareList::ItemCount() const
 QString TDeclareList::Cell(int ACol, int ARow) const
 {
     const QTableWidgetItem *item = sgList->item(ARow, ACol);
-    return item ? item->text() : QString();
+    if (!item)
+        return QString();
+    if (item->type() == TDeclareCell::CellType)
+        return static_cast<const TDeclareCell *>(item)->Text();
+    return item->text();
 }
 
 void TDeclareList::SetCell(int ACol, int ARow, const QString &AText)
@@ -282,12 +325,7 @@ void TDeclareList::SetExternalState(int ARow, TCheckBoxState AState)
 {
     if (FExternalCol < 0 || ARow < 0 || ARow >= ItemCount())
         return;
-    if (AState == cbGrayed && !CurrentLang()->AllowTransExternVarConst)
-        AState = cbChecked;
-    const Qt::CheckState state = AState == cbChecked  ? Qt::Checked
-                                 : AState == cbGrayed ? Qt::PartiallyChecked
-                                                      : Qt::Unchecked;
-    sgList->item(ARow, FExternalCol)->setCheckState(state);
+    sgList->item(ARow, FExternalCol)->setCheckState(ToCheckState(AState));
 }
 
 QString TDeclareList::GetExternalModifier(int ARow) const
@@ -560,19 +598,77 @@ TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, XMLValues::OptionalId(ANode, QStringLiteral("hash")));
     ApplyLayout(ReadLayout(ANode, FShort));
-    FImportNames.clear();
+    // The case-folded names of the items, so that telling a duplicate takes no search of the
+    // rows.
+    QSet<QString> names;
     for (int row = 0; row < ItemCount(); ++row)
-        FImportNames.insert(Cell(0, row).trimmed().toCaseFolded());
-    FImporting = true;
-    // An item that cannot be read throws; the names are dropped either way.
-    const auto done = qScopeGuard([this] {
-        FImporting = false;
-        FImportNames.clear();
-    });
-    for (QDomElement node = GetImportNode(ANode); !node.isNull();
-         node = node.nextSiblingElement(FNodeName))
-        ImportItemFromXML(node);
+        names.insert(Cell(0, row).trimmed().toCaseFolded());
+    // The items are read first and then become rows all at once. An item that cannot be read
+    // throws: those read before it are still added.
+    QList<TImportItem> items;
+    try {
+        for (QDomElement node = GetImportNode(ANode); !node.isNull();
+             node = node.nextSiblingElement(FNodeName)) {
+            TImportItem item;
+            if (ReadImportItem(node, names, item))
+                items.append(std::move(item));
+        }
+    } catch (...) {
+        AppendItems(items);
+        throw;
+    }
+    AppendItems(items);
     return errNone;
+}
+
+bool TDeclareList::ReadImportItem(const QDomElement &ANode, QSet<QString> &ANames,
+                                  TImportItem &AItem) const
+{
+    const QString name = XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed();
+    if (name.isEmpty())
+        return false;
+    QString key = name.toCaseFolded();
+    if (ANames.contains(key))
+        return false;
+    AItem.State = cbUnchecked;
+    if (FExternalCol >= 0)
+        AItem.State =
+            TInfra::DecodeCheckBoxState(XMLValues::RequiredString(ANode, QStringLiteral("extern")));
+    // Every attribute is read before the item is kept, so a failed read leaves no half item.
+    AItem.Cells = ReadItemCells(ANode);
+    AItem.Cells.prepend(name);
+    ANames.insert(std::move(key));
+    return true;
+}
+
+void TDeclareList::AppendItems(const QList<TImportItem> &AItems)
+{
+    if (AItems.isEmpty())
+        return;
+    const bool filling = FFilling;
+    FFilling = true;
+    const int first = ItemCount();
+    const auto count = static_cast<int>(AItems.size());
+    QAbstractItemModel *model = sgList->model();
+    model->insertRows(first, count);
+    // Each cell is made whole before it joins the table, and the table tells its views of the
+    // new cells once.
+    const int columns = sgList->columnCount();
+    const bool blocked = model->blockSignals(true);
+    for (int i = 0; i < count; ++i) {
+        const TImportItem &source = AItems[i];
+        const Qt::CheckState state = ToCheckState(source.State);
+        for (int col = 0; col < columns; ++col) {
+            QTableWidgetItem *cell = NewCell(col, true, state);
+            if (col < source.Cells.size())
+                cell->setText(source.Cells[col]);
+            sgList->setItem(first + i, col, cell);
+        }
+    }
+    model->blockSignals(blocked);
+    emit model->dataChanged(model->index(first, 0), model->index(first + count - 1, columns - 1));
+    FFilling = filling;
+    UpdateButtons();
 }
 
 void TDeclareList::ExportToXML(QDomElement &ANode)
@@ -584,36 +680,6 @@ void TDeclareList::ExportToXML(QDomElement &ANode)
         XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("colwidth"),
                                      QString::number(sgList->columnWidth(col)));
     XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("width"), QString::number(width()));
-}
-
-TError TDeclareList::ImportItemFromXML(const QDomElement &ANode)
-{
-    const QString name = XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed();
-    if (name.isEmpty() ||
-        (FImporting ? FImportNames.contains(name.toCaseFolded()) : FindRow(name) >= 0))
-        return errValidate;
-    TCheckBoxState state = cbUnchecked;
-    if (FExternalCol >= 0)
-        state =
-            TInfra::DecodeCheckBoxState(XMLValues::RequiredString(ANode, QStringLiteral("extern")));
-    // Every attribute is read before the row is made, so a failed read leaves no half item.
-    const QStringList cells = ReadItemCells(ANode);
-    const int row = ItemCount();
-    if (FImporting)
-        FImportNames.insert(name.toCaseFolded());
-    sgList->insertRow(row);
-    InitRow(row, true);
-    SetCell(0, row, name);
-    for (int col = 1; col <= cells.size(); ++col)
-        SetCell(col, row, cells[col - 1]);
-    if (FExternalCol >= 0) {
-        const bool filling = FFilling;
-        FFilling = true;
-        SetExternalState(row, state);
-        FFilling = filling;
-    }
-    UpdateButtons();
-    return errNone;
 }
 
 void TDeclareList::ExportItemToXML(QDomElement &ANode, int idx)

@@ -93,8 +93,6 @@ public:
     };
     static TLayout ReadLayout(const QDomElement &ANode, const QString &AShort);
     void ApplyLayout(const TLayout &ALayout);
-    // One item: errValidate when it has no name or one the list holds already.
-    virtual TError ImportItemFromXML(const QDomElement &ANode);
     virtual void ExportItemToXML(QDomElement &ANode, int idx);
     // The first item element under ANode.
     virtual QDomElement GetImportNode(const QDomElement &ANode) const;
@@ -156,6 +154,19 @@ protected:
     QPointer<QSplitter> FSplitter;
 
 private:
+    // An item element read: the cells in column order, from the name on, and the external state.
+    struct TImportItem
+    {
+        QStringList Cells;
+        TCheckBoxState State = cbUnchecked;
+    };
+    // Reads an item element; false when it has no name or one of ANames (case-folded), which
+    // then takes the item's name.
+    bool ReadImportItem(const QDomElement &ANode, QSet<QString> &ANames, TImportItem &AItem) const;
+    // Adds the items as rows before the empty last one.
+    void AppendItems(const QList<TImportItem> &AItems);
+    // A new cell of column ACol; an item's external cell is checkable, in AState.
+    QTableWidgetItem *NewCell(int ACol, bool AItem, Qt::CheckState AState) const;
     void InitRow(int ARow, bool AItem);
     void UpdateButtons();
     void ShowError(int ACode, QWidget *AField);
@@ -163,10 +174,6 @@ private:
     QGridLayout *FFieldsLayout;
     int FFieldCount = 0;
     bool FFilling = false;
-    // While a file is read: the case-folded names of the items, so that telling a duplicate
-    // takes no search of the rows.
-    QSet<QString> FImportNames;
-    bool FImporting = false;
 };
 
 // Variables: name, type, size, initial value and, for the global list, the external box.

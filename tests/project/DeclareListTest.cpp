@@ -12,11 +12,13 @@
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDomDocument>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,6 +247,44 @@ TEST_F(DeclareListTest, ExternalBoxesTakeThreeStatesWhereTheLanguageAllows)
     // The empty last row and rows that do not exist read as unchecked.
     EXPECT_EQ(FVars->GetExternalState(1), cbUnchecked);
     EXPECT_EQ(FVars->GetExternalState(-1), cbUnchecked);
+}
+
+TEST_F(DeclareListTest, ReadingItemsSkipsBadNamesAndKeepsThoseBeforeABrokenItem)
+{
+    DeclareVar(QStringLiteral("kept"), QStringLiteral("integer"));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral(
+        "<project>"
+        "<var name=\" a \" type=\"real\" size=\"[3]\" init=\"\" extern=\"cbGrayed\"/>"
+        "<var name=\"KEPT\" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+        "<var name=\" \" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+        "<var name=\"A\" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+        "<var name=\"b\" type=\"nosuch\" size=\"1\" init=\"7\" extern=\"cbChecked\"/>"
+        "<var name=\"c\" type=\"integer\" init=\"\" extern=\"cbUnchecked\"/>"
+        "<var name=\"d\" type=\"integer\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+        "</project>")));
+    // The item without a size ends the read; the good items before it are in the list.
+    EXPECT_THROW(FVars->ImportFromXML(document.documentElement(), impAll), TXMLValueError);
+    EXPECT_EQ(FVars->Names(), (QStringList{"kept", "a", "b"}));
+    EXPECT_EQ(FVars->sgList->rowCount(), 4);
+    EXPECT_EQ(FVars->Cell(1, 1), QStringLiteral("real"));
+    EXPECT_EQ(FVars->Cell(2, 1), QStringLiteral("[3]"));
+    EXPECT_EQ(FVars->GetExternalState(1), cbGrayed);
+    EXPECT_EQ(FVars->Cell(1, 2), QStringLiteral("unknown"));
+    EXPECT_EQ(FVars->Cell(3, 2), QStringLiteral("7"));
+    EXPECT_EQ(FVars->GetExternalState(2), cbChecked);
+    // The empty last row stays empty and the read rows are items like those entered.
+    EXPECT_EQ(FVars->Cell(0, 3), QString());
+    EXPECT_EQ(FVars->sgList->item(3, 0)->flags(), Qt::NoItemFlags);
+    QTableWidgetItem *box = FVars->sgList->item(2, FVars->ExternalCol());
+    EXPECT_TRUE(box->flags() & Qt::ItemIsUserTristate);
+    EXPECT_EQ(FVars->sgList->item(2, 0)->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    const int updates = FCodeUpdates;
+    box->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(FCodeUpdates, updates + 1);
+    // A cell changed in the table reads back changed.
+    FVars->sgList->item(1, 3)->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(FVars->Cell(3, 1), QStringLiteral("2.5"));
 }
 
 class TwoStateDeclareListTest : public DeclareListTest
