@@ -62,9 +62,13 @@ QPoint TScrollBoxEx::GetBottomRight() const
 {
     int right = 0;
     int bottom = 0;
+    // Called for each body read or removed: the children are told by their widget flag, which
+    // costs far less than a cast through the meta-object.
     for (QObject *child : FCanvas->children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget || widget->isHidden())
+        if (!child->isWidgetType())
+            continue;
+        auto *widget = static_cast<QWidget *>(child);
+        if (widget->isHidden())
             continue;
         right = qMax(right, widget->x() + widget->width());
         bottom = qMax(bottom, widget->y() + widget->height());

@@ -83,8 +83,9 @@ public:
     void setData(int ARole, const QVariant &AValue) override
     {
         QTableWidgetItem::setData(ARole, AValue);
+        // Both roles store the value as it is given.
         if (ARole == Qt::DisplayRole || ARole == Qt::EditRole)
-            FText = QTableWidgetItem::data(Qt::DisplayRole).toString();
+            FText = AValue.toString();
     }
 
     QTableWidgetItem *clone() const override { return new TDeclareCell(*this); }
