@@ -18,11 +18,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <string>
@@ -195,6 +198,37 @@ TEST_P(LazyTabsTest, ReadsAsWithEveryTabBuilt)
     for (TTabComponent *tab : AllTabs())
         EXPECT_TRUE(tab->ControlsBuilt());
     ExpectSame(Snapshot(), kept);
+}
+
+TEST_P(LazyTabsTest, TabsShowTheirControlsWhenFirstShown)
+{
+    Open();
+    for (TPageControlForm *form : {static_cast<TPageControlForm *>(GetFunctionsForm()),
+                                   static_cast<TPageControlForm *>(GetDataTypesForm())}) {
+        form->show();
+        for (TTabComponent *tab : form->Tabs()) {
+            SCOPED_TRACE(qPrintable(tab->NameText()));
+            const bool builtBefore = tab->ControlsBuilt();
+            form->SetCurrentTab(tab);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(tab->isVisible());
+            EXPECT_TRUE(builtBefore || tab->ControlsBuilt());
+            EXPECT_TRUE(tab->edtName->isVisible());
+            EXPECT_GT(tab->edtName->width(), 10);
+            EXPECT_EQ(tab->edtName->text(), tab->NameText());
+            EXPECT_TRUE(tab->sbxElements->isVisible());
+            for (TElement *row : tab->GetElements()) {
+                EXPECT_TRUE(row->isVisible());
+                EXPECT_TRUE(row->edtName->isVisible());
+            }
+            if (auto *header = qobject_cast<TUserFunctionHeader *>(tab)) {
+                EXPECT_TRUE(header->LocalVars()->isVisible());
+                EXPECT_TRUE(header->cbType->isVisible());
+                EXPECT_GT(header->memDesc->height(), 10);
+            }
+        }
+        form->hide();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LazyTabsTest, ::testing::ValuesIn(FixtureFiles()), CaseName);
