@@ -155,6 +155,8 @@ public:
         }
         if (Defers(AName)) {
             FCaptureDepth = 1;
+            FCaptureName = TextPool().Get(AName);
+            FCaptureHasId = false;
             FTape.clear();
             FTape += QChar(char16_t(FLevel + 1));
             FTape += tapeStart;
@@ -174,6 +176,8 @@ public:
             FTape += tapeAttribute;
             PutText(FTape, AName);
             PutText(FTape, AValue);
+            if (AName == u"hash" || AName == u"bstmnt_hash")
+                FCaptureHasId = true;
             return;
         }
         FCurrent.setAttribute(TextPool().Get(AName), TextPool().Get(AValue));
@@ -185,8 +189,12 @@ public:
             FTape += tapeEnd;
             if (--FCaptureDepth == 0) {
                 FTape.squeeze();
-                AppendPlaceholder(FTape);
+                QDomElement placeholder = AppendPlaceholder(FCaptureName, FTape);
                 FTape = QString();
+                // A declaration holding an object id is built at once, so that the ids stored in
+                // the document are seen by whoever looks for them.
+                if (FCaptureHasId && FCaptureName != QLatin1String("block"))
+                    FillDeferredElement(placeholder);
             }
             return;
         }
@@ -249,7 +257,7 @@ public:
                     tape.reserve(1 + pos - start);
                     tape += QChar(char16_t(FLevel + 1));
                     tape += ATape.mid(start, pos - start);
-                    AppendPlaceholder(tape);
+                    AppendPlaceholder(TextPool().Get(u"block"), tape);
                 } else {
                     StartElement(name);
                 }
@@ -280,18 +288,25 @@ public:
 
 private:
     // Whether an element named AName that starts here is deferred.
+    // A block inside a branch, and a declaration (a variable or a constant) right below the
+    // root: a big project has thousands of those, read once by their list.
     bool Defers(QStringView AName) const
     {
-        return FDefer && FLevel < maxDeferredLevel && AName == u"block" && !FCurrent.isNull() &&
-               FCurrent.tagName() == QLatin1String("branch");
+        if (!FDefer || FCurrent.isNull())
+            return false;
+        if (AName == u"block")
+            return FLevel < maxDeferredLevel && FCurrent.tagName() == QLatin1String("branch");
+        return FLevel == 0 && (AName == u"var" || AName == u"const") &&
+               FCurrent.parentNode().isDocument();
     }
 
-    void AppendPlaceholder(const QString &ATape)
+    QDomElement AppendPlaceholder(const QString &AName, const QString &ATape)
     {
         Attach();
-        QDomElement placeholder = FDoc.createElement(TextPool().Get(u"block"));
+        QDomElement placeholder = FDoc.createElement(AName);
         placeholder.appendChild(FDoc.createProcessingInstruction(deferredTarget, ATape));
         FCurrent.appendChild(placeholder);
+        return placeholder;
     }
 
     // A new element takes its attributes before it joins the tree: each attribute set on an
@@ -318,6 +333,9 @@ private:
     // The depth of nesting so far of the element being deferred, and its events.
     int FCaptureDepth = 0;
     QString FTape;
+    // The name of the element being deferred, and whether it holds an object id.
+    QString FCaptureName;
+    bool FCaptureHasId = false;
 };
 
 // Reads the text token by token, refusing elements nested deeper than MaxXMLDepth as they
@@ -393,6 +411,49 @@ bool FillDeferredElement(QDomElement &AElement)
     builder.FillInto(AElement);
     builder.Play(tape.nodeValue());
     return true;
+}
+
+TXMLAttributes::TXMLAttributes(const QDomElement &AElement)
+    : FElement(AElement)
+{
+    const QDomNode tape = AElement.firstChild();
+    if (!tape.isProcessingInstruction() || tape.nodeName() != deferredTarget)
+        return;
+    FTape = tape.nodeValue();
+    FDeferred = true;
+    // The level, the start event with the element's name, then its attributes.
+    const QStringView events(FTape);
+    if (events.size() < 2 || events[1] != tapeStart)
+        return;
+    qsizetype pos = 2;
+    TakeText(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        const QStringView name = TakeText(events, pos);
+        FAttributes.append({name, TakeText(events, pos)});
+    }
+}
+
+bool TXMLAttributes::Has(const QString &AName) const
+{
+    if (!FDeferred)
+        return FElement.hasAttribute(AName);
+    for (const auto &attribute : FAttributes) {
+        if (attribute.first == AName)
+            return true;
+    }
+    return false;
+}
+
+QString TXMLAttributes::Value(const QString &AName) const
+{
+    if (!FDeferred)
+        return FElement.attribute(AName);
+    for (const auto &attribute : FAttributes) {
+        if (attribute.first == AName)
+            return attribute.second.toString();
+    }
+    return QString();
 }
 
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,

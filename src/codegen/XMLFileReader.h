@@ -3,12 +3,14 @@
 #include "services/Types.h"
 
 #include <QByteArray>
+#include <QDomElement>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QDomDocument;
-class QDomElement;
 
 // Why a text could not be parsed as XML.
 struct TXMLParseError
@@ -30,7 +32,9 @@ inline constexpr int MaxXMLDepth = 2000;
 // dropped. False, with AError filled, when the text is not well-formed or nested deeper than
 // MaxXMLDepth. With ADeferBlocks, each block element inside a branch is read but kept compact,
 // as an empty placeholder, until FillDeferredElement builds it: the flowchart reader fills each
-// block element as it comes to it, so a big flowchart never is a whole document in memory.
+// block element as it comes to it, so a big flowchart never is a whole document in memory. So
+// are the var and const elements right below the root (those holding an object id aside), which
+// their lists read through TXMLAttributes.
 bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
                      TXMLParseError &AError, bool ADeferBlocks = false);
 
@@ -38,6 +42,26 @@ bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument 
 // elements inside it become placeholders in turn) and answers true; any other element is left
 // as it is (false).
 bool FillDeferredElement(QDomElement &AElement);
+
+// The attributes of an element; of a placeholder, those it takes when filled, read without
+// building it.
+class TXMLAttributes
+{
+public:
+    explicit TXMLAttributes(const QDomElement &AElement);
+
+    const QDomElement &Element() const { return FElement; }
+    bool Has(const QString &AName) const;
+    // Empty when the attribute is missing.
+    QString Value(const QString &AName) const;
+
+private:
+    QDomElement FElement;
+    bool FDeferred = false;
+    // The placeholder's events, which the attributes view.
+    QString FTape;
+    QList<std::pair<QStringView, QStringView>> FAttributes;
+};
 
 using TXMLImportProc = std::function<TError(const QDomElement &ARoot, TImportMode AImportMode)>;
 

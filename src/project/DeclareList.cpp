@@ -1,6 +1,7 @@
 #include "project/DeclareList.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/XMLFileReader.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
@@ -95,6 +96,15 @@ public:
 private:
     QString FText;
 };
+
+// A required attribute of an item element, which may be a placeholder of the reader: a missing
+// one throws as for a built element.
+QString Required(const TXMLAttributes &AAttributes, const QString &AName)
+{
+    if (AAttributes.Has(AName))
+        return AAttributes.Value(AName);
+    return XMLValues::RequiredString(AAttributes.Element(), AName);
+}
 
 Qt::CheckState ToCheckState(TCheckBoxState AState)
 {
@@ -625,7 +635,8 @@ TError TDeclareList::ImportFromXML(const QDomElement &ANode, TImportMode)
 bool TDeclareList::ReadImportItem(const QDomElement &ANode, QSet<QString> &ANames,
                                   TImportItem &AItem) const
 {
-    const QString name = XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed();
+    const TXMLAttributes attributes(ANode);
+    const QString name = Required(attributes, QStringLiteral("name")).trimmed();
     if (name.isEmpty())
         return false;
     QString key = name.toCaseFolded();
@@ -633,10 +644,9 @@ bool TDeclareList::ReadImportItem(const QDomElement &ANode, QSet<QString> &AName
         return false;
     AItem.State = cbUnchecked;
     if (FExternalCol >= 0)
-        AItem.State =
-            TInfra::DecodeCheckBoxState(XMLValues::RequiredString(ANode, QStringLiteral("extern")));
+        AItem.State = TInfra::DecodeCheckBoxState(Required(attributes, QStringLiteral("extern")));
     // Every attribute is read before the item is kept, so a failed read leaves no half item.
-    AItem.Cells = ReadItemCells(ANode);
+    AItem.Cells = ReadItemCells(attributes);
     AItem.Cells.prepend(name);
     ANames.insert(std::move(key));
     return true;
@@ -879,13 +889,13 @@ void TVarDeclareList::LoadEntry(int ARow)
     edtInit->setText(Cell(3, ARow));
 }
 
-QStringList TVarDeclareList::ReadItemCells(const QDomElement &ANode) const
+QStringList TVarDeclareList::ReadItemCells(const TXMLAttributes &AAttributes) const
 {
-    QString type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
+    QString type = Required(AAttributes, QStringLiteral("type"));
     if (cbType->findText(type) < 0)
         type = Translate(QStringLiteral("Unknown"));
-    return {type, XMLValues::RequiredString(ANode, QStringLiteral("size")),
-            XMLValues::RequiredString(ANode, QStringLiteral("init"))};
+    return {type, Required(AAttributes, QStringLiteral("size")),
+            Required(AAttributes, QStringLiteral("init"))};
 }
 
 void TVarDeclareList::WriteItemCells(QDomElement &ANode, int ARow) const
@@ -975,9 +985,9 @@ void TConstDeclareList::LoadEntry(int ARow)
     edtValue->setText(Cell(1, ARow));
 }
 
-QStringList TConstDeclareList::ReadItemCells(const QDomElement &ANode) const
+QStringList TConstDeclareList::ReadItemCells(const TXMLAttributes &AAttributes) const
 {
-    return {XMLValues::RequiredString(ANode, QStringLiteral("value"))};
+    return {Required(AAttributes, QStringLiteral("value"))};
 }
 
 void TConstDeclareList::WriteItemCells(QDomElement &ANode, int ARow) const

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class TSizeEdit;
+class TXMLAttributes;
 
 // The table of a declaration list; knows the narrowest width that still shows every column.
 class TStringGridEx final : public QTableWidget
@@ -133,7 +134,7 @@ protected:
     virtual void AfterItemsChanged() = 0;
     // The cells after the name of an item element, in column order; throws TXMLValueError
     // for a missing attribute. WriteItemCells writes them back.
-    virtual QStringList ReadItemCells(const QDomElement &ANode) const = 0;
+    virtual QStringList ReadItemCells(const TXMLAttributes &AAttributes) const = 0;
     virtual void WriteItemCells(QDomElement &ANode, int ARow) const = 0;
 
     void AddField(QLabel *ALabel, QWidget *AField);
@@ -208,7 +209,7 @@ protected:
     void StoreEntry(int ARow) override;
     void LoadEntry(int ARow) override;
     void AfterItemsChanged() override;
-    QStringList ReadItemCells(const QDomElement &ANode) const override;
+    QStringList ReadItemCells(const TXMLAttributes &AAttributes) const override;
     void WriteItemCells(QDomElement &ANode, int ARow) const override;
 
 public:
@@ -240,6 +241,6 @@ protected:
     void StoreEntry(int ARow) override;
     void LoadEntry(int ARow) override;
     void AfterItemsChanged() override;
-    QStringList ReadItemCells(const QDomElement &ANode) const override;
+    QStringList ReadItemCells(const TXMLAttributes &AAttributes) const override;
     void WriteItemCells(QDomElement &ANode, int ARow) const override;
 };

@@ -119,4 +119,54 @@ TEST(DeferredBlocks, FaultsInsideABlockAreRefusedAsWhenReadWhole)
     }
 }
 
+// Declarations right below the root, one holding an object id, one with an odd child, and the
+// local variables of a header, which stay built.
+const QByteArray declarations = R"(<project language="Pascal">
+  <const name="N" value="a &amp; &quot;b&quot;" extern="cbChecked"/>
+  <var type="integer" size="[N]" init="" name="v" extern="cbGrayed"/>
+  <var type="real" size="1" init="0" name="w" extern="cbUnchecked" hash="900"/>
+  <var name="odd"><x>1</x></var>
+  <routine><header name="f"><var name="loc" type="integer" size="1" init=""/></header></routine>
+</project>
+)";
+
+TEST(DeferredDeclarations, TheirAttributesReadAsWhenReadWhole)
+{
+    const QDomDocument whole = Read(declarations, false);
+    QDomDocument deferred = Read(declarations, true);
+    QDomElement wholeItem = whole.documentElement().firstChildElement();
+    QDomElement item = deferred.documentElement().firstChildElement();
+    for (; !wholeItem.isNull();
+         wholeItem = wholeItem.nextSiblingElement(), item = item.nextSiblingElement()) {
+        SCOPED_TRACE(wholeItem.attribute(QStringLiteral("name")).toStdString());
+        ASSERT_EQ(item.tagName(), wholeItem.tagName());
+        const TXMLAttributes attributes(item);
+        const QDomNamedNodeMap expected = wholeItem.attributes();
+        for (int i = 0; i < expected.count(); ++i) {
+            const QString name = expected.item(i).nodeName();
+            EXPECT_TRUE(attributes.Has(name)) << name.toStdString();
+            EXPECT_EQ(attributes.Value(name), expected.item(i).nodeValue());
+        }
+        EXPECT_FALSE(attributes.Has(QStringLiteral("missing")));
+        EXPECT_EQ(attributes.Value(QStringLiteral("missing")), QString());
+    }
+    // Placeholders until filled, except the one holding an id (whose id is in the document for
+    // whoever looks for ids) and the elements that are not declarations below the root.
+    const QDomElement root = deferred.documentElement();
+    EXPECT_FALSE(
+        root.firstChildElement(QStringLiteral("const")).hasAttribute(QStringLiteral("name")));
+    EXPECT_FALSE(
+        root.firstChildElement(QStringLiteral("var")).hasAttribute(QStringLiteral("name")));
+    EXPECT_EQ(root.firstChildElement(QStringLiteral("var"))
+                  .nextSiblingElement(QStringLiteral("var"))
+                  .attribute(QStringLiteral("hash")),
+              QStringLiteral("900"));
+    EXPECT_TRUE(root.firstChildElement(QStringLiteral("routine"))
+                    .firstChildElement(QStringLiteral("header"))
+                    .firstChildElement(QStringLiteral("var"))
+                    .hasAttribute(QStringLiteral("name")));
+    EXPECT_EQ(FillAll(deferred.documentElement()), 3);
+    EXPECT_EQ(deferred.toString(1).toStdString(), whole.toString(1).toStdString());
+}
+
 } // namespace

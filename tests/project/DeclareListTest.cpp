@@ -3,6 +3,7 @@
 #include "support/ScriptedDialogService.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/XMLFileReader.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "project/DataTypes_Form.h"
@@ -249,22 +250,38 @@ TEST_F(DeclareListTest, ExternalBoxesTakeThreeStatesWhereTheLanguageAllows)
     EXPECT_EQ(FVars->GetExternalState(-1), cbUnchecked);
 }
 
-TEST_F(DeclareListTest, ReadingItemsSkipsBadNamesAndKeepsThoseBeforeABrokenItem)
+// Read from a document built whole, and from one whose declarations the file reader keeps
+// compact.
+class DeclareListReadTest : public DeclareListTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeAndDeferred, DeclareListReadTest, ::testing::Bool());
+
+TEST_P(DeclareListReadTest, ReadingItemsSkipsBadNamesAndKeepsThoseBeforeABrokenItem)
 {
     DeclareVar(QStringLiteral("kept"), QStringLiteral("integer"));
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(QStringLiteral(
-        "<project>"
-        "<var name=\" a \" type=\"real\" size=\"[3]\" init=\"\" extern=\"cbGrayed\"/>"
-        "<var name=\"KEPT\" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
-        "<var name=\" \" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
-        "<var name=\"A\" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
-        "<var name=\"b\" type=\"nosuch\" size=\"1\" init=\"7\" extern=\"cbChecked\"/>"
-        "<var name=\"c\" type=\"integer\" init=\"\" extern=\"cbUnchecked\"/>"
-        "<var name=\"d\" type=\"integer\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
-        "</project>")));
+    TXMLParseError error;
+    ASSERT_TRUE(ReadXMLDocument(
+        QByteArrayLiteral(
+            "<project>"
+            "<var name=\" a \" type=\"real\" size=\"[3]\" init=\"\" extern=\"cbGrayed\"/>"
+            "<var name=\"KEPT\" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+            "<var name=\" \" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+            "<var name=\"A\" type=\"real\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+            "<var name=\"b\" type=\"nosuch\" size=\"1\" init=\"7\" extern=\"cbChecked\"/>"
+            "<var name=\"c\" type=\"integer\" init=\"\" extern=\"cbUnchecked\"/>"
+            "<var name=\"d\" type=\"integer\" size=\"1\" init=\"\" extern=\"cbUnchecked\"/>"
+            "</project>"),
+        false, document, error, GetParam()));
     // The item without a size ends the read; the good items before it are in the list.
-    EXPECT_THROW(FVars->ImportFromXML(document.documentElement(), impAll), TXMLValueError);
+    try {
+        FVars->ImportFromXML(document.documentElement(), impAll);
+        ADD_FAILURE() << "the item without a size was read";
+    } catch (const TXMLValueError &AError) {
+        EXPECT_STREQ(AError.what(), "Attribute \"size\" of element <var> is missing");
+    }
     EXPECT_EQ(FVars->Names(), (QStringList{"kept", "a", "b"}));
     EXPECT_EQ(FVars->sgList->rowCount(), 4);
     EXPECT_EQ(FVars->Cell(1, 1), QStringLiteral("real"));
