@@ -49,6 +49,8 @@ class TXMLAttributes
 {
 public:
     explicit TXMLAttributes(const QDomElement &AElement);
+    TXMLAttributes(const TXMLAttributes &) = delete;
+    TXMLAttributes &operator=(const TXMLAttributes &) = delete;
 
     const QDomElement &Element() const { return FElement; }
     bool Has(const QString &AName) const;
