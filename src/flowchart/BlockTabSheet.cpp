@@ -2,6 +2,7 @@
 #include "flowchart/MultiInstr_Block.h"
 
 #include "flowchart/Base_Block.h"
+#include "flowchart/Geometry.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
@@ -11,6 +12,7 @@
 #include "ui/Main_Form.h"
 
 #include <QDomDocument>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,6 +85,33 @@ void TScrollBoxEx::SetScrollBars()
                        qMax(viewport()->height(), bottomRight.y()));
     if (FCanvas->size() != wanted)
         FCanvas->resize(wanted);
+}
+
+namespace {
+
+QSize MeasureCaption(const QFont &AFont, const QString &AText)
+{
+    const QFontMetrics metrics(AFont);
+    return Geometry::EllipseHalfAxes(metrics.horizontalAdvance(AText), metrics.height());
+}
+
+} // namespace
+
+QSize TScrollBoxEx::CaptionHalfAxes(const QFont &AFont, const QString &AText) const
+{
+    for (const TCaptionMeasure &measure : FCaptionMeasures) {
+        if (!measure.Text.isNull() && measure.Text == AText && measure.Font == AFont)
+            return measure.HalfAxes;
+    }
+    const QSize result = MeasureCaption(AFont, AText);
+    FCaptionMeasures[FNextCaptionMeasure] = {AFont, AText, result};
+    FNextCaptionMeasure = (FNextCaptionMeasure + 1) % FCaptionMeasures.size();
+    return result;
+}
+
+QSize CaptionHalfAxes(const TBlockTabSheet *APage, const QFont &AFont, const QString &AText)
+{
+    return APage ? APage->Box->CaptionHalfAxes(AFont, AText) : MeasureCaption(AFont, AText);
 }
 
 void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const

@@ -2,8 +2,13 @@
 
 #include "services/Types.h"
 
+#include <QFont>
 #include <QScrollArea>
+#include <QSize>
+#include <QString>
 #include <QWidget>
+
+#include <array>
 
 class QDomElement;
 class QPainter;
@@ -41,6 +46,9 @@ public:
     void PaintToCanvas(QPainter &APainter) const;
     // Keyboard scrolling; true when the key was used. AFromMainForm: arrows need Ctrl.
     bool BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm = false);
+    // The half axes of the ellipse drawn around a caption in AFont. Every body on the page
+    // measures the same few captions in the same font, so the last answers are kept.
+    QSize CaptionHalfAxes(const QFont &AFont, const QString &AText) const;
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -53,7 +61,19 @@ private:
     TBlockTabSheet *FPage;
     QWidget *FCanvas;
     TColor FColor = clWhite;
+    struct TCaptionMeasure
+    {
+        QFont Font;
+        QString Text;
+        QSize HalfAxes;
+    };
+    mutable std::array<TCaptionMeasure, 4> FCaptionMeasures;
+    mutable size_t FNextCaptionMeasure = 0;
 };
+
+// The half axes of the ellipse around a caption in AFont, measured through APage's memo when
+// there is a page.
+QSize CaptionHalfAxes(const TBlockTabSheet *APage, const QFont &AFont, const QString &AText);
 
 // A page of the main window's page control, holding its scroll box.
 class TBlockTabSheet final : public QWidget

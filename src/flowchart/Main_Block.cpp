@@ -21,16 +21,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
-namespace {
-
-QSize CaptionHalfAxes(const QFont &AFont, const QString &AText)
-{
-    const QFontMetrics metrics(AFont);
-    return Geometry::EllipseHalfAxes(metrics.horizontalAdvance(AText), metrics.height());
-}
-
-} // namespace
-
 TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
     : TGroupBlock(APage->Box->Canvas(), AParms, shpEllipse)
     , FPage(APage)
@@ -68,12 +58,12 @@ TMainBlock::TMainBlock(TBlockTabSheet *APage, const QPoint &ATopLeft)
 
 QSize TMainBlock::StartHalfAxes() const
 {
-    return CaptionHalfAxes(font(), FStartLabel);
+    return CaptionHalfAxes(FPage, font(), FStartLabel);
 }
 
 QSize TMainBlock::StopHalfAxes() const
 {
-    return CaptionHalfAxes(font(), FStopLabel);
+    return CaptionHalfAxes(FPage, font(), FStopLabel);
 }
 
 bool TMainBlock::EndsWithReturn() const

@@ -1,4 +1,5 @@
 #include "flowchart/Return_Block.h"
+#include "flowchart/BlockTabSheet.h"
 #include "codegen/CodeLines.h"
 #include "codegen/LangDefinition.h"
 #include "services/Infrastructure.h"
@@ -39,8 +40,7 @@ TBlock *TReturnBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParms) c
 
 QSize TReturnBlock::EllipseHalfAxes() const
 {
-    const QFontMetrics metrics(font());
-    return Geometry::EllipseHalfAxes(metrics.horizontalAdvance(FReturnLabel), metrics.height());
+    return CaptionHalfAxes(Page(), font(), FReturnLabel);
 }
 
 void TReturnBlock::ChangeColor(TColor AColor)
