@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <exception>
@@ -110,8 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
                 for (TTabComponent *tab : form ? form->Tabs() : QList<TTabComponent *>())
                     tab->BuildControls();
             }
-            if (ProgramText() != kept)
+            const QStringList built = ProgramText();
+            if (built != kept) {
+                qsizetype line = 0;
+                while (line < built.size() && line < kept.size() && built[line] == kept[line])
+                    ++line;
+                std::fprintf(stderr, "line %lld differs once the tabs are built:\n%s\n%s\n",
+                             static_cast<long long>(line + 1), qPrintable(kept.value(line)),
+                             qPrintable(built.value(line)));
                 std::abort();
+            }
         }
     }
     QCoreApplication::sendPostedEvents();
