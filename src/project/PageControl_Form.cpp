@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -195,21 +197,19 @@ void TPageControlForm::miRemoveAllClick()
                                 TMsgFlags::YesNoCancel | TMsgFlags::IconQuestion) !=
             TMsgResult::Yes)
         return;
-    for (;;) {
-        TTabComponent *first = nullptr;
-        for (TTabComponent *tab : Tabs()) {
-            if (pgcTabs->isTabVisible(pgcTabs->indexOf(tab))) {
-                first = tab;
-                break;
-            }
-        }
-        if (!first)
-            break;
-        QObject *object = first->ParentObject();
-        const qsizetype before = Tabs().size();
-        delete object;
-        if (Tabs().size() >= before)
-            break;
+    // Every visible tab's owner, freed in tab order once their tabs have left the window.
+    QList<QObject *> owners;
+    for (int i = 0; i < pgcTabs->count(); ++i) {
+        auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i));
+        if (tab && pgcTabs->isTabVisible(i))
+            owners.append(tab->ParentObject());
+    }
+    const QList<QPointer<QObject>> freed(owners.cbegin(), owners.cend());
+    {
+        const TBatch batch;
+        TakeTabsOf(owners);
+        for (const QPointer<QObject> &owner : freed)
+            delete owner.data();
     }
     ::UpdateCodeEditor(nullptr);
 }
@@ -357,7 +357,8 @@ void TPageControlForm::TabNameChanged(const TTabComponent *ATab)
 
 int TPageControlForm::AddTab(TTabComponent *ATab)
 {
-    const int index = pgcTabs->addTab(ATab, QString());
+    // Within a batch the tab reaches the bar at its end, with all the others read.
+    const int index = pgcTabs->AddPage(ATab, InBatch());
     if (FNameCounts) {
         FNameCounts->TabCount = pgcTabs->count();
         TabNameChanged(ATab);
@@ -392,6 +393,18 @@ void TPageControlForm::RepaintTabs()
     bar->update();
 }
 
+void TPageControlForm::TakeTabsOf(const QList<QObject *> &AOwners)
+{
+    const QSet<const QObject *> owners(AOwners.cbegin(), AOwners.cend());
+    QList<QWidget *> pages;
+    for (int i = 0; i < pgcTabs->count(); ++i) {
+        auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i));
+        if (tab && owners.contains(tab->ParentObject()))
+            pages.append(tab);
+    }
+    pgcTabs->TakePages(pages);
+}
+
 TPageControlForm::TBatch::TBatch()
 {
     ++BatchDepth;
@@ -411,6 +424,7 @@ TPageControlForm::TBatch::~TBatch()
 
 void TPageControlForm::FinishBatch()
 {
+    pgcTabs->ShowHeldTabs();
     if (std::exchange(FTabsChangePending, false))
         pgcTabsChange();
     if (std::exchange(FRepaintPending, false))
