@@ -857,8 +857,9 @@ bool IsTypeUsed(const QString &AName)
     for (const TUserDataType *dataType : project->GetUserDataTypes()) {
         if (dataType->GetName().isEmpty())
             continue;
-        for (const TField *field : dataType->GetFields()) {
-            if (field->cbType->isEnabled() && field->cbType->currentText() == AName)
+        const QList<TElementRow> fields = dataType->Rows();
+        for (int i = 0; i < fields.size(); ++i) {
+            if (TUserDataType::RowTypeEnabled(dataType->Kind(), i) && fields[i].Type == AName)
                 return true;
         }
     }
@@ -870,8 +871,8 @@ bool IsTypeUsed(const QString &AName)
             return true;
         if (inVarList(header->BuiltLocalVars()))
             return true;
-        for (const TParameter *parameter : header->GetParameters()) {
-            if (parameter->cbType->currentText() == AName)
+        for (const TElementRow &parameter : header->Rows()) {
+            if (parameter.Type == AName)
                 return true;
         }
     }
@@ -1031,7 +1032,7 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
         return;
     const QString modifier = ADataType->GetExternModifier();
     const QString ind = Indent();
-    const QList<TField *> fields = ADataType->GetFields();
+    const QList<TElementRow> fields = ADataType->Rows();
     TOutputLines lines;
     const auto add = [&lines, ADataType](const QString &AText) {
         lines.append({AText, ADataType});
@@ -1045,10 +1046,9 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
                 accessors.append({AText, ADataType});
             };
             add(QString());
-            for (const TField *field : fields) {
-                const QString n = field->edtName->text().trimmed();
-                const QString t = field->cbType->currentText() +
-                                  FLang->GetArraySizes(DimensionsOf(field->edtSize->text()));
+            for (const TElementRow &field : fields) {
+                const QString n = field.Name.trimmed();
+                const QString t = field.Type + FLang->GetArraySizes(DimensionsOf(field.Size));
                 const QString upper = n.isEmpty() ? n : n.left(1).toUpper() + n.mid(1);
                 add(ind + QStringLiteral("private ") + t + QLatin1Char(' ') + n + QLatin1Char(';'));
                 addAccessor(ind + QStringLiteral("public ") + t + QStringLiteral(" get") + upper +
@@ -1070,8 +1070,8 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
     case dtEnum: {
         add(modifier + QStringLiteral("enum ") + name + QStringLiteral(" {"));
         QStringList values;
-        for (const TField *field : fields)
-            values.append(field->edtName->text().trimmed().toUpper());
+        for (const TElementRow &field : fields)
+            values.append(field.Name.trimmed().toUpper());
         if (!values.isEmpty())
             add(ind + values.join(QStringLiteral(", ")));
         add(QStringLiteral("}"));

@@ -27,14 +27,13 @@ const TLangDefinition &CurrentLang()
 // The parameter list of a function's one-line description.
 QString ParameterList(const TUserFunctionHeader *AHeader, bool AFullParams)
 {
-    const QList<TParameter *> parameters = AHeader->GetParameters();
+    const QList<TElementRow> parameters = AHeader->Rows();
     if (parameters.size() >= 2 && !AFullParams)
         return QStringLiteral("...");
     QStringList entries;
-    for (const TParameter *parameter : parameters) {
-        const QString gap =
-            parameter->chkTable->isChecked() ? QStringLiteral("[ ] ") : QStringLiteral(" ");
-        entries << parameter->cbType->currentText() + gap + parameter->edtName->text().trimmed();
+    for (const TElementRow &parameter : parameters) {
+        const QString gap = parameter.Table ? QStringLiteral("[ ] ") : QStringLiteral(" ");
+        entries << parameter.Type + gap + parameter.Name.trimmed();
     }
     return entries.join(QStringLiteral(", "));
 }
@@ -48,9 +47,9 @@ QString GetUserFuncDesc(TUserFunctionHeader *AHeader, bool AFullParams, bool AIn
     if (!AHeader)
         return QString();
     const TLangDefinition &lang = CurrentLang();
-    const QString &key = AHeader->chkConstructor->isChecked() ? lang.ConstructorLabelKey
-                         : AHeader->HasReturnType()           ? lang.FunctionLabelKey
-                                                              : lang.ProcedureLabelKey;
+    const QString &key = AHeader->IsConstructor()   ? lang.ConstructorLabelKey
+                         : AHeader->HasReturnType() ? lang.FunctionLabelKey
+                                                    : lang.ProcedureLabelKey;
     if (key.isEmpty())
         return QString();
     QString text = i18Manager->GetString(key);
@@ -60,9 +59,8 @@ QString GetUserFuncDesc(TUserFunctionHeader *AHeader, bool AFullParams, bool AIn
         AHeader->GetName().trimmed(),
         ParameterList(AHeader, AFullParams),
         AHeader->ReturnType(),
-        AIncludeDesc ? AHeader->memDesc->toPlainText() : QString(),
-        AHeader->chkArrayType->isChecked() ? lang.FunctionHeaderTypeArray
-                                           : lang.FunctionHeaderTypeNotArray,
+        AIncludeDesc ? AHeader->Description() : QString(),
+        AHeader->IsArrayType() ? lang.FunctionHeaderTypeArray : lang.FunctionHeaderTypeNotArray,
         AHeader->GetExternModifier(),
     };
     QString result;
@@ -91,11 +89,11 @@ QString GetUserFuncHeaderDesc(TUserFunctionHeader *AHeader)
     TOutputLines parameterLines;
     if (!lang.FunctionHeaderDescParmMask.isEmpty()) {
         int position = 0;
-        for (const TParameter *parameter : AHeader->GetParameters()) {
+        for (const TElementRow &parameter : AHeader->Rows()) {
             QString entry = lang.FunctionHeaderDescParmMask;
-            entry.replace(QLatin1String("%s1"), parameter->edtName->text().trimmed());
-            entry.replace(QLatin1String("%s2"), parameter->cbType->currentText());
-            entry.replace(QLatin1String("%s3"), parameter->edtDefault->text().trimmed());
+            entry.replace(QLatin1String("%s1"), parameter.Name.trimmed());
+            entry.replace(QLatin1String("%s2"), parameter.Type);
+            entry.replace(QLatin1String("%s3"), parameter.Default.trimmed());
             entry.replace(QLatin1String("%s4"), QString::number(++position));
             parameterLines += TextToLines(entry);
         }
@@ -105,7 +103,7 @@ QString GetUserFuncHeaderDesc(TUserFunctionHeader *AHeader)
     else
         InsertTemplateLines(lines, QStringLiteral("%s3"), parameterLines);
 
-    if (AHeader->chkConstructor->isChecked() || !AHeader->HasReturnType())
+    if (AHeader->IsConstructor() || !AHeader->HasReturnType())
         DeleteLinesContaining(lines, QStringLiteral("%s4"));
     else
         ReplaceInLines(lines, QStringLiteral("%s4"),
@@ -122,10 +120,10 @@ QString GetUserTypeDesc(TUserDataType *ADataType)
     const TLangDefinition &lang = CurrentLang();
     if (!ADataType || lang.UserTypeDesc.isEmpty())
         return QString();
-    const QAbstractButton *kind = ADataType->FKindButtons->checkedButton();
     QString text = lang.UserTypeDesc;
     text.replace(QLatin1String("%s1"), ADataType->GetName());
-    text.replace(QLatin1String("%s2"), kind ? kind->text().remove(QLatin1Char('&')) : QString());
+    text.replace(QLatin1String("%s2"),
+                 TUserDataType::KindCaption(ADataType->Kind()).remove(QLatin1Char('&')));
     return text;
 }
 

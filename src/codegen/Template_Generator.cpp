@@ -390,15 +390,14 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
     const QString name = ADataType->GetName();
     if (name.isEmpty())
         return;
-    const TCheckBoxState external =
-        ADataType->chkExternal->checkState() == Qt::Checked
-            ? cbChecked
-            : (ADataType->chkExternal->checkState() == Qt::PartiallyChecked ? cbGrayed
-                                                                            : cbUnchecked);
+    const TCheckBoxState external = ADataType->ExternalState() == Qt::Checked ? cbChecked
+                                    : ADataType->ExternalState() == Qt::PartiallyChecked
+                                        ? cbGrayed
+                                        : cbUnchecked;
     if (external == cbChecked && !lang.CodeIncludeExternDataType)
         return;
-    const QList<TField *> fields = ADataType->GetFields();
-    const TField *first = fields.value(0, nullptr);
+    const QList<TElementRow> fields = ADataType->Rows();
+    const TElementRow *first = fields.isEmpty() ? nullptr : &fields.first();
     QString text;
     TOutputLines typeLines;
     switch (ADataType->Kind()) {
@@ -410,16 +409,16 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
         break;
     case dtOther:
         text = lang.DataTypeOtherMask;
-        text.replace(QLatin1String("%s2"), first ? first->edtName->text().trimmed() : QString());
+        text.replace(QLatin1String("%s2"), first ? first->Name.trimmed() : QString());
         break;
     case dtArray: {
-        const QString size = first ? first->edtSize->text() : QString();
+        const QString size = first ? first->Size : QString();
         text = !lang.DataTypeUnboundedArrayMask.isEmpty() && SizeSyntax::IsUnboundedArray(size)
                    ? lang.DataTypeUnboundedArrayMask
                    : lang.DataTypeArrayMask;
         const QStringList dimensions =
             TDeclareChecks::GetDimensions ? TDeclareChecks::GetDimensions(size) : QStringList();
-        const QString elementType = first ? first->cbType->currentText() : QString();
+        const QString elementType = first ? first->Type : QString();
         text.replace(QLatin1String("%s2"), elementType);
         text.replace(QLatin1String("%s3"), lang.GetArraySizes(dimensions));
         ReplaceDeclarationValue(text, QStringLiteral("%s4"), elementType, QString(), dimensions);
@@ -428,15 +427,15 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
     case dtRecord: {
         text = lang.DataTypeRecordTemplate;
         TOutputLines fieldLines;
-        for (const TField *field : fields) {
-            const QString size = field->edtSize->text();
+        for (const TElementRow &field : fields) {
+            const QString size = field.Size;
             const QStringList dimensions =
                 TDeclareChecks::GetDimensions ? TDeclareChecks::GetDimensions(size) : QStringList();
             const QString suffix = lang.GetArraySizes(dimensions);
             QString entry =
                 suffix.isEmpty() ? lang.DataTypeRecordFieldMask : lang.DataTypeRecordFieldArrayMask;
-            const QString fieldType = field->cbType->currentText();
-            entry.replace(QLatin1String("%s1"), field->edtName->text().trimmed());
+            const QString fieldType = field.Type;
+            entry.replace(QLatin1String("%s1"), field.Name.trimmed());
             entry.replace(QLatin1String("%s2"), fieldType);
             entry.replace(QLatin1String("%s3"), suffix);
             entry.replace(QLatin1String("%s4"), IsRecordTypeName(fieldType)
@@ -456,8 +455,8 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
     case dtEnum: {
         text = lang.DataTypeEnumTemplate;
         QString values;
-        for (const TField *field : fields)
-            values += ApplyPattern(lang.DataTypeEnumEntryList, field->edtName->text().trimmed());
+        for (const TElementRow &field : fields)
+            values += ApplyPattern(lang.DataTypeEnumEntryList, field.Name.trimmed());
         values = CutEnd(values, lang.DataTypeEnumEntryListStripCount);
         text.replace(QLatin1String("%s1"), name);
         text.replace(QLatin1String("%s9"), ADataType->GetExternModifier());
@@ -508,27 +507,25 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     const QString name = header->GetName();
     if (name.isEmpty() || lang.FunctionTemplate.isEmpty())
         return;
-    if (header->chkExternal->checkState() == Qt::Checked && !lang.CodeIncludeExternFunction)
+    if (header->ExternalState() == Qt::Checked && !lang.CodeIncludeExternFunction)
         return;
 
     QString parameters;
-    for (const TParameter *parameter : header->GetParameters()) {
-        const QString type = parameter->cbType->currentText();
+    for (const TElementRow &parameter : header->Rows()) {
+        const QString type = parameter.Type;
         QString entry = lang.FunctionHeaderArgsEntryMask;
-        entry.replace(QLatin1String("%s1"), parameter->edtName->text().trimmed());
+        entry.replace(QLatin1String("%s1"), parameter.Name.trimmed());
         entry.replace(QLatin1String("%s2"), type);
-        entry.replace(QLatin1String("%s3"), parameter->chkReference->isChecked()
-                                                ? lang.FunctionHeaderArgsEntryRef
-                                                : QString());
-        entry.replace(QLatin1String("%s4"), parameter->chkTable->isChecked()
-                                                ? lang.FunctionHeaderArgsEntryArray
-                                                : QString());
+        entry.replace(QLatin1String("%s3"),
+                      parameter.Reference ? lang.FunctionHeaderArgsEntryRef : QString());
+        entry.replace(QLatin1String("%s4"),
+                      parameter.Table ? lang.FunctionHeaderArgsEntryArray : QString());
         entry.replace(QLatin1String("%s5"),
                       IsRecordTypeName(type) ? lang.FunctionHeaderArgsEntryRecord : QString());
         entry.replace(QLatin1String("%s6"), !IsRecordTypeName(type) && IsEnumTypeName(type)
                                                 ? lang.FunctionHeaderArgsEntryEnum
                                                 : QString());
-        const QString defaultValue = parameter->edtDefault->text().trimmed();
+        const QString defaultValue = parameter.Default.trimmed();
         entry.replace(QLatin1String("%s7"), defaultValue.isEmpty()
                                                 ? QString()
                                                 : QString(lang.FunctionHeaderArgsEntryDefault)
@@ -538,8 +535,8 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     parameters = CutEnd(parameters, lang.FunctionHeaderArgsStripCount);
 
     const bool hasReturn = header->HasReturnType();
-    QString headerText = header->chkConstructor->isChecked() ? lang.ConstructorHeaderTemplate
-                                                             : lang.FunctionHeaderTemplate;
+    QString headerText =
+        header->IsConstructor() ? lang.ConstructorHeaderTemplate : lang.FunctionHeaderTemplate;
     headerText.replace(QLatin1String("%s1"), name);
     headerText.replace(QLatin1String("%s3"), parameters);
     headerText.replace(QLatin1String("%s4"), hasReturn ? header->ReturnType() : QString());
@@ -548,19 +545,19 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     headerText.replace(QLatin1String("%s6"),
                        hasReturn ? lang.FunctionHeaderTypeNotNone2 : lang.FunctionHeaderTypeNone2);
     headerText.replace(QLatin1String("%s7"), header->GetExternModifier());
-    headerText.replace(QLatin1String("%s8"), hasReturn ? (header->chkArrayType->isChecked()
-                                                              ? lang.FunctionHeaderTypeArray
-                                                              : lang.FunctionHeaderTypeNotArray)
-                                                       : QString());
-    headerText.replace(QLatin1String("%s9"),
-                       lang.StaticLabel.isEmpty()
-                           ? QString()
-                           : (header->chkStatic->isChecked() ? lang.FunctionHeaderStatic
-                                                             : lang.FunctionHeaderNotStatic));
-    QString description = header->memDesc->toPlainText();
+    headerText.replace(QLatin1String("%s8"),
+                       hasReturn ? (header->IsArrayType() ? lang.FunctionHeaderTypeArray
+                                                          : lang.FunctionHeaderTypeNotArray)
+                                 : QString());
+    headerText.replace(
+        QLatin1String("%s9"),
+        lang.StaticLabel.isEmpty()
+            ? QString()
+            : (header->IsStatic() ? lang.FunctionHeaderStatic : lang.FunctionHeaderNotStatic));
+    QString description = header->Description();
     while (!description.isEmpty() && description.back().isSpace())
         description.chop(1);
-    if (ASkipBodyGen || !header->chkInclDescCode->isChecked() || description.isEmpty()) {
+    if (ASkipBodyGen || !header->IncludesDescInCode() || description.isEmpty()) {
         headerText = DropBareCommentLines(headerText, QStringLiteral("%s2"));
         description.clear();
     }

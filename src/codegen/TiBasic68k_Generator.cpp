@@ -71,12 +71,12 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     if (name.isEmpty())
         return;
     const bool includeExternal = GLang && GLang->CodeIncludeExternFunction;
-    if (header->chkExternal->checkState() == Qt::Checked && !includeExternal)
+    if (header->ExternalState() == Qt::Checked && !includeExternal)
         return;
     const QString kind = header->HasReturnType() ? QStringLiteral("Func") : QStringLiteral("Prgm");
     QStringList parameters;
-    for (const TParameter *parameter : header->GetParameters())
-        parameters.append(parameter->edtName->text().trimmed());
+    for (const TElementRow &parameter : header->Rows())
+        parameters.append(parameter.Name.trimmed());
 
     QStringList description;
     header->GenerateDescription(description);

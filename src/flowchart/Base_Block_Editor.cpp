@@ -68,8 +68,7 @@ bool TBlock::ShouldUpdateEditor() const
         if (TInfra::IsNOkColor(header->TabColor()))
             return false;
         const TLangDefinition *lang = CurrentLang();
-        if (header->chkExternal->checkState() == Qt::Checked && lang &&
-            !lang->CodeIncludeExternFunction)
+        if (header->ExternalState() == Qt::Checked && lang && !lang->CodeIncludeExternFunction)
             return false;
     }
     return true;

@@ -77,8 +77,7 @@ void TDataTypesForm::RefreshTabs()
         auto *dataType = qobject_cast<TUserDataType *>(tab);
         if (!dataType)
             continue;
-        for (TField *field : dataType->GetFields())
-            TInfra::FillDataTypeCombo(field->cbType, items);
+        dataType->SetFieldTypes(items);
         TInfra::AppendDataTypeItems(items, dataType);
     }
 }

@@ -126,34 +126,52 @@ void TElement::ShowNameVerdict(const QString &AKey)
         FParentTab->UpdateCodeEditor();
 }
 
+QString TElement::NameVerdictKey(const QString &AText, bool AFocused, bool ADuplicated)
+{
+    if (!AText.isEmpty()) {
+        if (TDeclareChecks::ValidateId(AText) != 1)
+            return QStringLiteral("BadIdD");
+        if (ADuplicated)
+            return QStringLiteral("DupIdD");
+    } else if (!AFocused) {
+        return QStringLiteral("BadIdD");
+    }
+    return QStringLiteral("OkIdD");
+}
+
 void TElement::NameChanged()
 {
     const QString text = edtName->text();
-    QString key = QStringLiteral("OkIdD");
-    if (!text.isEmpty()) {
-        if (TDeclareChecks::ValidateId(text) != 1)
-            key = QStringLiteral("BadIdD");
-        else if (FParentTab->IsDuplicatedElement(this))
-            key = QStringLiteral("DupIdD");
-    } else if (!edtName->hasFocus()) {
-        key = QStringLiteral("BadIdD");
+    ShowNameVerdict(NameVerdictKey(text, edtName->hasFocus(),
+                                   !text.isEmpty() && FParentTab->IsDuplicatedElement(this)));
+}
+
+TElementRow TElement::Row() const
+{
+    TElementRow row;
+    row.Name = edtName->text();
+    row.Type = cbType->currentText();
+    row.NameColor = EditColor(edtName);
+    row.NameHint = edtName->toolTip();
+    return row;
+}
+
+void TElement::ApplyRow(const TElementRow &ARow)
+{
+    {
+        const QSignalBlocker nameBlocker(edtName);
+        const QSignalBlocker typeBlocker(cbType);
+        edtName->setText(ARow.Name);
+        SelectType(cbType, ARow.Type);
     }
-    ShowNameVerdict(key);
+    SetEditColor(edtName, ARow.NameColor);
+    edtName->setToolTip(ARow.NameHint);
+    cbType->setToolTip(cbType->currentText());
 }
 
 QDomElement TElement::ExportToXML(QDomElement &ANode)
 {
-    QDomElement node = ANode.ownerDocument().createElement(FTypeId);
-    node.setAttribute(QStringLiteral("name"), Name());
-    node.setAttribute(QStringLiteral("type"), cbType->currentText());
-    ANode.appendChild(node);
-    return node;
-}
-
-void TElement::ImportFromXML(const QDomElement &ANode)
-{
-    edtName->setText(XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed());
-    SelectType(cbType, XMLValues::RequiredString(ANode, QStringLiteral("type")));
+    return FParentTab->WriteRowXML(ANode, Row());
 }
 
 void TElement::SelectType(QComboBox *ACombo, const QString &ATypeName)

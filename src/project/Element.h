@@ -16,6 +16,24 @@ class TTabComponent;
 void SetEditColor(QWidget *AEdit, TColor AColor);
 TColor EditColor(const QWidget *AEdit);
 
+// What a row of a tab holds, read from its controls or kept as plain values by a tab whose
+// controls are not built yet.
+struct TElementRow
+{
+    // The name as typed (untrimmed), the type selector's text, the name's verdict.
+    QString Name;
+    QString Type;
+    TColor NameColor = clRed;
+    QString NameHint;
+    // A parameter's default value as typed, "array" and "by reference".
+    QString Default;
+    bool Table = false;
+    bool Reference = false;
+    // A field's size as shown (upper case) and whether it fails to read.
+    QString Size = QStringLiteral("1");
+    bool SizeRed = false;
+};
+
 // The name edit of an element row: leaving it runs its check once more, so that an empty name
 // is tolerated while typed and flagged once the user moves on.
 class TNameEdit final : public QLineEdit
@@ -53,11 +71,15 @@ public:
 
     virtual void TypeChanged();
     virtual void NameChanged();
-    // The project file: one element named by the row's kind ("arg" or "field") appended to
-    // ANode, holding the row's name and type; answers that element.
-    virtual QDomElement ExportToXML(QDomElement &ANode);
-    virtual void ImportFromXML(const QDomElement &ANode);
+    // The row's values; setting them changes no verdict and runs no handler.
+    virtual TElementRow Row() const;
+    virtual void ApplyRow(const TElementRow &ARow);
+    // The project file: the row's element appended to ANode, as its tab writes rows.
+    QDomElement ExportToXML(QDomElement &ANode);
     virtual bool IsValid() const;
+    // The verdict key of a name: "OkIdD" for a valid one. An empty name is tolerated while the
+    // user is typing it (AFocused).
+    static QString NameVerdictKey(const QString &AText, bool AFocused, bool ADuplicated);
     // The remove button: the row hides, the tab re-checks its rows, and the row is destroyed
     // once the current event is over.
     void RemoveClicked();

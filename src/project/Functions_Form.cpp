@@ -101,8 +101,6 @@ void TFunctionsForm::RefreshTabs()
         // A list not built yet fills its selector when it is.
         if (TVarDeclareList *locals = header->BuiltLocalVars())
             TInfra::PopulateDataTypeCombo(locals->cbType, 100);
-        TInfra::PopulateDataTypeCombo(header->cbType, 100);
-        for (TParameter *parameter : header->GetParameters())
-            TInfra::PopulateDataTypeCombo(parameter->cbType, 100);
+        header->RefreshTypes();
     }
 }

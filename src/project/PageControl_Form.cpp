@@ -312,7 +312,7 @@ const TPageControlForm::TNameCounts &TPageControlForm::NameCounts() const
         for (const TTabComponent *tab : Tabs()) {
             if (!tab->Active())
                 continue;
-            const QString key = NameKey(tab->edtName->text().trimmed(), caseSensitive);
+            const QString key = NameKey(tab->NameText().trimmed(), caseSensitive);
             ++counts.Counts[key];
             counts.Keys.insert(tab, key);
         }
@@ -349,7 +349,7 @@ void TPageControlForm::TabNameChanged(const TTabComponent *ATab)
         return;
     TabLeaving(ATab);
     if (ATab->Active() && pgcTabs->indexOf(const_cast<TTabComponent *>(ATab)) >= 0) {
-        const QString key = NameKey(ATab->edtName->text().trimmed(), FNameCounts->CaseSensitive);
+        const QString key = NameKey(ATab->NameText().trimmed(), FNameCounts->CaseSensitive);
         ++FNameCounts->Counts[key];
         FNameCounts->Keys.insert(ATab, key);
     }

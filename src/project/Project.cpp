@@ -88,7 +88,7 @@ void ConnectFunctionBodies()
         const auto &description = GInfra->CurrentHook(&TLangHooks::GetUserFuncDesc);
         if (!header || !description)
             return QString();
-        return description(header, false, header->chkInclDescFlow->isChecked());
+        return description(header, false, header->IncludesDescInFlow());
     };
     TReturnBlock::ReturningFunction = [](const TReturnBlock *ABlock) {
         const auto *body = qobject_cast<const TMainBlock *>(ABlock->TopParentBlock());

@@ -67,6 +67,12 @@ void TSizeEdit::Change()
     FRed = !ParseSize();
     if (OnChange)
         OnChange();
+    ShowVerdict(FRed);
+}
+
+void TSizeEdit::ShowVerdict(bool ARed)
+{
+    FRed = ARed;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text,
                      FRed ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));

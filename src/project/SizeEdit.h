@@ -23,6 +23,8 @@ public:
     // Runs the owner's change handling, then shows the verdict.
     void Change();
     bool IsRed() const { return FRed; }
+    // Shows a verdict found without the edit (a size kept while its row was not built).
+    void ShowVerdict(bool ARed);
 
     // The owner's change handling, run first on every change.
     std::function<void()> OnChange;

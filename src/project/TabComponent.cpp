@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TTabComponent::TTabComponent(TPageControlForm *AParentForm)
     : QWidget(nullptr)
     , FParentForm(AParentForm)
@@ -31,19 +33,46 @@ TTabComponent::TTabComponent(TPageControlForm *AParentForm)
 {
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, -1);
-    lblName = new QLabel(i18Manager->GetString(QStringLiteral("lblName")), this);
-    edtName = new QLineEdit(this);
+    FNameHint = i18Manager->GetString(QStringLiteral("BadIdD"));
+    FParentForm->AddTab(this);
+}
+
+void TTabComponent::FinishConstruction()
+{
+    FBuildable = true;
+    if (isVisible() || BuildAtOnce)
+        BuildControls();
+}
+
+void TTabComponent::setVisible(bool AVisible)
+{
+    // The front tab of a window not on screen is told to show as well: it builds when the
+    // window shows.
+    if (AVisible && (!parentWidget() || parentWidget()->isVisible()))
+        BuildControls();
+    QWidget::setVisible(AVisible);
+}
+
+void TTabComponent::showEvent(QShowEvent *AEvent)
+{
+    BuildControls();
+    QWidget::showEvent(AEvent);
+}
+
+void TTabComponent::CreateSharedControls()
+{
+    lblName.Set(new QLabel(i18Manager->GetString(QStringLiteral("lblName")), this));
+    edtName.Set(new QLineEdit(this));
     edtName->setObjectName(QStringLiteral("edtName"));
-    SetEditColor(edtName, clRed);
-    chkExternal = new QCheckBox(this);
+    chkExternal.Set(new QCheckBox(this));
     chkExternal->setObjectName(QStringLiteral("chkExternal"));
-    lblLibrary = new QLabel(i18Manager->GetString(QStringLiteral("lblLibrary")), this);
-    edtLibrary = new QLineEdit(this);
+    lblLibrary.Set(new QLabel(i18Manager->GetString(QStringLiteral("lblLibrary")), this));
+    edtLibrary.Set(new QLineEdit(this));
     edtLibrary->setObjectName(QStringLiteral("edtLibrary"));
-    btnAddElement = new QPushButton(this);
+    btnAddElement.Set(new QPushButton(this));
     btnAddElement->setObjectName(QStringLiteral("btnAddElement"));
 
-    sbxElements = new QScrollArea(this);
+    sbxElements.Set(new QScrollArea(this));
     sbxElements->setObjectName(QStringLiteral("sbxElements"));
     sbxElements->setWidgetResizable(true);
     sbxElements->setFrameShape(QFrame::NoFrame);
@@ -53,10 +82,10 @@ TTabComponent::TTabComponent(TPageControlForm *AParentForm)
     FElementsLayout->setSpacing(0);
     FElementsLayout->addStretch();
     sbxElements->setWidget(FElementsBox);
-    UpdateElementsHeight();
+}
 
-    FParentForm->AddTab(this);
-
+void TTabComponent::ConnectSharedControls()
+{
     connect(edtName, &QLineEdit::textChanged, this, [this] {
         FParentForm->TabNameChanged(this);
         NameChanged();
@@ -71,6 +100,107 @@ TTabComponent::TTabComponent(TPageControlForm *AParentForm)
     connect(btnAddElement, &QPushButton::clicked, this, [this] { AddElement(); });
 }
 
+void TTabComponent::BuildControls()
+{
+    // A tab still in its construction waits for its end; building runs once.
+    if (FBuilt || FBuilding || !FBuildable)
+        return;
+    FBuilding = true;
+    CreateSharedControls();
+    CreateControls();
+    chkExternal->setTristate(FExternalTristate);
+    edtName->setText(FName);
+    SetEditColor(edtName, FNameColor);
+    edtName->setToolTip(FNameHint);
+    chkExternal->setCheckState(FExternal);
+    edtLibrary->setText(FLibrary);
+    FBuilt = true;
+    for (const TElementRow &row : std::exchange(FRows, {}))
+        CreateElement()->ApplyRow(row);
+    UpdateElementsHeight();
+    ControlsCreated();
+    ConnectSharedControls();
+    ConnectControls();
+    FBuilding = false;
+    // Controls made for a tab on screen show only when told.
+    if (isVisible()) {
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
+}
+
+QString TTabComponent::NameText() const
+{
+    return FBuilt ? edtName.Built()->text() : FName;
+}
+
+QString TTabComponent::LibraryText() const
+{
+    return FBuilt ? edtLibrary.Built()->text() : FLibrary;
+}
+
+Qt::CheckState TTabComponent::ExternalState() const
+{
+    return FBuilt ? chkExternal.Built()->checkState() : FExternal;
+}
+
+TColor TTabComponent::NameColor() const
+{
+    return FBuilt ? EditColor(edtName.Built()) : FNameColor;
+}
+
+QList<TElementRow> TTabComponent::Rows() const
+{
+    if (!FBuilt)
+        return FRows;
+    QList<TElementRow> rows;
+    for (const TElement *element : GetElements())
+        rows.append(element->Row());
+    return rows;
+}
+
+int TTabComponent::RowCount() const
+{
+    return FBuilt ? static_cast<int>(GetElements().size()) : static_cast<int>(FRows.size());
+}
+
+QString TTabComponent::ResolveType(const QStringList &ATypes, const QString &AType)
+{
+    return ATypes.contains(AType) ? AType : ATypes.value(0);
+}
+
+bool TTabComponent::IsDuplicatedRow(int AIndex, int ACount) const
+{
+    const QString name = FRows.at(AIndex).Name.trimmed();
+    for (int i = 0; i < ACount && i < FRows.size(); ++i) {
+        if (i != AIndex && TInfra::SameStrings(FRows.at(i).Name.trimmed(), name))
+            return true;
+    }
+    return false;
+}
+
+QString TTabComponent::RowNameKey(int AIndex) const
+{
+    const QString &name = FRows.at(AIndex).Name;
+    return TElement::NameVerdictKey(
+        name, false, !name.isEmpty() && IsDuplicatedRow(AIndex, static_cast<int>(FRows.size())));
+}
+
+bool TTabComponent::RowValid(int AIndex) const
+{
+    const TElementRow &row = FRows.at(AIndex);
+    return row.NameColor != clRed && !row.Name.isEmpty();
+}
+
+void TTabComponent::SetRowVerdict(int AIndex, const QString &AKey)
+{
+    TElementRow &row = FRows[AIndex];
+    row.NameColor = AKey == QLatin1String("OkIdD") ? clGreen : clRed;
+    row.NameHint = i18Manager->GetString(AKey);
+}
+
 TTabComponent::~TTabComponent()
 {
     if (TBlock::UndoObject() == this)
@@ -82,7 +212,7 @@ TTabComponent::~TTabComponent()
 
 int TTabComponent::ScrollPos() const
 {
-    return sbxElements->verticalScrollBar()->value();
+    return FBuilt ? sbxElements.Built()->verticalScrollBar()->value() : 0;
 }
 
 int TTabComponent::TabIndex() const
@@ -111,6 +241,7 @@ void TTabComponent::SetActive(bool AValue)
 
 TElement *TTabComponent::AddElement()
 {
+    BuildControls();
     TElement *element = CreateElement();
     UpdateElementsHeight();
     element->edtName->setFocus();
@@ -132,7 +263,7 @@ void TTabComponent::NameChanged()
 {
     const int index = TabIndex();
     if (index >= 0)
-        FParentForm->pgcTabs->setTabText(index, edtName->text().trimmed());
+        FParentForm->pgcTabs->setTabText(index, NameText().trimmed());
     FParentForm->RepaintTabs();
     if (FParentForm->UpdateCodeEditor)
         UpdateCodeEditor();
@@ -148,6 +279,16 @@ QString TTabComponent::GetTreeNodeText(int) const
 
 void TTabComponent::RefreshElements()
 {
+    if (!FBuilt) {
+        for (int i = 0; i < FRows.size(); ++i)
+            SetRowVerdict(i, RowNameKey(i));
+        if (!FRows.isEmpty()) {
+            FParentForm->RepaintTabs();
+            if (TProject *project = TProject::Instance())
+                project->SetChanged();
+        }
+        return;
+    }
     const bool updateCodeEditor = FParentForm->UpdateCodeEditor;
     FParentForm->UpdateCodeEditor = false;
     for (TElement *element : GetElements())
@@ -155,18 +296,9 @@ void TTabComponent::RefreshElements()
     FParentForm->UpdateCodeEditor = updateCodeEditor;
 }
 
-bool TTabComponent::IsDuplicated(const QLineEdit *ANameEdit) const
+bool TTabComponent::IsDuplicatedName() const
 {
-    const QString name = ANameEdit->text().trimmed();
-    if (ANameEdit != edtName) {
-        for (const TTabComponent *tab : FParentForm->Tabs()) {
-            if (tab != this && tab->Active() &&
-                TInfra::SameStrings(tab->edtName->text().trimmed(), name))
-                return true;
-        }
-        return false;
-    }
-    return FParentForm->IsNameOfOtherTab(this, name);
+    return FParentForm->IsNameOfOtherTab(this, NameText().trimmed());
 }
 
 bool TTabComponent::IsDuplicatedElement(const TElement *AElement) const
@@ -181,6 +313,13 @@ bool TTabComponent::IsDuplicatedElement(const TElement *AElement) const
 
 bool TTabComponent::HasInvalidElement() const
 {
+    if (!FBuilt) {
+        for (int i = 0; i < FRows.size(); ++i) {
+            if (!RowValid(i))
+                return true;
+        }
+        return false;
+    }
     for (const TElement *element : GetElements()) {
         if (!element->IsValid())
             return true;
@@ -190,7 +329,7 @@ bool TTabComponent::HasInvalidElement() const
 
 TColor TTabComponent::TabColor() const
 {
-    return HasInvalidElement() ? clRed : EditColor(edtName);
+    return HasInvalidElement() ? clRed : NameColor();
 }
 
 void TTabComponent::RefreshFontColor()
@@ -206,7 +345,10 @@ void TTabComponent::RefreshFontColor(int AIndex)
 
 QList<TElement *> TTabComponent::GetElements() const
 {
+    const_cast<TTabComponent *>(this)->BuildControls();
     QList<TElement *> result;
+    if (!FElementsLayout)
+        return result;
     for (int i = 0; i < FElementsLayout->count(); ++i) {
         auto *element = qobject_cast<TElement *>(FElementsLayout->itemAt(i)->widget());
         if (element && element->IsShown())
@@ -217,19 +359,19 @@ QList<TElement *> TTabComponent::GetElements() const
 
 void TTabComponent::UpdateCodeEditor()
 {
-    if (!FCodeIncludeExtern && chkExternal->checkState() == Qt::Checked)
+    if (!FCodeIncludeExtern && ExternalState() == Qt::Checked)
         return;
     ::UpdateCodeEditor(this);
 }
 
 QString TTabComponent::GetName() const
 {
-    return FActive && !IsRed() ? edtName->text().trimmed() : QString();
+    return FActive && !IsRed() ? NameText().trimmed() : QString();
 }
 
 QString TTabComponent::GetLibrary() const
 {
-    return FActive && !IsRed() ? edtLibrary->text().trimmed() : QString();
+    return FActive && !IsRed() ? LibraryText().trimmed() : QString();
 }
 
 int TTabComponent::GetCompareValue(int ACompareType) const
@@ -267,21 +409,11 @@ bool TTabComponent::Remove(QTreeWidgetItem *)
     return true;
 }
 
-void TTabComponent::ShowControls()
-{
-    // Controls of a tab not on screen appear with it; showing them now would only style a
-    // thousand tabs nobody has looked at yet.
-    if (!isVisible())
-        return;
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
-}
-
 void TTabComponent::UpdateElementsHeight()
 {
     // The list takes the room its rows need, up to its maximum; beyond that it scrolls.
+    if (!FBuilt)
+        return;
     const int rows = static_cast<int>(GetElements().size());
     const int maximum = qMax(22, FElementsMaxHeight);
     sbxElements->setMinimumHeight(qBound(22, rows * 22 + 2, maximum));
@@ -312,7 +444,7 @@ void TTabComponent::SwapElements(TElement *A, TElement *B)
 
 QString TTabComponent::GetExportFileName() const
 {
-    return edtName->text();
+    return NameText();
 }
 
 TError TTabComponent::ExportToXMLFile(const QString &AFile)
@@ -323,6 +455,7 @@ TError TTabComponent::ExportToXMLFile(const QString &AFile)
 
 void TTabComponent::ExportToGraphic(QImage &AGraphic)
 {
+    BuildControls();
     AGraphic = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     AGraphic.fill(palette().color(QPalette::Window));
     render(&AGraphic);
@@ -331,13 +464,30 @@ void TTabComponent::ExportToGraphic(QImage &AGraphic)
 void TTabComponent::WriteTabXML(QDomElement &AItem)
 {
     AItem.setAttribute(QStringLiteral("hash"), FId);
-    AItem.setAttribute(QStringLiteral("name"), edtName->text().trimmed());
-    AItem.setAttribute(
-        QStringLiteral("ext_decl"),
-        XMLValues::CheckBoxStateText(XMLValues::ToCheckBoxState(chkExternal->checkState())));
-    AItem.setAttribute(QStringLiteral("library"), edtLibrary->text().trimmed());
-    for (TElement *element : GetElements())
-        element->ExportToXML(AItem);
+    AItem.setAttribute(QStringLiteral("name"), NameText().trimmed());
+    AItem.setAttribute(QStringLiteral("ext_decl"),
+                       XMLValues::CheckBoxStateText(XMLValues::ToCheckBoxState(ExternalState())));
+    AItem.setAttribute(QStringLiteral("library"), LibraryText().trimmed());
+    for (const TElementRow &row : Rows())
+        WriteRowXML(AItem, row);
+}
+
+QDomElement TTabComponent::WriteRowXML(QDomElement &AItem, const TElementRow &ARow) const
+{
+    QDomElement node = AItem.ownerDocument().createElement(FElementTypeId);
+    node.setAttribute(QStringLiteral("name"), ARow.Name.trimmed());
+    node.setAttribute(QStringLiteral("type"), ARow.Type);
+    AItem.appendChild(node);
+    return node;
+}
+
+TElementRow TTabComponent::ReadRowXML(const QDomElement &ANode) const
+{
+    TElementRow row;
+    row.Name = XMLValues::RequiredString(ANode, QStringLiteral("name")).trimmed();
+    row.Type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
+    row.NameHint = i18Manager->GetString(QStringLiteral("BadIdD"));
+    return row;
 }
 
 void TTabComponent::ReadTabXML(const QDomElement &AItem)
@@ -349,16 +499,37 @@ void TTabComponent::ReadTabXML(const QDomElement &AItem)
     // References by id elsewhere in the same file (the code editor's marks) find this tab.
     if (TProject *project = TProject::Instance())
         FId = project->Register(this, id);
-    edtName->setText(name);
     TCheckBoxState state = TInfra::DecodeCheckBoxState(external);
-    if (state == cbGrayed && !chkExternal->isTristate())
+    if (state == cbGrayed && !FExternalTristate)
         state = cbChecked;
-    chkExternal->setCheckState(XMLValues::ToQtCheckState(state));
-    edtLibrary->setText(library);
+    if (FBuilt) {
+        edtName->setText(name);
+        chkExternal->setCheckState(XMLValues::ToQtCheckState(state));
+        edtLibrary->setText(library);
+    } else {
+        FName = name;
+        FParentForm->TabNameChanged(this);
+        FExternal = XMLValues::ToQtCheckState(state);
+        FLibrary = library;
+    }
+    const QStringList types = RowTypes();
     for (QDomElement node = AItem.firstChildElement(FElementTypeId); !node.isNull();
          node = node.nextSiblingElement(FElementTypeId)) {
-        TElement *element = CreateElement();
-        element->ImportFromXML(node);
+        TElementRow row = ReadRowXML(node);
+        if (FBuilt) {
+            TElement *element = CreateElement();
+            element->ApplyRow(row);
+            if (!row.Name.isEmpty())
+                element->NameChanged();
+            continue;
+        }
+        // Each row's name is checked as it comes, against the rows before it.
+        row.Type = ResolveType(types, row.Type);
+        FRows.append(row);
+        const int index = static_cast<int>(FRows.size()) - 1;
+        if (!row.Name.isEmpty())
+            SetRowVerdict(index, TElement::NameVerdictKey(row.Name, false,
+                                                          IsDuplicatedRow(index, index + 1)));
     }
     UpdateElementsHeight();
     // The name check runs even when the text did not change (an empty name).

@@ -47,7 +47,43 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     const TLangDefinition *lang = GInfra->CurrentLang();
     FElementTypeId = QStringLiteral("field");
     FCodeIncludeExtern = lang->CodeIncludeExternDataType;
+    FExternalTristate = lang->AllowTransExternDataType;
+    FinishConstruction();
+    if (TProject *project = TProject::Instance())
+        project->AddComponent(this);
+}
 
+QString TUserDataType::KindCaption(TUserDataTypeKind AKind)
+{
+    const TLangDefinition *lang = GInfra->CurrentLang();
+    if (AKind == dtRecord && !lang->RecordLabel.isEmpty())
+        return lang->RecordLabel;
+    return Translate(QString::fromLatin1(KindNames[AKind]));
+}
+
+bool TUserDataType::RowEnabled(TUserDataTypeKind AKind, int AIndex)
+{
+    return AKind != dtInt && AKind != dtReal && (AIndex == 0 || !HasOneRow(AKind));
+}
+
+bool TUserDataType::RowNameEnabled(TUserDataTypeKind AKind, int AIndex)
+{
+    return RowEnabled(AKind, AIndex) && AKind != dtArray;
+}
+
+bool TUserDataType::RowTypeEnabled(TUserDataTypeKind AKind, int AIndex)
+{
+    return RowEnabled(AKind, AIndex) && (AKind == dtRecord || AKind == dtArray);
+}
+
+bool TUserDataType::PointerEnabled() const
+{
+    return GInfra->CurrentLang()->EnabledPointers && Kind() != dtEnum;
+}
+
+void TUserDataType::CreateControls()
+{
+    const TLangDefinition *lang = GInfra->CurrentLang();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *top = new QHBoxLayout;
@@ -57,30 +93,28 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     top->addWidget(edtLibrary);
     layout->addLayout(top);
 
-    rgTypeBox = new QGroupBox(Translate(QStringLiteral("rgTypeBox")), this);
+    rgTypeBox.Set(new QGroupBox(Translate(QStringLiteral("rgTypeBox")), this));
     rgTypeBox->setObjectName(QStringLiteral("rgTypeBox"));
     auto *kinds = new QGridLayout(rgTypeBox);
-    FKindButtons = new QButtonGroup(this);
+    FKindButtons.Set(new QButtonGroup(this));
     const bool enabled[] = {lang->EnabledUserDataTypeInt,   true,
                             lang->EnabledUserDataTypeArray, lang->EnabledUserDataTypeReal,
                             lang->EnabledUserDataTypeOther, lang->EnabledUserDataTypeEnum};
     for (int kind = dtInt; kind <= dtEnum; ++kind) {
-        QString caption = Translate(QString::fromLatin1(KindNames[kind]));
-        if (kind == dtRecord && !lang->RecordLabel.isEmpty())
-            caption = lang->RecordLabel;
-        auto *button = new QRadioButton(caption, rgTypeBox);
+        auto *button =
+            new QRadioButton(KindCaption(static_cast<TUserDataTypeKind>(kind)), rgTypeBox);
         button->setObjectName(QString::fromLatin1(KindNames[kind]));
         button->setEnabled(enabled[kind]);
         FKindButtons->addButton(button, kind);
         kinds->addWidget(button, kind / 2, kind % 2);
     }
-    FKindButtons->button(dtRecord)->setChecked(true);
+    FKindButtons->button(FKind)->setChecked(true);
     layout->addWidget(rgTypeBox);
     auto *boxes = new QHBoxLayout;
-    chkAddPtrType = new QCheckBox(Translate(QStringLiteral("chkAddPtrType")), this);
+    chkAddPtrType.Set(new QCheckBox(Translate(QStringLiteral("chkAddPtrType")), this));
     chkAddPtrType->setObjectName(QStringLiteral("chkAddPtrType"));
     chkAddPtrType->setEnabled(lang->EnabledPointers);
-    chkExternal->setTristate(lang->AllowTransExternDataType);
+    chkAddPtrType->setChecked(FAddPointer);
     chkExternal->setText(lang->ExternalLabel.isEmpty() ? Translate(QStringLiteral("chkExternal"))
                                                        : lang->ExternalLabel);
     if (!FCodeIncludeExtern)
@@ -95,9 +129,9 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     btnAddElement->setText(Translate(QStringLiteral("btnAddField")));
     layout->addWidget(btnAddElement, 0, Qt::AlignLeft);
     auto *captions = new QHBoxLayout;
-    lblName2 = new QLabel(Translate(QStringLiteral("lblField")), this);
-    lblType = new QLabel(Translate(QStringLiteral("lblType")), this);
-    lblSize = new QLabel(Translate(QStringLiteral("lblSize")), this);
+    lblName2.Set(new QLabel(Translate(QStringLiteral("lblField")), this));
+    lblType.Set(new QLabel(Translate(QStringLiteral("lblType")), this));
+    lblSize.Set(new QLabel(Translate(QStringLiteral("lblSize")), this));
     captions->addWidget(lblName2);
     captions->addWidget(lblType);
     captions->addWidget(lblSize);
@@ -105,31 +139,44 @@ TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
     layout->addLayout(captions);
     layout->addWidget(sbxElements, 1);
     SetElementsMaxHeight(2 * 323 - 148);
+}
 
+void TUserDataType::ControlsCreated()
+{
+    ApplyKind();
+}
+
+void TUserDataType::ConnectControls()
+{
     connect(chkAddPtrType, &QCheckBox::clicked, this, [this] { DeclarationChanged(); });
     connect(FKindButtons, &QButtonGroup::idClicked, this, [this] { KindChanged(); });
-
-    ShowControls();
-    if (TProject *project = TProject::Instance())
-        project->AddComponent(this);
 }
 
 TUserDataTypeKind TUserDataType::Kind() const
 {
-    const int kind = FKindButtons->checkedId();
+    if (!ControlsBuilt())
+        return FKind;
+    const int kind = FKindButtons.Built()->checkedId();
     return kind >= dtInt && kind <= dtEnum ? static_cast<TUserDataTypeKind>(kind) : dtRecord;
 }
 
 void TUserDataType::SetKind(TUserDataTypeKind AKind)
 {
-    if (QAbstractButton *button = FKindButtons->button(AKind))
+    if (!ControlsBuilt())
+        FKind = AKind;
+    else if (QAbstractButton *button = FKindButtons->button(AKind))
         button->setChecked(true);
     KindChanged();
 }
 
 int TUserDataType::FieldCount() const
 {
-    return static_cast<int>(GetElements().size());
+    return RowCount();
+}
+
+bool TUserDataType::AddsPointerType() const
+{
+    return ControlsBuilt() ? chkAddPtrType.Built()->isChecked() : FAddPointer;
 }
 
 void TUserDataType::SetActive(bool AValue)
@@ -143,6 +190,7 @@ void TUserDataType::SetActive(bool AValue)
 
 TElement *TUserDataType::AddElement()
 {
+    BuildControls();
     if (HasOneRow(Kind()) && GetElements().isEmpty())
         btnAddElement->setEnabled(false);
     return TTabComponent::AddElement();
@@ -165,7 +213,7 @@ void TUserDataType::ApplyKindToRow(TField *AField, bool AFirst) const
     AField->edtSize->setEnabled(typed);
 }
 
-void TUserDataType::KindChanged()
+void TUserDataType::ApplyKind()
 {
     const TUserDataTypeKind kind = Kind();
     const bool rows = kind != dtInt && kind != dtReal;
@@ -188,6 +236,14 @@ void TUserDataType::KindChanged()
     } else {
         chkAddPtrType->setEnabled(GInfra->CurrentLang()->EnabledPointers);
     }
+}
+
+void TUserDataType::KindChanged()
+{
+    if (ControlsBuilt())
+        ApplyKind();
+    else if (FKind == dtEnum)
+        FAddPointer = false;
     RefreshElements();
     TProject *project = TProject::Instance();
     if (project) {
@@ -201,16 +257,23 @@ void TUserDataType::KindChanged()
 
 void TUserDataType::NameChanged()
 {
-    const QString name = edtName->text().trimmed();
+    const QString name = NameText().trimmed();
     QString key = QStringLiteral("OkIdD");
     if (name.isEmpty())
         key = QStringLiteral("BadIdD");
-    else if (IsDuplicated(edtName))
+    else if (IsDuplicatedName())
         key = QStringLiteral("DupType");
     else if (GInfra->GetNativeDataType(name))
         key = QStringLiteral("DefNtvType");
-    SetEditColor(edtName, key == QLatin1String("OkIdD") ? clGreen : clRed);
-    edtName->setToolTip(i18Manager->GetFormattedString(key, {name}));
+    const TColor color = key == QLatin1String("OkIdD") ? clGreen : clRed;
+    const QString hint = i18Manager->GetFormattedString(key, {name});
+    if (QLineEdit *edit = edtName.Built()) {
+        SetEditColor(edit, color);
+        edit->setToolTip(hint);
+    } else {
+        FNameColor = color;
+        FNameHint = hint;
+    }
     TTabComponent::NameChanged();
 }
 
@@ -223,6 +286,21 @@ void TUserDataType::ExportCode(TOutputLines &ALines)
 
 void TUserDataType::RefreshSizeEdits()
 {
+    if (!ControlsBuilt()) {
+        bool changed = false;
+        for (TElementRow &row : FRows) {
+            if (row.Size != QLatin1String("1")) {
+                row.SizeRed = !TSizeEdit::ParseSizeText(row.Size);
+                changed = true;
+            }
+        }
+        if (changed) {
+            FParentForm->RepaintTabs();
+            if (TProject *project = TProject::Instance())
+                project->SetChanged();
+        }
+        return;
+    }
     const bool updateCodeEditor = FParentForm->UpdateCodeEditor;
     FParentForm->UpdateCodeEditor = false;
     for (TField *field : GetFields()) {
@@ -243,7 +321,7 @@ QString TUserDataType::GetTreeNodeText(int ANodeOffset) const
 QString TUserDataType::GetExternModifier() const
 {
     const TLangDefinition *lang = GInfra->CurrentLang();
-    switch (chkExternal->checkState()) {
+    switch (ExternalState()) {
     case Qt::Checked:
         return lang->DataTypeExternal;
     case Qt::PartiallyChecked:
@@ -258,7 +336,9 @@ void TUserDataType::ExportToXML(QDomElement &ANode)
     QDomElement node = ANode.ownerDocument().createElement(QStringLiteral("datatype"));
     ANode.appendChild(node);
     WriteTabXML(node);
-    if (chkAddPtrType->isEnabled() && chkAddPtrType->isChecked())
+    const bool pointer = ControlsBuilt() ? chkAddPtrType->isEnabled() && chkAddPtrType->isChecked()
+                                         : PointerEnabled() && FAddPointer;
+    if (pointer)
         node.setAttribute(QStringLiteral("pointer"), XMLValues::BoolText(true));
     node.setAttribute(QStringLiteral("kind"), QString::fromLatin1(KindNames[Kind()]));
 }
@@ -274,8 +354,13 @@ TError TUserDataType::ImportFromXML(const QDomElement &ANode, TImportMode)
         FReadingTypes.clear();
     });
     ReadTabXML(ANode);
-    if (chkAddPtrType->isEnabled())
-        chkAddPtrType->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("pointer"), false));
+    const bool pointer = XMLValues::OptionalBool(ANode, QStringLiteral("pointer"), false);
+    if (!ControlsBuilt()) {
+        if (PointerEnabled())
+            FAddPointer = pointer;
+    } else if (chkAddPtrType->isEnabled()) {
+        chkAddPtrType->setChecked(pointer);
+    }
     // A kind of no known name reads as a record, the kind a new type starts with.
     TUserDataTypeKind kind = dtRecord;
     for (int i = dtInt; i <= dtEnum; ++i) {
@@ -309,34 +394,36 @@ TField *TUserDataType::GetFirstField() const
 
 int TUserDataType::GetDimensionCount() const
 {
-    TField *first = GetFirstField();
-    if (Kind() != dtArray || !first || !first->edtSize->ParseSize())
+    const QList<TElementRow> rows = Rows();
+    if (Kind() != dtArray || rows.isEmpty() || !TSizeEdit::ParseSizeText(rows.first().Size))
         return 0;
-    return qMax(0, first->edtSize->GetDimensionCount());
+    return qMax(0, TDeclareChecks::GetDimensionCount(rows.first().Size));
 }
 
 QString TUserDataType::GetDimensions() const
 {
-    TField *first = GetFirstField();
-    if (Kind() != dtArray || !first || !first->edtSize->ParseSize())
+    const QList<TElementRow> rows = Rows();
+    if (Kind() != dtArray || rows.isEmpty() || !TSizeEdit::ParseSizeText(rows.first().Size))
         return QString();
-    return first->edtSize->text().trimmed();
+    return rows.first().Size.trimmed();
 }
 
 int TUserDataType::GetOriginalType() const
 {
-    TField *first = GetFirstField();
-    if (Kind() == dtArray && first)
-        return TDeclareChecks::GetType(first->cbType->currentText());
-    return TDeclareChecks::GetType(edtName->text().trimmed());
+    if (Kind() == dtArray) {
+        const QList<TElementRow> rows = Rows();
+        if (!rows.isEmpty())
+            return TDeclareChecks::GetType(rows.first().Type);
+    }
+    return TDeclareChecks::GetType(NameText().trimmed());
 }
 
 bool TUserDataType::IsValidEnumValue(const QString &AValue) const
 {
     if (Kind() != dtEnum)
         return false;
-    for (TField *field : GetFields()) {
-        if (field->Name() == AValue)
+    for (const TElementRow &row : Rows()) {
+        if (row.Name.trimmed() == AValue)
             return true;
     }
     return false;
@@ -344,12 +431,53 @@ bool TUserDataType::IsValidEnumValue(const QString &AValue) const
 
 void TUserDataType::RefreshFieldTypes()
 {
-    const QList<TField *> fields = GetFields();
-    if (fields.isEmpty())
+    if (RowCount() > 0)
+        SetFieldTypes(FieldTypes());
+}
+
+void TUserDataType::SetFieldTypes(const QStringList &ATypes)
+{
+    if (!ControlsBuilt()) {
+        for (TElementRow &row : FRows)
+            row.Type = ResolveType(ATypes, row.Type);
         return;
-    const QStringList types = FieldTypes();
-    for (TField *field : fields)
-        TInfra::FillDataTypeCombo(field->cbType, types);
+    }
+    for (TField *field : GetFields())
+        TInfra::FillDataTypeCombo(field->cbType, ATypes);
+}
+
+QDomElement TUserDataType::WriteRowXML(QDomElement &AItem, const TElementRow &ARow) const
+{
+    QDomElement node = TTabComponent::WriteRowXML(AItem, ARow);
+    node.setAttribute(QStringLiteral("size"), ARow.Size.trimmed());
+    return node;
+}
+
+TElementRow TUserDataType::ReadRowXML(const QDomElement &ANode) const
+{
+    TElementRow row = TTabComponent::ReadRowXML(ANode);
+    const QString size = XMLValues::RequiredString(ANode, QStringLiteral("size")).trimmed();
+    // The size edit shows its text in upper case and checks it once it changed from "1".
+    row.Size = size.isEmpty() ? QStringLiteral("1") : size.toUpper();
+    row.SizeRed = row.Size != QLatin1String("1") && !TSizeEdit::ParseSizeText(row.Size);
+    return row;
+}
+
+QString TUserDataType::RowNameKey(int AIndex) const
+{
+    const TUserDataTypeKind kind = Kind();
+    if (kind != dtArray && kind != dtOther)
+        return TTabComponent::RowNameKey(AIndex);
+    // The name holds free text for these kinds.
+    return FRows.at(AIndex).Name.isEmpty() ? QStringLiteral("BadIdD") : QStringLiteral("OkIdD");
+}
+
+bool TUserDataType::RowValid(int AIndex) const
+{
+    const TUserDataTypeKind kind = Kind();
+    // A disabled name is no fault; a disabled size neither.
+    return (!RowNameEnabled(kind, AIndex) || TTabComponent::RowValid(AIndex)) &&
+           (!RowTypeEnabled(kind, AIndex) || !FRows.at(AIndex).SizeRed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,18 +506,20 @@ void TField::NameChanged()
     ShowNameVerdict(valid ? QStringLiteral("OkIdD") : QStringLiteral("BadIdD"));
 }
 
-QDomElement TField::ExportToXML(QDomElement &ANode)
+TElementRow TField::Row() const
 {
-    QDomElement node = TElement::ExportToXML(ANode);
-    node.setAttribute(QStringLiteral("size"), edtSize->text().trimmed());
-    return node;
+    TElementRow row = TElement::Row();
+    row.Size = edtSize->text();
+    row.SizeRed = edtSize->IsRed();
+    return row;
 }
 
-void TField::ImportFromXML(const QDomElement &ANode)
+void TField::ApplyRow(const TElementRow &ARow)
 {
-    TElement::ImportFromXML(ANode);
-    const QString size = XMLValues::RequiredString(ANode, QStringLiteral("size")).trimmed();
-    edtSize->setText(size.isEmpty() ? QStringLiteral("1") : size);
+    TElement::ApplyRow(ARow);
+    const QSignalBlocker blocker(edtSize);
+    edtSize->setText(ARow.Size);
+    edtSize->ShowVerdict(ARow.SizeRed);
 }
 
 bool TField::IsValid() const

@@ -24,6 +24,15 @@ public:
     TUserDataTypeKind Kind() const;
     void SetKind(TUserDataTypeKind AKind);
     int FieldCount() const;
+    // The kind's caption, as its choice shows it (without the accelerator mark).
+    static QString KindCaption(TUserDataTypeKind AKind);
+    // The type adds a pointer type of it to the types offered.
+    bool AddsPointerType() const;
+    // Whether the row at AIndex of a type of AKind is enabled, and its name and its type and
+    // size.
+    static bool RowEnabled(TUserDataTypeKind AKind, int AIndex);
+    static bool RowNameEnabled(TUserDataTypeKind AKind, int AIndex);
+    static bool RowTypeEnabled(TUserDataTypeKind AKind, int AIndex);
 
     void SetActive(bool AValue) override;
     TElement *AddElement() override;
@@ -51,22 +60,40 @@ public:
     bool IsValidEnumValue(const QString &AValue) const;
     // Rows' type lists offer the native types and the user types of earlier tabs.
     void RefreshFieldTypes();
+    // The same with the list ATypes.
+    void SetFieldTypes(const QStringList &ATypes);
 
-    QCheckBox *chkAddPtrType;
-    QGroupBox *rgTypeBox;
-    QButtonGroup *FKindButtons;
-    QLabel *lblName2;
-    QLabel *lblType;
-    QLabel *lblSize;
+    TTabControl<QCheckBox> chkAddPtrType{this};
+    TTabControl<QGroupBox> rgTypeBox{this};
+    TTabControl<QButtonGroup> FKindButtons{this};
+    TTabControl<QLabel> lblName2{this};
+    TTabControl<QLabel> lblType{this};
+    TTabControl<QLabel> lblSize{this};
 
     // What the fields' type selectors offer: the native types and the types of earlier tabs.
     QStringList FieldTypes() const;
 
+    QDomElement WriteRowXML(QDomElement &AItem, const TElementRow &ARow) const override;
+    TElementRow ReadRowXML(const QDomElement &ANode) const override;
+
+protected:
+    void CreateControls() override;
+    void ControlsCreated() override;
+    void ConnectControls() override;
+    QStringList RowTypes() const override { return FieldTypes(); }
+    QString RowNameKey(int AIndex) const override;
+    bool RowValid(int AIndex) const override;
+
 private:
     void ApplyKindToRow(TField *AField, bool AFirst) const;
+    // Captions and enabling of the controls for the kind.
+    void ApplyKind();
+    bool PointerEnabled() const;
 
     bool FReading = false;
     QStringList FReadingTypes;
+    TUserDataTypeKind FKind = dtRecord;
+    bool FAddPointer = false;
 };
 
 // A field row of a data type: name, type and size.
@@ -79,8 +106,8 @@ public:
 
     void NameChanged() override;
     bool IsValid() const override;
-    QDomElement ExportToXML(QDomElement &ANode) override;
-    void ImportFromXML(const QDomElement &ANode) override;
+    TElementRow Row() const override;
+    void ApplyRow(const TElementRow &ARow) override;
     // The size edit's check.
     void SizeChanged();
 

@@ -111,7 +111,7 @@ void TUserFunction::SetActive(bool AValue)
         return;
     FActive = AValue;
     if (FBody) {
-        const bool visible = AValue && (!FHeader || FHeader->chkBodyVisible->isChecked());
+        const bool visible = AValue && (!FHeader || FHeader->BodyVisible());
         // A hidden body keeps its comments pinned, so that they are saved and come back with it.
         FBody->SetVisible(visible, true);
         if (visible)
@@ -217,26 +217,37 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     const TLangDefinition *lang = GInfra->CurrentLang();
     FElementTypeId = QStringLiteral("arg");
     FCodeIncludeExtern = lang->CodeIncludeExternFunction;
+    FExternalTristate = lang->AllowTransExternFunction;
+    // Twice the parameter group's minimum height, less its captions and button.
+    SetElementsMaxHeight(2 * 110 - 66);
+    FinishConstruction();
+    // A tab on screen already has been shown and polished: its list is built with it.
+    if (isVisible())
+        LocalVars();
+}
 
+void TUserFunctionHeader::CreateControls()
+{
+    const TLangDefinition *lang = GInfra->CurrentLang();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    splDesc = new QSplitter(Qt::Vertical, this);
+    splDesc.Set(new QSplitter(Qt::Vertical, this));
     layout->addWidget(splDesc);
 
     // Description.
-    gbDesc = new QGroupBox(Translate(QStringLiteral("gbDesc")), splDesc);
+    gbDesc.Set(new QGroupBox(Translate(QStringLiteral("gbDesc")), splDesc));
     gbDesc->setMinimumHeight(77);
     auto *descLayout = new QGridLayout(gbDesc);
-    memDesc = new QPlainTextEdit(gbDesc);
+    memDesc.Set(new QPlainTextEdit(gbDesc));
     memDesc->setObjectName(QStringLiteral("memDesc"));
     memDesc->setLineWrapMode(QPlainTextEdit::NoWrap);
     memDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette descPalette = memDesc->palette();
     descPalette.setColor(QPalette::Text, QColor(0, 128, 0));
     memDesc->setPalette(descPalette);
-    chkInclDescCode = new QCheckBox(Translate(QStringLiteral("chkInclDescCode")), gbDesc);
-    chkInclDescFlow = new QCheckBox(Translate(QStringLiteral("chkInclDescFlow")), gbDesc);
-    btnGenDesc = new QPushButton(Translate(QStringLiteral("btnGenDesc")), gbDesc);
+    chkInclDescCode.Set(new QCheckBox(Translate(QStringLiteral("chkInclDescCode")), gbDesc));
+    chkInclDescFlow.Set(new QCheckBox(Translate(QStringLiteral("chkInclDescFlow")), gbDesc));
+    btnGenDesc.Set(new QPushButton(Translate(QStringLiteral("btnGenDesc")), gbDesc));
     descLayout->addWidget(memDesc, 0, 0, 1, 3);
     descLayout->addWidget(chkInclDescCode, 1, 0);
     descLayout->addWidget(chkInclDescFlow, 1, 1);
@@ -247,13 +258,13 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     restLayout->setContentsMargins(0, 0, 0, 0);
 
     // Body.
-    gbBody = new QGroupBox(Translate(QStringLiteral("Body")), rest);
+    gbBody.Set(new QGroupBox(Translate(QStringLiteral("Body")), rest));
     auto *bodyLayout = new QHBoxLayout(gbBody);
-    lblBodyPage = new QLabel(Translate(QStringLiteral("lblBodyPage")), gbBody);
-    cbBodyPage = new TPageComboBox(gbBody);
+    lblBodyPage.Set(new QLabel(Translate(QStringLiteral("lblBodyPage")), gbBody));
+    cbBodyPage.Set(new TPageComboBox(gbBody));
     cbBodyPage->setObjectName(QStringLiteral("cbBodyPage"));
-    chkBodyVisible = new QCheckBox(Translate(QStringLiteral("Visible")), gbBody);
-    chkBodyVisible->setChecked(true);
+    chkBodyVisible.Set(new QCheckBox(Translate(QStringLiteral("Visible")), gbBody));
+    chkBodyVisible->setChecked(FBodyVisible);
     bodyLayout->addWidget(lblBodyPage);
     bodyLayout->addWidget(cbBodyPage);
     bodyLayout->addWidget(chkBodyVisible);
@@ -261,24 +272,22 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     restLayout->addWidget(gbBody);
 
     // Header.
-    gbHeader = new QGroupBox(Translate(QStringLiteral("Header")), rest);
+    gbHeader.Set(new QGroupBox(Translate(QStringLiteral("Header")), rest));
     auto *headerLayout = new QGridLayout(gbHeader);
-    lblType = new QLabel(Translate(QStringLiteral("lblRetType")), gbHeader);
-    cbType = new QComboBox(gbHeader);
+    lblType.Set(new QLabel(Translate(QStringLiteral("lblRetType")), gbHeader));
+    cbType.Set(new QComboBox(gbHeader));
     cbType->setObjectName(QStringLiteral("cbType"));
     // "none" comes first in this list.
     cbType->setProperty("tag", -5);
     TInfra::PopulateDataTypeCombo(cbType, 100);
-    chkArrayType = new QCheckBox(Translate(QStringLiteral("chkArrayType")), gbHeader);
-    chkArrayType->setEnabled(false);
-    chkExternal->setTristate(lang->AllowTransExternFunction);
+    chkArrayType.Set(new QCheckBox(Translate(QStringLiteral("chkArrayType")), gbHeader));
     chkExternal->setText(lang->ExternalLabel.isEmpty() ? Translate(QStringLiteral("chkExternal"))
                                                        : lang->ExternalLabel);
     if (!FCodeIncludeExtern)
         chkExternal->setToolTip(Translate(QStringLiteral("chkExternal.Hint")));
-    chkStatic = new QCheckBox(lang->StaticLabel, gbHeader);
+    chkStatic.Set(new QCheckBox(lang->StaticLabel, gbHeader));
     chkStatic->setVisible(!lang->StaticLabel.isEmpty());
-    chkConstructor = new QCheckBox(Translate(QStringLiteral("constructor")), gbHeader);
+    chkConstructor.Set(new QCheckBox(Translate(QStringLiteral("constructor")), gbHeader));
     edtLibrary->setToolTip(
         i18Manager->GetFormattedString(QStringLiteral("edtLibraryHint"), {lang->LibraryExt}));
     headerLayout->addWidget(lblName, 0, 0);
@@ -293,20 +302,21 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     headerLayout->addWidget(edtLibrary, 3, 1, 1, 2);
     restLayout->addWidget(gbHeader);
 
-    splParams = new QSplitter(Qt::Vertical, rest);
+    splParams.Set(new QSplitter(Qt::Vertical, rest));
     restLayout->addWidget(splParams, 1);
 
     // Parameters.
-    gbParams = new QGroupBox(Translate(QStringLiteral("Params")), splParams);
+    gbParams.Set(new QGroupBox(Translate(QStringLiteral("Params")), splParams));
     gbParams->setMinimumHeight(110);
     auto *paramsLayout = new QVBoxLayout(gbParams);
     auto *captions = new QHBoxLayout;
-    lblParam = new QLabel(Translate(QStringLiteral("lblParam")), gbParams);
-    lblParamType = new QLabel(Translate(QStringLiteral("lblParamType")), gbParams);
-    lblParamDefault = new QLabel(Translate(QStringLiteral("lblParamDefault")), gbParams);
-    lblParamArray = new QLabel(Translate(QStringLiteral("lblParamArray")), gbParams);
-    lblParamRef = new QLabel(Translate(QStringLiteral("lblParamRef")), gbParams);
-    for (QLabel *label : {lblParam, lblParamType, lblParamDefault, lblParamArray, lblParamRef})
+    lblParam.Set(new QLabel(Translate(QStringLiteral("lblParam")), gbParams));
+    lblParamType.Set(new QLabel(Translate(QStringLiteral("lblParamType")), gbParams));
+    lblParamDefault.Set(new QLabel(Translate(QStringLiteral("lblParamDefault")), gbParams));
+    lblParamArray.Set(new QLabel(Translate(QStringLiteral("lblParamArray")), gbParams));
+    lblParamRef.Set(new QLabel(Translate(QStringLiteral("lblParamRef")), gbParams));
+    for (QLabel *label : {lblParam.get(), lblParamType.get(), lblParamDefault.get(),
+                          lblParamArray.get(), lblParamRef.get()})
         captions->addWidget(label);
     captions->addStretch();
     paramsLayout->addLayout(captions);
@@ -315,15 +325,40 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     btnAddElement->setParent(gbParams);
     btnAddElement->setText(Translate(QStringLiteral("btnAddParm")));
     paramsLayout->addWidget(btnAddElement, 0, Qt::AlignLeft);
-    SetElementsMaxHeight(gbParams->minimumHeight() * 2 - 66);
 
     // The local variables join splParams when the list is built.
+    memDesc->setPlainText(FDescription);
+    chkInclDescCode->setChecked(FInclDescCode);
+    chkInclDescFlow->setChecked(FInclDescFlow);
+    const int typeIndex = FReturnType.isEmpty() ? 0 : cbType->findText(FReturnType);
+    if (typeIndex >= 0)
+        cbType->setCurrentIndex(typeIndex);
+    else if (cbType->count() > 0)
+        cbType->setCurrentIndex(0);
+    cbType->setToolTip(cbType->currentText());
+    chkArrayType->setChecked(FArrayType);
+    chkArrayType->setEnabled(cbType->currentIndex() > 0);
+    chkStatic->setChecked(FStatic);
+    chkConstructor->setChecked(FConstructor);
     splDesc->setStretchFactor(1, 1);
-    for (QGroupBox *group : {gbDesc, gbBody, gbHeader, gbParams}) {
+    for (QGroupBox *group : {gbDesc.get(), gbBody.get(), gbHeader.get(), gbParams.get()}) {
         group->layout()->setContentsMargins(4, 2, 4, 2);
         group->layout()->setSpacing(2);
     }
+}
 
+void TUserFunctionHeader::ControlsCreated()
+{
+    if (FLocalVars) {
+        splParams->addWidget(FLocalVars);
+        splParams->setStretchFactor(1, 1);
+    }
+    FillPageCombo(FLastPage);
+    cbBodyPage->setEnabled(FBodyVisible);
+}
+
+void TUserFunctionHeader::ConnectControls()
+{
     connect(cbType, &QComboBox::currentIndexChanged, this, [this] { ReturnTypeChanged(); });
     connect(chkArrayType, &QCheckBox::clicked, this, [this] { ReturnTypeChanged(); });
     connect(memDesc, &QPlainTextEdit::textChanged, this, [this] { DescriptionChanged(); });
@@ -344,10 +379,6 @@ TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
     connect(cbBodyPage, &QComboBox::activated, this, [this] { BodyPageChosen(); });
     connect(chkStatic, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
     connect(chkConstructor, &QCheckBox::stateChanged, this, [this] { DeclarationChanged(); });
-    // A tab on screen already has been shown and polished: its list is built with it.
-    if (isVisible())
-        LocalVars();
-    ShowControls();
 }
 
 TUserFunctionHeader::~TUserFunctionHeader()
@@ -359,10 +390,17 @@ TVarDeclareList *TUserFunctionHeader::LocalVars() const
 {
     if (FLocalVars)
         return FLocalVars;
-    FLocalVars = new TVarDeclareList(splParams, 3, 4);
+    // Until the header's controls are built the list waits on the tab itself; it joins the
+    // splitter with them.
+    QSplitter *splitter = splParams.Built();
+    FLocalVars =
+        new TVarDeclareList(splitter ? static_cast<QWidget *>(splitter)
+                                     : const_cast<QWidget *>(static_cast<const QWidget *>(this)),
+                            3, 4);
     FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
     FLocalVars->setMinimumHeight(LocalVarsHeight(FLocalVars));
-    splParams->setStretchFactor(1, 1);
+    if (splitter)
+        splitter->setStretchFactor(1, 1);
     if (FLocalVarsLayout)
         FLocalVars->ApplyLayout(*std::exchange(FLocalVarsLayout, std::nullopt));
     // Built on a tab already showing: a control added to a shown parent shows only when told.
@@ -379,7 +417,7 @@ void TUserFunctionHeader::SetUserFunction(TUserFunction *AFunction)
 
 int TUserFunctionHeader::ParameterCount() const
 {
-    return static_cast<int>(GetParameters().size());
+    return RowCount();
 }
 
 void TUserFunctionHeader::SetActive(bool AValue)
@@ -394,9 +432,52 @@ TElement *TUserFunctionHeader::CreateElement()
     return new TParameter(this);
 }
 
+QStringList TUserFunctionHeader::RowTypes() const
+{
+    return TInfra::DataTypeComboItems(100, false);
+}
+
+QDomElement TUserFunctionHeader::WriteRowXML(QDomElement &AItem, const TElementRow &ARow) const
+{
+    QDomElement node = TTabComponent::WriteRowXML(AItem, ARow);
+    node.setAttribute(QStringLiteral("table"), XMLValues::BoolText(ARow.Table));
+    node.setAttribute(QStringLiteral("reference"), XMLValues::BoolText(ARow.Reference));
+    const QString defaultValue = ARow.Default.trimmed();
+    if (!defaultValue.isEmpty())
+        node.setAttribute(QStringLiteral("default"), defaultValue);
+    return node;
+}
+
+TElementRow TUserFunctionHeader::ReadRowXML(const QDomElement &ANode) const
+{
+    TElementRow row = TTabComponent::ReadRowXML(ANode);
+    row.Table = XMLValues::RequiredBool(ANode, QStringLiteral("table"));
+    row.Reference = XMLValues::RequiredBool(ANode, QStringLiteral("reference"));
+    row.Default = ANode.attribute(QStringLiteral("default"));
+    return row;
+}
+
+void TUserFunctionHeader::RefreshTypes()
+{
+    if (ControlsBuilt()) {
+        TInfra::PopulateDataTypeCombo(cbType, 100);
+        for (TParameter *parameter : GetParameters())
+            TInfra::PopulateDataTypeCombo(parameter->cbType, 100);
+        return;
+    }
+    // As a selector keeps its text when its new list has it, else takes the first entry
+    // ("none" for the return type).
+    const QStringList returnTypes = TInfra::DataTypeComboItems(100, true);
+    if (!FReturnType.isEmpty() && returnTypes.indexOf(FReturnType) <= 0)
+        FReturnType.clear();
+    const QStringList types = RowTypes();
+    for (TElementRow &row : FRows)
+        row.Type = ResolveType(types, row.Type);
+}
+
 void TUserFunctionHeader::NameChanged()
 {
-    const QString name = edtName->text().trimmed();
+    const QString name = NameText().trimmed();
     QString key;
     if (TDeclareChecks::ValidateId(name) != 1) {
         key = QStringLiteral("BadIdD");
@@ -404,12 +485,19 @@ void TUserFunctionHeader::NameChanged()
                !lang->AllowUserFunctionOverload) {
         if (!lang->UserFunctionsShadowNatives && GInfra->GetNativeFunction(name))
             key = QStringLiteral("DefNtvFunc");
-        else if (IsDuplicated(edtName))
+        else if (IsDuplicatedName())
             key = QStringLiteral("DupIdD");
     }
-    SetEditColor(edtName, key.isEmpty() ? clGreen : clRed);
-    edtName->setToolTip(
-        i18Manager->GetFormattedString(key.isEmpty() ? QStringLiteral("OkIdD") : key, {name}));
+    const TColor color = key.isEmpty() ? clGreen : clRed;
+    const QString hint =
+        i18Manager->GetFormattedString(key.isEmpty() ? QStringLiteral("OkIdD") : key, {name});
+    if (QLineEdit *edit = edtName.Built()) {
+        SetEditColor(edit, color);
+        edit->setToolTip(hint);
+    } else {
+        FNameColor = color;
+        FNameHint = hint;
+    }
     RedrawBodyLabel();
     TTabComponent::NameChanged();
 }
@@ -461,7 +549,7 @@ QString TUserFunctionHeader::GetTreeNodeText(int ANodeOffset) const
 QString TUserFunctionHeader::GetExternModifier() const
 {
     const TLangDefinition *lang = GInfra->CurrentLang();
-    switch (chkExternal->checkState()) {
+    switch (ExternalState()) {
     case Qt::Checked:
         return lang->FunctionHeaderExternal;
     case Qt::PartiallyChecked:
@@ -481,33 +569,36 @@ void TUserFunctionHeader::ExportToXML(QDomElement &ANode)
     WriteTabXML(header);
     // "none" whatever the interface language.
     header.setAttribute(QStringLiteral("type"),
-                        HasReturnType() ? cbType->currentText() : QStringLiteral("none"));
-    const QString description = memDesc->toPlainText();
+                        HasReturnType() ? ReturnType() : QStringLiteral("none"));
+    const QString description = Description();
     if (!description.isEmpty())
         XMLValues::AppendTextElement(header, QStringLiteral("desc"),
                                      XMLValues::EncodeLineBreaks(description));
-    header.setAttribute(QStringLiteral("show_body"),
-                        XMLValues::BoolText(chkBodyVisible->isChecked()));
-    header.setAttribute(QStringLiteral("desc_incl"),
-                        XMLValues::BoolText(chkInclDescCode->isChecked()));
+    header.setAttribute(QStringLiteral("show_body"), XMLValues::BoolText(BodyVisible()));
+    header.setAttribute(QStringLiteral("desc_incl"), XMLValues::BoolText(IncludesDescInCode()));
     header.setAttribute(QStringLiteral("desc_incl_flow"),
-                        XMLValues::BoolText(chkInclDescFlow->isChecked()));
+                        XMLValues::BoolText(IncludesDescInFlow()));
     LocalVars()->ExportToXML(header);
     // A tab that was never laid out has no heights yet: those it was read with, or the groups'
     // minimum heights, stand in.
-    const THeights heights =
-        FReadHeights.value_or(THeights{gbDesc->height(), gbParams->height(), FLocalVars->height()});
-    header.setAttribute(QStringLiteral("descrh"), qMax(heights.Desc, gbDesc->minimumHeight()));
-    header.setAttribute(QStringLiteral("headerh"), gbHeader->height());
-    header.setAttribute(QStringLiteral("parmsh"), qMax(heights.Params, gbParams->minimumHeight()));
+    constexpr int DescMinimum = 77;
+    constexpr int ParamsMinimum = 110;
+    THeights heights{DescMinimum, ParamsMinimum, FLocalVars->minimumHeight()};
+    if (FReadHeights)
+        heights = *FReadHeights;
+    else if (ControlsBuilt())
+        heights = THeights{gbDesc->height(), gbParams->height(), FLocalVars->height()};
+    header.setAttribute(QStringLiteral("descrh"), qMax(heights.Desc, DescMinimum));
+    const bool readHeader = (FReadHeights || !ControlsBuilt()) && FReadHeaderHeight >= 0;
+    header.setAttribute(QStringLiteral("headerh"),
+                        readHeader ? FReadHeaderHeight : gbHeader->height());
+    header.setAttribute(QStringLiteral("parmsh"), qMax(heights.Params, ParamsMinimum));
     header.setAttribute(QStringLiteral("lvarsh"),
                         qMax(heights.Locals, FLocalVars->minimumHeight()));
-    header.setAttribute(QStringLiteral("arrayType"),
-                        XMLValues::BoolText(chkArrayType->isChecked()));
-    header.setAttribute(QStringLiteral("constructor"),
-                        XMLValues::BoolText(chkConstructor->isChecked()));
+    header.setAttribute(QStringLiteral("arrayType"), XMLValues::BoolText(IsArrayType()));
+    header.setAttribute(QStringLiteral("constructor"), XMLValues::BoolText(IsConstructor()));
     if (!GInfra->CurrentLang()->StaticLabel.isEmpty())
-        header.setAttribute(QStringLiteral("static"), XMLValues::BoolText(chkStatic->isChecked()));
+        header.setAttribute(QStringLiteral("static"), XMLValues::BoolText(IsStatic()));
     if (FUserFunction && FUserFunction->Body())
         FUserFunction->Body()->ExportToXML(routine);
 }
@@ -520,19 +611,44 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     if (project && FLocalVars)
         project->UnRegister(FLocalVars);
     ReadTabXML(ANode);
+    const bool built = ControlsBuilt();
     const QString type = XMLValues::RequiredString(ANode, QStringLiteral("type"));
-    const int typeIndex = type == QLatin1String("none") ? 0 : cbType->findText(type);
-    if (typeIndex >= 0)
-        cbType->setCurrentIndex(typeIndex);
-    else if (cbType->count() > 0)
-        cbType->setCurrentIndex(0);
+    if (built) {
+        const int typeIndex = type == QLatin1String("none") ? 0 : cbType->findText(type);
+        if (typeIndex >= 0)
+            cbType->setCurrentIndex(typeIndex);
+        else if (cbType->count() > 0)
+            cbType->setCurrentIndex(0);
+    } else if (type == QLatin1String("none")) {
+        FReturnType.clear();
+    } else {
+        // A type the list lacks reads as its first entry, "none".
+        const QStringList types = TInfra::DataTypeComboItems(100, true);
+        FReturnType = types.indexOf(type) > 0 ? type : QString();
+    }
     ReturnTypeChanged();
     const QDomElement description = ANode.firstChildElement(QStringLiteral("desc"));
-    if (!description.isNull())
-        memDesc->setPlainText(XMLValues::DecodeLineBreaks(XMLValues::ElementText(description)));
-    chkBodyVisible->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("show_body")));
-    chkInclDescCode->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl")));
-    chkInclDescFlow->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl_flow")));
+    if (!description.isNull()) {
+        const QString text = XMLValues::DecodeLineBreaks(XMLValues::ElementText(description));
+        if (built) {
+            memDesc->setPlainText(text);
+        } else {
+            FDescription = text;
+            DescriptionChanged();
+        }
+    }
+    const bool bodyVisible = XMLValues::RequiredBool(ANode, QStringLiteral("show_body"));
+    const bool inclDescCode = XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl"));
+    const bool inclDescFlow = XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl_flow"));
+    if (built) {
+        chkBodyVisible->setChecked(bodyVisible);
+        chkInclDescCode->setChecked(inclDescCode);
+        chkInclDescFlow->setChecked(inclDescFlow);
+    } else {
+        FBodyVisible = bodyVisible;
+        FInclDescCode = inclDescCode;
+        FInclDescFlow = inclDescFlow;
+    }
     // A header with local variables builds its list now, so that a variable the list refuses
     // fails this read; one without keeps only the list's widths until the list is needed.
     if (FLocalVars || !ANode.firstChildElement(QStringLiteral("var")).isNull() ||
@@ -544,18 +660,37 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     else
         FLocalVarsLayout = TDeclareList::ReadLayout(ANode, QStringLiteral("Var"));
     const int descHeight = XMLValues::RequiredInt(ANode, QStringLiteral("descrh"));
-    XMLValues::RequiredInt(ANode, QStringLiteral("headerh"));
+    FReadHeaderHeight = XMLValues::RequiredInt(ANode, QStringLiteral("headerh"));
     const int paramsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("parmsh"));
     const int localsHeight = XMLValues::RequiredInt(ANode, QStringLiteral("lvarsh"));
     FReadHeights = THeights{descHeight, paramsHeight, localsHeight};
+    // A tab read while on screen takes its heights once the reading is over, if it is still
+    // the one shown; else when it next shows.
     if (isVisible())
-        ApplyReadHeights();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FReadHeights && isVisible())
+                    ApplyReadHeights();
+            },
+            Qt::QueuedConnection);
     SetElementsMaxHeight(paramsHeight - 66);
-    chkArrayType->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("arrayType"), false));
-    chkConstructor->setChecked(
-        XMLValues::OptionalBool(ANode, QStringLiteral("constructor"), false));
-    if (!GInfra->CurrentLang()->StaticLabel.isEmpty())
-        chkStatic->setChecked(XMLValues::OptionalBool(ANode, QStringLiteral("static"), false));
+    const bool arrayType = XMLValues::OptionalBool(ANode, QStringLiteral("arrayType"), false);
+    const bool constructor = XMLValues::OptionalBool(ANode, QStringLiteral("constructor"), false);
+    const bool hasStatic = !GInfra->CurrentLang()->StaticLabel.isEmpty();
+    const bool isStatic =
+        hasStatic && XMLValues::OptionalBool(ANode, QStringLiteral("static"), false);
+    if (built) {
+        chkArrayType->setChecked(arrayType);
+        chkConstructor->setChecked(constructor);
+        if (hasStatic)
+            chkStatic->setChecked(isStatic);
+    } else {
+        FArrayType = arrayType;
+        FConstructor = constructor;
+        if (hasStatic)
+            FStatic = isStatic;
+    }
     return errNone;
 }
 
@@ -572,6 +707,7 @@ void TUserFunctionHeader::ApplyReadHeights()
 void TUserFunctionHeader::showEvent(QShowEvent *AEvent)
 {
     TTabComponent::showEvent(AEvent);
+    LocalVars();
     if (FReadHeights)
         ApplyReadHeights();
 }
@@ -595,8 +731,8 @@ QList<TParameter *> TUserFunctionHeader::GetParameters() const
 
 void TUserFunctionHeader::GenerateDescription(QStringList &ALines) const
 {
-    const QString text = memDesc->toPlainText();
-    if (!chkInclDescCode->isChecked() || text.isEmpty())
+    const QString text = Description();
+    if (!IncludesDescInCode() || text.isEmpty())
         return;
     // A description ending with a line break gives one empty line after its lines.
     ALines.append(text.split(QLatin1Char('\n')));
@@ -604,7 +740,58 @@ void TUserFunctionHeader::GenerateDescription(QStringList &ALines) const
 
 QString TUserFunctionHeader::ReturnType() const
 {
-    return HasReturnType() ? cbType->currentText() : QString();
+    if (const QComboBox *types = cbType.Built())
+        return types->currentIndex() > 0 ? types->currentText() : QString();
+    return FReturnType;
+}
+
+bool TUserFunctionHeader::HasReturnType() const
+{
+    if (const QComboBox *types = cbType.Built())
+        return types->currentIndex() > 0;
+    return !FReturnType.isEmpty();
+}
+
+QString TUserFunctionHeader::Description() const
+{
+    const QPlainTextEdit *edit = memDesc.Built();
+    return edit ? edit->toPlainText() : FDescription;
+}
+
+bool TUserFunctionHeader::IncludesDescInCode() const
+{
+    const QCheckBox *box = chkInclDescCode.Built();
+    return box ? box->isChecked() : FInclDescCode;
+}
+
+bool TUserFunctionHeader::IncludesDescInFlow() const
+{
+    const QCheckBox *box = chkInclDescFlow.Built();
+    return box ? box->isChecked() : FInclDescFlow;
+}
+
+bool TUserFunctionHeader::BodyVisible() const
+{
+    const QCheckBox *box = chkBodyVisible.Built();
+    return box ? box->isChecked() : FBodyVisible;
+}
+
+bool TUserFunctionHeader::IsArrayType() const
+{
+    const QCheckBox *box = chkArrayType.Built();
+    return box ? box->isChecked() : FArrayType;
+}
+
+bool TUserFunctionHeader::IsStatic() const
+{
+    const QCheckBox *box = chkStatic.Built();
+    return box ? box->isChecked() : FStatic;
+}
+
+bool TUserFunctionHeader::IsConstructor() const
+{
+    const QCheckBox *box = chkConstructor.Built();
+    return box ? box->isChecked() : FConstructor;
 }
 
 void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
@@ -618,11 +805,31 @@ void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
         caption = FLastPage;
     if (caption.isEmpty() && pages->currentIndex() >= 0)
         caption = pages->tabText(pages->currentIndex());
+    if (ControlsBuilt()) {
+        FillPageCombo(caption);
+        return;
+    }
+    // Kept as the page's caption, or none when no page has it, as the list would select it.
+    FLastPage.clear();
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->tabText(i) == caption) {
+            FLastPage = caption;
+            break;
+        }
+    }
+}
+
+void TUserFunctionHeader::FillPageCombo(const QString &ACaption)
+{
+    TMainForm *mainForm = GetMainForm();
+    if (!mainForm)
+        return;
+    QTabWidget *pages = mainForm->PageControl();
     const QSignalBlocker blocker(cbBodyPage);
     cbBodyPage->clear();
     for (int i = 0; i < pages->count(); ++i)
         cbBodyPage->addItem(pages->tabText(i));
-    cbBodyPage->setCurrentIndex(cbBodyPage->findText(caption));
+    cbBodyPage->setCurrentIndex(cbBodyPage->findText(ACaption));
     cbBodyPage->setMaxVisibleItems(qMax(1, cbBodyPage->count()));
     cbBodyPage->setMinimumWidth(TInfra::GetComboMaxWidth(cbBodyPage));
     FLastPage = cbBodyPage->currentText();
@@ -630,8 +837,10 @@ void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
 
 void TUserFunctionHeader::ReturnTypeChanged()
 {
-    chkArrayType->setEnabled(cbType->currentIndex() > 0);
-    cbType->setToolTip(cbType->currentText());
+    if (QComboBox *types = cbType.Built()) {
+        chkArrayType->setEnabled(types->currentIndex() > 0);
+        types->setToolTip(types->currentText());
+    }
     if (!IsRed())
         UpdateCodeEditor();
     MarkChanged();
@@ -641,9 +850,9 @@ void TUserFunctionHeader::ReturnTypeChanged()
 void TUserFunctionHeader::DescriptionChanged()
 {
     MarkChanged();
-    if (GSettings->ShowFuncLabels() && chkInclDescFlow->isChecked())
+    if (GSettings->ShowFuncLabels() && IncludesDescInFlow())
         RedrawBodyLabel();
-    if (!IsRed() && chkInclDescCode->isChecked())
+    if (!IsRed() && IncludesDescInCode())
         UpdateCodeEditor();
 }
 
@@ -663,13 +872,14 @@ void TUserFunctionHeader::GenerateDescriptionClick()
 
 void TUserFunctionHeader::BodyVisibleClick()
 {
-    const bool visible = chkBodyVisible->isChecked();
+    const bool visible = BodyVisible();
     if (FUserFunction && FUserFunction->Body()) {
         TMainBlock *body = FUserFunction->Body();
         body->SetVisible(visible && FUserFunction->Active(), true);
         body->Page()->Box->SetScrollBars();
     }
-    cbBodyPage->setEnabled(visible);
+    if (TPageComboBox *pages = cbBodyPage.Built())
+        pages->setEnabled(visible);
     MarkChanged();
 }
 
@@ -724,23 +934,24 @@ void TParameter::TypeChanged()
     static_cast<TUserFunctionHeader *>(FParentTab)->RedrawBodyLabel();
 }
 
-QDomElement TParameter::ExportToXML(QDomElement &ANode)
+TElementRow TParameter::Row() const
 {
-    QDomElement node = TElement::ExportToXML(ANode);
-    node.setAttribute(QStringLiteral("table"), XMLValues::BoolText(chkTable->isChecked()));
-    node.setAttribute(QStringLiteral("reference"), XMLValues::BoolText(chkReference->isChecked()));
-    const QString defaultValue = edtDefault->text().trimmed();
-    if (!defaultValue.isEmpty())
-        node.setAttribute(QStringLiteral("default"), defaultValue);
-    return node;
+    TElementRow row = TElement::Row();
+    row.Default = edtDefault->text();
+    row.Table = chkTable->isChecked();
+    row.Reference = chkReference->isChecked();
+    return row;
 }
 
-void TParameter::ImportFromXML(const QDomElement &ANode)
+void TParameter::ApplyRow(const TElementRow &ARow)
 {
-    TElement::ImportFromXML(ANode);
-    chkTable->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("table")));
-    chkReference->setChecked(XMLValues::RequiredBool(ANode, QStringLiteral("reference")));
-    edtDefault->setText(ANode.attribute(QStringLiteral("default")));
+    TElement::ApplyRow(ARow);
+    const QSignalBlocker defaultBlocker(edtDefault);
+    const QSignalBlocker tableBlocker(chkTable);
+    const QSignalBlocker referenceBlocker(chkReference);
+    edtDefault->setText(ARow.Default);
+    chkTable->setChecked(ARow.Table);
+    chkReference->setChecked(ARow.Reference);
 }
 
 void TParameter::NameChanged()

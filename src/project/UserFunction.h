@@ -122,7 +122,7 @@ public:
     // Reads a header element (the body is read by the project).
     TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode) override;
 
-    // The visible parameter rows, top first.
+    // The visible parameter rows, top first (their controls built).
     QList<class TParameter *> GetParameters() const;
     // The description lines for the code, when they go into it.
     void GenerateDescription(QStringList &ALines) const;
@@ -130,7 +130,18 @@ public:
     void SetPageCombo(const QString &ACaption = QString());
     // The return type text; empty for "none".
     QString ReturnType() const;
-    bool HasReturnType() const { return cbType->currentIndex() > 0; }
+    bool HasReturnType() const;
+    // What the controls hold, built or not.
+    QString Description() const;
+    bool IncludesDescInCode() const;
+    bool IncludesDescInFlow() const;
+    bool BodyVisible() const;
+    bool IsArrayType() const;
+    bool IsStatic() const;
+    bool IsConstructor() const;
+    // The return type and the parameters' types take their entries in the current type lists
+    // again (a type renamed or removed leaves them on the first entry).
+    void RefreshTypes();
 
     // Handlers of the controls, as the user runs them.
     void ReturnTypeChanged();
@@ -139,29 +150,29 @@ public:
     void BodyVisibleClick();
     void BodyPageChosen();
 
-    QComboBox *cbType;
-    TPageComboBox *cbBodyPage;
-    QPlainTextEdit *memDesc;
-    QCheckBox *chkInclDescCode;
-    QCheckBox *chkInclDescFlow;
-    QCheckBox *chkBodyVisible;
-    QCheckBox *chkArrayType;
-    QCheckBox *chkStatic;
-    QCheckBox *chkConstructor;
-    QGroupBox *gbHeader;
-    QGroupBox *gbBody;
-    QGroupBox *gbParams;
-    QGroupBox *gbDesc;
-    QLabel *lblType;
-    QLabel *lblBodyPage;
-    QLabel *lblParam;
-    QLabel *lblParamType;
-    QLabel *lblParamDefault;
-    QLabel *lblParamArray;
-    QLabel *lblParamRef;
-    QSplitter *splDesc;
-    QSplitter *splParams;
-    QPushButton *btnGenDesc;
+    TTabControl<QComboBox> cbType{this};
+    TTabControl<TPageComboBox> cbBodyPage{this};
+    TTabControl<QPlainTextEdit> memDesc{this};
+    TTabControl<QCheckBox> chkInclDescCode{this};
+    TTabControl<QCheckBox> chkInclDescFlow{this};
+    TTabControl<QCheckBox> chkBodyVisible{this};
+    TTabControl<QCheckBox> chkArrayType{this};
+    TTabControl<QCheckBox> chkStatic{this};
+    TTabControl<QCheckBox> chkConstructor{this};
+    TTabControl<QGroupBox> gbHeader{this};
+    TTabControl<QGroupBox> gbBody{this};
+    TTabControl<QGroupBox> gbParams{this};
+    TTabControl<QGroupBox> gbDesc{this};
+    TTabControl<QLabel> lblType{this};
+    TTabControl<QLabel> lblBodyPage{this};
+    TTabControl<QLabel> lblParam{this};
+    TTabControl<QLabel> lblParamType{this};
+    TTabControl<QLabel> lblParamDefault{this};
+    TTabControl<QLabel> lblParamArray{this};
+    TTabControl<QLabel> lblParamRef{this};
+    TTabControl<QSplitter> splDesc{this};
+    TTabControl<QSplitter> splParams{this};
+    TTabControl<QPushButton> btnGenDesc{this};
 
     // The body redraws its function label.
     void RedrawBodyLabel();
@@ -169,10 +180,17 @@ public:
     // list takes its share of the room as if it had always been there.
     void setVisible(bool AVisible) override;
 
+    QDomElement WriteRowXML(QDomElement &AItem, const TElementRow &ARow) const override;
+    TElementRow ReadRowXML(const QDomElement &ANode) const override;
+
 protected:
     // The heights read from a file take effect when the tab first shows: laying out a tab
     // nobody looks at would measure every control of it.
     void showEvent(QShowEvent *AEvent) override;
+    void CreateControls() override;
+    void ControlsCreated() override;
+    void ConnectControls() override;
+    QStringList RowTypes() const override;
 
 private:
     struct THeights
@@ -180,6 +198,8 @@ private:
         int Desc, Params, Locals;
     };
     void ApplyReadHeights();
+    // Fills the page list and selects ACaption exactly.
+    void FillPageCombo(const QString &ACaption);
 
     TUserFunction *FUserFunction = nullptr;
     mutable TVarDeclareList *FLocalVars = nullptr;
@@ -188,6 +208,16 @@ private:
     QString FLastPage;
     // Read and not yet shown: what the file said, and what saving writes again.
     std::optional<THeights> FReadHeights;
+    int FReadHeaderHeight = -1;
+    // The values of a header whose controls are not built.
+    QString FReturnType;
+    QString FDescription;
+    bool FInclDescCode = false;
+    bool FInclDescFlow = false;
+    bool FBodyVisible = true;
+    bool FArrayType = false;
+    bool FStatic = false;
+    bool FConstructor = false;
 };
 
 // A parameter row: name, type, default value, "array" and "by reference".
@@ -200,8 +230,8 @@ public:
 
     void TypeChanged() override;
     void NameChanged() override;
-    QDomElement ExportToXML(QDomElement &ANode) override;
-    void ImportFromXML(const QDomElement &ANode) override;
+    TElementRow Row() const override;
+    void ApplyRow(const TElementRow &ARow) override;
 
     QLineEdit *edtDefault;
     QCheckBox *chkTable;

@@ -209,7 +209,7 @@ void TInfra::AppendDataTypeItems(QStringList &AItems, const TUserDataType *AData
         return;
     AItems.append(name);
     const auto &pointerName = GInfra->CurrentHook(&TLangHooks::GetPointerTypeName);
-    if (ADataType->chkAddPtrType->isChecked() && lang->EnabledPointers && pointerName)
+    if (ADataType->AddsPointerType() && lang->EnabledPointers && pointerName)
         AItems.append(pointerName(name));
 }
 

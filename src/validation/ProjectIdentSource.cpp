@@ -27,11 +27,6 @@ TLangDefinition *CurrentLang()
     return GInfra ? GInfra->CurrentLang() : nullptr;
 }
 
-bool IsMarkedInvalid(const QWidget *AEdit)
-{
-    return EditColor(AEdit) == clRed;
-}
-
 bool FindInList(const TVarDeclareList *AList, const QString &AName, TVarDeclInfo &AInfo)
 {
     const int row = AList ? AList->FindRow(AName) : -1;
@@ -47,11 +42,10 @@ TFuncHeaderInfo HeaderInfo(const TUserFunctionHeader &AHeader)
 {
     TFuncHeaderInfo info;
     info.ReturnTypeName = AHeader.ReturnType();
-    info.NameValid = !IsMarkedInvalid(AHeader.edtName);
-    for (const TParameter *parameter : AHeader.GetParameters()) {
-        info.Params.append(TParamInfo{parameter->edtName->text(), parameter->cbType->currentText(),
-                                      parameter->chkTable->isChecked(),
-                                      !IsMarkedInvalid(parameter->edtName)});
+    info.NameValid = AHeader.NameColor() != clRed;
+    for (const TElementRow &parameter : AHeader.Rows()) {
+        info.Params.append(TParamInfo{parameter.Name, parameter.Type, parameter.Table,
+                                      parameter.NameColor != clRed});
     }
     return info;
 }
@@ -59,11 +53,11 @@ TFuncHeaderInfo HeaderInfo(const TUserFunctionHeader &AHeader)
 TUserTypeInfo TypeInfo(const TUserDataType &AType)
 {
     TUserTypeInfo info;
-    info.Name = AType.edtName->text().trimmed();
+    info.Name = AType.NameText().trimmed();
     info.Kind = AType.Kind();
-    for (const TField *field : AType.GetFields()) {
-        info.Fields.append(TFieldInfo{field->edtName->text(), field->cbType->currentText(),
-                                      field->edtSize->text(), !IsMarkedInvalid(field->edtName)});
+    for (const TElementRow &field : AType.Rows()) {
+        info.Fields.append(
+            TFieldInfo{field.Name, field.Type, field.Size, field.NameColor != clRed});
     }
     info.Dimensions = AType.GetDimensions();
     info.DimensionCount = AType.GetDimensionCount();

@@ -149,6 +149,8 @@ protected:
 
 TEST_F(CommentMouseTest, HoveringShowsABorderUntilTheMouseLeaves)
 {
+    // From beside the comment with no button held, whatever an earlier test left behind.
+    QTest::mouseClick(FPage->Box->Canvas(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(FComment->frameShape(), QFrame::NoFrame);
     QTest::mouseMove(FComment->viewport(), InArea(QPoint(40, 20)));
     EXPECT_EQ(FComment->frameShape(), QFrame::Box);
