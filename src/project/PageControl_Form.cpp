@@ -137,10 +137,8 @@ TError TPageControlForm::ExportTabsToXML(const QString &AFile)
     RefreshTabs();
     return TXMLProcessor::ExportToXMLFile(
         [this](QDomElement &ARoot) {
-            for (TTabComponent *tab : Tabs()) {
-                if (pgcTabs->isTabVisible(pgcTabs->indexOf(tab)))
-                    tab->ExportToXML(ARoot);
-            }
+            for (TTabComponent *tab : VisibleTabs())
+                tab->ExportToXML(ARoot);
         },
         AFile);
 }
@@ -199,11 +197,8 @@ void TPageControlForm::miRemoveAllClick()
         return;
     // Every visible tab's owner, freed in tab order once their tabs have left the window.
     QList<QObject *> owners;
-    for (int i = 0; i < pgcTabs->count(); ++i) {
-        auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i));
-        if (tab && pgcTabs->isTabVisible(i))
-            owners.append(tab->ParentObject());
-    }
+    for (TTabComponent *tab : VisibleTabs())
+        owners.append(tab->ParentObject());
     const QList<QPointer<QObject>> freed(owners.cbegin(), owners.cend());
     {
         const TBatch batch;
@@ -258,6 +253,17 @@ QList<TTabComponent *> TPageControlForm::Tabs() const
     QList<TTabComponent *> result;
     for (int i = 0; i < pgcTabs->count(); ++i) {
         if (auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i)))
+            result.append(tab);
+    }
+    return result;
+}
+
+QList<TTabComponent *> TPageControlForm::VisibleTabs() const
+{
+    QList<TTabComponent *> result;
+    for (int i = 0; i < pgcTabs->count(); ++i) {
+        auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i));
+        if (tab && pgcTabs->isTabVisible(i))
             result.append(tab);
     }
     return result;

@@ -54,8 +54,10 @@ public:
     bool SwapTabs(int AFrom, int ATo);
 
     int GetVisiblePageCount() const;
-    // Every tab of the window in tab order; the one in front (none when no visible tab).
+    // Every tab of the window in tab order, every visible one; the one in front (none when no
+    // visible tab).
     QList<TTabComponent *> Tabs() const;
+    QList<TTabComponent *> VisibleTabs() const;
     TTabComponent *CurrentTab() const;
     void SetCurrentTab(TTabComponent *ATab);
     // Adds a tab with a red caption, or shows or hides one.
