@@ -84,7 +84,9 @@ TEST_P(TabStripTakeTest, TakingPagesEndsAsRemovingThemInTurn)
     for (int index : c.Taken)
         pages.append(taken.Pages[index]);
     int changes = 0;
-    QObject::connect(taken.Strip.get(), &QTabWidget::currentChanged, [&changes] { ++changes; });
+    const QObject watch;
+    QObject::connect(taken.Strip.get(), &QTabWidget::currentChanged, &watch,
+                     [&changes] { ++changes; });
 
     taken.Strip->TakePages(pages);
     for (int index : c.Taken)

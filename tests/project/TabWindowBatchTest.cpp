@@ -141,7 +141,8 @@ TEST_P(TabWindowBatchTest, ClosingTheProjectBringsNoTabToFront)
         tabs.append(tab);
     }
     QList<int> fronts;
-    QObject::connect(window->pgcTabs, &QTabWidget::currentChanged,
+    const QObject watch;
+    QObject::connect(window->pgcTabs, &QTabWidget::currentChanged, &watch,
                      [&fronts](int AIndex) { fronts.append(AIndex); });
 
     TBlock::FreeUndoObject();
