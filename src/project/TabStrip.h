@@ -8,10 +8,11 @@
 // every tab takes the size of the first; the plain tab bar measures each tab through the style
 // whenever a tab is added or changed, which makes a window of a thousand tabs take seconds.
 //
-// The bar also lays out all its shown tabs on each tab added and on each removal that changes
-// the tab in front, so adding or removing a thousand tabs lays out a million. Tabs added as
-// held stay off the bar (while counted as shown) until ShowHeldTabs, so that a file's tabs
-// are laid out once; TakePages removes many tabs in the order that changes no front tab.
+// The bar also lays out all its tabs on each tab added and on each removal that changes the
+// tab in front, so adding or removing a thousand tabs lays out a million. A tab hidden on the
+// bar costs that layout little: tabs added as held stay hidden on the bar (while counted as
+// shown) until ShowHeldTabs lays them out once. TakePages removes many tabs in the order that
+// changes no tab in front.
 class TTabStrip final : public QTabWidget
 {
     Q_OBJECT
