@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes as a project file through the whole life of a project, as
 // tessaline-export drives it: read, generate the program, reset. Whatever the file, the program
-// must refuse it or read it without crashing, hanging, leaking or tripping a sanitizer.
+// must refuse it or read it without crashing, hanging, leaking or tripping a sanitizer, and the
+// tabs it reads must generate the same program before and after their controls are built.
 #include "codegen/XMLFileReader.h"
+#include "project/DataTypes_Form.h"
+#include "project/Functions_Form.h"
+#include "project/TabComponent.h"
 #include "project/Project.h"
 #include "project/XMLValues.h"
 #include "services/UnattendedDialogService.h"
@@ -13,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -62,6 +68,14 @@ struct TFuzzWorld
 
 TFuzzWorld *World = nullptr;
 
+QStringList ProgramText()
+{
+    QStringList lines;
+    for (const TOutputLine &line : TInfra::GenerateProgram())
+        lines.append(line.Text);
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -88,8 +102,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
         } catch (const std::exception &) {
             result = errIO;
         }
-        if (result == errNone)
-            (void)TInfra::GenerateProgram();
+        if (result == errNone) {
+            // Tabs read keep their values without controls: once built from those values they
+            // must give the same program.
+            const QStringList kept = ProgramText();
+            for (TPageControlForm *form : {static_cast<TPageControlForm *>(GetFunctionsForm()),
+                                           static_cast<TPageControlForm *>(GetDataTypesForm())}) {
+                for (TTabComponent *tab : form ? form->Tabs() : QList<TTabComponent *>())
+                    tab->BuildControls();
+            }
+            const QStringList built = ProgramText();
+            if (built != kept) {
+                qsizetype line = 0;
+                while (line < built.size() && line < kept.size() && built[line] == kept[line])
+                    ++line;
+                std::fprintf(stderr, "line %lld differs once the tabs are built:\n%s\n%s\n",
+                             static_cast<long long>(line + 1), qPrintable(kept.value(line)),
+                             qPrintable(built.value(line)));
+                std::abort();
+            }
+        }
     }
     QCoreApplication::sendPostedEvents();
     TInfra::Reset();

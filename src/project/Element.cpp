@@ -162,7 +162,7 @@ void TElement::ApplyRow(const TElementRow &ARow)
         const QSignalBlocker nameBlocker(edtName);
         const QSignalBlocker typeBlocker(cbType);
         edtName->setText(ARow.Name);
-        SelectType(cbType, ARow.Type);
+        SelectKeptType(cbType, ARow.Type);
     }
     SetEditColor(edtName, ARow.NameColor);
     edtName->setToolTip(ARow.NameHint);
@@ -181,6 +181,20 @@ void TElement::SelectType(QComboBox *ACombo, const QString &ATypeName)
         ACombo->setCurrentIndex(index);
     else if (ACombo->count() > 0)
         ACombo->setCurrentIndex(0);
+}
+
+void TElement::SelectKeptType(QComboBox *ACombo, const QString &ATypeName)
+{
+    // A selector filled while the file was read still shows the type it took then, even when
+    // that type has left the lists since (turned invalid): one made later keeps it too.
+    if (!ATypeName.isEmpty() && ACombo->findText(ATypeName) < 0) {
+        QStringList items;
+        for (int i = 0; i < ACombo->count(); ++i)
+            items.append(ACombo->itemText(i));
+        items.append(ATypeName);
+        TInfra::FillDataTypeCombo(ACombo, items);
+    }
+    SelectType(ACombo, ATypeName);
 }
 
 bool TElement::IsValid() const

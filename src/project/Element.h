@@ -80,6 +80,9 @@ public:
     // The verdict key of a name: "OkIdD" for a valid one. An empty name is tolerated while the
     // user is typing it (AFocused).
     static QString NameVerdictKey(const QString &AText, bool AFocused, bool ADuplicated);
+    // Selects a type kept while a row or tab had no controls, adding it to the list if the list
+    // lacks it.
+    static void SelectKeptType(QComboBox *ACombo, const QString &ATypeName);
     // The remove button: the row hides, the tab re-checks its rows, and the row is destroyed
     // once the current event is over.
     void RemoveClicked();
@@ -95,6 +98,7 @@ protected:
     void AddControl(QWidget *AControl, int AWidth);
     // Selects ATypeName in the type list, or its first entry when the list lacks it.
     static void SelectType(QComboBox *ACombo, const QString &ATypeName);
+
     // Colour and hint of the name for a verdict key ("OkIdD" for a valid name).
     void ShowNameVerdict(const QString &AKey);
     void mousePressEvent(QMouseEvent *AEvent) override;

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -135,10 +137,8 @@ TError TPageControlForm::ExportTabsToXML(const QString &AFile)
     RefreshTabs();
     return TXMLProcessor::ExportToXMLFile(
         [this](QDomElement &ARoot) {
-            for (TTabComponent *tab : Tabs()) {
-                if (pgcTabs->isTabVisible(pgcTabs->indexOf(tab)))
-                    tab->ExportToXML(ARoot);
-            }
+            for (TTabComponent *tab : VisibleTabs())
+                tab->ExportToXML(ARoot);
         },
         AFile);
 }
@@ -195,21 +195,16 @@ void TPageControlForm::miRemoveAllClick()
                                 TMsgFlags::YesNoCancel | TMsgFlags::IconQuestion) !=
             TMsgResult::Yes)
         return;
-    for (;;) {
-        TTabComponent *first = nullptr;
-        for (TTabComponent *tab : Tabs()) {
-            if (pgcTabs->isTabVisible(pgcTabs->indexOf(tab))) {
-                first = tab;
-                break;
-            }
-        }
-        if (!first)
-            break;
-        QObject *object = first->ParentObject();
-        const qsizetype before = Tabs().size();
-        delete object;
-        if (Tabs().size() >= before)
-            break;
+    // Every visible tab's owner, freed in tab order once their tabs have left the window.
+    QList<QObject *> owners;
+    for (TTabComponent *tab : VisibleTabs())
+        owners.append(tab->ParentObject());
+    const QList<QPointer<QObject>> freed(owners.cbegin(), owners.cend());
+    {
+        const TBatch batch;
+        TakeTabsOf(owners);
+        for (const QPointer<QObject> &owner : freed)
+            delete owner.data();
     }
     ::UpdateCodeEditor(nullptr);
 }
@@ -258,6 +253,17 @@ QList<TTabComponent *> TPageControlForm::Tabs() const
     QList<TTabComponent *> result;
     for (int i = 0; i < pgcTabs->count(); ++i) {
         if (auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i)))
+            result.append(tab);
+    }
+    return result;
+}
+
+QList<TTabComponent *> TPageControlForm::VisibleTabs() const
+{
+    QList<TTabComponent *> result;
+    for (int i = 0; i < pgcTabs->count(); ++i) {
+        auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i));
+        if (tab && pgcTabs->isTabVisible(i))
             result.append(tab);
     }
     return result;
@@ -357,7 +363,8 @@ void TPageControlForm::TabNameChanged(const TTabComponent *ATab)
 
 int TPageControlForm::AddTab(TTabComponent *ATab)
 {
-    const int index = pgcTabs->addTab(ATab, QString());
+    // Within a batch the tab reaches the bar at its end, with all the others read.
+    const int index = pgcTabs->AddPage(ATab, InBatch());
     if (FNameCounts) {
         FNameCounts->TabCount = pgcTabs->count();
         TabNameChanged(ATab);
@@ -392,6 +399,18 @@ void TPageControlForm::RepaintTabs()
     bar->update();
 }
 
+void TPageControlForm::TakeTabsOf(const QList<QObject *> &AOwners)
+{
+    const QSet<const QObject *> owners(AOwners.cbegin(), AOwners.cend());
+    QList<QWidget *> pages;
+    for (int i = 0; i < pgcTabs->count(); ++i) {
+        auto *tab = qobject_cast<TTabComponent *>(pgcTabs->widget(i));
+        if (tab && owners.contains(tab->ParentObject()))
+            pages.append(tab);
+    }
+    pgcTabs->TakePages(pages);
+}
+
 TPageControlForm::TBatch::TBatch()
 {
     ++BatchDepth;
@@ -411,6 +430,7 @@ TPageControlForm::TBatch::~TBatch()
 
 void TPageControlForm::FinishBatch()
 {
+    pgcTabs->ShowHeldTabs();
     if (std::exchange(FTabsChangePending, false))
         pgcTabsChange();
     if (std::exchange(FRepaintPending, false))

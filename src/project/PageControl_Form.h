@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/TabStrip.h"
 #include "ui/Base_Form.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 
 class QAction;
 class QMenu;
-class QTabWidget;
 class TTabComponent;
 
 // A tool window of tabs (function headers or user data types) with its Action menu. The tab
@@ -54,8 +54,10 @@ public:
     bool SwapTabs(int AFrom, int ATo);
 
     int GetVisiblePageCount() const;
-    // Every tab of the window in tab order; the one in front (none when no visible tab).
+    // Every tab of the window in tab order, every visible one; the one in front (none when no
+    // visible tab).
     QList<TTabComponent *> Tabs() const;
+    QList<TTabComponent *> VisibleTabs() const;
     TTabComponent *CurrentTab() const;
     void SetCurrentTab(TTabComponent *ATab);
     // Adds a tab with a red caption, or shows or hides one.
@@ -63,10 +65,14 @@ public:
     void SetTabVisible(TTabComponent *ATab, bool AVisible);
     // Every tab takes its caption colour again.
     void RepaintTabs();
+    // The tabs of the objects AOwners (those owning no tab here are passed over) leave the
+    // window at once, before the owners are freed: no tab leaving brings another to front.
+    void TakeTabsOf(const QList<QObject *> &AOwners);
 
-    // While one lives, the tool windows of tabs hold back the caption colours and the change of
-    // the front tab: reading or closing a project of a thousand tabs then repaints each window
-    // once at the end, rather than every tab on each change. They may nest.
+    // While one lives, the tool windows of tabs hold back the caption colours, the change of
+    // the front tab and the showing of new tabs on the tab bar: reading or closing a project of
+    // a thousand tabs then repaints and lays out each window once at the end, rather than every
+    // tab on each change. They may nest.
     class TBatch
     {
     public:
@@ -88,7 +94,7 @@ public:
     // Tab and element changes refresh the code editor only while this is true.
     bool UpdateCodeEditor = true;
 
-    QTabWidget *pgcTabs;
+    TTabStrip *pgcTabs;
     QMenu *miAction;
     QAction *miAdd;
     QAction *miRemove;

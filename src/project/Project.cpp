@@ -140,6 +140,11 @@ TProject::~TProject()
     QList<QPointer<QObject>> components;
     for (QObject *component : FComponentList)
         components.append(component);
+    // The tabs leave their windows at once: each freed on its own would bring another to front.
+    for (TBaseForm *form : TBaseForm::GetBaseForms()) {
+        if (auto *tabs = qobject_cast<TPageControlForm *>(form))
+            tabs->TakeTabsOf(FComponentList);
+    }
     for (const QPointer<QObject> &component : components)
         delete component.data();
     FComponentList.clear();

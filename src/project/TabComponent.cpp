@@ -516,6 +516,8 @@ void TTabComponent::ReadTabXML(const QDomElement &AItem)
     for (QDomElement node = AItem.firstChildElement(FElementTypeId); !node.isNull();
          node = node.nextSiblingElement(FElementTypeId)) {
         TElementRow row = ReadRowXML(node);
+        // A type the selector does not offer reads as its first entry.
+        row.Type = ResolveType(types, row.Type);
         if (FBuilt) {
             TElement *element = CreateElement();
             element->ApplyRow(row);
@@ -524,7 +526,6 @@ void TTabComponent::ReadTabXML(const QDomElement &AItem)
             continue;
         }
         // Each row's name is checked as it comes, against the rows before it.
-        row.Type = ResolveType(types, row.Type);
         FRows.append(row);
         const int index = static_cast<int>(FRows.size()) - 1;
         if (!row.Name.isEmpty())

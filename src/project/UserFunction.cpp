@@ -330,11 +330,10 @@ void TUserFunctionHeader::CreateControls()
     memDesc->setPlainText(FDescription);
     chkInclDescCode->setChecked(FInclDescCode);
     chkInclDescFlow->setChecked(FInclDescFlow);
-    const int typeIndex = FReturnType.isEmpty() ? 0 : cbType->findText(FReturnType);
-    if (typeIndex >= 0)
-        cbType->setCurrentIndex(typeIndex);
-    else if (cbType->count() > 0)
-        cbType->setCurrentIndex(0);
+    if (FReturnType.isEmpty())
+        cbType->setCurrentIndex(cbType->count() > 0 ? 0 : -1);
+    else
+        TElement::SelectKeptType(cbType, FReturnType);
     cbType->setToolTip(cbType->currentText());
     chkArrayType->setChecked(FArrayType);
     chkArrayType->setEnabled(cbType->currentIndex() > 0);

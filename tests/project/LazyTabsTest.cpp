@@ -66,9 +66,8 @@ protected:
         GSettings->SetCurrentLangName(
             document.documentElement().attribute(QStringLiteral("language")));
         ASSERT_TRUE(ReopenProject(FProject, FixturePath()));
-        // Saved once under the fixture's name, which the generated program names.
-        ASSERT_EQ(FProject->ExportToXMLFile(TempPath(QFileInfo(FixturePath()).fileName())),
-                  errNone);
+        // The name the program takes, as saving under the fixture's name gives it.
+        FProject->Name = QFileInfo(FixturePath()).completeBaseName();
     }
 
     QList<TTabComponent *> AllTabs() const
@@ -149,7 +148,10 @@ void ExpectSame(const QStringList &AActual, const QStringList &AExpected)
 
 std::vector<std::string> FixtureFiles()
 {
-    std::vector<std::string> files = {TESSALINE_FIXTURES_DIR "/tabs/awkward.xml"};
+    std::vector<std::string> files;
+    const QDir tabs(QStringLiteral(TESSALINE_FIXTURES_DIR "/tabs"));
+    for (const QString &name : tabs.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        files.push_back(tabs.filePath(name).toStdString());
     const QDir root(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e"));
     for (const QString &language : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir languageDir(root.filePath(language));
@@ -180,14 +182,14 @@ std::string CaseName(const ::testing::TestParamInfo<std::string> &AInfo)
 TEST_P(LazyTabsTest, ReadsAsWithEveryTabBuilt)
 {
     Open();
-    const QList<TTabComponent *> tabs = AllTabs();
-    ASSERT_FALSE(tabs.isEmpty());
+    ASSERT_FALSE(AllTabs().isEmpty());
     const QStringList kept = Snapshot();
     // Generating, checking and saving built no tab off screen.
     for (TTabComponent *tab : AllTabs())
         EXPECT_TRUE(tab->isVisible() || !tab->ControlsBuilt()) << qPrintable(tab->NameText());
 
-    // The same tabs once their controls are made from their values.
+    // The same file, its tabs then built from their values.
+    Open();
     for (TTabComponent *tab : AllTabs())
         tab->BuildControls();
     ExpectSame(Snapshot(), kept);
