@@ -72,10 +72,11 @@ TUserFunction::TUserFunction(TUserFunctionHeader *AHeader, TMainBlock *ABody)
     if (FBody) {
         FBody->UserFunction = this;
         // A body read from a file onto a page already showing is shown here; with a header,
-        // the header's body-visible box decides below.
-        if (!FHeader)
+        // the header's body-visible box decides below, and sizes the page then.
+        if (!FHeader) {
             FBody->setVisible(FActive);
-        FBody->Page()->Box->SetScrollBars();
+            FBody->Page()->Box->SetScrollBars();
+        }
     }
     if (FHeader) {
         FHeader->SetUserFunction(this);
