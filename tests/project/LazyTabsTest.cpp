@@ -202,6 +202,32 @@ TEST_P(LazyTabsTest, ReadsAsWithEveryTabBuilt)
     ExpectSame(Snapshot(), kept);
 }
 
+// The user renames the first valid data type and leaves the window: every selector of the
+// project takes the new lists, those of tabs kept as values as well.
+TEST_P(LazyTabsTest, TypeListsFollowARenamedTypeAsWithEveryTabBuilt)
+{
+    const auto renameFirstType = [this] {
+        for (TTabComponent *type : GetDataTypesForm()->Tabs()) {
+            if (type->GetName().isEmpty())
+                continue;
+            type->edtName->setText(type->NameText() + QStringLiteral("2"));
+            GetDataTypesForm()->FormDeactivate();
+            return type->NameText();
+        }
+        return QString();
+    };
+    Open();
+    const QString renamed = renameFirstType();
+    if (renamed.isEmpty())
+        GTEST_SKIP() << "no valid data type";
+    const QStringList kept = Snapshot();
+    EXPECT_TRUE(kept.join(QLatin1Char('\n')).contains(renamed));
+    TTabComponent::BuildAtOnce = true;
+    Open();
+    EXPECT_EQ(renameFirstType(), renamed);
+    ExpectSame(Snapshot(), kept);
+}
+
 TEST_P(LazyTabsTest, TabsShowTheirControlsWhenFirstShown)
 {
     Open();
