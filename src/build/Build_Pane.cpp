@@ -8,6 +8,7 @@
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Interfaces.h"
+#include "services/LocalizationManager.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
@@ -37,6 +38,12 @@ constexpr qsizetype flushPieceChars = 32 * 1024;
 
 constexpr int messageIndexRole = Qt::UserRole;
 
+// A text of the translation repository; the key itself without one.
+QString Translated(const QString &AKey, const QVariantList &AArgs = {})
+{
+    return i18Manager ? i18Manager->GetFormattedString(AKey, AArgs) : AKey;
+}
+
 } // namespace
 
 TBuildPane::TBuildPane(QWidget *AParent)
@@ -45,24 +52,20 @@ TBuildPane::TBuildPane(QWidget *AParent)
 {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("BuildPane"));
-    setWindowTitle(QStringLiteral("Build"));
 
-    auto *toolBar = addToolBar(QStringLiteral("Build"));
-    toolBar->setMovable(false);
-    FBuildAction = toolBar->addAction(QStringLiteral("Build"), this, [this] { BuildProgram(); });
+    FToolBar = addToolBar(QString());
+    FToolBar->setMovable(false);
+    FBuildAction = FToolBar->addAction(QString(), this, [this] { BuildProgram(); });
     FBuildAction->setShortcut(QKeySequence(Qt::Key_F9));
-    FBuildAction->setToolTip(QStringLiteral("Compile the program (F9)"));
-    FRunAction = toolBar->addAction(QStringLiteral("Run"), this, [this] { RunProgram(); });
+    FRunAction = FToolBar->addAction(QString(), this, [this] { RunProgram(); });
     FRunAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    FRunAction->setToolTip(QStringLiteral("Build and run the program (Ctrl+F9)"));
-    FStopAction = toolBar->addAction(QStringLiteral("Stop"), this, [this] { StopProgram(); });
+    FStopAction = FToolBar->addAction(QString(), this, [this] { StopProgram(); });
     FStopAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
-    FStopAction->setToolTip(QStringLiteral("End the build or the program (Shift+F9)"));
     for (QAction *action : {FBuildAction, FRunAction, FStopAction})
         action->setShortcutContext(Qt::WindowShortcut);
     FStatus = new QLabel(this);
-    toolBar->addSeparator();
-    toolBar->addWidget(FStatus);
+    FToolBar->addSeparator();
+    FToolBar->addWidget(FStatus);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -80,8 +83,6 @@ TBuildPane::TBuildPane(QWidget *AParent)
     layout->addWidget(splitter);
     FInput = new QLineEdit(central);
     FInput->setObjectName(QStringLiteral("edtInput"));
-    FInput->setPlaceholderText(
-        QStringLiteral("Input for the running program (Enter sends a line)"));
     layout->addWidget(FInput);
     setCentralWidget(central);
 
@@ -106,12 +107,42 @@ TBuildPane::TBuildPane(QWidget *AParent)
         FSession.WriteInput(FInput->text());
         FInput->clear();
     });
+    ApplyTexts();
     UpdateActions();
 }
 
 TBuildPane::~TBuildPane() = default;
 
-void TBuildPane::Localize(const TIniLines &) {}
+void TBuildPane::Localize(const TIniLines &AList)
+{
+    ApplyTexts();
+    Ti18Manager::ApplyComponentTexts(this, AList);
+    if (!FStatusKey.isEmpty())
+        FStatus->setText(Translated(FStatusKey, FStatusArgs));
+}
+
+void TBuildPane::ApplyTexts()
+{
+    setWindowTitle(Translated(QStringLiteral("BuildPaneCaption")));
+    if (auto *dock = qobject_cast<QDockWidget *>(parentWidget()))
+        dock->setWindowTitle(windowTitle());
+    if (FOwnMenu)
+        FOwnMenu->setTitle(Translated(QStringLiteral("BuildMenu")));
+    FToolBar->setWindowTitle(Translated(QStringLiteral("BuildToolBar")));
+    FBuildAction->setText(Translated(QStringLiteral("BuildProgram")));
+    FBuildAction->setToolTip(Translated(QStringLiteral("BuildProgramHint")));
+    FRunAction->setText(Translated(QStringLiteral("RunProgram")));
+    FRunAction->setToolTip(Translated(QStringLiteral("RunProgramHint")));
+    FStopAction->setText(Translated(QStringLiteral("StopProgram")));
+    FStopAction->setToolTip(Translated(QStringLiteral("StopProgramHint")));
+    FInput->setPlaceholderText(Translated(QStringLiteral("ProgramInputHint")));
+}
+
+void TBuildPane::SetOwnMenu(QMenu *AMenu)
+{
+    FOwnMenu = AMenu;
+    ApplyTexts();
+}
 
 void TBuildPane::ResetForm()
 {
@@ -122,7 +153,7 @@ void TBuildPane::ResetForm()
     FMessages->clear();
     FBacklog.Clear();
     FOutput->clear();
-    SetStatus(QString());
+    SetStatusText(QString());
     UpdateActions();
 }
 
@@ -142,12 +173,12 @@ bool TBuildPane::BuildProgram()
     FOutput->clear();
     const TOutputLines program = TInfra::GenerateProgram();
     QString error;
-    SetStatus(QStringLiteral("Building..."));
+    SetStatus(QStringLiteral("BuildStarted"));
     FStopRequested = false;
     if (!FSession.Build(program, *GInfra->CurrentLang(), TemplateGenerator::GetProgramName(),
                         project->GetMainBlock() != nullptr, error)) {
         FRunAfterBuild = false;
-        SetStatus(error);
+        SetStatusText(error);
         AppendOutput(error + QLatin1Char('\n'));
         return false;
     }
@@ -161,7 +192,7 @@ bool TBuildPane::RunProgram()
         return false;
     // A language without a run command offers Build only.
     if (GInfra && GInfra->CurrentLang() && GInfra->CurrentLang()->RunCommand.trimmed().isEmpty()) {
-        SetStatus(QStringLiteral("The language has no run command; Build (F9) compiles only"));
+        SetStatus(QStringLiteral("NoRunCommand"));
         return false;
     }
     // Always the program of the flowchart as it is now.
@@ -180,24 +211,25 @@ void TBuildPane::BuildFinished(bool ASucceeded)
 {
     const auto [errors, warnings] = ShowMessages(0);
     if (ASucceeded) {
-        SetStatus(warnings ? QStringLiteral("Built, %1 warning(s)").arg(warnings)
-                           : QStringLiteral("Built"));
+        if (warnings)
+            SetStatus(QStringLiteral("BuildOkWarnings"), {warnings});
+        else
+            SetStatus(QStringLiteral("BuildOk"));
     } else {
-        SetStatus(
-            QStringLiteral("Build failed: %1 error(s), %2 warning(s)").arg(errors).arg(warnings));
+        SetStatus(QStringLiteral("BuildFailed"), {errors, warnings});
     }
     if (ASucceeded && FRunAfterBuild) {
         FRunAfterBuild = false;
         if (!FSession.CanRun()) {
-            SetStatus(QStringLiteral("Built; the language has no run command"));
+            SetStatus(QStringLiteral("BuildNoRunCommand"));
             return;
         }
         QString error;
         if (FSession.Run(error)) {
-            SetStatus(QStringLiteral("Running..."));
+            SetStatus(QStringLiteral("ProgramRunning"));
             FInput->setFocus();
         } else {
-            SetStatus(error);
+            SetStatusText(error);
         }
     }
     FRunAfterBuild = false;
@@ -208,11 +240,11 @@ void TBuildPane::RunFinished(int AExitCode)
     // Run-time errors with a place (a traceback, a failed assertion) land on their blocks too.
     ShowMessages(FMessages->count());
     if (AExitCode >= 0)
-        SetStatus(QStringLiteral("Program ended with exit code %1").arg(AExitCode));
+        SetStatus(QStringLiteral("ProgramExitCode"), {AExitCode});
     else if (FStopRequested)
-        SetStatus(QStringLiteral("Program stopped"));
+        SetStatus(QStringLiteral("ProgramStopped"));
     else
-        SetStatus(QStringLiteral("Program ended by signal %1").arg(FSession.LastSignal()));
+        SetStatus(QStringLiteral("ProgramSignal"), {FSession.LastSignal()});
 }
 
 std::pair<int, int> TBuildPane::ShowMessages(qsizetype AFrom)
@@ -316,8 +348,17 @@ void TBuildPane::UpdateActions()
     FInput->setEnabled(FSession.State() == TBuildSession::TState::Running);
 }
 
-void TBuildPane::SetStatus(const QString &AText)
+void TBuildPane::SetStatus(const QString &AKey, const QVariantList &AArgs)
 {
+    FStatusKey = AKey;
+    FStatusArgs = AArgs;
+    FStatus->setText(Translated(AKey, AArgs));
+}
+
+void TBuildPane::SetStatusText(const QString &AText)
+{
+    FStatusKey.clear();
+    FStatusArgs.clear();
     FStatus->setText(AText);
 }
 
@@ -343,9 +384,10 @@ QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu 
 
 TBuildPane *AddBuildPane(TMainForm *AMainForm)
 {
-    QMenu *menu = AMainForm->AddTopMenu(QStringLiteral("miBuild"), QStringLiteral("Build"),
-                                        QStringLiteral("miOptions"));
+    QMenu *menu =
+        AMainForm->AddTopMenu(QStringLiteral("miBuild"), QString(), QStringLiteral("miOptions"));
     auto *pane = new TBuildPane;
+    pane->SetOwnMenu(menu);
     pane->BuildAction()->setObjectName(QStringLiteral("miBuildProgram"));
     pane->RunAction()->setObjectName(QStringLiteral("miRunProgram"));
     pane->StopAction()->setObjectName(QStringLiteral("miStopProgram"));

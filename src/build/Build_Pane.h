@@ -5,7 +5,9 @@
 #include "build/OutputBacklog.h"
 #include "ui/Base_Form.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <utility>
@@ -19,6 +21,7 @@ class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class QToolBar;
 class TMainForm;
 
 // The build pane: Build compiles the generated program with the language's command, every
@@ -32,7 +35,9 @@ public:
     explicit TBuildPane(QWidget *AParent = nullptr);
     ~TBuildPane() override;
 
-    // The pane keeps its own captions; a closed project ends the program and clears the pane.
+    // The pane takes its texts anew from the translation repository; then the lines of AList
+    // (the section of the window it is docked in) that name its components win. A closed
+    // project ends the program and clears the pane.
     void Localize(const TIniLines &AList) override;
     void ResetForm() override;
 
@@ -51,6 +56,8 @@ public:
     QPlainTextEdit *OutputView() const { return FOutput; }
     QLineEdit *InputLine() const { return FInput; }
     QString StatusText() const;
+    // AMenu (the pane's own menu, made for it) takes its title from the translation too.
+    void SetOwnMenu(QMenu *AMenu);
     // All the text waiting to be shown in the output view goes there now (tests).
     void FlushOutput();
 
@@ -69,7 +76,12 @@ private:
     void ShowOutputPiece();
     void MessageActivated(QListWidgetItem *AItem);
     void UpdateActions();
-    void SetStatus(const QString &AText);
+    // The captions, hints and titles, from the translation repository.
+    void ApplyTexts();
+    // A status from the translation (shown anew when the translation changes), or a text as
+    // it came (an error of the session).
+    void SetStatus(const QString &AKey, const QVariantList &AArgs = {});
+    void SetStatusText(const QString &AText);
 
     TBuildSession FSession;
     TBuildMarks FMarks;
@@ -80,6 +92,10 @@ private:
     QPlainTextEdit *FOutput;
     QLineEdit *FInput;
     QLabel *FStatus;
+    QString FStatusKey;
+    QVariantList FStatusArgs;
+    QToolBar *FToolBar;
+    QPointer<QMenu> FOwnMenu;
     QTimer *FFlushTimer;
     TOutputBacklog FBacklog;
     bool FRunAfterBuild = false;

@@ -181,15 +181,20 @@ int Ti18Manager::LoadStaticSections(const QList<TIniSection> &ASections)
     return count;
 }
 
-void Ti18Manager::ApplySection(QWidget *AWindow, const TIniLines &ALines)
+void Ti18Manager::ApplyComponentTexts(QObject *ARoot, const TIniLines &ALines)
 {
     for (const TIniLine &line : ALines) {
         const qsizetype dot = line.first.indexOf(QLatin1Char('.'));
         const QString name = dot < 0 ? line.first : line.first.left(dot);
         const QString property = dot < 0 ? QString() : line.first.mid(dot + 1);
-        if (QObject *component = AWindow->findChild<QObject *>(name))
+        if (QObject *component = ARoot->findChild<QObject *>(name))
             ApplyWindowText(component, property, line.second);
     }
+}
+
+void Ti18Manager::ApplySection(QWidget *AWindow, const TIniLines &ALines)
+{
+    ApplyComponentTexts(AWindow, ALines);
     if (auto *localizable = dynamic_cast<ILocalizable *>(AWindow))
         localizable->Localize(ALines);
 }

@@ -44,6 +44,9 @@ public:
     // Sets the text of one component the way a window-text key asks (AProperty may be empty).
     static void ApplyWindowText(QObject *AComponent, const QString &AProperty,
                                 const QString &AValue);
+    // The window-text step for each line ("name" or "name.Property") that names a component
+    // found under ARoot.
+    static void ApplyComponentTexts(QObject *ARoot, const TIniLines &ALines);
 
     // Applies the texts of the last loaded file to a window made after the loading (one that
     // lives only while it is used); false when the file has no section for it.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -272,8 +273,13 @@ void TMainForm::ToggleToolWindow(const QString &AItemName)
     }
 }
 
-void TMainForm::Localize(const TIniLines &)
+void TMainForm::Localize(const TIniLines &AList)
 {
+    // The panes docked in the window (the build pane) take their texts with it.
+    for (QDockWidget *dock : findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (auto *pane = qobject_cast<TBaseForm *>(dock->widget()))
+            pane->Localize(AList);
+    }
     if (TProject *project = TProject::Instance()) {
         project->RepaintFlowcharts();
         project->RefreshStatements();

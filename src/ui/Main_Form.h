@@ -52,7 +52,8 @@ public:
     explicit TMainForm(QWidget *AParent = nullptr);
     ~TMainForm() override;
 
-    // After the window texts were applied, flowcharts and statements follow the new language.
+    // After the window texts were applied, the docked panes, flowcharts and statements follow
+    // the new language.
     void Localize(const TIniLines &AList) override;
     void ResetForm() override;
 
