@@ -134,6 +134,7 @@ TProject::TProject() = default;
 TProject::~TProject()
 {
     ChangingOn = false;
+    FClosing = true;
     const TPageControlForm::TBatch batch;
     // Components leave the list as they are destroyed, so free them from a copy; a component may
     // free others (a function body frees the comments pinned to its blocks).

@@ -153,6 +153,8 @@ public:
 
     QString Name;
     bool ChangingOn = false;
+    // The project is being closed: its objects leaving need not tidy up what goes with them.
+    bool IsClosing() const { return FClosing; }
     TComment *HeaderComment = nullptr;
     int LibSectionOffset = -1;
 
@@ -185,6 +187,7 @@ public:
     void RestoreZOrder();
 
 private:
+    bool FClosing = false;
     bool FStatementsRefreshPending = false;
     TProject();
 

@@ -94,8 +94,10 @@ TUserFunction::~TUserFunction()
         FBody->UserFunction = nullptr;
         TBlockTabSheet *page = FBody->Page();
         delete FBody.data();
-        // The page no longer needs the room the body took.
-        if (page)
+        // The page no longer needs the room the body took (a project closing frees its pages
+        // next).
+        const TProject *project = TProject::Instance();
+        if (page && !(project && project->IsClosing()))
             page->Box->SetScrollBars();
     }
     delete FHeader.data();
