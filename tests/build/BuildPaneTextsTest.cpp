@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
+
 namespace {
 
 // The main window with its build pane, against the shipped definitions (TI-Basic has no run
@@ -92,6 +94,22 @@ TEST_F(BuildPaneTextsTest, TheBuiltInEnglishFileGivesThePanesTexts)
         EXPECT_EQ(shown, QString::fromLatin1(expected));
 }
 
+TEST_F(BuildPaneTextsTest, TheEndOfABuildOrARunShowsItsStatus)
+{
+    // The session's end signals, sent by hand: each status with its numbers in place.
+    TBuildSession &session = FPane->Session();
+    const std::pair<std::function<void()>, const char *> ends[] = {
+        {[&] { emit session.BuildFinished(true); }, "Built"},
+        {[&] { emit session.BuildFinished(false); }, "Build failed: 0 error(s), 0 warning(s)"},
+        {[&] { emit session.RunFinished(3); }, "Program ended with exit code 3"},
+        {[&] { emit session.RunFinished(-1); }, "Program ended by signal 0"},
+    };
+    for (const auto &[end, expected] : ends) {
+        end();
+        EXPECT_EQ(FPane->StatusText(), QString::fromLatin1(expected));
+    }
+}
+
 TEST_F(BuildPaneTextsTest, ATranslationChosenWhileRunningRetitlesThePane)
 {
     FPane->RunProgram();
@@ -106,6 +124,7 @@ TEST_F(BuildPaneTextsTest, ATranslationChosenWhileRunningRetitlesThePane)
                                        "StopProgramHint=Halt\n"
                                        "ProgramInputHint=Type here\n"
                                        "NoRunCommand=Nothing to run\n"
+                                       "ProgramExitCode=Ended (%d)\n"
                                        "[MainForm]\n"
                                        "miStopProgram.Hint=Halt everything\n"));
     ChooseTranslation(path);
@@ -117,6 +136,9 @@ TEST_F(BuildPaneTextsTest, ATranslationChosenWhileRunningRetitlesThePane)
     EXPECT_EQ(FPane->InputLine()->placeholderText(), QStringLiteral("Type here"));
     // The status already shown follows the translation too.
     EXPECT_EQ(FPane->StatusText(), QStringLiteral("Nothing to run"));
+    emit FPane->Session().RunFinished(4);
+    EXPECT_EQ(FPane->StatusText(), QStringLiteral("Ended (4)"));
+    FPane->RunProgram();
     // Names and keys stay.
     EXPECT_EQ(FPane->BuildAction()->objectName(), QStringLiteral("miBuildProgram"));
     EXPECT_EQ(FPane->RunAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
