@@ -194,6 +194,17 @@ bool TTabComponent::RowValid(int AIndex) const
     return row.NameColor != clRed && !row.Name.isEmpty();
 }
 
+void TTabComponent::SetNameVerdict(TColor AColor, const QString &AHint)
+{
+    if (QLineEdit *edit = edtName.Built()) {
+        SetEditColor(edit, AColor);
+        edit->setToolTip(AHint);
+    } else {
+        FNameColor = AColor;
+        FNameHint = AHint;
+    }
+}
+
 void TTabComponent::SetRowVerdict(int AIndex, const QString &AKey)
 {
     TElementRow &row = FRows[AIndex];

@@ -194,6 +194,8 @@ protected:
     // whether a kept row is valid.
     virtual QString RowNameKey(int AIndex) const;
     virtual bool RowValid(int AIndex) const;
+    // The name's verdict colour and hint, on the name edit or kept for it.
+    void SetNameVerdict(TColor AColor, const QString &AHint);
     // Gives the kept row at AIndex the verdict of AKey.
     void SetRowVerdict(int AIndex, const QString &AKey);
     // Another kept row than AIndex, among the first ACount, has the same trimmed name.

@@ -265,15 +265,8 @@ void TUserDataType::NameChanged()
         key = QStringLiteral("DupType");
     else if (GInfra->GetNativeDataType(name))
         key = QStringLiteral("DefNtvType");
-    const TColor color = key == QLatin1String("OkIdD") ? clGreen : clRed;
-    const QString hint = i18Manager->GetFormattedString(key, {name});
-    if (QLineEdit *edit = edtName.Built()) {
-        SetEditColor(edit, color);
-        edit->setToolTip(hint);
-    } else {
-        FNameColor = color;
-        FNameHint = hint;
-    }
+    SetNameVerdict(key == QLatin1String("OkIdD") ? clGreen : clRed,
+                   i18Manager->GetFormattedString(key, {name}));
     TTabComponent::NameChanged();
 }
 

@@ -55,6 +55,22 @@ int LocalVarsHeight(const QWidget *AList)
     return *found;
 }
 
+// A box's state: the box's once built, else the value kept for it.
+bool CheckedOr(const TTabControl<QCheckBox> &ABox, bool AKept)
+{
+    const QCheckBox *box = ABox.Built();
+    return box ? box->isChecked() : AKept;
+}
+
+// Sets a box, or the value kept for it while the box is not built.
+void SetChecked(const TTabControl<QCheckBox> &ABox, bool &AKept, bool AValue)
+{
+    if (QCheckBox *box = ABox.Built())
+        box->setChecked(AValue);
+    else
+        AKept = AValue;
+}
+
 void MarkChanged()
 {
     if (TProject *project = TProject::Instance())
@@ -490,16 +506,9 @@ void TUserFunctionHeader::NameChanged()
         else if (IsDuplicatedName())
             key = QStringLiteral("DupIdD");
     }
-    const TColor color = key.isEmpty() ? clGreen : clRed;
-    const QString hint =
-        i18Manager->GetFormattedString(key.isEmpty() ? QStringLiteral("OkIdD") : key, {name});
-    if (QLineEdit *edit = edtName.Built()) {
-        SetEditColor(edit, color);
-        edit->setToolTip(hint);
-    } else {
-        FNameColor = color;
-        FNameHint = hint;
-    }
+    SetNameVerdict(
+        key.isEmpty() ? clGreen : clRed,
+        i18Manager->GetFormattedString(key.isEmpty() ? QStringLiteral("OkIdD") : key, {name}));
     RedrawBodyLabel();
     TTabComponent::NameChanged();
 }
@@ -642,15 +651,9 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     const bool bodyVisible = XMLValues::RequiredBool(ANode, QStringLiteral("show_body"));
     const bool inclDescCode = XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl"));
     const bool inclDescFlow = XMLValues::RequiredBool(ANode, QStringLiteral("desc_incl_flow"));
-    if (built) {
-        chkBodyVisible->setChecked(bodyVisible);
-        chkInclDescCode->setChecked(inclDescCode);
-        chkInclDescFlow->setChecked(inclDescFlow);
-    } else {
-        FBodyVisible = bodyVisible;
-        FInclDescCode = inclDescCode;
-        FInclDescFlow = inclDescFlow;
-    }
+    SetChecked(chkBodyVisible, FBodyVisible, bodyVisible);
+    SetChecked(chkInclDescCode, FInclDescCode, inclDescCode);
+    SetChecked(chkInclDescFlow, FInclDescFlow, inclDescFlow);
     // A header with local variables builds its list now, so that a variable the list refuses
     // fails this read; one without keeps only the list's widths until the list is needed.
     if (FLocalVars || !ANode.firstChildElement(QStringLiteral("var")).isNull() ||
@@ -682,17 +685,10 @@ TError TUserFunctionHeader::ImportFromXML(const QDomElement &ANode, TImportMode)
     const bool hasStatic = !GInfra->CurrentLang()->StaticLabel.isEmpty();
     const bool isStatic =
         hasStatic && XMLValues::OptionalBool(ANode, QStringLiteral("static"), false);
-    if (built) {
-        chkArrayType->setChecked(arrayType);
-        chkConstructor->setChecked(constructor);
-        if (hasStatic)
-            chkStatic->setChecked(isStatic);
-    } else {
-        FArrayType = arrayType;
-        FConstructor = constructor;
-        if (hasStatic)
-            FStatic = isStatic;
-    }
+    SetChecked(chkArrayType, FArrayType, arrayType);
+    SetChecked(chkConstructor, FConstructor, constructor);
+    if (hasStatic)
+        SetChecked(chkStatic, FStatic, isStatic);
     return errNone;
 }
 
@@ -762,38 +758,32 @@ QString TUserFunctionHeader::Description() const
 
 bool TUserFunctionHeader::IncludesDescInCode() const
 {
-    const QCheckBox *box = chkInclDescCode.Built();
-    return box ? box->isChecked() : FInclDescCode;
+    return CheckedOr(chkInclDescCode, FInclDescCode);
 }
 
 bool TUserFunctionHeader::IncludesDescInFlow() const
 {
-    const QCheckBox *box = chkInclDescFlow.Built();
-    return box ? box->isChecked() : FInclDescFlow;
+    return CheckedOr(chkInclDescFlow, FInclDescFlow);
 }
 
 bool TUserFunctionHeader::BodyVisible() const
 {
-    const QCheckBox *box = chkBodyVisible.Built();
-    return box ? box->isChecked() : FBodyVisible;
+    return CheckedOr(chkBodyVisible, FBodyVisible);
 }
 
 bool TUserFunctionHeader::IsArrayType() const
 {
-    const QCheckBox *box = chkArrayType.Built();
-    return box ? box->isChecked() : FArrayType;
+    return CheckedOr(chkArrayType, FArrayType);
 }
 
 bool TUserFunctionHeader::IsStatic() const
 {
-    const QCheckBox *box = chkStatic.Built();
-    return box ? box->isChecked() : FStatic;
+    return CheckedOr(chkStatic, FStatic);
 }
 
 bool TUserFunctionHeader::IsConstructor() const
 {
-    const QCheckBox *box = chkConstructor.Built();
-    return box ? box->isChecked() : FConstructor;
+    return CheckedOr(chkConstructor, FConstructor);
 }
 
 void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
