@@ -354,7 +354,7 @@ void TPageControlForm::TabNameChanged(const TTabComponent *ATab)
     if (!FNameCounts)
         return;
     TabLeaving(ATab);
-    if (ATab->Active() && pgcTabs->indexOf(const_cast<TTabComponent *>(ATab)) >= 0) {
+    if (ATab->Active() && pgcTabs->PageIndex(ATab) >= 0) {
         const QString key = NameKey(ATab->NameText().trimmed(), FNameCounts->CaseSensitive);
         ++FNameCounts->Counts[key];
         FNameCounts->Keys.insert(ATab, key);
@@ -380,7 +380,7 @@ int TPageControlForm::AddTab(TTabComponent *ATab)
 
 void TPageControlForm::SetTabVisible(TTabComponent *ATab, bool AVisible)
 {
-    const int index = pgcTabs->indexOf(ATab);
+    const int index = pgcTabs->PageIndex(ATab);
     if (index >= 0)
         pgcTabs->setTabVisible(index, AVisible);
 }

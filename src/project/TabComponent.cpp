@@ -228,7 +228,7 @@ int TTabComponent::ScrollPos() const
 
 int TTabComponent::TabIndex() const
 {
-    return FParentForm->pgcTabs->indexOf(const_cast<TTabComponent *>(this));
+    return FParentForm->pgcTabs->PageIndex(this);
 }
 
 void TTabComponent::SetActive(bool AValue)

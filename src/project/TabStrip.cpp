@@ -52,6 +52,33 @@ TTabStrip::TTabStrip(QWidget *AParent)
     : QTabWidget(AParent)
 {
     setTabBar(new TUniformTabBar(this));
+    connect(tabBar(), &QTabBar::tabMoved, this, [this] { FIndexesValid = false; });
+}
+
+int TTabStrip::PageIndex(const QWidget *APage) const
+{
+    if (!FIndexesValid) {
+        FIndexes.clear();
+        for (int i = 0; i < count(); ++i)
+            FIndexes.insert(widget(i), i);
+        FIndexesValid = true;
+    }
+    return FIndexes.value(APage, -1);
+}
+
+void TTabStrip::tabInserted(int AIndex)
+{
+    QTabWidget::tabInserted(AIndex);
+    if (FIndexesValid && AIndex == count() - 1)
+        FIndexes.insert(widget(AIndex), AIndex);
+    else
+        FIndexesValid = false;
+}
+
+void TTabStrip::tabRemoved(int AIndex)
+{
+    QTabWidget::tabRemoved(AIndex);
+    FIndexesValid = false;
 }
 
 int TTabStrip::AddPage(QWidget *APage, bool AHeld)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QSize>
 #include <QTabWidget>
@@ -34,8 +35,20 @@ public:
     // tabs left. The tab in front stays there unless it leaves.
     void TakePages(const QList<QWidget *> &APages);
 
+    // The position of APage among the tabs, -1 when it is none of them. The positions are kept
+    // in a table as tabs come at the end, and found again after any other change: a search of
+    // the tabs for each of a thousand tabs read would take a million steps.
+    int PageIndex(const QWidget *APage) const;
+
+protected:
+    void tabInserted(int AIndex) override;
+    void tabRemoved(int AIndex) override;
+
 private:
     bool IsHeld(int AIndex) const;
+
+    mutable QHash<const QWidget *, int> FIndexes;
+    mutable bool FIndexesValid = true;
 
     bool FHeldTabs = false;
     // While tabs are held, a tab shown on the bar.

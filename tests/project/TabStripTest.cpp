@@ -66,6 +66,32 @@ class TabStripTakeTest : public ::testing::TestWithParam<TTakeCase>
 {
 };
 
+// A page's position answers as the tab widget's own search does, through every kind of change.
+TEST(TabStripTest, PagePositionsFollowEveryChange)
+{
+    TStrip strip(6);
+    const auto expectPositions = [&strip](const char *AAfter) {
+        SCOPED_TRACE(AAfter);
+        for (int i = 0; i < strip.Strip->count(); ++i)
+            EXPECT_EQ(strip.Strip->PageIndex(strip.Strip->widget(i)), i);
+        QWidget stranger;
+        EXPECT_EQ(strip.Strip->PageIndex(&stranger), -1);
+    };
+    expectPositions("adding");
+    strip.Strip->tabBar()->moveTab(0, 4);
+    expectPositions("moving");
+    delete strip.Pages.takeAt(2);
+    expectPositions("freeing a page");
+    auto *inserted = new QWidget;
+    strip.Strip->insertTab(1, inserted, QStringLiteral("in"));
+    expectPositions("inserting");
+    strip.Strip->removeTab(strip.Strip->count() - 1);
+    expectPositions("removing the last");
+    strip.Strip->AddPage(new QWidget, true);
+    strip.Strip->ShowHeldTabs();
+    expectPositions("adding held");
+}
+
 } // namespace
 
 // Taking tabs at once leaves the tabs, the tab in front and the tab bar as removing each page
