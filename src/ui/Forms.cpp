@@ -8,7 +8,9 @@
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
 #include "project/Functions_Form.h"
+#include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "services/Settings.h"
 #include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Main_Form.h"
@@ -16,6 +18,8 @@
 #include "ui/Navigator_Form.h"
 #include "ui/Settings_Form.h"
 #include "ui/Toolbox_Form.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -32,6 +36,33 @@ TGoToForm *GoToFormInstance = nullptr;
 THelpForm *HelpFormInstance = nullptr;
 TNavigatorForm *NavigatorFormInstance = nullptr;
 TMemoEditorForm *MemoEditorFormInstance = nullptr;
+
+// Every window belongs to the main window: it stays above it and answers the global keys.
+void OwnApplicationWindows()
+{
+    for (QWidget *dialog : std::initializer_list<QWidget *>{AboutFormInstance, SettingsFormInstance,
+                                                            MemoEditorFormInstance})
+        MainFormInstance->OwnWindow(dialog, true);
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             ToolboxFormInstance, DataTypesFormInstance, DeclarationsFormInstance,
+             FunctionsFormInstance, EditorFormInstance, ExplorerFormInstance, GoToFormInstance,
+             HelpFormInstance, NavigatorFormInstance}) {
+        MainFormInstance->OwnWindow(window);
+        MainFormInstance->ShareGlobalKeys(window);
+    }
+}
+
+// The settings tell the windows what changed: a language (fold regions, highlighter, menus)
+// and the code editor's look.
+void InstallSettingsHooks()
+{
+    TSettings::Hooks.LanguageChanged = [] {
+        MainFormInstance->SetProjectMenu(TProject::Instance() != nullptr);
+        EditorFormInstance->ReloadFoldRegions();
+        EditorFormInstance->SetFormAttributes();
+    };
+    TSettings::Hooks.EditorLookChanged = [] { EditorFormInstance->SetFormAttributes(); };
+}
 
 } // namespace
 
@@ -71,11 +102,15 @@ bool CreateApplicationForms()
     AddBuildPane(MainFormInstance);
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
+    OwnApplicationWindows();
+    InstallSettingsHooks();
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    TSettings::Hooks.LanguageChanged = nullptr;
+    TSettings::Hooks.EditorLookChanged = nullptr;
     delete MemoEditorFormInstance;
     MemoEditorFormInstance = nullptr;
     delete NavigatorFormInstance;

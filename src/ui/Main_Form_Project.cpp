@@ -145,8 +145,10 @@ bool TMainForm::ConfirmProjectClose()
     case TMsgResult::Cancel:
         return false;
     case TMsgResult::Yes:
+        // A save the user cancelled or that failed keeps the project: closing it would lose
+        // the changes the user just asked to keep.
         miSaveClick();
-        return true;
+        return !TProject::Instance() || !TProject::Instance()->IsChanged();
     default:
         return true;
     }
