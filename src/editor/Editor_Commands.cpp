@@ -17,6 +17,8 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/Comment.h"
 #include "project/Project.h"
+#include "flowchart/Main_Block.h"
+#include "project/UserFunction.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
@@ -608,6 +610,9 @@ void TEditorForm::CompileCommand()
     const TFileDialogResult answer = TInfra::Dialogs().SaveFile(SourceSaveRequest());
     if (!answer.Accepted || answer.FileName.isEmpty())
         return;
+    // Code of a block the flowchart no longer holds is never compiled.
+    if (ShowsRemovedCode())
+        Regenerate();
     SaveToFile(answer.FileName);
     const QFileInfo file(answer.FileName);
     const QStringList words = EditorText::CompileArguments(
@@ -664,4 +669,36 @@ void TEditorForm::OpenGoTo()
 TFindDialog *TEditorForm::FindDialog() const
 {
     return FDialog;
+}
+
+void TEditorForm::FlowchartRemovalChanged()
+{
+    // A removal frees the previous undo object and stores the new one: one refresh for both,
+    // after the command has also deactivated a removed function.
+    if (FRemovalRefreshPending)
+        return;
+    FRemovalRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FRemovalRefreshPending = false;
+        const TProject *project = TProject::Instance();
+        if (project && !project->IsClosing() && isVisible())
+            RefreshEditorForObject(nullptr);
+    });
+}
+
+bool TEditorForm::ShowsRemovedCode() const
+{
+    QObject *removed = TBlock::UndoObject();
+    if (!removed)
+        return false;
+    QList<const QObject *> owners{removed};
+    if (const auto *function = qobject_cast<TUserFunction *>(removed))
+        owners << function->Body() << function->Header();
+    for (int row = 0; row < RowCount(); ++row) {
+        for (const QObject *object = FRows->Object(row); object; object = object->parent()) {
+            if (owners.contains(object))
+                return true;
+        }
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "editor/Editor_Form.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
+#include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DataTypes_Form.h"
 #include "project/Declarations_Form.h"
@@ -104,6 +105,13 @@ bool CreateApplicationForms()
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     OwnApplicationWindows();
     InstallSettingsHooks();
+    // The code editor follows every removal and its undo.
+    TBlock::Hooks.UndoStoreChanged = [undoStoreChanged = TBlock::Hooks.UndoStoreChanged] {
+        if (undoStoreChanged)
+            undoStoreChanged();
+        if (EditorFormInstance)
+            EditorFormInstance->FlowchartRemovalChanged();
+    };
     return TInfra::LoadWindowLabels();
 }
 

@@ -65,8 +65,17 @@ QPoint TMainForm::GetMainBlockNextTopLeft()
 void TMainForm::AcceptFile(const QString &AFilePath)
 {
     setWindowTitle(CaptionPrefix + AFilePath);
-    if (TProject *project = TProject::Instance())
-        project->Name = QFileInfo(AFilePath).completeBaseName();
+    if (TProject *project = TProject::Instance()) {
+        const QString name = QFileInfo(AFilePath).completeBaseName();
+        if (name != project->Name) {
+            project->Name = name;
+            // The main program's label names the program: it follows the new name at once.
+            if (TMainBlock *main = project->GetMainBlock()) {
+                main->ResizeHorz(true);
+                main->RepaintAll();
+            }
+        }
+    }
     FHistoryMenu->AddFile(AFilePath);
 }
 
