@@ -105,6 +105,8 @@ bool CreateApplicationForms()
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     OwnApplicationWindows();
     InstallSettingsHooks();
+    // New function bodies go round the clock positions as new main programs do.
+    TFunctionsForm::NextBodyTopLeft = [] { return MainFormInstance->GetMainBlockNextTopLeft(); };
     // The code editor follows every removal and its undo.
     TBlock::Hooks.UndoStoreChanged = [undoStoreChanged = TBlock::Hooks.UndoStoreChanged] {
         if (undoStoreChanged)
@@ -119,6 +121,7 @@ void DestroyApplicationForms()
 {
     TSettings::Hooks.LanguageChanged = nullptr;
     TSettings::Hooks.EditorLookChanged = nullptr;
+    TFunctionsForm::NextBodyTopLeft = nullptr;
     delete MemoEditorFormInstance;
     MemoEditorFormInstance = nullptr;
     delete NavigatorFormInstance;

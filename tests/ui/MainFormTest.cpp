@@ -28,7 +28,9 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -491,4 +493,21 @@ TEST_F(MainFormTest, ANewProjectIsAProgramNamedUntitledUntilItIsSavedUnderItsNam
     Trigger(QStringLiteral("miSave"));
     // The label names the saved program at once.
     EXPECT_EQ(main->FunctionLabelText(), QStringLiteral("program shapes;"));
+}
+
+TEST_F(MainFormTest, FunctionsAddedInTheirWindowGoRoundTheClockToo)
+{
+    NewProject();
+    const int x = (FForm->PageControl()->contentsRect().width() - 100) / 2;
+    for (int i = 0; i < 3; ++i)
+        GetFunctionsForm()->miAddClick();
+    QList<QPoint> bodies;
+    for (TUserFunction *function : TProject::Instance()->GetUserFunctions()) {
+        if (function->Header() && function->Body())
+            bodies.append(function->Body()->pos());
+    }
+    std::sort(bodies.begin(), bodies.end(), [](const QPoint &A, const QPoint &B) {
+        return std::pair(A.y(), A.x()) < std::pair(B.y(), B.x());
+    });
+    EXPECT_EQ(bodies, (QList<QPoint>{{x - 20, 40}, {x + 20, 40}, {x, 60}}));
 }
