@@ -5,6 +5,7 @@
 #include "codegen/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorText.h"
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
@@ -110,6 +111,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
     }
     CreateMenus();
     CreateContextMenu();
+    EditorKeys::Apply(memCodeEditor, findChildren<QAction *>());
 
     connect(memCodeEditor, &QsciScintilla::cursorPositionChanged, this,
             &TEditorForm::UpdateStatusBar);

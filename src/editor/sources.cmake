@@ -6,6 +6,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   editor/MatchHighlighter.h editor/MatchHighlighter.cpp
   editor/Highlighters.h editor/Highlighters.cpp
   editor/EditorText.h editor/EditorText.cpp
+  editor/EditorKeys.h editor/EditorKeys.cpp
   editor/EditorExport.h editor/EditorExport.cpp
   editor/EditorLink.cpp
   editor/Editor_Form.h editor/Editor_Form.cpp
