@@ -502,7 +502,16 @@ QString TEditorForm::IdentifierHint(int APosition) const
     memCodeEditor->lineIndexFromPosition(int(start), &row, &from);
     memCodeEditor->lineIndexFromPosition(int(end), &row, &to);
     const QString word = RowText(row).mid(from, to - from);
+    // Parameters and local variables of the function the row belongs to come first.
+    TBlock *block = nullptr;
+    QObject *object = FRows->Object(row);
+    if (auto *header = qobject_cast<TUserFunctionHeader *>(object))
+        block = header->UserFunction() ? header->UserFunction()->Body() : nullptr;
+    else if (!(block = qobject_cast<TBlock *>(object)) && object)
+        block = qobject_cast<TBlock *>(object->parent());
+    TInfra::SetLookupBlock(block);
     const TIdentInfo info = TParserHelper::GetIdentInfo(word);
+    TInfra::SetLookupBlock(nullptr);
     QString scope;
     if (info.Scope == -12)
         scope = Localized(QStringLiteral("VarParm"));

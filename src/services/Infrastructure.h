@@ -114,8 +114,10 @@ public:
     static QObject *GetParsedEdit();
     // The main window's focused control when it is an edit inside another control.
     static QObject *GetActiveEdit();
-    // The block whose direct child the parsed edit is; none otherwise.
+    // The block whose direct child the parsed edit is; none otherwise. While a lookup block is
+    // set (the code editor's hints), it stands in for the parsed block.
     static TBlock *GetParsedBlock();
+    static void SetLookupBlock(TBlock *ABlock);
     // The header of the user function whose body holds ABlock; none for the main program.
     static TUserFunctionHeader *GetFunctionHeader(const TBlock *ABlock);
     // 1 valid, -6 malformed, -8 a keyword of the current language.

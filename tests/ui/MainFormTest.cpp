@@ -19,6 +19,8 @@
 #include "ui/History.h"
 #include "ui/Main_Form.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -510,4 +512,22 @@ TEST_F(MainFormTest, FunctionsAddedInTheirWindowGoRoundTheClockToo)
         return std::pair(A.y(), A.x()) < std::pair(B.y(), B.x());
     });
     EXPECT_EQ(bodies, (QList<QPoint>{{x - 20, 40}, {x + 20, 40}, {x, 60}}));
+}
+
+TEST_F(MainFormTest, EditorHintsNameTheParametersOfTheFunctionUnderTheMouse)
+{
+    ASSERT_TRUE(FForm->OpenProject(
+        QStringLiteral(TESSALINE_SOURCE_DIR "/tests/fixtures/e2e/pascal/functions/project.xml")));
+    Trigger(QStringLiteral("miGenerate"));
+    TEditorForm *editor = GetEditorForm();
+    int row = -1;
+    for (int i = 0; i < editor->RowCount() && row < 0; ++i) {
+        if (editor->RowText(i).contains(QStringLiteral("total := total + k")))
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    const int column = int(editor->RowText(row).indexOf(QStringLiteral("+ k"))) + 2;
+    const int position = editor->Editor()->positionFromLineIndex(row, column);
+    EXPECT_TRUE(editor->IdentifierHint(position).startsWith(QStringLiteral("function parameter")))
+        << editor->IdentifierHint(position).toStdString();
 }
