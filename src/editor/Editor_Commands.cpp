@@ -632,10 +632,6 @@ void TEditorForm::CompileCommand()
 
 void TEditorForm::PrintCommand()
 {
-    if (!TInfra::IsPrinter()) {
-        TInfra::ShowErrorBox(QStringLiteral("NoPrinter"), {}, errPrinter);
-        return;
-    }
     const TProject *project = TProject::Instance();
     if (!project)
         return;
@@ -647,6 +643,7 @@ void TEditorForm::PrintCommand()
         printer.setOutputFileName(source->outputFileName());
     else
         printer.setPrinterName(source->printerName());
+    TInfra::PrintToPdfWithoutPrinter(printer, project->Name);
     if (!TInfra::Dialogs().PrintSetup(printer))
         return;
     printer.setDocName(project->Name);

@@ -198,6 +198,9 @@ public:
     static bool IsPrinter();
     // A printer from the current printer source.
     static std::unique_ptr<QPrinter> CreatePrinter();
+    // Without an installed printer the pages go into a PDF file (ADocName.pdf in the home
+    // folder until the print dialog names another), rather than nowhere.
+    static void PrintToPdfWithoutPrinter(QPrinter &APrinter, const QString &ADocName);
     static void PrintBitmap(const QImage &ABitmap);
     // Replaces how printers are found and made (tests print into PDF files); empty functions
     // bring back the installed printers.
