@@ -14,4 +14,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Settings_Form.h ui/Settings_Form.cpp
   ui/Explorer_Form.h ui/Explorer_Form.cpp
   ui/Navigator_Form.h ui/Navigator_Form.cpp
+  ui/LiveCheckHost.h ui/LiveCheckHost.cpp
 )
