@@ -122,14 +122,64 @@ TEST_P(LiveCheckTest, ClosingTheProjectTakesTheMarksOff)
     EXPECT_FALSE(FCheck->IsPending());
 }
 
+TEST_P(LiveCheckTest, AMissingCompilerIsToldOnceAndTheCheckStaysOff)
+{
+    ASSERT_TRUE(WaitForRound());
+    TLangDefinition *lang = GInfra->CurrentLang();
+    const QString command = lang->CheckCommand;
+    lang->CheckCommand = QStringLiteral("tessaline-no-such-compiler %s1");
+    FStatement->setText(QString::fromUtf8(GetParam().Faulty));
+    FCheck->RunNow();
+    QTRY_VERIFY(!FCheck->IsRunning());
+    const QString status = FForm->statusBar()->currentMessage();
+    EXPECT_TRUE(status.contains(QStringLiteral("tessaline-no-such-compiler")))
+        << status.toStdString();
+    FForm->statusBar()->clearMessage();
+    // Further edits start no round and tell nothing more.
+    FStatement->setText(QStringLiteral("x"));
+    EXPECT_FALSE(FCheck->IsPending());
+    EXPECT_TRUE(FForm->statusBar()->currentMessage().isEmpty());
+    lang->CheckCommand = command;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RealCompilers, LiveCheckTest,
-    ::testing::Values(TLiveCase{"c", "ANSI C", "gcc", 219, "total = totl + k", "totl"},
-                      TLiveCase{"java", "Java", "javac", 194, "undefinedName = 1", "cannot find"},
-                      TLiveCase{"python", "Python 3", "python3", 26, "calls += undefinedName",
-                                "undefinedName"}),
+    ::testing::Values(
+        TLiveCase{"c", "ANSI C", "gcc", 219, "total = totl + k", "totl"},
+        TLiveCase{"pascal", "Pascal", "fpc", 181, "p := undefinedName", "Identifier not found"},
+        TLiveCase{"java", "Java", "javac", 194, "undefinedName = 1", "cannot find"},
+        TLiveCase{"python", "Python 3", "python3", 26, "calls += undefinedName", "undefinedName"}),
     [](const ::testing::TestParamInfo<TLiveCase> &AInfo) {
         return std::string(AInfo.param.Folder);
     });
+
+// Pascal has a checker of its own, its assignment check on here: a fault it shows keeps its
+// verdict and its hint when the compiler finds the same fault, so that one fault gives one mark.
+class PascalLiveCheckTest : public MainFormFixture
+{
+protected:
+    QString SettingsLines() const override { return QStringLiteral("ParseAssign=1\n"); }
+};
+
+TEST_F(PascalLiveCheckTest, AFaultTheStatementsOwnCheckShowsIsNotMarkedTwice)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("fpc")).isEmpty())
+        GTEST_SKIP() << "fpc is not installed";
+    ASSERT_TRUE(FForm->OpenProject(
+        QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/functions/project.xml")));
+    TLiveCheck *check = GetLiveCheck();
+    QSignalSpy finished(check, &TLiveCheck::RoundFinished);
+    ASSERT_TRUE(finished.wait(60000));
+    auto *block = qobject_cast<TBlock *>(TProject::Instance()->FindObject(181));
+    ASSERT_NE(block, nullptr);
+    TStatement *statement = block->Statement();
+    statement->setText(QStringLiteral("p := := 3"));
+    ASSERT_EQ(statement->FontColor(), clRed);
+    const QString ownHint = statement->Hint();
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(check->MarkCount(), 0);
+    EXPECT_EQ(statement->Hint(), ownHint);
+    EXPECT_EQ(TProject::Instance()->CountErrWarn().ErrorCount, 1);
+}
 
 } // namespace
