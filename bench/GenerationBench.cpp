@@ -8,7 +8,7 @@
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"

@@ -3,8 +3,8 @@
 // must refuse it or read it without crashing, hanging, leaking or tripping a sanitizer, and the
 // tabs it reads must generate the same program before and after their controls are built.
 #include "codegen/XMLFileReader.h"
-#include "project/DataTypes_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/TabComponent.h"
 #include "project/Project.h"
 #include "project/XMLValues.h"

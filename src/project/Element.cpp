@@ -2,7 +2,7 @@
 
 #include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
-#include "project/PageControl_Form.h"
+#include "ui/PageControl_Form.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
 #include "project/XMLValues.h"

@@ -1,7 +1,7 @@
 #include "project/UserDataType.h"
 
 #include "codegen/LangDefinition.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"

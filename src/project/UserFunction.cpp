@@ -5,7 +5,7 @@
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/XMLValues.h"

@@ -8,12 +8,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/TabComponent.h project/TabComponent.cpp
   project/UserFunction.h project/UserFunction.cpp
   project/UserDataType.h project/UserDataType.cpp
-  project/PageControl_Form.h project/PageControl_Form.cpp
   project/TabStrip.h project/TabStrip.cpp
-  project/Functions_Form.h project/Functions_Form.cpp
-  project/DataTypes_Form.h project/DataTypes_Form.cpp
-  project/Declarations_Form.h project/Declarations_Form.cpp
-  project/SelectImport_Form.h project/SelectImport_Form.cpp
 )
 list(APPEND TESSALINE_CORE_SOURCES
   project/XMLValues.h project/XMLValues.cpp

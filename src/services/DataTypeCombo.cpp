@@ -2,7 +2,7 @@
 #include "services/Infrastructure.h"
 
 #include "codegen/LangDefinition.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "services/LocalizationManager.h"

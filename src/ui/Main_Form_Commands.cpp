@@ -9,7 +9,7 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "project/DeclareChecks.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"

@@ -14,4 +14,9 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Settings_Form.h ui/Settings_Form.cpp
   ui/Explorer_Form.h ui/Explorer_Form.cpp
   ui/Navigator_Form.h ui/Navigator_Form.cpp
+  ui/PageControl_Form.h ui/PageControl_Form.cpp
+  ui/Functions_Form.h ui/Functions_Form.cpp
+  ui/DataTypes_Form.h ui/DataTypes_Form.cpp
+  ui/Declarations_Form.h ui/Declarations_Form.cpp
+  ui/SelectImport_Form.h ui/SelectImport_Form.cpp
 )

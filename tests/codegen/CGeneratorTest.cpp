@@ -4,7 +4,7 @@
 #include "codegen/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"

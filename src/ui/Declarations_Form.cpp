@@ -1,4 +1,4 @@
-#include "project/Declarations_Form.h"
+#include "ui/Declarations_Form.h"
 
 #include "codegen/LangDefinition.h"
 #include "project/DeclareList.h"

@@ -1,4 +1,4 @@
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 
 #include "codegen/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"

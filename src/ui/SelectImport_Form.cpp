@@ -1,4 +1,4 @@
-#include "project/SelectImport_Form.h"
+#include "ui/SelectImport_Form.h"
 
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"

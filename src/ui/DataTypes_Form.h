@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/PageControl_Form.h"
+#include "ui/PageControl_Form.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 
 #include "codegen/LangDefinition.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "services/Infrastructure.h"

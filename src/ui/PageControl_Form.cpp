@@ -1,4 +1,4 @@
-#include "project/PageControl_Form.h"
+#include "ui/PageControl_Form.h"
 
 #include "flowchart/Base_Block.h"
 #include "codegen/LangDefinition.h"
