@@ -1,6 +1,6 @@
 #include "BenchFlowchart.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"

@@ -2,7 +2,7 @@
 // tessaline-export drives it: read, generate the program, reset. Whatever the file, the program
 // must refuse it or read it without crashing, hanging, leaking or tripping a sanitizer, and the
 // tabs it reads must generate the same program before and after their controls are built.
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "ui/DataTypes_Form.h"
 #include "ui/Functions_Form.h"
 #include "project/TabComponent.h"

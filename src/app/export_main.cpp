@@ -1,7 +1,7 @@
 // tessaline-export: opens a project without a window and writes its generated program.
 #include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/ProjectCheck.h"

@@ -1,6 +1,6 @@
 #include "build/Build_Pane.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
 #include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"

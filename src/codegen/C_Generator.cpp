@@ -1,7 +1,7 @@
 #include "codegen/C_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/Highlighters.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"

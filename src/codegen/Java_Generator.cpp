@@ -1,7 +1,7 @@
 #include "codegen/Java_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/Highlighters.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"

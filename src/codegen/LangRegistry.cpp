@@ -1,14 +1,14 @@
 // The language registry of TInfra: every definition of the running program and the current one.
 #include "services/Infrastructure.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/C_Generator.h"
 #include "codegen/Java_Generator.h"
 #include "codegen/Pascal_Generator.h"
 #include "codegen/Python_Generator.h"
 #include "codegen/Template_Generator.h"
 #include "codegen/TiBasic68k_Generator.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "services/Settings.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/Highlighters.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"

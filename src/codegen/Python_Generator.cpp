@@ -1,6 +1,6 @@
 #include "codegen/Python_Generator.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "editor/Highlighters.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"

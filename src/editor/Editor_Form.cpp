@@ -1,8 +1,8 @@
 #include "editor/Editor_Form.h"
 
 #include "build/Build_Pane.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
 #include "editor/EditorText.h"

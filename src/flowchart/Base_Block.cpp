@@ -1,7 +1,7 @@
 #include "flowchart/Base_Block.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockFactory.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"

@@ -2,8 +2,8 @@
 
 #include "flowchart/Base_Block.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/Editor_Form.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"

@@ -1,6 +1,6 @@
 #include "flowchart/Case_Block.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 #include "project/XMLValues.h"
 #include <QDomElement>

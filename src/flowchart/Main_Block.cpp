@@ -1,6 +1,6 @@
 #include "flowchart/Main_Block.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"

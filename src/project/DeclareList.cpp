@@ -1,7 +1,7 @@
 #include "project/DeclareList.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"

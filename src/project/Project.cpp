@@ -1,6 +1,6 @@
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"

@@ -1,8 +1,8 @@
 // The project file: the top level of the project element in its write and read order.
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"

@@ -2,7 +2,7 @@
 
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "ui/DataTypes_Form.h"
 #include "ui/Declarations_Form.h"

@@ -1,6 +1,6 @@
 #include "project/UserDataType.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "ui/DataTypes_Form.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"

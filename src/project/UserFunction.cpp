@@ -1,6 +1,6 @@
 #include "project/UserFunction.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"

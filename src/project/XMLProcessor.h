@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "services/Types.h"
 
 #include <QString>

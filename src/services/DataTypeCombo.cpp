@@ -1,7 +1,7 @@
 // The data-type selectors shared by the declaration windows.
 #include "services/Infrastructure.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "ui/DataTypes_Form.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"

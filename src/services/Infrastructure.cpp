@@ -5,7 +5,7 @@
 #include "services/DialogService.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "project/Project.h"
 #include "ui/Base_Form.h"

@@ -1,7 +1,7 @@
 #include "services/Settings.h"
 
 #include "services/Infrastructure.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 
 #include <QCoreApplication>
 #include <QDir>

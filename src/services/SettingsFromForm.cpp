@@ -1,6 +1,6 @@
 #include "services/Settings.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "project/Project.h"

@@ -1,6 +1,6 @@
 #include "ui/DataTypes_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "ui/Functions_Form.h"

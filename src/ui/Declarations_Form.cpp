@@ -1,6 +1,6 @@
 #include "ui/Declarations_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
 #include "project/XMLValues.h"

@@ -1,6 +1,6 @@
 #include "ui/Explorer_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/XMLValues.h"

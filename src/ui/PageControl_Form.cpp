@@ -1,7 +1,7 @@
 #include "ui/PageControl_Form.h"
 
 #include "flowchart/Base_Block.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"

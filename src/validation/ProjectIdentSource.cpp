@@ -2,7 +2,7 @@
 
 #include "validation/NativeRoutines.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"

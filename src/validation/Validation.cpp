@@ -2,7 +2,7 @@
 // size checks for the declaration editors.
 #include "services/Infrastructure.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "build/Build_Pane.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"

@@ -1,8 +1,8 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Pascal_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"

@@ -1,7 +1,7 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Python_Generator.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"

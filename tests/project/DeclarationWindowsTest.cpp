@@ -2,7 +2,7 @@
 
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "ui/DataTypes_Form.h"
 #include "ui/Declarations_Form.h"
 #include "flowchart/Main_Block.h"

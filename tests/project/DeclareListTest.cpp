@@ -2,8 +2,8 @@
 
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "ui/DataTypes_Form.h"

@@ -5,7 +5,7 @@
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 
-#include "codegen/CodeLines.h"
+#include "lang/CodeLines.h"
 #include "ui/DataTypes_Form.h"
 #include "ui/Functions_Form.h"
 #include "project/Project.h"

@@ -1,7 +1,7 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/Comment.h"

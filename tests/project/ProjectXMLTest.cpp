@@ -3,7 +3,7 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "ui/DataTypes_Form.h"

@@ -1,6 +1,6 @@
 #include "ProjectFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "ui/DataTypes_Form.h"
 #include "flowchart/Main_Block.h"

@@ -2,8 +2,8 @@
 // generator, driven through the windows in the shipped Pascal definition.
 #include "support/FlowchartFixture.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Pascal_Generator.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"

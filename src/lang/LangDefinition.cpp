@@ -1,6 +1,6 @@
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "codegen/CodeLines.h"
+#include "lang/CodeLines.h"
 
 #include <QObject>
 #include <QRegularExpression>

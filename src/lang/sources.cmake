@@ -1,0 +1,5 @@
+list(APPEND TESSALINE_CORE_SOURCES
+  lang/CodeLines.h lang/CodeLines.cpp
+  lang/LangDefinition.h lang/LangDefinition.cpp
+  lang/XMLFileReader.h lang/XMLFileReader.cpp
+)
