@@ -2,6 +2,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/Project.h project/Project.cpp project/ProjectXML.cpp project/Project_Tree.cpp
   project/DeclareChecks.h project/DeclareChecks.cpp
   project/ProjectCheck.h project/ProjectCheck.cpp
+  project/ProjectIdentSource.h project/ProjectIdentSource.cpp
   project/SizeEdit.h project/SizeEdit.cpp
   project/DeclareList.h project/DeclareList.cpp
   project/Element.h project/Element.cpp

@@ -364,7 +364,7 @@ void TMainForm::miPrint2Click()
     if (TBlock *block = TargetBlock()) {
         QImage picture;
         block->ExportToGraphic(picture);
-        TInfra::PrintBitmap(picture);
+        TInfra::PrintBitmap(picture, TProject::Instance() ? TProject::Instance()->Name : QString());
     }
 }
 

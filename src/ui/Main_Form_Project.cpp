@@ -243,7 +243,7 @@ void TMainForm::miPrintClick()
         return;
     QImage picture;
     project->ExportToGraphic(picture);
-    TInfra::PrintBitmap(picture);
+    TInfra::PrintBitmap(picture, project->Name);
 }
 
 void TMainForm::miExitClick()

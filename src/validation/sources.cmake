@@ -27,8 +27,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   validation/NativeRoutines.h validation/NativeRoutines.cpp validation/TeachingRules.h
   validation/PascalParser.h validation/PascalParser.cpp
   validation/MemoryIdentSource.h validation/MemoryIdentSource.cpp
-  validation/ProjectIdentSource.h validation/ProjectIdentSource.cpp
-  validation/Validation.cpp
   validation/LexFile.l validation/PASCAL_PARSER.y
   ${BISON_PascalParser_OUTPUTS}
   ${FLEX_PascalLexer_OUTPUTS}

@@ -14,7 +14,7 @@
 #include "ui/Main_Form.h"
 #include "validation/ParserHelper.h"
 #include "validation/PascalParser.h"
-#include "validation/ProjectIdentSource.h"
+#include "project/ProjectIdentSource.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "validation/ProjectIdentSource.h"
+#include "project/ProjectIdentSource.h"
 
 #include "validation/NativeRoutines.h"
 
