@@ -2,7 +2,7 @@
 
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/Highlighters.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"

@@ -2,7 +2,7 @@
 
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/Highlighters.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Element.h"

@@ -7,7 +7,7 @@
 
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/Highlighters.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"

@@ -8,7 +8,7 @@
 #include "editor/EditorText.h"
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
-#include "editor/Highlighters.h"
+#include "lang/Highlighters.h"
 #include "editor/MatchHighlighter.h"
 #include "editor/RowObjects.h"
 #include "flowchart/Base_Block.h"

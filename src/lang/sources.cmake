@@ -4,4 +4,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   lang/Settings_Lang.cpp
   lang/Infrastructure_Lang.cpp
   lang/XMLFileReader.h lang/XMLFileReader.cpp
+  lang/Highlighters.h lang/Highlighters.cpp
 )

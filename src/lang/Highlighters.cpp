@@ -1,6 +1,6 @@
-#include "editor/Highlighters.h"
+#include "lang/Highlighters.h"
 
-#include "flowchart/Statement.h"
+#include "services/Types.h"
 #include "services/Settings.h"
 
 #include <Qsci/qscilexercpp.h>
