@@ -6,7 +6,7 @@
 #include "project/Project.h"
 #include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/UnattendedDialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"

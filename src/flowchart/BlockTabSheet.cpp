@@ -7,7 +7,7 @@
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Settings.h"
 #include "ui/Main_Form.h"
 

@@ -1,6 +1,6 @@
 #include "flowchart/ForDo_Block.h"
 #include "lang/CodeLines.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
 #include "lang/LangDefinition.h"

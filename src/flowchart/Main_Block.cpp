@@ -4,7 +4,7 @@
 #include "codegen/Template_Generator.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"
@@ -12,7 +12,7 @@
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 

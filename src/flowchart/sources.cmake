@@ -8,6 +8,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   flowchart/Base_Block_Group.cpp
   flowchart/Base_Block_Editor.cpp
   flowchart/BlockFactory.h flowchart/BlockFactory.cpp
+  flowchart/XMLProcessor.h flowchart/XMLProcessor.cpp
   flowchart/Instr_Block.h flowchart/Instr_Block.cpp
   flowchart/FunctionCall_Block.h flowchart/FunctionCall_Block.cpp
   flowchart/InOut_Block.h flowchart/InOut_Block.cpp

@@ -5,7 +5,7 @@
 #include "ui/PageControl_Form.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

@@ -6,8 +6,8 @@
 #include "project/Element.h"
 #include "ui/PageControl_Form.h"
 #include "project/Project.h"
-#include "project/XMLProcessor.h"
-#include "project/XMLValues.h"
+#include "flowchart/XMLProcessor.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

@@ -8,7 +8,7 @@
 #include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"

@@ -11,7 +11,3 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/UserDataType.h project/UserDataType.cpp
   project/TabStrip.h project/TabStrip.cpp
 )
-list(APPEND TESSALINE_CORE_SOURCES
-  project/XMLValues.h project/XMLValues.cpp
-  project/XMLProcessor.h project/XMLProcessor.cpp
-)

@@ -3,7 +3,7 @@
 #include "lang/LangDefinition.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 
 #include <QDomElement>

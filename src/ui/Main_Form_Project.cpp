@@ -6,7 +6,7 @@
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"

@@ -5,7 +5,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Explorer_Form.h"

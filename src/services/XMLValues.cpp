@@ -1,4 +1,4 @@
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 
 #include <QDomCDATASection>
 #include <QDomDocument>

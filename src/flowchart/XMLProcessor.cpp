@@ -1,4 +1,4 @@
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockFactory.h"
