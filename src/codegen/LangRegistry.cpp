@@ -8,6 +8,7 @@
 #include "codegen/Python_Generator.h"
 #include "codegen/Template_Generator.h"
 #include "codegen/TiBasic68k_Generator.h"
+#include "flowchart/Main_Block.h"
 #include "lang/XMLFileReader.h"
 #include "services/Settings.h"
 
@@ -148,6 +149,7 @@ void TInfra::AttachLangGenerators()
     // The built-in generators attach here in their order: Pascal, ANSI C, TIBASIC, the template
     // generator, Python 3, Java. The template generator's step ends by re-applying the language
     // stored in the settings, now that every hook is in place.
+    TMainBlock::ProgramName = [] { return TemplateGenerator::GetProgramName(); };
     PascalGenerator::Attach();
     CGenerator::Attach();
     TiBasicGenerator::Attach();

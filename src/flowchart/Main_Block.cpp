@@ -1,7 +1,6 @@
 #include "flowchart/Main_Block.h"
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
-#include "codegen/Template_Generator.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/XMLValues.h"
@@ -192,7 +191,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         TProject *project = TProject::Instance();
         const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
-        QString name = TemplateGenerator::GetProgramName();
+        QString name = ProgramName ? ProgramName() : QString();
         QString bodyTemplate = lang->MainFunctionTemplate;
         if (isFunctionBody) {
             variables = BodyVariables ? BodyVariables(this) : nullptr;

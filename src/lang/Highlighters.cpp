@@ -1,6 +1,6 @@
 #include "lang/Highlighters.h"
 
-#include "services/Types.h"
+#include "services/Colors.h"
 #include "services/Settings.h"
 
 #include <Qsci/qscilexercpp.h>

@@ -327,7 +327,7 @@ TBlockTabSheet *TProject::GetPage(const QString &ACaption, bool ACreate)
         return MainPage();
     if (!ACreate)
         return nullptr;
-    auto *page = new TBlockTabSheet(mainForm);
+    auto *page = new TBlockTabSheet(mainForm, mainForm->PageControl());
     page->SetCaption(caption);
     return page;
 }
