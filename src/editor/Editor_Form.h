@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/Types.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QPoint>
 #include <QPointer>

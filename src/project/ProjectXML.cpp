@@ -18,7 +18,7 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 

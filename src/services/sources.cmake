@@ -3,6 +3,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Colors.h services/Colors.cpp
   services/XMLValues.h services/XMLValues.cpp
   services/Interfaces.h
+  services/Base_Form.h services/Base_Form.cpp
   services/IniText.h services/IniText.cpp
   services/Settings.h services/Settings.cpp
   services/SettingsFormValues.h

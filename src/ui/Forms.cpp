@@ -37,6 +37,11 @@ TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 bool CreateApplicationForms()
 {
+    TBaseForm::MainWindow = [] { return static_cast<QWidget *>(GetMainForm()); };
+    TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
+        TMainForm *mainForm = GetMainForm();
+        return mainForm && mainForm->KeyDown(AKey, AShift);
+    };
     MainFormInstance = new TMainForm;
     AboutFormInstance = new TAboutForm;
     SettingsFormInstance = new TSettingsForm;

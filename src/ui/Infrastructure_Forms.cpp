@@ -4,7 +4,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/TabStrip.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QHash>
 #include <QList>

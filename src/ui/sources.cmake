@@ -1,5 +1,4 @@
 list(APPEND TESSALINE_CORE_SOURCES
-  ui/Base_Form.h ui/Base_Form.cpp
   ui/Main_Form.h ui/Main_Form.cpp
   ui/Main_Form_Project.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
   ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
+
 class QDomElement;
 
 // Base of every window of the program: takes its section of the translation file, saves and
@@ -22,6 +24,11 @@ public:
 
     // Every window of this kind alive, in creation order.
     static QList<TBaseForm *> GetBaseForms();
+
+    // The main window, on which the other windows centre, and its handling of Delete and
+    // F10-F12 pressed in any window (true when it used the key); installed with the windows.
+    static inline std::function<QWidget *()> MainWindow;
+    static inline std::function<bool(int AKey, Qt::KeyboardModifiers AShift)> MainKeyDown;
 
     // The window caption is the value of "FormCaption" (empty when the section has none).
     void Localize(const TIniLines &AList) override;

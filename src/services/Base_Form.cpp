@@ -1,7 +1,4 @@
-#include "ui/Base_Form.h"
-
-#include "ui/Forms.h"
-#include "ui/Main_Form.h"
+#include "services/Base_Form.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,10 +21,10 @@ protected:
         const int key = keyEvent->key();
         if (key != Qt::Key_Delete && key != Qt::Key_F10 && key != Qt::Key_F11 && key != Qt::Key_F12)
             return false;
-        TMainForm *mainForm = GetMainForm();
+        QWidget *mainForm = TBaseForm::MainWindow ? TBaseForm::MainWindow() : nullptr;
         if (!mainForm || !qobject_cast<TBaseForm *>(static_cast<QWidget *>(AWatched)->window()))
             return false;
-        return mainForm->KeyDown(key, keyEvent->modifiers());
+        return TBaseForm::MainKeyDown && TBaseForm::MainKeyDown(key, keyEvent->modifiers());
     }
 };
 
@@ -77,7 +74,7 @@ void TBaseForm::ResetForm()
     // Closed, and centred on the main window when it shows again.
     close();
     setWindowState(Qt::WindowNoState);
-    if (TMainForm *mainForm = GetMainForm(); mainForm && mainForm != this)
+    if (QWidget *mainForm = MainWindow ? MainWindow() : nullptr; mainForm && mainForm != this)
         move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
