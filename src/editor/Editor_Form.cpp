@@ -17,7 +17,6 @@
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
-#include "ui/Forms.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
