@@ -137,6 +137,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
     RestoreModifiedPanel();
 
     EditorInstance = this;
+    TBlock::Hooks.CodeEditor = [] { return static_cast<ICodeEditor *>(EditorInstance); };
     TBlock::Hooks.SelectCode = [](TBlock *ABlock, bool ASelect) {
         if (!EditorInstance || !EditorInstance->isVisible())
             return;
@@ -162,6 +163,7 @@ TEditorForm::~TEditorForm()
     if (EditorInstance == this) {
         EditorInstance = nullptr;
         TBlock::Hooks.SelectCode = nullptr;
+        TBlock::Hooks.CodeEditor = nullptr;
         TDeclareChecks::UpdateCodeEditor = nullptr;
         TDeclareChecks::SelectCodeOf = nullptr;
         TBuildPane::SelectCodeRow = nullptr;
