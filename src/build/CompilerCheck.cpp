@@ -2,7 +2,7 @@
 
 #include "build/BuildCommand.h"
 #include "build/CompilerMessages.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "build/LiveCheck.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"

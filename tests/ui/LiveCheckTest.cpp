@@ -1,7 +1,7 @@
 #include "ui/MainFormFixture.h"
 
 #include "build/LiveCheck.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
