@@ -78,6 +78,21 @@ void TLiveCheck::RoundDone()
     }
     if (AfterMarks)
         AfterMarks();
+    // A message that no statement can carry (about a declaration, a header or a line of the
+    // program's frame) is read in the status line; a clean round takes it away again.
+    if (ShowStatus && (!FUnplaced.isEmpty() || FToldUnplaced)) {
+        FToldUnplaced = !FUnplaced.isEmpty();
+        const TCompilerMessage &first =
+            FToldUnplaced ? FUnplaced.first().Message : TCompilerMessage();
+        ShowStatus(!FToldUnplaced ? QString()
+                   : i18Manager
+                       ? i18Manager->GetFormattedString(QStringLiteral("CompilerCheckUnplaced"),
+                                                        {first.Line, first.Text, FUnplaced.size()})
+                       : QStringLiteral("Line %1: %2 (%3 message(s) not on a block)")
+                             .arg(first.Line)
+                             .arg(first.Text)
+                             .arg(FUnplaced.size()));
+    }
     emit RoundFinished();
 }
 

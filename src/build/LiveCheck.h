@@ -61,4 +61,5 @@ private:
     // Languages whose check could not start: told once, then left alone until Reset.
     QSet<QString> FFailed;
     QString FLanguage;
+    bool FToldUnplaced = false;
 };

@@ -142,6 +142,28 @@ TEST_P(LiveCheckTest, AMissingCompilerIsToldOnceAndTheCheckStaysOff)
     lang->CheckCommand = command;
 }
 
+// A message about a line that no statement carries is read in the status line until a clean
+// round.
+TEST_P(LiveCheckTest, AMessageOnNoStatementIsShownInTheStatusLine)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(WaitForRound());
+    TLangDefinition *lang = GInfra->CurrentLang();
+    const QString command = lang->CheckCommand;
+    lang->CheckCommand = QStringLiteral(
+        "python3 -c \"import sys; print(sys.argv[1] + ':1: error: frame fault')\" %s1");
+    FCheck->RunNow();
+    ASSERT_TRUE(WaitForRound());
+    EXPECT_EQ(FCheck->Unplaced().size(), 1);
+    EXPECT_TRUE(FForm->statusBar()->currentMessage().contains(QStringLiteral("frame fault")))
+        << FForm->statusBar()->currentMessage().toStdString();
+    lang->CheckCommand = command;
+    FCheck->RunNow();
+    ASSERT_TRUE(WaitForRound());
+    EXPECT_TRUE(FForm->statusBar()->currentMessage().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RealCompilers, LiveCheckTest,
     ::testing::Values(
