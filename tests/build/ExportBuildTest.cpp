@@ -196,7 +196,8 @@ namespace {
 // block on that block's id, and says nothing about a clean program.
 struct TCompilerCheckCase
 {
-    const char *Folder; // under tests/fixtures/e2e, its "functions" fixture
+    const char *Folder;  // under tests/fixtures/e2e
+    const char *Fixture; // in that folder
     const char *Tool;
     const char *Faulty; // put into every instruction block in turn
     const char *Complaint;
@@ -217,8 +218,8 @@ protected:
     }
     QString Fixture() const
     {
-        return QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/%1/functions/project.xml")
-            .arg(QString::fromLatin1(GetParam().Folder));
+        return QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/%1/%2/project.xml")
+            .arg(QString::fromLatin1(GetParam().Folder), QString::fromLatin1(GetParam().Fixture));
     }
 };
 
@@ -264,10 +265,10 @@ TEST_P(ExportCompilerCheck, AFaultInAnyInstructionBlockNamesThatBlock)
 INSTANTIATE_TEST_SUITE_P(
     RealCompilers, ExportCompilerCheck,
     ::testing::Values(
-        TCompilerCheckCase{"c", "gcc", "undefinedName = 1", "undefinedName"},
-        TCompilerCheckCase{"java", "javac", "undefinedName = 1", "cannot find symbol"},
-        TCompilerCheckCase{"python", "python3", "undefinedName = 1 +", "invalid syntax"},
-        TCompilerCheckCase{"python", "python3", "x = undefinedName", "undefinedName"}),
+        TCompilerCheckCase{"c", "functions", "gcc", "undefinedName = 1", "undefinedName"},
+        TCompilerCheckCase{"java", "functions", "javac", "undefinedName = 1", "cannot find symbol"},
+        TCompilerCheckCase{"python", "teacher", "python3", "undefinedName = 1 +", "invalid syntax"},
+        TCompilerCheckCase{"python", "recursion", "python3", "x = undefinedName", "undefinedName"}),
     [](const ::testing::TestParamInfo<TCompilerCheckCase> &AInfo) {
         return std::string(AInfo.param.Folder) + std::to_string(AInfo.index);
     });
