@@ -1,6 +1,5 @@
 #include "services/Printing.h"
 
-#include "project/Project.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
@@ -178,11 +177,10 @@ void TInfra::PrintToPdfWithoutPrinter(QPrinter &APrinter, const QString &ADocNam
     APrinter.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
 }
 
-void TInfra::PrintBitmap(const QImage &ABitmap)
+void TInfra::PrintBitmap(const QImage &ABitmap, const QString &ATitle)
 {
     std::unique_ptr<QPrinter> printer = NewPrinter();
-    const TProject *project = TProject::Instance();
-    PrintToPdfWithoutPrinter(*printer, project ? project->Name : QString());
+    PrintToPdfWithoutPrinter(*printer, ATitle);
     if (!Dialogs().PrintSetup(*printer))
         return;
     const QImage picture = ABitmap.convertToFormat(QImage::Format_RGB888);
@@ -210,7 +208,7 @@ void TInfra::PrintBitmap(const QImage &ABitmap)
     request.MultiPages = GSettings->PrintMultPages();
     request.SplitHorz = GSettings->PrintMultPagesHorz();
     request.LineHeight = textHeight + textHeight * 8 / 100;
-    request.Title = TProject::Instance() ? TProject::Instance()->Name : QString();
+    request.Title = ATitle;
     request.PageFormat = Translate(QStringLiteral("PageCount"));
     request.ColumnFormat = Translate(QStringLiteral("ColumnCount"));
     request.RowFormat = Translate(QStringLiteral("RowCount"));

@@ -1,0 +1,179 @@
+#include "services/Base_Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace {
+
+// Delete, F10, F11 and F12 pressed in any of the program's windows go to the main window
+// first; it keeps them when it used them (a block was selected).
+class TBlockKeyForwarder final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress || !AWatched->isWidgetType())
+            return false;
+        const auto *keyEvent = static_cast<QKeyEvent *>(AEvent);
+        const int key = keyEvent->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_F10 && key != Qt::Key_F11 && key != Qt::Key_F12)
+            return false;
+        QWidget *mainForm = TBaseForm::MainWindow ? TBaseForm::MainWindow() : nullptr;
+        if (!mainForm || !qobject_cast<TBaseForm *>(static_cast<QWidget *>(AWatched)->window()))
+            return false;
+        return TBaseForm::MainKeyDown && TBaseForm::MainKeyDown(key, keyEvent->modifiers());
+    }
+};
+
+QList<TBaseForm *> &BaseForms()
+{
+    static QList<TBaseForm *> forms;
+    return forms;
+}
+
+} // namespace
+
+TBaseForm::TBaseForm(QWidget *AParent)
+    : QMainWindow(AParent)
+{
+    BaseForms().append(this);
+    static TBlockKeyForwarder *forwarder = nullptr;
+    if (!forwarder && qApp) {
+        forwarder = new TBlockKeyForwarder(qApp);
+        qApp->installEventFilter(forwarder);
+    }
+}
+
+TBaseForm::~TBaseForm()
+{
+    BaseForms().removeOne(this);
+}
+
+QList<TBaseForm *> TBaseForm::GetBaseForms()
+{
+    return BaseForms();
+}
+
+void TBaseForm::Localize(const TIniLines &AList)
+{
+    setWindowTitle(ValueOf(AList, QStringLiteral("FormCaption")));
+}
+
+TError TBaseForm::ImportFromXML(const QDomElement &, TImportMode)
+{
+    return errNone;
+}
+
+void TBaseForm::ExportToXML(QDomElement &) {}
+
+void TBaseForm::ResetForm()
+{
+    // Closed, and centred on the main window when it shows again.
+    close();
+    setWindowState(Qt::WindowNoState);
+    if (QWidget *mainForm = MainWindow ? MainWindow() : nullptr; mainForm && mainForm != this)
+        move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
+{
+    for (const TIniLine &line : AList) {
+        if (line.first == AKey)
+            return line.second;
+    }
+    return QString();
+}
+
+void TBaseForm::Show()
+{
+    // A window shown while another has the focus may be placed below it by the window
+    // manager: it is raised, so that it appears where the user looks.
+    if (!isVisible()) {
+        setVisible(true);
+        raise();
+    }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (IsOverlapped()) {
+        raise();
+        activateWindow();
+        BroughtToFront();
+    }
+}
+
+bool TBaseForm::event(QEvent *AEvent)
+{
+    if (isWindow() && (AEvent->type() == QEvent::Show ||
+                       (AEvent->type() == QEvent::WindowActivate && isActiveWindow())))
+        BroughtToFront();
+    return QMainWindow::event(AEvent);
+}
+
+void TBaseForm::BroughtToFront()
+{
+    static quint64 frontCount = 0;
+    FFrontSince = ++frontCount;
+}
+
+namespace {
+
+// Whether AOwner owns AWindow, directly or through other owned windows.
+bool IsOwnedBy(const QWidget *AWindow, const QWidget *AOwner)
+{
+    const QWindow *owner = AOwner->windowHandle();
+    for (const QWindow *handle = AWindow->windowHandle(); owner && handle;
+         handle = handle->transientParent()) {
+        if (handle->transientParent() == owner)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TBaseForm::LiesBelow(const QWidget *AWindow) const
+{
+    // The window system does not tell the stacking order: it follows from who owns whom, the
+    // stay-on-top hint, and the order in which the program's windows came to the front.
+    if (IsOwnedBy(AWindow, this))
+        return true;
+    if (IsOwnedBy(this, AWindow))
+        return false;
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool otherOnTop = AWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (onTop != otherOnTop)
+        return otherOnTop;
+    if (const auto *form = qobject_cast<const TBaseForm *>(AWindow))
+        return form->FFrontSince > FFrontSince;
+    return true;
+}
+
+bool TBaseForm::IsOverlapped() const
+{
+    const QRect area = frameGeometry();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || window->isMinimized())
+            continue;
+        // Menus and tips come and go with the mouse.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+            continue;
+        if (window->frameGeometry().intersects(area) && LiesBelow(window))
+            return true;
+    }
+    return false;
+}
+
+bool TBaseForm::RetrieveFocus(TFocusInfo &AInfo)
+{
+    Show();
+    auto *edit = qobject_cast<QWidget *>(AInfo.FocusEdit);
+    if (!edit || !isAncestorOf(edit) || !edit->isEnabled() || !edit->isVisible())
+        return false;
+    edit->setFocus();
+    return true;
+}
