@@ -2,8 +2,11 @@
 
 #include "editor/CodeFolding.h"
 #include "editor/Editor_Form.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "services/Colors.h"
 #include "services/DialogService.h"
 #include "services/Settings.h"
 #include "ui/Functions_Form.h"
@@ -208,6 +211,24 @@ TEST_F(ApplicationWindowsTest, SettingsOkGivesTheEditorItsLookAndTheFoldRegionsO
     ChooseLanguageAndApply(QStringLiteral("ANSI C"));
     EXPECT_FALSE(editor->Folding()->HasFoldText(QStringLiteral("begin")));
     EXPECT_TRUE(editor->Folding()->HasFoldText(QStringLiteral("{")));
+}
+
+TEST_F(ApplicationWindowsTest, ANewDesktopColourReachesPagesBlocksAndCommentsAtOnce)
+{
+    TMainBlock *main = NewProject();
+    auto *comment = new TComment(ActivePage(), 300, 200, 80, 40);
+    Settings()->show();
+    const QColor chosen(200, 220, 255);
+    Dialogs().ColorAnswers = {chosen};
+    auto *desktop = Settings()->findChild<QWidget *>(QStringLiteral("pnlDesktop"));
+    ASSERT_NE(desktop, nullptr);
+    QTest::mouseClick(desktop, Qt::LeftButton, {}, QPoint(6, desktop->height() / 2));
+    Settings()->findChild<QPushButton *>(QStringLiteral("btnSaveSettings"))->click();
+    const TColor colour = FromQColor(chosen);
+    ASSERT_EQ(GSettings->DesktopColor(), colour);
+    EXPECT_EQ(ActivePage()->Box->Color(), colour);
+    EXPECT_EQ(main->Color(), colour);
+    EXPECT_EQ(comment->BackColor(), colour);
 }
 
 TEST_F(ApplicationWindowsTest, OpeningAProjectOfAnotherLanguageRefreshesTheMenusAndTheEditor)
