@@ -363,13 +363,17 @@ void TBlock::CloneComments(TBlock *ASource)
 {
     if (!ASource || !Page())
         return;
+    // A cut or dragged source is hidden and keeps its comments pinned: unpinning them would
+    // show them at the old place beside their copies.
+    const bool sourceShown = !ASource->isHidden();
     ASource->PinComments();
     for (TComment *comment : ASource->GetPinComments()) {
         TComment *copy = comment->Clone(Page(), comment->pos());
         copy->hide();
         copy->SetPinControl(this);
     }
-    ASource->UnPinComments();
+    if (sourceShown)
+        ASource->UnPinComments();
     UnPinComments();
 }
 
