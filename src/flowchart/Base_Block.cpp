@@ -749,6 +749,8 @@ bool TBlock::CanBeFocused() const
 {
     if (FParentBranch && FParentBranch->IndexOf(this) < 0)
         return false;
+    if (const auto *group = qobject_cast<const TGroupBlock *>(this); group && !group->Expanded())
+        return false;
     for (TGroupBlock *parent = FParentBlock; parent; parent = parent->ParentBlock()) {
         if (!parent->Expanded())
             return false;

@@ -90,6 +90,8 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
     if (oldPage)
         oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
+    if (UserFunction && UserFunction->Header())
+        UserFunction->Header()->SetPageCombo(APage->Caption());
 }
 
 void TMainBlock::SetWidth(int AMinX)
@@ -163,7 +165,10 @@ TError TMainBlock::ExportToXMLFile(const QString &AFile)
 
 bool TMainBlock::CanBeFocusedAsBody() const
 {
-    return !UserFunction || UserFunction->Active();
+    if (!UserFunction)
+        return true;
+    const TUserFunctionHeader *header = UserFunction->Header();
+    return UserFunction->Active() && (!header || header->BodyVisible());
 }
 
 QWidget *TMainBlock::GetHandle() const
