@@ -334,6 +334,8 @@ protected:
     void dropEvent(QDropEvent *AEvent) override;
     // What the mouse over APos shows: selection, cursor and insertion arrow.
     virtual void MouseMoveAt(const QPoint &APos);
+    // Whether this is a main block shown folded.
+    bool IsFoldedMain() const;
     // The user resize zone at APos (framed blocks only).
     void ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const;
     void SetInsertionPoint(int AValue);
