@@ -118,12 +118,22 @@ int LargestStoredId(const QDomElement &ANode)
     const QString names[] = {QStringLiteral("hash"), QStringLiteral("bstmnt_hash")};
     int largest = -1;
     QDomElement element = ANode;
+    const auto take = [&largest](QStringView AValue) {
+        bool ok = false;
+        const int id = AValue.toInt(&ok);
+        if (ok && id <= XMLValues::MaxObjectId)
+            largest = qMax(largest, id);
+    };
     while (!element.isNull()) {
-        for (const QString &name : names) {
-            bool ok = false;
-            const int id = element.attribute(name).toInt(&ok);
-            if (ok && id <= XMLValues::MaxObjectId)
-                largest = qMax(largest, id);
+        // A block element kept compact holds the ids of everything inside it.
+        const bool deferred =
+            VisitDeferredAttributes(element, [&](QStringView AName, QStringView AValue) {
+                if (AName == names[0] || AName == names[1])
+                    take(AValue);
+            });
+        if (!deferred) {
+            for (const QString &name : names)
+                take(element.attribute(name));
         }
         // Depth first: the first child, else the next sibling of the nearest ancestor below ANode.
         QDomElement next = element.firstChildElement();

@@ -213,4 +213,32 @@ TEST_F(ProjectFileTest, EveryStoredIdIsKeptOnOpen)
     EXPECT_EQ(collect(FMain), before);
 }
 
+// Ids written one after the other leave no gap for the objects a reader makes unasked (the
+// blocks' edits): those must not take the ids that blocks further down the file ask for.
+TEST_F(ProjectFileTest, ConsecutiveStoredIdsAreKeptOnOpen)
+{
+    const QString path = TempPath("consecutive.xml");
+    WriteTextFile(path,
+                  QStringLiteral(
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<project language=\"   \" var_win_h=\"300\" var_win_w=\"500\"><routine>"
+                      "<block type=\"blMain\" frame=\"0\" x=\"10\" y=\"10\" h=\"250\" w=\"200\" "
+                      "bh=\"200\" brx=\"100\" bry=\"60\" fontsize=\"8\" fontstyle=\"0\" fw=\"140\" "
+                      "fh=\"91\" folded=\"0\" memW=\"280\" memH=\"182\" mem_vscroll=\"1\" "
+                      "mem_hscroll=\"0\" mem_wordwrap=\"1\" mem_align=\"taLeftJustify\" "
+                      "ZOrdVal=\"0\" hash=\"1\"><branch hash=\"2\"><x>100</x><y>60</y>"
+                      "<block type=\"blInstr\" frame=\"0\" x=\"30\" y=\"60\" h=\"51\" w=\"140\" "
+                      "fontsize=\"8\" fontstyle=\"0\" hash=\"3\"><text><![CDATA[a]]></text></block>"
+                      "<block type=\"blInstr\" frame=\"0\" x=\"30\" y=\"111\" h=\"51\" w=\"140\" "
+                      "fontsize=\"8\" fontstyle=\"0\" hash=\"4\"><text><![CDATA[b]]></text></block>"
+                      "</branch></block></routine></project>\n"));
+    ASSERT_TRUE(Open(path)) << qPrintable(TScriptedDialogService::Current().Messages.value(0).Text);
+    ASSERT_NE(FMain, nullptr);
+    ASSERT_EQ(FMain->Branch->Count(), 2);
+    EXPECT_EQ(FMain->GetId(), 1);
+    EXPECT_EQ(FMain->Branch->GetId(), 2);
+    EXPECT_EQ(FMain->Branch->Blocks()[0]->GetId(), 3);
+    EXPECT_EQ(FMain->Branch->Blocks()[1]->GetId(), 4);
+}
+
 } // namespace
