@@ -101,6 +101,13 @@ void TMultiLineBlock::UpdateEditor(QObject *AEdit)
     editor->SetCaretPos(line);
 }
 
+void TMultiInstrBlock::MoveEditorCaret()
+{
+    TEditorForm *editor = GetCodeEditor();
+    if (MayUpdateEditor() && editor)
+        editor->SetCaretPos(TInfra::GetChangeLine(this, Memo()));
+}
+
 void TReturnBlock::UpdateEditor(QObject *AEdit)
 {
     TEditorForm *editor = GetCodeEditor();
