@@ -249,6 +249,8 @@ void TForDoBlock::PerformRefreshStatements()
 {
     const bool refreshMode = FRefreshMode;
     FRefreshMode = true;
+    // A language change runs this pass: the variable is chosen from a list or typed.
+    edtVar->setReadOnly(ForDoVarList());
     RunChecks();
     TGroupBlock::PerformRefreshStatements();
     FRefreshMode = refreshMode;
