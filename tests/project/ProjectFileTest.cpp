@@ -9,6 +9,7 @@
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/XMLProcessor.h"
+#include "project/XMLValues.h"
 #include "services/DialogService.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -211,6 +212,25 @@ TEST_F(ProjectFileTest, EveryStoredIdIsKeptOnOpen)
     ASSERT_TRUE(Open(Save()));
     ASSERT_NE(FMain, nullptr);
     EXPECT_EQ(collect(FMain), before);
+}
+
+TEST_F(ProjectFileTest, SavedAttributesComeInTheOrderOfTheirNames)
+{
+    const struct
+    {
+        const char *Written, *Saved;
+    } cases[] = {
+        {"<a y=\"1\" x=\"2\" b=\"3\"/>", "<a b=\"3\" x=\"2\" y=\"1\"/>"},
+        {"<a z=\"&quot;&lt;\" a=\"\">\n  <b/>\n</a>\n",
+         "<a a=\"\" z=\"&quot;&lt;\">\n  <b/>\n</a>\n"},
+        // Text that may hold anything stays as it is.
+        {"<a><![CDATA[<c z=\"1\" a=\"2\">]]></a>", "<a><![CDATA[<c z=\"1\" a=\"2\">]]></a>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- <c z=\"1\" a=\"2\"> -->",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- <c z=\"1\" a=\"2\"> -->"},
+        {"<a>x &gt; y</a>", "<a>x &gt; y</a>"},
+    };
+    for (const auto &testCase : cases)
+        EXPECT_EQ(XMLValues::SortAttributes(testCase.Written).toStdString(), testCase.Saved);
 }
 
 // Ids written one after the other leave no gap for the objects a reader makes unasked (the
