@@ -102,6 +102,8 @@ void TForDoBlock::SetDescOrder(bool AValue)
     if (AValue == FDescOrder)
         return;
     FDescOrder = AValue;
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
     update();
     UpdateEditor(edtStart);
 }
