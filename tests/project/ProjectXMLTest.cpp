@@ -16,6 +16,7 @@
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "project/XMLProcessor.h"
+#include "project/XMLValues.h"
 #include "services/Infrastructure.h"
 
 #include <QAction>
@@ -407,6 +408,59 @@ TEST_F(ProjectXMLTest, WholeProjectReadsBackAsSaved)
     // (the main block's branch exists before the file is read).
     const QString again = Save("again.xml");
     EXPECT_EQ(WithoutFlowchartIds(ReadTextFile(again)), WithoutFlowchartIds(ReadTextFile(path)));
+}
+
+// A language where variables, constants, data types and functions take three external states.
+class ThreeStateExternalTest : public ProjectXMLTest
+{
+protected:
+    void ConfigureLanguage(TLangDefinition &ALang) override
+    {
+        ALang.AllowTransExternDataType = true;
+        ALang.AllowTransExternFunction = true;
+        ALang.DataTypeTransExternal = QStringLiteral("shared");
+        ALang.FunctionHeaderTransExternal = QStringLiteral("shared");
+    }
+    // The external states of the global variable and constant, the data type and the function.
+    QList<TCheckBoxState> States() const
+    {
+        return {FProject->GlobalVars()->GetExternalState(0),
+                FProject->GlobalConsts()->GetExternalState(0),
+                XMLValues::ToCheckBoxState(FProject->GetUserDataTypes().value(0)->ExternalState()),
+                XMLValues::ToCheckBoxState(Header()->ExternalState())};
+    }
+    TUserFunctionHeader *Header() const
+    {
+        for (TUserFunction *function : FProject->GetUserFunctions()) {
+            if (function->Header())
+                return function->Header();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ThreeStateExternalTest, AGrayedStateStaysGrayedThroughReadingAndSaving)
+{
+    DeclareConst({QStringLiteral("N"), {}, {}, QStringLiteral("10"), cbGrayed});
+    DeclareVar({QStringLiteral("v"), QStringLiteral("integer"), QStringLiteral("1"), {}, cbGrayed});
+    TUserDataType *dataType = MakeDataType({QStringLiteral("TRec"), dtRecord, {}, false});
+    dataType->chkExternal->setCheckState(Qt::PartiallyChecked);
+    TUserFunction *function = MakeFunction(QStringLiteral("f"), QStringLiteral("integer"), {});
+    function->Header()->chkExternal->setCheckState(Qt::PartiallyChecked);
+    const QList<TCheckBoxState> grayed(4, cbGrayed);
+    ASSERT_NE(Header(), nullptr);
+    ASSERT_EQ(States(), grayed);
+    EXPECT_EQ(dataType->GetExternModifier(), QStringLiteral("shared"));
+    EXPECT_EQ(function->Header()->GetExternModifier(), QStringLiteral("shared"));
+
+    const QString first = ReadTextFile(Save("first.xml"));
+    EXPECT_EQ(first.count(QStringLiteral("\"cbGrayed\"")), 4) << qPrintable(first);
+    ASSERT_TRUE(Open(TempPath(QStringLiteral("first.xml"))));
+    EXPECT_EQ(States(), grayed);
+    EXPECT_EQ(FProject->GetUserDataTypes().value(0)->GetExternModifier(), QStringLiteral("shared"));
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_EQ(Header()->GetExternModifier(), QStringLiteral("shared"));
+    EXPECT_EQ(ReadTextFile(Save("second.xml")), first);
 }
 
 TEST_F(ProjectXMLTest, DescriptionLineBreaksAreStoredAsMarks)
