@@ -94,6 +94,9 @@ public:
     };
     static TLayout ReadLayout(const QDomElement &ANode, const QString &AShort);
     void ApplyLayout(const TLayout &ALayout);
+    // The width read from a file, given to the list once its window has its size: the
+    // splitter and the window's own size, applied later, would otherwise share it out anew.
+    void ApplyStoredWidth();
     virtual void ExportItemToXML(QDomElement &ANode, int idx);
     // The first item element under ANode.
     virtual QDomElement GetImportNode(const QDomElement &ANode) const;
@@ -153,6 +156,8 @@ protected:
     QString FShort;
     QString FNodeName;
     QPointer<QSplitter> FSplitter;
+    // The width read from the file while the window was hidden; 0 once applied.
+    int FStoredWidth = 0;
 
 private:
     // An item element read: the cells in column order, from the name on, and the external state.

@@ -18,6 +18,7 @@
 #include "project/XMLProcessor.h"
 #include "project/XMLValues.h"
 #include "services/Infrastructure.h"
+#include "ui/Forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 
 namespace {
 
@@ -461,6 +463,32 @@ TEST_F(ThreeStateExternalTest, AGrayedStateStaysGrayedThroughReadingAndSaving)
     ASSERT_NE(Header(), nullptr);
     EXPECT_EQ(Header()->GetExternModifier(), QStringLiteral("shared"));
     EXPECT_EQ(ReadTextFile(Save("second.xml")), first);
+}
+
+TEST_F(ProjectXMLTest, GlobalListWidthsAreRestoredWhenTheWindowShows)
+{
+    FDeclarations->resize(1100, 330);
+    Activate(FDeclarations);
+    QSplitter *splitter = FProject->GlobalVars()->Splitter();
+    ASSERT_NE(splitter, nullptr);
+    const QList<int> sizes = splitter->sizes();
+    const int wanted = splitter->widget(0)->minimumSizeHint().width() + 40;
+    splitter->setSizes({wanted, sizes[0] + sizes[1] - wanted});
+    QCoreApplication::processEvents();
+    const int varWidth = FProject->GlobalVars()->width();
+    const int constWidth = FProject->GlobalConsts()->width();
+    ASSERT_EQ(varWidth, wanted);
+
+    ASSERT_TRUE(Open(Save()));
+    FDeclarations = GetDeclarationsForm();
+    ASSERT_TRUE(FDeclarations->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FProject->GlobalVars()->width(), varWidth);
+    EXPECT_EQ(FProject->GlobalConsts()->width(), constWidth);
+    // Saved again before anything moved, the file keeps them.
+    const QString saved = ReadTextFile(Save("again.xml"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<Varwidth>%1</Varwidth>").arg(varWidth)));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<Constwidth>%1</Constwidth>").arg(constWidth)));
 }
 
 TEST_F(ProjectXMLTest, DescriptionLineBreaksAreStoredAsMarks)
