@@ -171,6 +171,25 @@ bool TMainBlock::CanBeFocusedAsBody() const
     return UserFunction->Active() && (!header || header->BodyVisible());
 }
 
+bool TMainBlock::NeedsLayout() const
+{
+    if (!HasStoredGeometry())
+        return true;
+    QList<const TGroupBlock *> groups{this};
+    QList<QPoint> spots;
+    while (!groups.isEmpty()) {
+        const TGroupBlock *group = groups.takeLast();
+        for (const TBlock *block : group->GetAllBlocks()) {
+            if (!block->HasStoredGeometry())
+                return true;
+            spots.append(block->pos());
+            if (const auto *inner = qobject_cast<const TGroupBlock *>(block))
+                groups.append(inner);
+        }
+    }
+    return spots.size() >= 2 && spots.count(spots.first()) == spots.size();
+}
+
 QWidget *TMainBlock::GetHandle() const
 {
     return isVisible() ? const_cast<TMainBlock *>(this) : nullptr;

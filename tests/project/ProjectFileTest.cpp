@@ -214,6 +214,57 @@ TEST_F(ProjectFileTest, EveryStoredIdIsKeptOnOpen)
     EXPECT_EQ(collect(FMain), before);
 }
 
+// A flowchart written without geometry, or with every block at one spot, is laid out on
+// opening: each block of a branch right below the one before it, inside its parent.
+TEST_F(ProjectFileTest, AFlowchartWithoutGeometryIsLaidOutOnOpening)
+{
+    const auto block = [](const char *AType, const char *AGeometry, const QString &AInside) {
+        const bool group = QByteArray(AType) == "blWhile";
+        return QStringLiteral("<block type=\"%1\" frame=\"0\" %2 fontsize=\"8\" fontstyle=\"0\"%3>"
+                              "<text><![CDATA[a]]></text>%4</block>")
+            .arg(QLatin1String(AType), QLatin1String(AGeometry),
+                 group ? QStringLiteral(" memW=\"280\" memH=\"182\" mem_vscroll=\"1\" "
+                                        "mem_hscroll=\"0\" mem_wordwrap=\"1\" "
+                                        "mem_align=\"taLeftJustify\" fw=\"140\" fh=\"91\" "
+                                        "folded=\"0\"")
+                       : QString(),
+                 group ? QStringLiteral("<branch hash=\"-1\">%1</branch>").arg(AInside)
+                       : QString());
+    };
+    for (const char *geometry : {"", "x=\"0\" y=\"0\" w=\"140\" h=\"51\""}) {
+        SCOPED_TRACE(geometry);
+        const QString inner = block("blInstr", geometry, {});
+        const QString path = TempPath(QStringLiteral("scripted.xml"));
+        WriteTextFile(
+            path,
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<project language=\"   \" var_win_h=\"300\" var_win_w=\"500\">"
+                           "<routine><block type=\"blMain\" frame=\"0\" fontsize=\"8\" "
+                           "fontstyle=\"0\" fw=\"140\" fh=\"91\" folded=\"0\" memW=\"280\" "
+                           "memH=\"182\" mem_vscroll=\"1\" mem_hscroll=\"0\" mem_wordwrap=\"1\" "
+                           "mem_align=\"taLeftJustify\" ZOrdVal=\"0\"><branch hash=\"-1\">") +
+                inner + block("blWhile", geometry, inner + inner) + inner +
+                QStringLiteral("</branch></block></routine></project>\n"));
+        ASSERT_TRUE(Open(path)) << qPrintable(
+            TScriptedDialogService::Current().Messages.value(0).Text);
+        ASSERT_NE(FMain, nullptr);
+        const QList<TBlock *> blocks = FMain->Branch->Blocks();
+        ASSERT_EQ(blocks.size(), 3);
+        EXPECT_GT(blocks[0]->y(), 0);
+        for (int i = 1; i < blocks.size(); ++i)
+            EXPECT_EQ(blocks[i]->y(), blocks[i - 1]->y() + blocks[i - 1]->height()) << i;
+        auto *loop = qobject_cast<TGroupBlock *>(blocks[1]);
+        ASSERT_EQ(loop->Branch->Count(), 2);
+        const QRect first = loop->Branch->Blocks()[0]->geometry();
+        const QRect second = loop->Branch->Blocks()[1]->geometry();
+        EXPECT_EQ(second.top(), first.bottom() + 1);
+        EXPECT_TRUE(loop->rect().contains(second));
+        EXPECT_TRUE(FMain->rect().contains(blocks[2]->geometry()));
+        // The code and the file see the same flowchart as one laid out by hand.
+        EXPECT_FALSE(FMain->geometry().isEmpty());
+    }
+}
+
 TEST_F(ProjectFileTest, SavedAttributesComeInTheOrderOfTheirNames)
 {
     const struct
