@@ -782,6 +782,11 @@ bool TVarDeclareList::IsGlobal() const
     return project && project->GlobalVars() == this;
 }
 
+bool TVarDeclareList::IsOfUnknownType(int ARow) const
+{
+    return Cell(1, ARow) == i18Manager->GetString(QStringLiteral("Unknown"));
+}
+
 void TVarDeclareList::RefreshTypes()
 {
     const QString unknown = Translate(QStringLiteral("Unknown"));

@@ -193,6 +193,9 @@ public:
     bool IsGlobal() const override;
     // Items whose type is no longer known show the "unknown" text as their type.
     void RefreshTypes();
+    // Whether the item's type is not known (it shows the "unknown" text): every generator
+    // leaves such a variable out of the code, and the project counts it as an error.
+    bool IsOfUnknownType(int ARow) const;
     // Adds the names fit for a for-loop: an integer type (or an enumeration, where the language
     // allows it) and size "1".
     void FillForList(QStringList &AList) const;
