@@ -5,7 +5,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
