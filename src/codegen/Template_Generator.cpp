@@ -621,7 +621,7 @@ int GetConstantType(const QString &AValue, QString &AGenericType)
 
 } // namespace TemplateGenerator
 
-TOutputLines TInfra::GenerateProgram()
+TOutputLines TInfra::GenerateProgram(bool AQuiet)
 {
     TOutputLines lines;
     if (!GInfra || !GInfra->CurrentLang())
@@ -644,6 +644,8 @@ TOutputLines TInfra::GenerateProgram()
             line.Text.clear();
     }
     const TLangDefinition &lang = *GInfra->CurrentLang();
+    if (AQuiet)
+        return error.isEmpty() ? lines : TOutputLines();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
     else if (lines.isEmpty())
