@@ -26,7 +26,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -122,8 +124,12 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
 {
     if (AFile.isEmpty()) {
-        std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
-        return std::fflush(stdout) == 0;
+        const size_t written =
+            std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
+        if (std::fflush(stdout) == 0 && written == static_cast<size_t>(ABytes.size()))
+            return true;
+        std::fprintf(stderr, "tessaline-export: standard output: %s\n", std::strerror(errno));
+        return false;
     }
     const QString failure = SafeSaveFile(AFile, ABytes);
     if (!failure.isEmpty())

@@ -3,9 +3,9 @@
 #include "build/BuildCommand.h"
 #include "codegen/LangDefinition.h"
 #include "services/LocalizationManager.h"
+#include "services/SafeSave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 TBuildSession::TBuildSession(QObject *AParent)
@@ -56,13 +56,9 @@ bool TBuildSession::Build(const TOutputLines &AProgram, const TLangDefinition &A
     for (const TOutputLine &line : AProgram)
         text += line.Text + QLatin1Char('\n');
     // The compilers of this platform read their sources as UTF-8.
-    QFile source(SourcePath());
-    const QByteArray bytes = text.toUtf8();
-    if (!source.open(QIODevice::WriteOnly) || source.write(bytes) != bytes.size()) {
-        AError = source.errorString();
+    AError = SafeSaveFile(SourcePath(), text.toUtf8());
+    if (!AError.isEmpty())
         return false;
-    }
-    source.close();
     FState = TState::Building;
     if (!Start(BuildCommand::Expand(command, FSourceName, noMain), AError)) {
         FState = TState::Idle;

@@ -86,7 +86,8 @@ public:
     void FindInProject();
     // Inserts the code of an exportable object at (ARow, ACol).
     void InsertCodeAt(const TOutputLines &ALines, int ARow, int ACol);
-    void SaveToFile(const QString &APath) const;
+    // Writes the text as a source file; false (the failure shown) when it could not be saved.
+    bool SaveToFile(const QString &APath) const;
     void SaveCommand();
     void CompileCommand();
     void PrintCommand();
