@@ -18,6 +18,7 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
+#include "services/WindowGeometry.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -863,7 +864,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     const int selStart = RequiredInt(ANode, QStringLiteral("src_win_sel_start"), ok);
     if (!ok)
         return errValidate;
-    setGeometry(x, y, w, h);
+    SetFittedGeometry(this, x, y, w, h);
     if (ANode.attribute(QStringLiteral("src_win_min")) == QLatin1String("1"))
         showMinimized();
     else

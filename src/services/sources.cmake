@@ -16,6 +16,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
+  services/WindowGeometry.h services/WindowGeometry.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
 )
 
