@@ -138,11 +138,14 @@ bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
     return failure.isEmpty();
 }
 
-// Tells on standard error how many statements are marked as errors and warnings, as the
-// explorer counts them; answers whether there are errors.
-bool ReportErrWarn(const TProject &AProject)
+// Tells on standard error what is marked as an error or a warning, where, and how many there
+// are, as the explorer counts them; answers whether there are errors.
+bool ReportErrWarn(const TProject &AProject, const QString &AFile)
 {
     TErrWarnCount count = AProject.CountErrWarn();
+    for (const TCheckFinding &finding : CountedProblems(AProject))
+        std::fprintf(stderr, "tessaline-export: %s\n",
+                     qUtf8Printable(FormatFinding(AFile, finding)));
     // The code leaves such a variable out; that is an error of the project as well.
     for (const QString &name : AProject.VariablesOfUnknownType()) {
         std::fprintf(stderr, "tessaline-export: variable %s has an unknown type and is left out\n",
@@ -272,7 +275,7 @@ int main(int argc, char *argv[])
                 QString text;
                 for (const TOutputLine &line : lines)
                     text += line.Text + QLatin1Char('\n');
-                const bool errors = ReportErrWarn(*project);
+                const bool errors = ReportErrWarn(*project, projectFile);
                 if (!console->Failed && !lines.isEmpty() && WriteProgram(outputFile, text.toUtf8()))
                     exitCode = strict && errors ? 1 : 0;
             }
