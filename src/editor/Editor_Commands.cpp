@@ -610,6 +610,12 @@ void TEditorForm::CompileCommand()
         TInfra::ShowErrorBox(QStringLiteral("CompilerNotFound"), {lang->Name()}, errCompile);
         return;
     }
+    // Text that is not the flowchart's program (edited here, or read from the project file) is
+    // compiled only when the user says so.
+    if (DiffersFromFlowchart() &&
+        TInfra::ShowQuestionBox(QStringLiteral("CompileDiffers"), {QStringLiteral("\n")},
+                                TMsgFlags::YesNo | TMsgFlags::IconQuestion) != TMsgResult::Yes)
+        return;
     const TFileDialogResult answer = TInfra::Dialogs().SaveFile(SourceSaveRequest());
     if (!answer.Accepted || answer.FileName.isEmpty())
         return;

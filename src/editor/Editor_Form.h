@@ -46,6 +46,12 @@ public:
     void LoadLines(TOutputLines ALines, bool AFull);
     // The text of every row (hidden ones included) with its object.
     TOutputLines FullText() const;
+    // Whether the text differs from the program the flowchart generates now.
+    bool DiffersFromFlowchart() const;
+    // Once a project is open: a text read from its file that differs from the flowchart's
+    // program is said so in a bar above the text, which offers to regenerate it.
+    void NoteStoredText();
+    QLabel *DiffersBar() const { return FDiffersBar; }
     QString RowText(int ARow) const;
     int RowCount() const;
 
@@ -138,6 +144,9 @@ private:
     TMatchHighlighter *FMatches = nullptr;
     QMenu *pmPopMenu = nullptr;
     QLabel *FStatusPanels[3] = {};
+    QLabel *FDiffersBar = nullptr;
+    // The text was read from the project file and not compared with the flowchart yet.
+    bool FTextFromFile = false;
     QPointer<TFindDialog> FDialog;
     IWithFocus *FWithFocus = nullptr;
     QPointer<QObject> FWithFocusObject;

@@ -1,6 +1,7 @@
 #include "ui/Main_Form.h"
 
 #include "codegen/LangDefinition.h"
+#include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
@@ -211,6 +212,8 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    if (TEditorForm *editor = GetEditorForm())
+        editor->NoteStoredText();
     return true;
 }
 
