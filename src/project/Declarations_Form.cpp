@@ -40,7 +40,7 @@ TError TDeclarationsForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         return errNone;
     const int left = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_x"));
     const int top = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_y"));
-    SetFittedGeometry(this, left, top, width(), height());
+    MoveFitted(this, left, top);
     if (XMLValues::OptionalBool(ANode, QStringLiteral("var_win_min"), false))
         showMinimized();
     else

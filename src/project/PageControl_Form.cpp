@@ -85,7 +85,7 @@ TError TPageControlForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         return errNone;
     const int left = XMLValues::RequiredInt(ANode, FPrefix + QStringLiteral("win_x"));
     const int top = XMLValues::RequiredInt(ANode, FPrefix + QStringLiteral("win_y"));
-    SetFittedGeometry(this, left, top, width(), height());
+    MoveFitted(this, left, top);
     const int index = XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("idx"), -2);
     if (index >= 0 && index < pgcTabs->count())
         pgcTabs->setCurrentIndex(index);

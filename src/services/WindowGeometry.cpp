@@ -50,3 +50,13 @@ void SetFittedGeometry(QWidget *AWindow, qint64 AX, qint64 AY, qint64 AWidth, qi
     const QRect area = AvailableScreenArea(AX, AY).marginsRemoved(margins);
     AWindow->setGeometry(FitWindowRect(AX, AY, AWidth, AHeight, area));
 }
+
+void MoveFitted(QWidget *AWindow, qint64 AX, qint64 AY)
+{
+    if (!AWindow)
+        return;
+    const QSize frame = AWindow->frameGeometry().size();
+    const QRect fitted = FitWindowRect(AX, AY, frame.width(), frame.height(),
+                                       AvailableScreenArea(AX, AY), QSize(0, 0));
+    AWindow->move(fitted.topLeft());
+}

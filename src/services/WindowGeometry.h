@@ -20,5 +20,9 @@ QRect FitWindowRect(qint64 AX, qint64 AY, qint64 AWidth, qint64 AHeight, const Q
 // The available area of the screen that shows the point (AX, AY), else of the main screen.
 QRect AvailableScreenArea(qint64 AX, qint64 AY);
 
+// AWindow's frame moved to (AX, AY) as QWidget::move does, kept on the screen there; its size
+// is left as it is (fit it first).
+void MoveFitted(QWidget *AWindow, qint64 AX, qint64 AY);
+
 // AWindow placed at (AX, AY) with size AWidth × AHeight, fitted to the screen there.
 void SetFittedGeometry(QWidget *AWindow, qint64 AX, qint64 AY, qint64 AWidth, qint64 AHeight);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using WindowStateTest = MainFormFixture;
+using FileWindowGeometryTest = MainFormFixture;
 
 // Every window a project file places, with the given size and place attributes; the code
 // editor's size is AEditorSize (its values are read in any range).
@@ -45,7 +45,7 @@ QByteArray ProjectWithWindows(const QByteArray &ASize, const QByteArray &APlace,
            "hScrollPos=\"0\" vScrollPos=\"0\"/></pages></project>\n";
 }
 
-TEST_F(WindowStateTest, HugeAndNegativeWindowSizesFitTheScreen)
+TEST_F(FileWindowGeometryTest, HugeAndNegativeWindowSizesFitTheScreen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QList<std::tuple<QByteArray, QByteArray, QByteArray>> cases{
