@@ -2,6 +2,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Types.h services/Types.cpp
   services/Interfaces.h
   services/IniText.h services/IniText.cpp
+  services/IniStore.h services/IniStore.cpp
   services/Settings.h services/Settings.cpp
   services/SettingsFormValues.h services/SettingsFromForm.cpp
   services/LocalizationManager.h services/LocalizationManager.cpp
