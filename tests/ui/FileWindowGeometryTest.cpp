@@ -8,9 +8,9 @@
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "ui/Navigator_Form.h"
-#include "project/DataTypes_Form.h"
-#include "project/Declarations_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Declarations_Form.h"
+#include "ui/Functions_Form.h"
 
 #include <QFile>
 #include <QGuiApplication>
