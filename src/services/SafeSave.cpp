@@ -100,6 +100,11 @@ bool TSafeFile::open(OpenMode AMode)
         Fail(QStringLiteral("%1 is not a regular file, a device or a FIFO").arg(FPath));
         return false;
     }
+    // A file its owner may not write is not replaced behind their back.
+    if (exists && ::access(path.constData(), W_OK) != 0) {
+        FailWithErrno(errno);
+        return false;
+    }
     // A link keeps pointing at the file it names, which gets the new contents.
     FTarget = path;
     if (exists) {

@@ -102,6 +102,18 @@ TEST(SafeSaveTest, DeviceIsWrittenStraightAndItsFailureReported)
               QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
+TEST(SafeSaveTest, FileWithoutWritePermissionIsKept)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("locked.pas"));
+    ASSERT_TRUE(SafeSaveFile(path, OldBytes).isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_EQ(SafeSaveFile(path, "new"), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(FileBytes(path), OldBytes);
+}
+
 TEST(SafeSaveTest, FolderIsRefused)
 {
     QTemporaryDir folder;
