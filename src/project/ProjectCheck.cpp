@@ -14,7 +14,9 @@
 #include "services/LocalizationManager.h"
 #include "validation/PascalParser.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -350,8 +352,11 @@ int PrintProjectCheck(const TProject &AProject, const QString &AFile)
         errors = errors || finding.IsError;
         output += FormatFinding(AFile, finding).toUtf8() + '\n';
     }
-    std::fwrite(output.constData(), 1, static_cast<size_t>(output.size()), stdout);
-    if (std::fflush(stdout) != 0)
+    const size_t written =
+        std::fwrite(output.constData(), 1, static_cast<size_t>(output.size()), stdout);
+    if (std::fflush(stdout) != 0 || written != static_cast<size_t>(output.size())) {
+        std::fprintf(stderr, "tessaline-export: standard output: %s\n", std::strerror(errno));
         return 1;
+    }
     return errors ? 1 : 0;
 }
