@@ -3,7 +3,6 @@
 #include "build/BuildCommand.h"
 #include "lang/LangDefinition.h"
 #include "services/LocalizationManager.h"
-#include "services/SafeSave.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -52,11 +51,7 @@ bool TBuildSession::Build(const TOutputLines &AProgram, const TLangDefinition &A
     FBuilt = false;
     FMessages.clear();
     FRows.Assign(AProgram);
-    QString text;
-    for (const TOutputLine &line : AProgram)
-        text += line.Text + QLatin1Char('\n');
-    // The compilers of this platform read their sources as UTF-8.
-    AError = SafeSaveFile(SourcePath(), text.toUtf8());
+    AError = BuildCommand::WriteSource(SourcePath(), AProgram);
     if (!AError.isEmpty())
         return false;
     FState = TState::Building;

@@ -39,15 +39,15 @@ QString OneLine(QString AMessage)
 }
 
 // The id of the block or branch that holds the statement edit.
-QString IdOf(const TBlock &ABlock, const QObject *AEdit)
+int StatementHolderId(const TBlock &ABlock, const QObject *AEdit)
 {
     if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock)) {
         for (const TBranch *branch : group->Branches()) {
             if (branch->Statement == AEdit)
-                return QString::number(branch->GetId());
+                return branch->GetId();
         }
     }
-    return QString::number(ABlock.GetId());
+    return ABlock.GetId();
 }
 
 // The active flowcharts, the main program's first.
@@ -103,7 +103,7 @@ void BlockMarks(const TBlock &ABlock, QList<TCheckFinding> &AFindings)
     if (const auto *multi = qobject_cast<const TMultiLineBlock *>(&ABlock))
         add(id, multi->MemoFontColor(), multi->MemoHint());
     for (TStatement *edit : ABlock.findChildren<TStatement *>(Qt::FindDirectChildrenOnly))
-        add(IdOf(ABlock, edit), edit->FontColor(), edit->Hint());
+        add(QString::number(StatementHolderId(ABlock, edit)), edit->FontColor(), edit->Hint());
     // A mark counted by a rule of its own has no statement to name.
     for (; own.ErrorCount > 0; --own.ErrorCount)
         AFindings.append(TCheckFinding{id, true, QStringLiteral("marked as an error")});
@@ -189,6 +189,12 @@ private:
     void Add(const QString &AWhere, bool AError, const QString &AMessage)
     {
         Findings.append(TCheckFinding{AWhere, AError, OneLine(AMessage)});
+    }
+
+    // The id of the block or branch that holds the statement edit.
+    static QString IdOf(const TBlock &ABlock, const QObject *AEdit)
+    {
+        return QString::number(StatementHolderId(ABlock, AEdit));
     }
 
     void Block(const TBlock &ABlock)
@@ -334,6 +340,17 @@ QList<TCheckFinding> CountedProblems(const TProject &AProject)
     for (const TBlock *body : Flowcharts(AProject))
         BlockMarks(*body, findings);
     return findings + TabProblems(AProject);
+}
+
+QString FindingIdOf(const QObject *AObject)
+{
+    if (const auto *statement = qobject_cast<const TStatement *>(AObject)) {
+        if (const auto *block = qobject_cast<const TBlock *>(statement->parent()))
+            return QString::number(StatementHolderId(*block, statement));
+    }
+    if (const auto *withId = dynamic_cast<const IWithId *>(AObject))
+        return QString::number(withId->GetId());
+    return QStringLiteral("0");
 }
 
 QString FormatFinding(const QString &AFile, const TCheckFinding &AFinding)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QObject;
+
 class TProject;
 
 // One problem found in a project: where it is and what is wrong.
@@ -31,6 +33,10 @@ QList<TCheckFinding> CountedProblems(const TProject &AProject);
 
 // The marked function and data type tabs of CountedProblems alone.
 QList<TCheckFinding> TabProblems(const TProject &AProject);
+
+// The Where of a finding about AObject: the block or branch holding a statement, the stored id
+// of a block, branch, header or data type; "0" for an object without an id, or none.
+QString FindingIdOf(const QObject *AObject);
 
 // "FILE:WHERE: error: MESSAGE" (or "warning:") for one finding.
 QString FormatFinding(const QString &AFile, const TCheckFinding &AFinding);

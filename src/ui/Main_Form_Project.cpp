@@ -158,6 +158,7 @@ bool TMainForm::CloseProject()
     if (!ConfirmProjectClose())
         return false;
     TInfra::Reset();
+    emit ProjectClosed();
     return true;
 }
 
@@ -188,6 +189,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    emit ProjectStarted();
 }
 
 bool TMainForm::OpenProject(const QString &AFilePath)
@@ -214,6 +216,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
     AcceptFile(path);
     if (TEditorForm *editor = GetEditorForm())
         editor->NoteStoredText();
+    emit ProjectStarted();
     return true;
 }
 
