@@ -16,11 +16,12 @@
 #include "editor/RowObjects.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Comment.h"
-#include "project/Project.h"
 #include "flowchart/Main_Block.h"
+#include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
+#include "services/SafeSave.h"
 #include "services/Settings.h"
 #include "validation/ParserHelper.h"
 
@@ -562,23 +563,27 @@ TFileDialogRequest SourceSaveRequest()
     return request;
 }
 
+// The old file stays whole unless every byte of the new one reached the disk; a failure is
+// shown with the system's reason.
 bool WriteBytes(const QString &APath, const QByteArray &ABytes)
 {
-    QFile file(APath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(ABytes) == ABytes.size();
+    const QString failure = SafeSaveFile(APath, ABytes);
+    if (failure.isEmpty())
+        return true;
+    TInfra::ShowErrorBox(QStringLiteral("SaveError"), {APath, QStringLiteral("\n"), failure},
+                         errIO);
+    return false;
 }
 
 } // namespace
 
-void TEditorForm::SaveToFile(const QString &APath) const
+bool TEditorForm::SaveToFile(const QString &APath) const
 {
     QStringList rows;
     for (const TOutputLine &line : FullText())
         rows << line.Text;
-    if (!WriteBytes(APath,
-                    EditorText::EncodeSource(rows, GInfra->CurrentLang()->GetFileEncoding())))
-        TInfra::ShowErrorBox(QStringLiteral("SaveError"), {APath}, errIO);
+    return WriteBytes(APath,
+                      EditorText::EncodeSource(rows, GInfra->CurrentLang()->GetFileEncoding()));
 }
 
 void TEditorForm::SaveCommand()
@@ -616,13 +621,20 @@ void TEditorForm::CompileCommand()
         TInfra::ShowErrorBox(QStringLiteral("CompilerNotFound"), {lang->Name()}, errCompile);
         return;
     }
-    const TFileDialogResult answer = TInfra::Dialogs().SaveFile(SourceSaveRequest());
-    if (!answer.Accepted || answer.FileName.isEmpty())
-        return;
     // Code of a block the flowchart no longer holds is never compiled.
     if (ShowsRemovedCode())
         Regenerate();
-    SaveToFile(answer.FileName);
+    // Text that is not the flowchart's program (edited here, or read from the project file) is
+    // compiled only when the user says so.
+    if (DiffersFromFlowchart() &&
+        TInfra::ShowQuestionBox(QStringLiteral("CompileDiffers"), {QStringLiteral("\n")},
+                                TMsgFlags::YesNo | TMsgFlags::IconQuestion) != TMsgResult::Yes)
+        return;
+    const TFileDialogResult answer = TInfra::Dialogs().SaveFile(SourceSaveRequest());
+    if (!answer.Accepted || answer.FileName.isEmpty())
+        return;
+    if (!SaveToFile(answer.FileName))
+        return;
     const QFileInfo file(answer.FileName);
     const QStringList words = EditorText::CompileArguments(
         lang->CompilerCommand, lang->CompilerCommandNoMain, hasMain, file.fileName());
@@ -684,12 +696,22 @@ void TEditorForm::FlowchartRemovalChanged()
     if (FRemovalRefreshPending)
         return;
     FRemovalRefreshPending = true;
-    QTimer::singleShot(0, this, [this] {
+    // Closing the project or loading the text kept in its file cancels the refresh.
+    const int ticket = FRemovalTicket;
+    QTimer::singleShot(0, this, [this, ticket] {
+        if (ticket != FRemovalTicket)
+            return;
         FRemovalRefreshPending = false;
         const TProject *project = TProject::Instance();
         if (project && !project->IsClosing() && isVisible())
             RefreshEditorForObject(nullptr);
     });
+}
+
+void TEditorForm::CancelRemovalRefresh()
+{
+    ++FRemovalTicket;
+    FRemovalRefreshPending = false;
 }
 
 bool TEditorForm::ShowsRemovedCode() const
