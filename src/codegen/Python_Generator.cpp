@@ -1,6 +1,8 @@
 #include "codegen/Python_Generator.h"
 
 #include "codegen/LangDefinition.h"
+#include "codegen/Template_Generator.h"
+#include "flowchart/Main_Block.h"
 #include "editor/Highlighters.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
@@ -8,6 +10,8 @@
 #include "services/Settings.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +126,28 @@ qsizetype IndentOf(const QString &ALine)
     return count;
 }
 
+// The module the program's own way of ending calls into ("sys" of "sys.exit()"), when the main
+// flowchart ends the program early with an empty return; empty otherwise.
+QString ProgramExitModule()
+{
+    TProject *project = TProject::Instance();
+    TMainBlock *main = project ? project->GetMainBlock() : nullptr;
+    const qsizetype dot = GLang ? GLang->ProgramReturnTemplate.indexOf(QLatin1Char('.')) : -1;
+    if (!main || dot <= 0)
+        return QString();
+    QList<TBlock *> pending = main->GetAllBlocks();
+    while (!pending.isEmpty()) {
+        const TBlock *block = pending.takeLast();
+        if (block->IsStruckOut())
+            continue;
+        if (block->BType() == blReturn && block->BlockText().trimmed().isEmpty())
+            return GLang->ProgramReturnTemplate.left(dot).trimmed();
+        if (const auto *group = qobject_cast<const TGroupBlock *>(block))
+            pending += group->GetAllBlocks();
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace PythonGenerator {
@@ -134,6 +160,7 @@ void Attach()
     GLang->Hooks.SetHLighterAttrs = SetHLighterAttrs;
     GLang->Hooks.GetDeclarationValue = GetDeclarationValue;
     GLang->Hooks.FillEmptyBodies = FillEmptyBodies;
+    GLang->Hooks.LibSectionGenerator = LibSectionGenerator;
     // A record without fields would leave its __init__ empty.
     GLang->Hooks.UserDataTypeGenerator = [](TOutputLines &ALines, TUserDataType *ADataType) {
         const TLangDefinition *templateLang = GInfra->TemplateLang();
@@ -143,6 +170,20 @@ void Attach()
         templateLang->Hooks.UserDataTypeGenerator(ALines, ADataType);
         FillEmptyBodies(ALines, first);
     };
+}
+
+void LibSectionGenerator(TOutputLines &ALines)
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    QList<TLibraryEntry> libraries = project->GetLibraryList();
+    const QString module = ProgramExitModule();
+    if (!module.isEmpty() &&
+        std::none_of(libraries.cbegin(), libraries.cend(),
+                     [&module](const TLibraryEntry &AEntry) { return AEntry.Name == module; }))
+        libraries.append({module, nullptr});
+    TemplateGenerator::LibSection(ALines, libraries);
 }
 
 QString GetDeclarationValue(const QString &ATypeName, const QString &AInitValue,

@@ -23,6 +23,10 @@ void SetHLighterAttrs();
 QString GetDeclarationValue(const QString &ATypeName, const QString &AInitValue,
                             const QStringList &ADimensions);
 
+// The library section: the libraries of the project, and the module of the program's way of
+// ending ("import sys" for "sys.exit()") when the main flowchart returns early.
+void LibSectionGenerator(TOutputLines &ALines);
+
 // Adds a "pass" line after every line from AFromLine on that opens a body (if, elif, else,
 // while, for, def, class, ...) when no deeper indented line follows it.
 void FillEmptyBodies(TOutputLines &ALines, int AFromLine);

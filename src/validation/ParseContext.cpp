@@ -365,6 +365,13 @@ void TParseContext::Statement(const TYYValue &AItems)
         if (AItems.Flags & ilOtherExpr)
             Reject();
         return;
+    case yymReturn:
+        // An empty return leaves a procedure or the program; a function needs its value.
+        if (nonEmpty != 0 || count != 1)
+            Reject();
+        else if (H::GetUserFunctionType() >= 0)
+            Fail("ReturnValNeeded");
+        return;
     case yymFuncCall:
         if (AItems.Flags & ilOtherExpr)
             Reject();

@@ -105,8 +105,10 @@ void Wrap(const TCorpusEntry &AEntry, QString &ABefore, QString &AAfter)
         break;
     }
     case yymReturn:
-        ABefore = QStringLiteral("exit(");
-        AAfter = QStringLiteral(");");
+        // An empty return block leaves the routine as it stands, as the generated exit does.
+        ABefore =
+            AEntry.Text.trimmed().isEmpty() ? QStringLiteral("exit") : QStringLiteral("exit(");
+        AAfter = AEntry.Text.trimmed().isEmpty() ? QStringLiteral(";") : QStringLiteral(");");
         break;
     default:
         ABefore.clear();
