@@ -1,6 +1,7 @@
 #include "codegen/Pascal_Generator.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +47,9 @@ struct TUnitNotes
 {
     // Lower-case name of each standard routine that lives in a unit, with the unit.
     QHash<QString, QString> RoutineUnits;
+    // Those of them written without brackets (a constant such as "NaN"); every other one is
+    // called only where an opening bracket follows its name.
+    QSet<QString> BareRoutines;
     QStringList Units;
     // The library lines of the generation in progress; null outside one.
     TOutputLines *LibLines = nullptr;
@@ -132,7 +136,13 @@ void NoteUnits(const TOutputLines &ALines, qsizetype AFrom)
                     ++at;
                 const QString word = text.mid(start, at - start);
                 const auto found = GUnits.RoutineUnits.constFind(word.toLower());
-                if (found != GUnits.RoutineUnits.constEnd() &&
+                qsizetype next = at;
+                while (next < size && text[next].isSpace())
+                    ++next;
+                // "sum := sum + i" names a variable: a routine is called with its arguments.
+                const bool called = (next < size && text[next] == QLatin1Char('(')) ||
+                                    GUnits.BareRoutines.contains(word.toLower());
+                if (called && found != GUnits.RoutineUnits.constEnd() &&
                     !GUnits.Units.contains(found.value(), Qt::CaseInsensitive) &&
                     !(project && project->GetUserFunction(word)))
                     GUnits.Units.append(found.value());
@@ -219,8 +229,11 @@ void BeforeProgramGenerator()
     GUnits = TUnitNotes();
     if (const TLangDefinition *lang = PascalLang()) {
         for (const TNativeFunction &function : lang->NativeFunctions) {
-            if (!function.Lib.isEmpty())
-                GUnits.RoutineUnits.insert(function.Name.toLower(), function.Lib);
+            if (function.Lib.isEmpty())
+                continue;
+            GUnits.RoutineUnits.insert(function.Name.toLower(), function.Lib);
+            if (function.Brackets.isEmpty())
+                GUnits.BareRoutines.insert(function.Name.toLower());
         }
     }
     // Checking every statement again notes whether random is called anywhere; with every check
