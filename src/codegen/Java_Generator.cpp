@@ -1085,7 +1085,12 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
 
 int GetConstantType(const QString &AValue, QString &AGenericType)
 {
-    return ConstType(AValue, AGenericType);
+    const int type = ConstType(AValue, AGenericType);
+    // In a declaration a generic type without its argument would be a raw type, which the
+    // compiler warns about: "List<?> NONE = Collections.emptyList();".
+    if (FImports && type != -2 && AGenericType.isEmpty() && IsGenericNative(type % 100))
+        AGenericType = QStringLiteral("?");
+    return type;
 }
 
 } // namespace JavaGenerator
