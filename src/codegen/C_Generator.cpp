@@ -4,7 +4,9 @@
 #include "codegen/LangDefinition.h"
 #include "editor/Highlighters.h"
 #include "flowchart/Main_Block.h"
+#include "codegen/Template_Generator.h"
 #include "project/Project.h"
+#include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 
 namespace {
@@ -44,6 +46,7 @@ void Attach()
     TLangHooks &hooks = lang->Hooks;
     hooks.LibSectionGenerator = LibSectionGenerator;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
+    hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
     hooks.GetConstantType = GetConstantType;
     hooks.IsPointerType = IsPointerType;
     hooks.GetOriginalType = GetOriginalType;
@@ -68,6 +71,43 @@ void LibSectionGenerator(TOutputLines &ALines)
         }
         ALines.append({QStringLiteral("#include ") + name, GetLibObject()});
     }
+}
+
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = CLang();
+    if (!project || !lang)
+        return;
+    // A prototype of every function before the first body, so that the bodies may call each
+    // other in any order; a function without parameters says so, "(void)".
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserFunctionGenerator);
+    TOutputLines prototypes, bodies;
+    for (TUserFunction *function : project->GetUserFunctions()) {
+        TOutputLines functionLines;
+        if (generator)
+            generator(functionLines, function, ASkipBodyGen);
+        if (functionLines.isEmpty())
+            continue;
+        TUserFunctionHeader *header = function->Header();
+        const QString signature = TemplateGenerator::FunctionSignature(function);
+        const QString empty = header->GetName() + QStringLiteral("()");
+        for (TOutputLine &line : functionLines) {
+            if (line.Obj == header && line.Text.trimmed() == signature)
+                line.Text.replace(empty, header->GetName() + QStringLiteral("(void)"));
+        }
+        QString prototype = signature;
+        prototype.replace(empty, header->GetName() + QStringLiteral("(void)"));
+        prototypes.append({prototype + QLatin1Char(';'), header});
+        bodies += functionLines;
+    }
+    if (bodies.isEmpty())
+        return;
+    TOutputLines section = TextToLines(lang->FunctionsTemplate());
+    InsertTemplateLines(section, QStringLiteral("%s1"), bodies);
+    ALines.append({QString(), nullptr});
+    ALines += prototypes;
+    ALines += section;
 }
 
 void MainFunctionSectionGenerator(TOutputLines &ALines, int ADepth)

@@ -122,6 +122,57 @@ void ReplaceDeclarationValue(QString &AEntry, const QString &APlaceHolder, const
     AEntry.replace(APlaceHolder, hook ? hook(AType, AInitValue, ADimensions) : AInitValue);
 }
 
+// The function header template of a header filled with everything but its description, "%s2".
+QString FilledHeader(const TLangDefinition &ALang, const TUserFunctionHeader &AHeader)
+{
+    const QString name = AHeader.GetName();
+    QString parameters;
+    for (const TElementRow &parameter : AHeader.Rows()) {
+        const QString type = parameter.Type;
+        QString entry = ALang.FunctionHeaderArgsEntryMask;
+        entry.replace(QLatin1String("%s1"), parameter.Name.trimmed());
+        entry.replace(QLatin1String("%s2"), type);
+        entry.replace(QLatin1String("%s3"),
+                      parameter.Reference ? ALang.FunctionHeaderArgsEntryRef : QString());
+        entry.replace(QLatin1String("%s4"),
+                      parameter.Table ? ALang.FunctionHeaderArgsEntryArray : QString());
+        entry.replace(QLatin1String("%s5"),
+                      IsRecordTypeName(type) ? ALang.FunctionHeaderArgsEntryRecord : QString());
+        entry.replace(QLatin1String("%s6"), !IsRecordTypeName(type) && IsEnumTypeName(type)
+                                                ? ALang.FunctionHeaderArgsEntryEnum
+                                                : QString());
+        const QString defaultValue = parameter.Default.trimmed();
+        entry.replace(QLatin1String("%s7"), defaultValue.isEmpty()
+                                                ? QString()
+                                                : QString(ALang.FunctionHeaderArgsEntryDefault)
+                                                      .replace(QLatin1String("%s"), defaultValue));
+        parameters += entry;
+    }
+    parameters = CutEnd(parameters, ALang.FunctionHeaderArgsStripCount);
+
+    const bool hasReturn = AHeader.HasReturnType();
+    QString headerText =
+        AHeader.IsConstructor() ? ALang.ConstructorHeaderTemplate : ALang.FunctionHeaderTemplate;
+    headerText.replace(QLatin1String("%s1"), name);
+    headerText.replace(QLatin1String("%s3"), parameters);
+    headerText.replace(QLatin1String("%s4"), hasReturn ? AHeader.ReturnType() : QString());
+    headerText.replace(QLatin1String("%s5"), hasReturn ? ALang.FunctionHeaderTypeNotNone1
+                                                       : ALang.FunctionHeaderTypeNone1);
+    headerText.replace(QLatin1String("%s6"), hasReturn ? ALang.FunctionHeaderTypeNotNone2
+                                                       : ALang.FunctionHeaderTypeNone2);
+    headerText.replace(QLatin1String("%s7"), AHeader.GetExternModifier());
+    headerText.replace(QLatin1String("%s8"),
+                       hasReturn ? (AHeader.IsArrayType() ? ALang.FunctionHeaderTypeArray
+                                                          : ALang.FunctionHeaderTypeNotArray)
+                                 : QString());
+    headerText.replace(
+        QLatin1String("%s9"),
+        ALang.StaticLabel.isEmpty()
+            ? QString()
+            : (AHeader.IsStatic() ? ALang.FunctionHeaderStatic : ALang.FunctionHeaderNotStatic));
+    return headerText;
+}
+
 } // namespace
 
 namespace TemplateGenerator {
@@ -510,50 +561,7 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     if (header->ExternalState() == Qt::Checked && !lang.CodeIncludeExternFunction)
         return;
 
-    QString parameters;
-    for (const TElementRow &parameter : header->Rows()) {
-        const QString type = parameter.Type;
-        QString entry = lang.FunctionHeaderArgsEntryMask;
-        entry.replace(QLatin1String("%s1"), parameter.Name.trimmed());
-        entry.replace(QLatin1String("%s2"), type);
-        entry.replace(QLatin1String("%s3"),
-                      parameter.Reference ? lang.FunctionHeaderArgsEntryRef : QString());
-        entry.replace(QLatin1String("%s4"),
-                      parameter.Table ? lang.FunctionHeaderArgsEntryArray : QString());
-        entry.replace(QLatin1String("%s5"),
-                      IsRecordTypeName(type) ? lang.FunctionHeaderArgsEntryRecord : QString());
-        entry.replace(QLatin1String("%s6"), !IsRecordTypeName(type) && IsEnumTypeName(type)
-                                                ? lang.FunctionHeaderArgsEntryEnum
-                                                : QString());
-        const QString defaultValue = parameter.Default.trimmed();
-        entry.replace(QLatin1String("%s7"), defaultValue.isEmpty()
-                                                ? QString()
-                                                : QString(lang.FunctionHeaderArgsEntryDefault)
-                                                      .replace(QLatin1String("%s"), defaultValue));
-        parameters += entry;
-    }
-    parameters = CutEnd(parameters, lang.FunctionHeaderArgsStripCount);
-
-    const bool hasReturn = header->HasReturnType();
-    QString headerText =
-        header->IsConstructor() ? lang.ConstructorHeaderTemplate : lang.FunctionHeaderTemplate;
-    headerText.replace(QLatin1String("%s1"), name);
-    headerText.replace(QLatin1String("%s3"), parameters);
-    headerText.replace(QLatin1String("%s4"), hasReturn ? header->ReturnType() : QString());
-    headerText.replace(QLatin1String("%s5"),
-                       hasReturn ? lang.FunctionHeaderTypeNotNone1 : lang.FunctionHeaderTypeNone1);
-    headerText.replace(QLatin1String("%s6"),
-                       hasReturn ? lang.FunctionHeaderTypeNotNone2 : lang.FunctionHeaderTypeNone2);
-    headerText.replace(QLatin1String("%s7"), header->GetExternModifier());
-    headerText.replace(QLatin1String("%s8"),
-                       hasReturn ? (header->IsArrayType() ? lang.FunctionHeaderTypeArray
-                                                          : lang.FunctionHeaderTypeNotArray)
-                                 : QString());
-    headerText.replace(
-        QLatin1String("%s9"),
-        lang.StaticLabel.isEmpty()
-            ? QString()
-            : (header->IsStatic() ? lang.FunctionHeaderStatic : lang.FunctionHeaderNotStatic));
+    QString headerText = FilledHeader(lang, *header);
     QString description = header->Description();
     while (!description.isEmpty() && description.back().isSpace())
         description.chop(1);
@@ -590,6 +598,17 @@ void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep)
     TProject *project = TProject::Instance();
     if (TMainBlock *main = project ? project->GetMainBlock() : nullptr)
         main->GenerateCode(ALines, CurrentLang().Name(), ADeep, -1);
+}
+
+QString FunctionSignature(TUserFunction *AFunction)
+{
+    TUserFunctionHeader *header = AFunction ? AFunction->Header() : nullptr;
+    if (!header)
+        return QString();
+    QString text =
+        DropBareCommentLines(FilledHeader(CurrentLang(), *header), QStringLiteral("%s2"));
+    text.remove(QLatin1String("%s2"));
+    return TInfra::ReplaceXMLIndents(text.trimmed());
 }
 
 QString GetMainProgramDesc()
@@ -643,6 +662,20 @@ TOutputLines TInfra::GenerateProgram()
             line.Text.clear();
     }
     const TLangDefinition &lang = *GInfra->CurrentLang();
+    // Sections that come out empty leave their blank lines behind them.
+    if (lang.MaxBlankLines > 0) {
+        TProject *project = TProject::Instance();
+        int blanks = 0;
+        for (qsizetype row = 0; row < lines.size(); ++row) {
+            blanks = lines[row].Text.isEmpty() ? blanks + 1 : 0;
+            if (blanks <= lang.MaxBlankLines)
+                continue;
+            lines.removeAt(row);
+            if (project && project->LibSectionOffset > row)
+                --project->LibSectionOffset;
+            --row;
+        }
+    }
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
     else if (lines.isEmpty())

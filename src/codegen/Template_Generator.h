@@ -32,6 +32,9 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType);
 void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
 void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool ASkipBodyGen);
 void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep);
+// The header of a user function as a declaration begins, without its description: the text a
+// prototype or a forward declaration is made of; empty without a header.
+QString FunctionSignature(TUserFunction *AFunction);
 
 // The description hooks (Template_Descriptions.cpp).
 QString GetUserFuncDesc(TUserFunctionHeader *AHeader, bool AFullParams, bool AIncludeDesc);
