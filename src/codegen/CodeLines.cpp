@@ -223,3 +223,48 @@ bool IsBoolLiteral(const QString &AText)
     return AText.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
            AText.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
 }
+
+QString FillCommentTemplate(const QString &ATemplate, const QString &APlaceHolder,
+                            const QString &AText, bool AJavaEscapes)
+{
+    QStringList lines = ATemplate.split(QLatin1Char('\n'));
+    qsizetype row = 0;
+    while (row < lines.size() && !lines[row].contains(APlaceHolder))
+        ++row;
+    if (row == lines.size())
+        return ATemplate;
+    const qsizetype at = lines[row].indexOf(APlaceHolder);
+    QString before = lines[row].left(at);
+    QString after = lines[row].mid(at + APlaceHolder.size());
+    const QString rest = QStringList(lines.mid(row)).join(QLatin1Char('\n')).mid(at);
+    const QString tripleQuote = QStringLiteral("\"\"\"");
+    QString text = AText;
+    if (AJavaEscapes)
+        text.replace(QLatin1String("\\u"), QLatin1String("\\ u"));
+    if (after.trimmed().startsWith(tripleQuote)) {
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        text.replace(tripleQuote, QLatin1String("\\\"\\\"\\\""));
+        if (text.endsWith(QLatin1Char('"')))
+            text.insert(text.size() - 1, QLatin1Char('\\'));
+    } else if (rest.contains(QLatin1String("*/"))) {
+        text.replace(QLatin1String("*/"), QLatin1String("* /"));
+        text.replace(QLatin1String("/*"), QLatin1String("/ *"));
+    } else if (before.trimmed().endsWith(QLatin1Char('{')) &&
+               after.trimmed() == QLatin1String("}") &&
+               (text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}')))) {
+        text.replace(QLatin1String("(*"), QLatin1String("( *"));
+        text.replace(QLatin1String("*)"), QLatin1String("* )"));
+        before.replace(before.lastIndexOf(QLatin1Char('{')), 1, QLatin1String("(*"));
+        after.replace(after.indexOf(QLatin1Char('}')), 1, QLatin1String("*)"));
+    }
+    if (after.trimmed().isEmpty() && !before.trimmed().isEmpty()) {
+        // A line comment holds one line: each line of the text gets its own.
+        QStringList commented;
+        for (const QString &textLine : text.split(QLatin1Char('\n')))
+            commented.append(before + textLine + after);
+        lines[row] = commented.join(QLatin1Char('\n'));
+    } else {
+        lines[row] = before + text + after;
+    }
+    return lines.join(QLatin1Char('\n'));
+}

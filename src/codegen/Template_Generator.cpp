@@ -261,6 +261,11 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
         headerTemplate = DropBareCommentLines(headerTemplate, QStringLiteral("%s3"));
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
+    if (!headerComment.isEmpty())
+        headerTemplate =
+            FillCommentTemplate(headerTemplate, QStringLiteral("%s3"),
+                                headerComment.chopped(headerComment.endsWith(QLatin1Char('\n'))),
+                                lang.Name() == QLatin1String("Java"));
     TOutputLines header = TextToLines(headerTemplate);
     InsertTemplateLines(header, QStringLiteral("%s1"), project ? project->Name : QString());
     InsertTemplateLines(header, QStringLiteral("%s2"), lang.Name());
@@ -575,7 +580,8 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
         ALines += headerLines;
         return;
     }
-    headerText.replace(QLatin1String("%s2"), description);
+    headerText = FillCommentTemplate(headerText, QStringLiteral("%s2"), description,
+                                     lang.Name() == QLatin1String("Java"));
     const TOutputLines headerLines = TextToLines(headerText);
 
     TOutputLines function = TextToLines(lang.FunctionTemplate);
