@@ -122,6 +122,29 @@ void ReplaceDeclarationValue(QString &AEntry, const QString &APlaceHolder, const
     AEntry.replace(APlaceHolder, hook ? hook(AType, AInitValue, ADimensions) : AInitValue);
 }
 
+// A text in quotes or double quotes, the same quote not standing inside it.
+bool IsQuotedText(const QString &AText)
+{
+    if (AText.size() < 2)
+        return false;
+    const QChar quote = AText.front();
+    return (quote == QLatin1Char('\'') || quote == QLatin1Char('"')) && AText.back() == quote &&
+           !AText.mid(1, AText.size() - 2).contains(quote);
+}
+
+// "true" or "false" as the language writes it: a language that lists them among its keywords
+// and tells the letter case apart takes them only as listed ("True" in Python).
+bool IsBoolLiteralOf(const TLangDefinition &ALang, const QString &AText)
+{
+    if (!IsBoolLiteral(AText))
+        return false;
+    if (!ALang.CaseSensitiveSyntax || ALang.KeyWords.Contains(AText))
+        return true;
+    const QStringList &words = ALang.KeyWords.Words();
+    return std::none_of(words.cbegin(), words.cend(),
+                        [](const QString &AWord) { return IsBoolLiteral(AWord); });
+}
+
 // The function header template of a header filled with everything but its description, "%s2".
 QString FilledHeader(const TLangDefinition &ALang, const TUserFunctionHeader &AHeader)
 {
@@ -640,7 +663,26 @@ QString GetPointerTypeName(const QString &AValue)
 int GetConstantType(const QString &AValue, QString &AGenericType)
 {
     AGenericType.clear();
-    return IsIntegerLiteral(AValue) ? 0 : -2;
+    const TLangDefinition &lang = CurrentLang();
+    const QString value = AValue.trimmed();
+    // The literal's kind gives the first native type of that kind; a whole number is type 0
+    // in a language that names no integer type.
+    TDataTypeKind kind = tpOther;
+    if (IsIntegerLiteral(value))
+        kind = tpInt;
+    else if (IsFloatLiteral(value, lang.DecimalSeparator))
+        kind = tpReal;
+    else if (IsQuotedText(value))
+        kind = tpString;
+    else if (IsBoolLiteralOf(lang, value))
+        kind = tpBool;
+    else
+        return -2;
+    for (size_t type = 0; type < lang.NativeDataTypes.size(); ++type) {
+        if (lang.NativeDataTypes[type].Kind == kind)
+            return static_cast<int>(type);
+    }
+    return kind == tpInt ? 0 : -2;
 }
 
 } // namespace TemplateGenerator

@@ -45,7 +45,9 @@ QString GetMainProgramDesc();
 // program (a program, unit or class name); the project keeps its own name everywhere else.
 QString GetProgramName();
 QString GetPointerTypeName(const QString &AValue);
-// Type id 0 for an integer literal, -2 for anything else; no generic type text.
+// The first native type of the literal's kind (a whole or real number, a quoted text, true or
+// false as the language writes them), 0 for a whole number in a language without an integer
+// type, -2 for anything else; no generic type text.
 int GetConstantType(const QString &AValue, QString &AGenericType);
 
 } // namespace TemplateGenerator

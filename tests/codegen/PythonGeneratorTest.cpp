@@ -103,6 +103,22 @@ TEST_F(PythonGeneratorTest, AttachFillsTheColourValueAndBodySlotsOnly)
     EXPECT_FALSE(hooks.AreTypesCompatible);
 }
 
+// Without a statement parser a constant is typed from its literal alone.
+TEST_F(PythonGeneratorTest, ConstantsAreTypedFromTheirLiterals)
+{
+    const auto &typing = GInfra->CurrentHook(&TLangHooks::GetConstantType);
+    ASSERT_TRUE(typing);
+    const std::pair<const char *, const char *> cases[] = {
+        {"3", "int"},     {"3.14", "float"}, {"'abc'", "str"},   {"\"abc\"", "str"},
+        {"True", "bool"}, {"true", nullptr}, {"x + 1", nullptr}, {"'it's'", nullptr}};
+    for (const auto &[value, type] : cases) {
+        QString generic;
+        EXPECT_EQ(typing(QString::fromLatin1(value), generic),
+                  type ? FLang->NativeTypeId(QString::fromLatin1(type)) : -2)
+            << value;
+    }
+}
+
 TEST_F(PythonGeneratorTest, PythonHighlighterTakesTheEditorColoursOfItsTokenClasses)
 {
     // The code editor bound the component's Python lexer when the windows were made.

@@ -23,14 +23,14 @@ protected:
 
     // The findings of the project at APath, formatted as the command prints them. Every check
     // switch is off in the settings: the project check does not depend on them.
-    QStringList Check(const QString &APath)
+    QStringList Check(const QString &APath, const QString &ALanguage = QStringLiteral("Pascal"))
     {
         WriteTextFile(SettingsPath(),
                       QStringLiteral("[Settings]\nParseAssign=0\nParseCondition=0\n"
                                      "ParseFor=0\nParseCase=0\nParseMulAssign=0\n"));
         StartProcess();
         EXPECT_TRUE(CreateApplicationForms());
-        GSettings->SetCurrentLangName(QStringLiteral("Pascal"));
+        GSettings->SetCurrentLangName(ALanguage);
         TProject *project = TProject::GetInstance();
         const QString read = TXMLProcessor::ImportFromXMLFile(
             [project](const QDomElement &ARoot, TImportMode AMode) {
@@ -81,6 +81,15 @@ TEST_F(ProjectCheckTest, AFaultlessProjectHasNoFindings)
 {
     EXPECT_EQ(Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/caseof/project.xml")),
               QStringList());
+}
+
+// A language without a statement parser types constants and initial values from their literals.
+TEST_F(ProjectCheckTest, LiteralConstantsOfALanguageWithoutParserAreNoFault)
+{
+    EXPECT_EQ(
+        Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/python/literal_constants/project.xml"),
+              QStringLiteral("Python 3")),
+        QStringList());
 }
 
 } // namespace
