@@ -20,6 +20,7 @@ type
   TVector = array[1..5] of real;
   TGrid = array[1..3, 1..5] of integer;
   TSize = record w, h: integer; end;
+  TBox = record a: array[1..5] of integer; v: TVector; end;
   PInteger = ^integer;
 const
   N = 10; K = 5; PI2 = 6.28; MSG = 'hello'; CH = 'x'; FLAG = true;
@@ -28,7 +29,7 @@ var
   p: ^integer; pa: array[1..3] of ^integer; pp: ^TPoint; ppa: array[1..3] of ^TPoint;
   pt: TPoint; pts: array[1..10] of TPoint; a: array[1..10] of integer;
   m: array[1..3, 1..4] of integer; names: array[1..5] of string; v: TVector; g: TGrid;
-  dyn: array of integer; col: TColor; vs: array[1..3] of TVector;
+  dyn: array of integer; col: TColor; vs: array[1..3] of TVector; bx: TBox;
 function sum(a, b: integer): integer; var i: real; tmp: string; begin result := 0; end;
 function half(x: real): real; begin result := x; end;
 function title: string; begin result := ''; end;

@@ -39,7 +39,8 @@ TEST_F(ParserHelperTest, TypeTexts)
     EXPECT_EQ(H::GetTypeAsString(PointPtr), QStringLiteral("^TPoint"));
     EXPECT_EQ(H::GetTypeAsString(99), QStringLiteral("pointer"));
     EXPECT_EQ(H::GetTypeAsString(250), QStringLiteral("array"));
-    EXPECT_EQ(H::GetTypeAsString(17), QStringLiteral("unknown"));
+    EXPECT_EQ(H::GetTypeAsString(Box), QStringLiteral("TBox"));
+    EXPECT_EQ(H::GetTypeAsString(Box + 1), QStringLiteral("unknown"));
     EXPECT_EQ(H::GetTypeAsString(-3), QStringLiteral("unknown"));
     EXPECT_EQ(H::GetTypeAsString(-2), QStringLiteral("unknown"));
     FSource->SetGlobalVarList(false);

@@ -45,6 +45,8 @@ void TValidationFixture::SetUp()
     source.AddUserType(UserType("TVector", dtArray, {Field("", "real", "[5]")}));
     source.AddUserType(UserType("TGrid", dtArray, {Field("", "integer", "[3][5]")}));
     source.AddUserType(UserType("TSize", dtRecord, {Field("w", "integer"), Field("h", "integer")}));
+    source.AddUserType(
+        UserType("TBox", dtRecord, {Field("a", "integer", "[5]"), Field("v", "TVector")}));
 
     const struct
     {
@@ -57,7 +59,7 @@ void TValidationFixture::SetUp()
         {"ppa", "^TPoint", "[3]"}, {"pt", "TPoint", "1"},      {"pts", "TPoint", "[10]"},
         {"a", "integer", "[10]"},  {"m", "integer", "[3][4]"}, {"names", "string", "[5]"},
         {"v", "TVector", "1"},     {"g", "TGrid", "1"},        {"dyn", "integer", "[]"},
-        {"col", "TColor", "1"},    {"vs", "TVector", "[3]"},
+        {"col", "TColor", "1"},    {"vs", "TVector", "[3]"},   {"bx", "TBox", "1"},
     };
     for (const auto &global : globals)
         source.AddGlobalVar(QString::fromLatin1(global.Name), QString::fromLatin1(global.Type),
