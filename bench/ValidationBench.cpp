@@ -54,7 +54,8 @@ std::unique_ptr<TMemoryIdentSource> MakeProject()
                       QStringLiteral("integer"),
                       true,
                       {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true},
-                       TParamInfo{QStringLiteral("y"), QStringLiteral("real"), false, true}}});
+                       TParamInfo{QStringLiteral("y"), QStringLiteral("real"), false, true}},
+                      {}});
         source->AddLocalVar(name, QStringLiteral("tmp"), QStringLiteral("integer"));
     }
     return source;

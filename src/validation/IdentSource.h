@@ -68,6 +68,7 @@ struct TFuncHeaderInfo
     bool NameValid = true;
     // Parameters in their vertical order.
     QList<TParamInfo> Params;
+    QString Name;
 };
 
 // One row (field or value) of a user data type.

@@ -390,6 +390,11 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
 {
     TYYValue item = EmptyItem();
     item.yyInteger = 1;
+    if (APlace.Flags & yfOwnResult) {
+        if (!Assignable(APlace.yyInteger, AExpr.yyInteger))
+            Fail("IncTypes", {TypeName(APlace.yyInteger), TypeName(AExpr.yyInteger)});
+        return item;
+    }
     if (APlace.Flags & yfCall) {
         Reject();
         return item;
@@ -805,6 +810,8 @@ TYYValue TParseContext::StringLiteral(const TYYValue &AToken)
 
 TYYValue TParseContext::DesignatorExpr(const TYYValue &APlace)
 {
+    if ((APlace.Flags & yfOwnResult) && !H::ValidateUserFunctionParms(Text(APlace.yyString), {}))
+        Fail("BadFuncParms", {Text(APlace.yyString)});
     TYYValue result = APlace;
     result.yyString = -1;
     result.Flags &= yfValue | yfCall | yfVariable | yfDynamic;
@@ -1175,13 +1182,22 @@ TYYValue TParseContext::Name(const TYYValue &AIdent)
         }
         return result;
     }
-    case 4:
+    case 4: {
+        result.yyInteger = info.FType;
+        result.Flags = yfCall;
+        // In its own body a function's name is also the place of its result; read, it is a call.
+        const IIdentSource *source = GetIdentSource();
+        const std::optional<TFuncHeaderInfo> own =
+            source ? source->CheckedBlockFunction() : std::nullopt;
+        if (own && info.FType >= 0 && own->Name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            result.Flags |= yfOwnResult;
+            return result;
+        }
         // A user function named without brackets is called without arguments.
         if (!H::ValidateUserFunctionParms(name, {}))
             Fail("BadFuncParms", {name});
-        result.yyInteger = info.FType;
-        result.Flags = yfCall;
         return result;
+    }
     default:
         break;
     }

@@ -201,11 +201,19 @@ QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, const QList
         const TCorpusEntry &entry = AEntries[index];
         AFirstLines.append(line);
         const QString name = QStringLiteral("t%1").arg(index);
-        add(FunctionHeader(entry.ContextValue(QStringLiteral("fn"))).arg(name));
+        // A statement of a function's body stands in a routine of the function's own name,
+        // nested in one of a name of its own: there the name is the function's, as in the
+        // program.
+        const QString function = entry.ContextValue(QStringLiteral("fn"));
+        if (!function.isEmpty())
+            add(QStringLiteral("procedure %1;").arg(name));
+        add(FunctionHeader(function).arg(function.isEmpty() ? name : function));
         if (entry.Mode == yymVarSize) {
             add(QStringLiteral("var z: array[1..") + entry.Text +
                 QStringLiteral("\n] of integer;"));
             add(QStringLiteral("begin end;"));
+            if (!function.isEmpty())
+                add(QStringLiteral("begin end;"));
             continue;
         }
         const QString variable = entry.ContextValue(QStringLiteral("for"));
@@ -219,6 +227,8 @@ QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, const QList
         add(before + entry.Text);
         add(after + (loop ? QStringLiteral(" end;") : QString()));
         add(QStringLiteral("end;"));
+        if (!function.isEmpty())
+            add(QStringLiteral("begin end;"));
     }
     AFirstLines.append(line);
     add(QStringLiteral("begin\nend."));

@@ -209,7 +209,8 @@ TEST_F(ParserHelperTest, RowsMarkedInvalidAreSkipped)
 
     TFuncHeaderInfo header{QStringLiteral("integer"),
                            true,
-                           {TParamInfo{QStringLiteral("q"), QStringLiteral("real"), false, false}}};
+                           {TParamInfo{QStringLiteral("q"), QStringLiteral("real"), false, false}},
+                           {}};
     FSource->AddFunction(QStringLiteral("odd"), header);
     CheckIn({blInstr}, QStringLiteral("odd"));
     EXPECT_EQ(H::GetVarInfo(QStringLiteral("q")).IdentType, -1);

@@ -28,7 +28,7 @@ TParamInfo Param(const char *AName, const char *AType, bool AIsArray = false)
 
 TFuncHeaderInfo Header(const char *AReturnType, QList<TParamInfo> AParams = {})
 {
-    return TFuncHeaderInfo{QString::fromLatin1(AReturnType), true, std::move(AParams)};
+    return TFuncHeaderInfo{QString::fromLatin1(AReturnType), true, std::move(AParams), {}};
 }
 
 } // namespace
