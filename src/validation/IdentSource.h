@@ -59,6 +59,8 @@ struct TParamInfo
     QString TypeName;
     bool IsArray = false;
     bool NameValid = true;
+    // Passed by reference ("var"): the argument must be a variable.
+    bool IsReference = false;
 };
 
 // What the checks read from a user function header.

@@ -1542,6 +1542,20 @@ QList<int> TParseContext::UserArgTypes(const QString &AName, const QList<TArg> &
     return types;
 }
 
+bool TParseContext::VariablesForReferences(const QString &AName, const QList<TArg> &AArgs) const
+{
+    const IIdentSource *source = GetIdentSource();
+    const std::optional<TFuncHeaderInfo> header =
+        source ? source->FindUserFunction(AName) : std::nullopt;
+    if (!header)
+        return true;
+    for (qsizetype k = 0; k < AArgs.size() && k < header->Params.size(); ++k) {
+        if (header->Params.at(k).IsReference && !(AArgs[k].Flags & yfVariable))
+            return false;
+    }
+    return true;
+}
+
 TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
 {
     const TIdentInfo &info = Info(AName.yyString);
@@ -1556,7 +1570,8 @@ TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
             Reject();
     }
     if (info.IdentType == 4) {
-        if (!H::ValidateUserFunctionParms(name, UserArgTypes(name, arguments)))
+        if (!H::ValidateUserFunctionParms(name, UserArgTypes(name, arguments)) ||
+            !VariablesForReferences(name, arguments))
             Fail("BadFuncParms", {name});
         TYYValue result = Computed(info.FType);
         result.Flags = yfCall;

@@ -221,6 +221,9 @@ private:
         int IsConst;
         int Value;
     };
+    // Whether every argument given for a parameter passed by reference ("var") is a variable:
+    // a literal or a computed value has no place the routine could change.
+    bool VariablesForReferences(const QString &AName, const QList<TArg> &AArgs) const;
 
     static TYYValue Constant(int AType) { return TYYValue{AType, -1, -1, 1, 0, 0}; }
     static TYYValue Computed(int AType) { return TYYValue{AType, -1, -1, 0, 0, 0}; }

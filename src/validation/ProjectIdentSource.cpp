@@ -46,7 +46,7 @@ TFuncHeaderInfo HeaderInfo(const TUserFunctionHeader &AHeader)
     info.Name = AHeader.GetName();
     for (const TElementRow &parameter : AHeader.Rows()) {
         info.Params.append(TParamInfo{parameter.Name, parameter.Type, parameter.Table,
-                                      parameter.NameColor != clRed});
+                                      parameter.NameColor != clRed, parameter.Reference});
     }
     return info;
 }

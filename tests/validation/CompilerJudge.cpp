@@ -37,6 +37,8 @@ function total(v: TVector): real; begin result := 0; end;
 procedure fill(arr: array of integer); begin end;
 function scale(K: real): real; begin result := K; end;
 procedure show(x: integer); begin end;
+procedure fillv(var arr: array of integer); begin end;
+procedure swap(var x, y: integer); begin end;
 function getp: PInteger; begin result := nil; end;
 function Max(a, b: integer): integer; begin result := a; end;
 )";
@@ -53,6 +55,8 @@ QString FunctionHeader(const QString &AFunction)
         {QStringLiteral("fill"), QStringLiteral("procedure %1(arr: array of integer);")},
         {QStringLiteral("scale"), QStringLiteral("function %1(K: real): real;")},
         {QStringLiteral("show"), QStringLiteral("procedure %1(x: integer);")},
+        {QStringLiteral("fillv"), QStringLiteral("procedure %1(var arr: array of integer);")},
+        {QStringLiteral("swap"), QStringLiteral("procedure %1(var x, y: integer);")},
         {QStringLiteral("getp"), QStringLiteral("function %1: PInteger;")},
         {QStringLiteral("Max"), QStringLiteral("function %1(a, b: integer): integer;")},
     };

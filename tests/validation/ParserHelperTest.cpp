@@ -207,10 +207,11 @@ TEST_F(ParserHelperTest, RowsMarkedInvalidAreSkipped)
     EXPECT_EQ(H::GetEnumeratedType(QStringLiteral("dark")), -3);
     EXPECT_EQ(H::GetEnumeratedType(QStringLiteral("light")), H::GetType(QStringLiteral("TShade")));
 
-    TFuncHeaderInfo header{QStringLiteral("integer"),
-                           true,
-                           {TParamInfo{QStringLiteral("q"), QStringLiteral("real"), false, false}},
-                           {}};
+    TFuncHeaderInfo header{
+        QStringLiteral("integer"),
+        true,
+        {TParamInfo{QStringLiteral("q"), QStringLiteral("real"), false, false, false}},
+        {}};
     FSource->AddFunction(QStringLiteral("odd"), header);
     CheckIn({blInstr}, QStringLiteral("odd"));
     EXPECT_EQ(H::GetVarInfo(QStringLiteral("q")).IdentType, -1);

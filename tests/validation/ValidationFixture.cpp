@@ -21,9 +21,11 @@ TUserTypeInfo UserType(const char *AName, TUserDataTypeKind AKind, QList<TFieldI
     return type;
 }
 
-TParamInfo Param(const char *AName, const char *AType, bool AIsArray = false)
+TParamInfo Param(const char *AName, const char *AType, bool AIsArray = false,
+                 bool AIsReference = false)
 {
-    return TParamInfo{QString::fromLatin1(AName), QString::fromLatin1(AType), AIsArray, true};
+    return TParamInfo{QString::fromLatin1(AName), QString::fromLatin1(AType), AIsArray, true,
+                      AIsReference};
 }
 
 TFuncHeaderInfo Header(const char *AReturnType, QList<TParamInfo> AParams = {})
@@ -82,6 +84,9 @@ void TValidationFixture::SetUp()
     source.AddFunction(QStringLiteral("fill"), Header("", {Param("arr", "integer", true)}));
     source.AddFunction(QStringLiteral("scale"), Header("real", {Param("K", "real")}));
     source.AddFunction(QStringLiteral("show"), Header("", {Param("x", "integer")}));
+    source.AddFunction(QStringLiteral("fillv"), Header("", {Param("arr", "integer", true, true)}));
+    source.AddFunction(QStringLiteral("swap"), Header("", {Param("x", "integer", false, true),
+                                                           Param("y", "integer", false, true)}));
     source.AddFunction(QStringLiteral("getp"), Header("^integer"));
     // Named like a routine of the math unit, which it hides.
     source.AddFunction(QStringLiteral("Max"),

@@ -43,7 +43,8 @@ inline constexpr int Box = 17;
 // Constants: N = 10, K = 5, PI2 = 6.28, MSG = 'hello', CH = 'x', FLAG = true.
 // Functions: sum(a, b: integer): integer with locals i: real, tmp: string; half(x: real): real;
 // title(): string; total(v: TVector): real; fill(arr: integer, array); scale(K: real): real;
-// show(x: integer) without return type; getp(): ^integer; Max(a, b: integer): integer, which
+// show(x: integer) without return type; fillv(var arr: integer, array) and
+// swap(var x, y: integer) without return type; getp(): ^integer; Max(a, b: integer): integer, which
 // hides the native max.
 class TValidationFixture : public TProcessFixture
 {
