@@ -2268,7 +2268,8 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
     const QString indent = GSettings->IndentString(ADeep);
     const int firstLine = static_cast<int>(ALines.size());
     int skipTabs = 0;
-    for (const TOutputLine &line : ATemplate) {
+    for (qsizetype row = 0; row < ATemplate.size(); ++row) {
+        const TOutputLine &line = ATemplate[row];
         const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
         int branchNumber = 0;
         if (marker >= 0) {
@@ -2282,7 +2283,11 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
             }
         }
         if (skipTabs > 0) {
-            if (LeadingTabs(line.Text) >= skipTabs)
+            // A line that opens a body of its own stays with it ("if %s1:" over "break" of a
+            // repeat loop): it holds the block's statement, which the code editor looks for.
+            const bool opensBody = row + 1 < ATemplate.size() &&
+                                   LeadingTabs(ATemplate[row + 1].Text) > LeadingTabs(line.Text);
+            if (LeadingTabs(line.Text) >= skipTabs && !opensBody)
                 continue;
             skipTabs = 0;
         }
