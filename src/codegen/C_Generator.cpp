@@ -6,6 +6,7 @@
 #include "flowchart/Main_Block.h"
 #include "codegen/Template_Generator.h"
 #include "project/Project.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 
@@ -47,6 +48,7 @@ void Attach()
     hooks.LibSectionGenerator = LibSectionGenerator;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
     hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
+    hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
     hooks.GetConstantType = GetConstantType;
     hooks.IsPointerType = IsPointerType;
     hooks.GetOriginalType = GetOriginalType;
@@ -71,6 +73,34 @@ void LibSectionGenerator(TOutputLines &ALines)
         }
         ALines.append({QStringLiteral("#include ") + name, GetLibObject()});
     }
+}
+
+void UserDataTypesSectionGenerator(TOutputLines &ALines)
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = CLang();
+    if (!project || !lang)
+        return;
+    // A definition of several lines (a struct, an enum) stands apart from its neighbours.
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserDataTypeGenerator);
+    TOutputLines types;
+    qsizetype lastSize = 0;
+    for (TUserDataType *dataType : project->GetUserDataTypes()) {
+        TOutputLines typeLines;
+        if (generator)
+            generator(typeLines, dataType);
+        if (typeLines.isEmpty())
+            continue;
+        if (!types.isEmpty() && (lastSize > 1 || typeLines.size() > 1))
+            types.append({QString(), dataType});
+        lastSize = typeLines.size();
+        types += typeLines;
+    }
+    if (types.isEmpty())
+        return;
+    TOutputLines section = TextToLines(lang->DataTypesTemplate());
+    InsertTemplateLines(section, QStringLiteral("%s1"), types);
+    ALines += section;
 }
 
 void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
