@@ -1,9 +1,9 @@
 #include "codegen/Python_Generator.h"
 
-#include "codegen/LangDefinition.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
-#include "editor/Highlighters.h"
+#include "lang/LangDefinition.h"
+#include "lang/Highlighters.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "services/Infrastructure.h"

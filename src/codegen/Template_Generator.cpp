@@ -1,7 +1,7 @@
 #include "codegen/Template_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
@@ -284,14 +284,20 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
         headerTemplate = DropBareCommentLines(headerTemplate, QStringLiteral("%s3"));
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
-    if (!headerComment.isEmpty())
-        headerTemplate =
-            FillCommentTemplate(headerTemplate, QStringLiteral("%s3"),
-                                headerComment.chopped(headerComment.endsWith(QLatin1Char('\n'))),
-                                lang.Name() == QLatin1String("Java"));
     TOutputLines header = TextToLines(headerTemplate);
     InsertTemplateLines(header, QStringLiteral("%s1"), project ? project->Name : QString());
     InsertTemplateLines(header, QStringLiteral("%s2"), lang.Name());
+    // Each line of the comment repeats its template line, written so that it cannot end the
+    // comment the template puts it in.
+    if (!headerComment.isEmpty()) {
+        QStringList texts;
+        for (const TOutputLine &line : std::as_const(header))
+            texts.append(line.Text);
+        header = TextToLines(
+            FillCommentTemplate(texts.join(QLatin1Char('\n')), QStringLiteral("%s3"),
+                                headerComment.chopped(headerComment.endsWith(QLatin1Char('\n'))),
+                                lang.Name() == QLatin1String("Java"), true));
+    }
     InsertTemplateLines(header, QStringLiteral("%s3"), headerComment);
     InsertTemplateLines(header, QStringLiteral("%s4"),
                         locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +

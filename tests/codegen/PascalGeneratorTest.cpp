@@ -1,13 +1,13 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Pascal_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/UserFunction.h"
@@ -271,7 +271,7 @@ TEST_F(PascalGeneratorTest, ProjectWithoutMainProgramIsAUnit)
     const qsizetype unit = program.indexOf(QStringLiteral("unit demo;"));
     const qsizetype interface = program.indexOf(QStringLiteral("interface"));
     const qsizetype implementation = program.indexOf(QStringLiteral("implementation"));
-    const QString header = QStringLiteral("function Twice(): integer;");
+    const QString header = QStringLiteral("function Twice: integer;");
     const qsizetype firstHeader = program.indexOf(header);
     const qsizetype secondHeader = program.indexOf(header, firstHeader + 1);
     ASSERT_GE(unit, 0) << program.join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,6 @@
 #include "support/FlowchartFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/IfElse_Block.h"
@@ -246,8 +246,9 @@ TEST_F(BlockCodeTest, PascalReturnForms)
     TBlock *first = Insert(FMain->Branch, blInstr);
     auto *ret = qobject_cast<TReturnBlock *>(Insert(FMain->Branch, blReturn, first));
     ret->Statement()->setText(QStringLiteral("x + 1"));
-    // A procedure: no function with a return type holds the block.
-    EXPECT_EQ(Generate(ret, QStringLiteral("Pascal"), 1), QStringList{QStringLiteral("  exit;")});
+    // A procedure: no function with a return type holds the block, and as its last statement it
+    // changes nothing.
+    EXPECT_EQ(Generate(ret, QStringLiteral("Pascal"), 1), QStringList());
     TReturnBlock::ReturningFunction = [](const TReturnBlock *) { return QStringLiteral("f"); };
     EXPECT_EQ(Generate(ret, QStringLiteral("Pascal"), 1),
               QStringList{QStringLiteral("  f := x + 1;")});
@@ -279,9 +280,12 @@ TEST_F(BlockCodeTest, MainProgramGetsItsReturnUnlessItEndsWithOne)
     EXPECT_EQ(Generate(FMain, TemplateId()),
               (QStringList{QStringLiteral("program demo"), QStringLiteral("  go"),
                            QStringLiteral("  halt"), QStringLiteral("end")}));
-    Insert(FMain->Branch, blReturn, FMain->Branch->Last());
-    const QStringList withReturn = Generate(FMain, TemplateId());
-    EXPECT_FALSE(withReturn.contains(QStringLiteral("  halt")));
+    TBlock *ret = Insert(FMain->Branch, blReturn, FMain->Branch->Last());
+    ret->Statement()->setText(QStringLiteral("done"));
+    EXPECT_FALSE(Generate(FMain, TemplateId()).contains(QStringLiteral("  halt")));
+    // An empty return ends the program as the program ends.
+    ret->Statement()->setText(QString());
+    EXPECT_EQ(Generate(FMain, TemplateId()).count(QStringLiteral("  halt")), 1);
 }
 
 TEST_F(BlockCodeTest, DescriptionsFallBackToTheBlockTemplate)
