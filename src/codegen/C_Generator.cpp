@@ -128,7 +128,8 @@ void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
         }
         QString prototype = signature;
         prototype.replace(empty, header->GetName() + QStringLiteral("(void)"));
-        prototypes.append({prototype + QLatin1Char(';'), header});
+        // The rows of a function are its definition's: a prototype belongs to no object.
+        prototypes.append({prototype + QLatin1Char(';'), nullptr});
         bodies += functionLines;
     }
     if (bodies.isEmpty())

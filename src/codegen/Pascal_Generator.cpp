@@ -357,9 +357,9 @@ void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
                         [&name](const TGenerated &AEarlier) {
                             return NamesIdentifier(AEarlier.Lines, name);
                         });
+        // The rows of a routine are its definition's: a forward declaration belongs to no object.
         if (calledEarlier)
-            forwards.append({generated[callee].Signature + QStringLiteral(" forward;"),
-                             generated[callee].Function->Header()});
+            forwards.append({generated[callee].Signature + QStringLiteral(" forward;"), nullptr});
     }
     for (const TGenerated &entry : generated)
         bodies += entry.Lines;

@@ -232,8 +232,8 @@ void UserDataTypesSectionGenerator(TOutputLines &ALines)
         UserDataTypeGenerator(typeLines, dataType);
         if (typeLines.isEmpty())
             continue;
-        ALines.append({QString(), dataType});
-        ALines.append({QString(), dataType});
+        ALines.append({QString(), nullptr});
+        ALines.append({QString(), nullptr});
         ALines += typeLines;
         any = true;
     }
