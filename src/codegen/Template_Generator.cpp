@@ -404,7 +404,8 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
     TOutputLines entries;
     for (int row = 0; row < AVarList->ItemCount(); ++row) {
         const TCheckBoxState external = AVarList->GetExternalState(row);
-        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst))
+        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst) ||
+            AVarList->IsOfUnknownType(row))
             continue;
         const QString name = AVarList->Cell(0, row);
         const QString type = AVarList->Cell(1, row);
@@ -693,7 +694,7 @@ int GetConstantType(const QString &AValue, QString &AGenericType)
 
 } // namespace TemplateGenerator
 
-TOutputLines TInfra::GenerateProgram()
+TOutputLines TInfra::GenerateProgram(bool AQuiet)
 {
     TOutputLines lines;
     if (!GInfra || !GInfra->CurrentLang())
@@ -730,6 +731,8 @@ TOutputLines TInfra::GenerateProgram()
             --row;
         }
     }
+    if (AQuiet)
+        return error.isEmpty() ? lines : TOutputLines();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
     else if (lines.isEmpty())
