@@ -11,7 +11,7 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "flowchart/XMLProcessor.h"
 #include "services/XMLValues.h"
 #include "services/Infrastructure.h"
@@ -48,7 +48,7 @@ const TLangDefinition *CurrentLang()
 
 void SetChangedProject()
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
 }
 
@@ -123,7 +123,7 @@ TBlock::TBlock(TBranch *ABranch, const TBlockParms &AParms, TColorShape AShape, 
     }
     FColor = FParentBlock->Color();
     setGeometry(AParms.x, AParms.y, AParms.w, AParms.h);
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AParms.bid);
     FStatement = new TStatement(this, AParserMode, AAlignment);
     FStatement->resize(FStatement->width(), LineHeight());
@@ -144,7 +144,7 @@ TBlock::TBlock(QWidget *ABox, const TBlockParms &AParms, TColorShape AShape)
     setFont(blockFont);
     FColor = GSettings->DesktopColor();
     setGeometry(AParms.x, AParms.y, AParms.w, AParms.h);
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AParms.bid);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -158,7 +158,7 @@ TBlock::~TBlock()
     const QList<TComment *> pinned = GetPinComments();
     for (TComment *comment : pinned)
         delete comment;
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->UnRegister(this);
 }
 
@@ -287,7 +287,7 @@ QPoint TBlock::PagePos() const
 QList<TComment *> TBlock::GetComments(bool AInFront) const
 {
     QList<TComment *> result;
-    TProject *project = TProject::Instance();
+    IFlowchartOwner *project = IFlowchartOwner::Current();
     const TBlockTabSheet *page = Page();
     if (!project || !project->HasComments() || !page || isHidden())
         return result;
@@ -296,7 +296,7 @@ QList<TComment *> TBlock::GetComments(bool AInFront) const
     const QObjectList stack = canvas->children();
     const qsizetype flowchartIndex =
         FTopParentBlock ? stack.indexOf(static_cast<QObject *>(FTopParentBlock)) : -1;
-    for (TComment *comment : project->GetComponents<TComment>()) {
+    for (TComment *comment : project->CommentList()) {
         if (comment->Page() != page || comment->PinControl() || !comment->GetActive())
             continue;
         if (!area.contains(comment->pos()))
@@ -311,8 +311,8 @@ QList<TComment *> TBlock::GetComments(bool AInFront) const
 QList<TComment *> TBlock::GetPinComments() const
 {
     QList<TComment *> result;
-    if (TProject *project = TProject::Instance()) {
-        for (TComment *comment : project->GetComponents<TComment>()) {
+    if (IFlowchartOwner *project = IFlowchartOwner::Current()) {
+        for (TComment *comment : project->CommentList()) {
             if (comment->PinControl() == this)
                 result.append(comment);
         }
@@ -601,7 +601,7 @@ void TBlock::LockDrawing()
 void TBlock::UnlockDrawing()
 {
     if (FDrawLock > 0 && --FDrawLock == 0) {
-        if (TProject *project = TProject::Instance())
+        if (IFlowchartOwner *project = IFlowchartOwner::Current())
             project->RepaintFlowcharts();
         else
             RepaintAll();

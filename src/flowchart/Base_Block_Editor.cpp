@@ -7,11 +7,11 @@
 #include "flowchart/Case_Block.h"
 #include "flowchart/CodeEditorLink.h"
 #include "flowchart/ForDo_Block.h"
+#include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Return_Block.h"
 #include "flowchart/Statement.h"
-#include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
@@ -64,14 +64,10 @@ bool TBlock::ShouldUpdateEditor() const
 {
     if (!MayUpdateEditor() || !TInfra::ShouldUpdateEditor())
         return false;
-    if (const TUserFunctionHeader *header = TInfra::GetFunctionHeader(this)) {
-        if (TInfra::IsNOkColor(header->TabColor()))
-            return false;
-        const TLangDefinition *lang = CurrentLang();
-        if (header->ExternalState() == Qt::Checked && lang && !lang->CodeIncludeExternFunction)
-            return false;
-    }
-    return true;
+    const TBlock *top = TopParentBlock();
+    const auto *body = qobject_cast<const TMainBlock *>(top ? top : this);
+    return !body || !body->UserFunction ||
+           !TMainBlock::Function.KeepsOutOfEditor(body->UserFunction);
 }
 
 void TBlock::UpdateEditor(QObject *AEdit)

@@ -12,7 +12,7 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "flowchart/XMLProcessor.h"
 #include "services/XMLValues.h"
 #include "services/Infrastructure.h"
@@ -793,7 +793,7 @@ TBranch::TBranch(TGroupBlock *AParent, const QPoint &AHook, int AId)
     : Hook(AHook)
     , FParentBlock(AParent)
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AId);
 }
 
@@ -805,19 +805,19 @@ TBranch::~TBranch()
         delete block;
     delete Statement;
     Statement = nullptr;
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->UnRegister(this);
 }
 
 void TBlock::RequestId(int AId)
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AId);
 }
 
 void TBranch::RequestId(int AId)
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AId);
 }
 

@@ -12,7 +12,7 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -407,7 +407,7 @@ QMimeData *TBlock::CreateDragData() const
 
 TBlock *TBlock::BlockFromDragData(const QMimeData *AData)
 {
-    TProject *project = TProject::Instance();
+    IFlowchartOwner *project = IFlowchartOwner::Current();
     if (!AData || !project || !AData->hasFormat(DragMimeType))
         return nullptr;
     bool isNumber = false;

@@ -5,8 +5,7 @@
 #include "flowchart/Geometry.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "project/Project.h"
-#include "project/UserFunction.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/XMLValues.h"
 #include "services/Settings.h"
 
@@ -219,12 +218,8 @@ TBlockTabSheet::TBlockTabSheet(TMainForm *AMainForm, QTabWidget *APageControl)
 TBlockTabSheet::~TBlockTabSheet()
 {
     // The functions whose bodies lie on this page go with it.
-    if (TProject *project = TProject::Instance()) {
-        for (TUserFunction *function : project->GetUserFunctions()) {
-            if (function->Body() && function->Body()->Page() == this)
-                delete function;
-        }
-    }
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
+        project->DeleteFunctionsOnPage(this);
 }
 
 QString TBlockTabSheet::Caption() const
@@ -247,14 +242,15 @@ int TBlockTabSheet::PageIndex() const
 
 bool TBlockTabSheet::IsMain() const
 {
-    TProject *project = TProject::Instance();
+    IFlowchartOwner *project = IFlowchartOwner::Current();
     return project && project->MainPage() == this;
 }
 
 void TBlockTabSheet::ExportToXML(QDomElement &ANode) const
 {
     QDomElement element = ANode.ownerDocument().createElement(QStringLiteral("page"));
-    element.setAttribute(QStringLiteral("name"), IsMain() ? TProject::MainPageMarker : Caption());
+    element.setAttribute(QStringLiteral("name"),
+                         IsMain() ? IFlowchartOwner::MainPageMarker : Caption());
     element.setAttribute(QStringLiteral("hScrollRange"), Box->Canvas()->width());
     element.setAttribute(QStringLiteral("vScrollRange"), Box->Canvas()->height());
     const QPoint scroll = Box->ScrollPos();

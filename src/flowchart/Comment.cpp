@@ -2,13 +2,12 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
 #include "flowchart/Geometry.h"
-#include "project/DeclareChecks.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -31,15 +30,16 @@ TComment::TComment(TBlockTabSheet *APage, int ALeft, int ATop, int AWidth, int A
     setMinimumSize(25, 25);
     setGeometry(ALeft, ATop, AWidth, AHeight);
     show();
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->AddComponent(this);
     viewport()->setMouseTracking(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (TProject *project = TProject::Instance())
+        IFlowchartOwner *project = IFlowchartOwner::Current();
+        if (project)
             project->SetChanged();
         // The header comment is part of the generated program.
-        if (IsHeader())
-            UpdateCodeEditor();
+        if (project && IsHeader())
+            project->UpdateCodeEditor();
         UpdateBorder();
     });
     UpdateBorder();
@@ -53,9 +53,9 @@ TComment *TComment::CreateDefault(TBlockTabSheet *APage)
 TComment::~TComment()
 {
     hide();
-    if (TProject *project = TProject::Instance()) {
-        if (project->HeaderComment == this)
-            project->HeaderComment = nullptr;
+    if (IFlowchartOwner *project = IFlowchartOwner::Current()) {
+        if (project->GetHeaderComment() == this)
+            project->SetHeaderComment(nullptr);
     }
     if (FPage)
         FPage->Box->SetScrollBars();
@@ -81,19 +81,19 @@ void TComment::SetPage(TBlockTabSheet *APage)
 
 bool TComment::IsHeader() const
 {
-    TProject *project = TProject::Instance();
-    return project && project->HeaderComment == this;
+    IFlowchartOwner *project = IFlowchartOwner::Current();
+    return project && project->GetHeaderComment() == this;
 }
 
 void TComment::SetIsHeader(bool AValue)
 {
-    TProject *project = TProject::Instance();
+    IFlowchartOwner *project = IFlowchartOwner::Current();
     if (!project)
         return;
     if (AValue)
-        project->HeaderComment = this;
-    else if (project->HeaderComment == this)
-        project->HeaderComment = nullptr;
+        project->SetHeaderComment(this);
+    else if (project->GetHeaderComment() == this)
+        project->SetHeaderComment(nullptr);
 }
 
 QWidget *TComment::GetHandle() const
@@ -115,7 +115,7 @@ void TComment::SetActive(bool AValue)
 void TComment::ExportToXML(QDomElement &ANode)
 {
     // Comments over a flowchart are saved with its blocks.
-    TProject *project = TProject::Instance();
+    IFlowchartOwner *project = IFlowchartOwner::Current();
     if (FPinControl || (project && project->FindMainBlockForControl(this)))
         return;
     ExportToXML2(ANode);
@@ -328,7 +328,7 @@ void TComment::EndMoveOrResize()
         return;
     if (FPage)
         FPage->Box->SetScrollBars();
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
     if (TBlock::Hooks.RepaintOverview)
         TBlock::Hooks.RepaintOverview();

@@ -6,7 +6,7 @@
 #include "lang/LangDefinition.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -102,7 +102,7 @@ void TForDoBlock::SetDescOrder(bool AValue)
     if (AValue == FDescOrder)
         return;
     FDescOrder = AValue;
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
     update();
     UpdateEditor(edtStart);
@@ -161,7 +161,7 @@ void TForDoBlock::EditChanged(TStatement *AEdit)
 
 void TForDoBlock::VarChanged()
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
     const QString text = edtVar->text().trimmed();
     const QString lineBreak = QStringLiteral("\n");

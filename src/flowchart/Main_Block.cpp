@@ -1,7 +1,7 @@
 #include "flowchart/Main_Block.h"
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/Infrastructure.h"
 #include "services/XMLValues.h"
 #include <QDomElement>
@@ -10,7 +10,6 @@
 #include "flowchart/Comment.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
-#include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -89,8 +88,8 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
     if (oldPage)
         oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
-    if (UserFunction && UserFunction->Header())
-        UserFunction->Header()->SetPageCombo(APage->Caption());
+    if (UserFunction)
+        Function.SetPageCaption(UserFunction, APage->Caption());
 }
 
 void TMainBlock::SetWidth(int AMinX)
@@ -135,7 +134,7 @@ void TMainBlock::KeepReachable()
 
 QObject *TMainBlock::GetUndoObject()
 {
-    return UserFunction ? static_cast<QObject *>(UserFunction) : this;
+    return UserFunction ? Function.Object(UserFunction) : this;
 }
 
 bool TMainBlock::Remove(QTreeWidgetItem *ANode)
@@ -143,31 +142,30 @@ bool TMainBlock::Remove(QTreeWidgetItem *ANode)
     if (!TGroupBlock::Remove(ANode))
         return false;
     if (UserFunction)
-        UserFunction->SetActive(false);
+        Function.SetActive(UserFunction, false);
     return true;
 }
 
 QString TMainBlock::GetExportFileName() const
 {
-    return UserFunction ? UserFunction->GetName() : QString();
+    return UserFunction ? Function.Name(UserFunction) : QString();
 }
 
 TError TMainBlock::ExportToXMLFile(const QString &AFile)
 {
     // A function's flowchart is written as its routine, header and all, so that importing the
     // file gives the function back; the main program's flowchart is written as a block.
-    if (!UserFunction || UserFunction->IsMain())
+    if (!UserFunction || Function.IsMain(UserFunction))
         return TGroupBlock::ExportToXMLFile(AFile);
     return TXMLProcessor::ExportToXMLFile(
-        [this](QDomElement &ARoot) { UserFunction->ExportToXML(ARoot); }, AFile);
+        [this](QDomElement &ARoot) { Function.ExportToXML(UserFunction, ARoot); }, AFile);
 }
 
 bool TMainBlock::CanBeFocusedAsBody() const
 {
     if (!UserFunction)
         return true;
-    const TUserFunctionHeader *header = UserFunction->Header();
-    return UserFunction->Active() && (!header || header->BodyVisible());
+    return Function.Active(UserFunction) && Function.BodyVisible(UserFunction);
 }
 
 bool TMainBlock::NeedsLayout() const
@@ -207,7 +205,7 @@ void TMainBlock::SetZOrder(int AValue)
 
 bool TMainBlock::IsFunctionBody() const
 {
-    return UserFunction && !UserFunction->IsMain();
+    return UserFunction && !Function.IsMain(UserFunction);
 }
 
 int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
@@ -217,7 +215,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
     if (ALangId == QLatin1String("TIBASIC")) {
         GenerateNestedCode(lines, 1, ADeep + 1, ALangId);
     } else if (lang) {
-        TProject *project = TProject::Instance();
+        IFlowchartOwner *project = IFlowchartOwner::Current();
         const bool isFunctionBody = IsFunctionBody();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
         QString name = ProgramName ? ProgramName() : QString();
@@ -274,7 +272,7 @@ QString TMainBlock::FunctionLabelText() const
     if (!GSettings->ShowFuncLabels() || !UserFunction || !FExpanded || !GInfra ||
         !GInfra->CurrentLang())
         return QString();
-    if (UserFunction->Header())
+    if (!Function.IsMain(UserFunction))
         return HeaderLabelText ? HeaderLabelText(UserFunction) : QString();
     const auto &mainProgramDesc = GInfra->CurrentHook(&TLangHooks::GetMainProgramDesc);
     return mainProgramDesc ? mainProgramDesc() : QString();

@@ -79,6 +79,28 @@ public:
     // The label text of a function with a header; installed with the function headers.
     static inline std::function<QString(const TUserFunction *)> HeaderLabelText;
 
+    // What a body asks of the user function it belongs to (UserFunction, set when called);
+    // installed by the user functions.
+    struct TFunctionHooks
+    {
+        // The function as the object undo follows.
+        std::function<QObject *(TUserFunction *)> Object;
+        // The main program's function, which has no header.
+        std::function<bool(const TUserFunction *)> IsMain;
+        std::function<bool(const TUserFunction *)> Active;
+        std::function<void(TUserFunction *, bool)> SetActive;
+        // Whether its header (if any) shows the body.
+        std::function<bool(const TUserFunction *)> BodyVisible;
+        std::function<QString(const TUserFunction *)> Name;
+        std::function<void(TUserFunction *, QDomElement &)> ExportToXML;
+        // The header's page selector names the page the body moved to.
+        std::function<void(TUserFunction *, const QString &)> SetPageCaption;
+        // The code editor leaves the function's code alone: its header has errors, or it is
+        // external and the language leaves such functions out.
+        std::function<bool(const TUserFunction *)> KeepsOutOfEditor;
+    };
+    static inline TFunctionHooks Function;
+
     TUserFunction *UserFunction = nullptr;
     // The body of a user function, not the main program.
     bool IsFunctionBody() const;

@@ -3,7 +3,7 @@
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 #include <QContextMenuEvent>
@@ -346,7 +346,7 @@ TBlock *TMultiInstrBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParm
 
 void TMultiInstrBlock::MemoChanged()
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
     FErrLine = -1;
     const QString lineBreak = QStringLiteral("\n");

@@ -4,7 +4,7 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/StatementEditor.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
@@ -30,7 +30,7 @@ TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAli
 {
     FFocusParent = dynamic_cast<IWithFocus *>(AParent);
     FHasFocusParent = FFocusParent != nullptr;
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AId);
     Change();
 }
@@ -39,13 +39,13 @@ TStatement::~TStatement()
 {
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
         editor->Detach();
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->UnRegister(this);
 }
 
 void TStatement::RequestId(int AId)
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         FId = project->Register(this, AId);
 }
 
@@ -190,7 +190,7 @@ void TStatement::SetBackColor(TColor AColor)
 
 void TStatement::Change()
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
     Recheck();
 }

@@ -3,7 +3,7 @@
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
-#include "project/Project.h"
+#include "flowchart/FlowchartOwner.h"
 #include "services/Settings.h"
 
 #include <QPainter>
@@ -66,7 +66,7 @@ TBlock *TTextBlock::NewInstance(TBranch *ABranch, const TBlockParms &AParms) con
 
 void TTextBlock::MemoChanged()
 {
-    if (TProject *project = TProject::Instance())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
     if (MayUpdateEditor())
         UpdateEditor(Memo());

@@ -7,6 +7,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
 #include "ui/DataTypes_Form.h"
+#include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "ui/Declarations_Form.h"
 #include "ui/Functions_Form.h"
@@ -111,6 +112,7 @@ TProject *TProject::GetInstance()
 {
     if (!ProjectInstance) {
         ProjectInstance = new TProject;
+        SetCurrent(ProjectInstance);
         ProjectInstance->SetGlobalDeclarations(GetDeclarationsForm());
         ProjectInstance->PopulateDataTypeSets();
         ConnectLoopVariables();
@@ -156,6 +158,26 @@ TProject::~TProject()
     delete FDeclSplitter.data();
     if (ProjectInstance == this)
         ProjectInstance = nullptr;
+    if (Current() == this)
+        SetCurrent(nullptr);
+}
+
+void TProject::UpdateCodeEditor()
+{
+    ::UpdateCodeEditor(nullptr);
+}
+
+QList<TComment *> TProject::CommentList() const
+{
+    return GetComponents<TComment>();
+}
+
+void TProject::DeleteFunctionsOnPage(const TBlockTabSheet *APage)
+{
+    for (TUserFunction *function : GetUserFunctions()) {
+        if (function->Body() && function->Body()->Page() == APage)
+            delete function;
+    }
 }
 
 void TProject::AddComponent(QObject *AComponent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flowchart/FlowchartOwner.h"
 #include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
@@ -43,7 +44,10 @@ struct TLibraryEntry
 };
 
 // The one open project: its components, the id registry, the type sets and the changed state.
-class TProject final : public QObject, public IGraphicPainter, public IExportable
+class TProject final : public QObject,
+                       public IGraphicPainter,
+                       public IExportable,
+                       public IFlowchartOwner
 {
     Q_OBJECT
 
@@ -58,10 +62,11 @@ public:
     ~TProject() override;
 
     // Components: user functions, user data types and comments, in creation order.
-    void AddComponent(QObject *AComponent);
+    void AddComponent(QObject *AComponent) override;
     QList<QObject *> Components() const;
     // Whether any comment exists; blocks ask before looking for the comments lying on them.
-    bool HasComments() const { return !FComments.isEmpty(); }
+    bool HasComments() const override { return !FComments.isEmpty(); }
+    QList<TComment *> CommentList() const override;
     // The components of type T (or offering interface T), optionally sorted by compare type.
     template<typename T>
     QList<T *> GetComponents(int ACompareType = -1) const;
@@ -82,17 +87,17 @@ public:
     void ChangeDesktopColor(TColor AColor);
 
     // Id registry.
-    int Register(QObject *AObject, int AId = -1);
-    void UnRegister(QObject *AObject);
-    QObject *FindObject(int AId) const;
+    int Register(QObject *AObject, int AId = -1) override;
+    void UnRegister(QObject *AObject) override;
+    QObject *FindObject(int AId) const override;
 
     // Pages of the main window's page control.
     TBlockTabSheet *GetPage(const QString &ACaption, bool ACreate = true);
-    TBlockTabSheet *MainPage();
+    TBlockTabSheet *MainPage() override;
+    void DeleteFunctionsOnPage(const TBlockTabSheet *APage) override;
     TBlockTabSheet *ActivePage() const;
     // After APage was renamed, the headers of the bodies on it show its new caption.
     void UpdateHeadersBody(TBlockTabSheet *APage);
-    static inline const QString MainPageMarker = QStringLiteral("mainPage#!");
 
     // Type sets.
     void PopulateDataTypeSets();
@@ -107,7 +112,7 @@ public:
     const TTypesSet &StringTypesSet() const { return FStringTypesSet; }
 
     // The flowchart whose area holds AControl's top-left corner, on the same canvas.
-    TMainBlock *FindMainBlockForControl(const QWidget *AControl) const;
+    TMainBlock *FindMainBlockForControl(const QWidget *AControl) const override;
     // Every function body refills its data-type selectors.
     void PopulateDataTypeCombos();
     // Within a tab batch the statements are refreshed once, at its end.
@@ -117,7 +122,8 @@ public:
     void RefreshSizeEdits();
     // The variable lists mark the types they no longer know.
     void RefreshVarTypes();
-    void RepaintFlowcharts();
+    void RepaintFlowcharts() override;
+    void UpdateCodeEditor() override;
     // Errors and warnings of the active functions and data types: red and olive tabs, and the
     // marks in the bodies.
     TErrWarnCount CountErrWarn() const;
@@ -144,11 +150,11 @@ public:
     void PaintGraphic(QPainter &APainter) override;
 
     // Change tracking.
-    void SetChanged();
+    void SetChanged() override;
     void SetNotChanged();
     bool IsChanged() const { return FChanged; }
 
-    TVarDeclareList *GlobalVars() const;
+    TVarDeclareList *GlobalVars() const override;
     TConstDeclareList *GlobalConsts() const;
 
     QString Name;
@@ -156,6 +162,8 @@ public:
     // The project is being closed: its objects leaving need not tidy up what goes with them.
     bool IsClosing() const { return FClosing; }
     TComment *HeaderComment = nullptr;
+    TComment *GetHeaderComment() const override { return HeaderComment; }
+    void SetHeaderComment(TComment *AComment) override { HeaderComment = AComment; }
     int LibSectionOffset = -1;
 
     // Called when the changed state turns on (the main window marks its caption).

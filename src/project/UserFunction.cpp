@@ -77,12 +77,44 @@ void MarkChanged()
         project->SetChanged();
 }
 
+// What a body asks of its function.
+void ConnectBodies()
+{
+    TMainBlock::TFunctionHooks &hooks = TMainBlock::Function;
+    hooks.Object = [](TUserFunction *AFunction) { return static_cast<QObject *>(AFunction); };
+    hooks.IsMain = [](const TUserFunction *AFunction) { return AFunction->IsMain(); };
+    hooks.Active = [](const TUserFunction *AFunction) { return AFunction->Active(); };
+    hooks.SetActive = [](TUserFunction *AFunction, bool AValue) { AFunction->SetActive(AValue); };
+    hooks.BodyVisible = [](const TUserFunction *AFunction) {
+        const TUserFunctionHeader *header = AFunction->Header();
+        return !header || header->BodyVisible();
+    };
+    hooks.Name = [](const TUserFunction *AFunction) { return AFunction->GetName(); };
+    hooks.ExportToXML = [](TUserFunction *AFunction, QDomElement &ANode) {
+        AFunction->ExportToXML(ANode);
+    };
+    hooks.SetPageCaption = [](TUserFunction *AFunction, const QString &ACaption) {
+        if (TUserFunctionHeader *header = AFunction->Header())
+            header->SetPageCombo(ACaption);
+    };
+    hooks.KeepsOutOfEditor = [](const TUserFunction *AFunction) {
+        const TUserFunctionHeader *header = AFunction->Header();
+        if (!header)
+            return false;
+        if (TInfra::IsNOkColor(header->TabColor()))
+            return true;
+        const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+        return header->ExternalState() == Qt::Checked && lang && !lang->CodeIncludeExternFunction;
+    };
+}
+
 } // namespace
 
 TUserFunction::TUserFunction(TUserFunctionHeader *AHeader, TMainBlock *ABody)
     : FHeader(AHeader)
     , FBody(ABody)
 {
+    [[maybe_unused]] static const bool connected = (ConnectBodies(), true);
     if (TProject *project = TProject::Instance())
         project->AddComponent(this);
     if (FBody) {
