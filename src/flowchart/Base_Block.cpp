@@ -2255,6 +2255,21 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
 {
     const QString indent = GSettings->IndentString(ADeep);
     const int firstLine = static_cast<int>(ALines.size());
+    // Empty bodies are completed once, by the outermost group block being generated, over
+    // every line of the blocks inside it: a completion per level would scan a deep flowchart
+    // once per level.
+    thread_local int generatingGroups = 0;
+    struct TNesting
+    {
+        int &Count;
+        explicit TNesting(int &ACount)
+            : Count(++ACount)
+        {
+        }
+        ~TNesting() { --Count; }
+        TNesting(const TNesting &) = delete;
+        TNesting &operator=(const TNesting &) = delete;
+    } nesting(generatingGroups);
     for (const TOutputLine &line : ATemplate) {
         const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
         int branchNumber = 0;
@@ -2281,6 +2296,8 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
         }
     }
     // A branch that gave no code may leave a body the language does not accept empty.
+    if (nesting.Count > 1)
+        return;
     const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
     if (lang && lang->Hooks.FillEmptyBodies)
         lang->Hooks.FillEmptyBodies(ALines, firstLine);
