@@ -2,6 +2,7 @@
 
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
+#include "services/Settings.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -19,6 +20,13 @@ namespace {
 QString TranslateFormatted(const QString &AKey, const QVariantList &AArgs)
 {
     return i18Manager ? i18Manager->GetFormattedString(AKey, AArgs) : FormatText(AKey, AArgs);
+}
+
+qint64 FileSizeLimitBytes()
+{
+    const int megabytes =
+        GSettings ? GSettings->FileSizeLimitMB() : TSettings::DefaultFileSizeLimitMB;
+    return static_cast<qint64>(megabytes) * 1024 * 1024;
 }
 
 void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
@@ -342,6 +350,37 @@ private:
 // come, before the tree grows that deep. A builder of our own rather than the document's
 // parser, which takes time quadratic in the nesting depth. Without APreserveSpace, text made
 // only of whitespace is dropped, as the document's parser drops it.
+// A line break or another control character, which no single-line value holds (a tab is
+// taken: it breaks no line).
+bool HoldsControlCharacter(QStringView AText)
+{
+    for (const QChar character : AText) {
+        const char16_t code = character.unicode();
+        if ((code < 0x20 && code != u'\t') || (code >= 0x7F && code <= 0x9F) || code == 0x2028 ||
+            code == 0x2029)
+            return true;
+    }
+    return false;
+}
+
+// A document type that declares entities, or names an outside one that may, is refused: the
+// entities would stand for text the file does not show, and an outside one is never read.
+bool DocumentTypeRefused(QXmlStreamReader &AReader)
+{
+    if (!AReader.entityDeclarations().isEmpty() ||
+        AReader.text().contains(QLatin1String("<!ENTITY"))) {
+        AReader.raiseError(QStringLiteral("the document type declares entities, which no "
+                                          "Tessaline file uses"));
+        return true;
+    }
+    if (!AReader.dtdSystemId().isEmpty() || !AReader.dtdPublicId().isEmpty()) {
+        AReader.raiseError(QStringLiteral("the document type refers to an outside definition, "
+                                          "which is not read"));
+        return true;
+    }
+    return false;
+}
+
 bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder &ABuilder)
 {
     int depth = 0;
@@ -353,8 +392,21 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder 
                     QStringLiteral("elements are nested deeper than %1 levels").arg(MaxXMLDepth));
                 return false;
             }
-            ABuilder.StartElement(AReader.qualifiedName());
             const QXmlStreamAttributes attributes = AReader.attributes();
+            // Project files keep every multi-line text in element content; a line break in an
+            // attribute would add lines to the generated program.
+            if (!APreserveSpace) {
+                for (const QXmlStreamAttribute &attribute : attributes) {
+                    if (!HoldsControlCharacter(attribute.value()))
+                        continue;
+                    AReader.raiseError(QStringLiteral("Attribute \"%1\" of element <%2> holds a "
+                                                      "line break or another control character")
+                                           .arg(CutShort(attribute.qualifiedName().toString()),
+                                                CutShort(AReader.qualifiedName().toString())));
+                    return false;
+                }
+            }
+            ABuilder.StartElement(AReader.qualifiedName());
             for (const QXmlStreamAttribute &attribute : attributes)
                 ABuilder.Attribute(attribute.qualifiedName(), attribute.value());
             break;
@@ -363,8 +415,17 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder 
             --depth;
             ABuilder.EndElement();
             break;
-        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::DTD:
+            if (DocumentTypeRefused(AReader))
+                return false;
+            break;
         case QXmlStreamReader::EntityReference:
+            // Only references the reader could not resolve come here: their text would be lost.
+            AReader.raiseError(QStringLiteral("the entity reference &%1; is none of the five "
+                                              "that XML predefines and no character reference")
+                                   .arg(CutShort(AReader.name().toString())));
+            return false;
+        case QXmlStreamReader::Characters:
             if (depth == 0)
                 break;
             if (!AReader.isCDATA() && !APreserveSpace && AReader.isWhitespace())
@@ -381,13 +442,10 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder 
     return !AReader.hasError();
 }
 
-} // namespace
-
-bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
-                     TXMLParseError &AError, bool ADeferBlocks)
+bool ReadWith(QXmlStreamReader &reader, bool APreserveSpace, QDomDocument &ADoc,
+              TXMLParseError &AError, bool ADeferBlocks)
 {
     ADoc = QDomDocument();
-    QXmlStreamReader reader(AData);
     reader.setNamespaceProcessing(false);
     TTreeBuilder builder(ADoc, ADeferBlocks);
     if (BuildDocument(reader, APreserveSpace, builder) && !ADoc.documentElement().isNull())
@@ -397,6 +455,22 @@ bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument 
     FillError(reader, AError);
     ADoc = QDomDocument();
     return false;
+}
+
+} // namespace
+
+bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
+                     TXMLParseError &AError, bool ADeferBlocks)
+{
+    QXmlStreamReader reader(AData);
+    return ReadWith(reader, APreserveSpace, ADoc, AError, ADeferBlocks);
+}
+
+bool ReadXMLDocument(QIODevice &ADevice, bool APreserveSpace, QDomDocument &ADoc,
+                     TXMLParseError &AError, bool ADeferBlocks)
+{
+    QXmlStreamReader reader(&ADevice);
+    return ReadWith(reader, APreserveSpace, ADoc, AError, ADeferBlocks);
 }
 
 bool FillDeferredElement(QDomElement &AElement)
@@ -468,13 +542,19 @@ QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode
     if (!QFileInfo(AFileName).isFile()) {
         error = errIO;
         detail = TranslateFormatted(QStringLiteral("NotRegularFile"), {AFileName});
+    } else if (const qint64 limit = FileSizeLimitBytes(); QFileInfo(AFileName).size() > limit) {
+        error = errIO;
+        detail = TranslateFormatted(QStringLiteral("FileTooLarge"),
+                                    {AFileName, static_cast<qlonglong>(limit / (1024 * 1024))});
     } else if (!file.open(QIODevice::ReadOnly)) {
         error = errIO;
         detail = file.errorString();
     } else {
         QDomDocument doc;
         TXMLParseError parseError;
-        if (!ReadXMLDocument(file.readAll(), APreserveSpace, doc, parseError, true)) {
+        // Read as a stream: a file that is no XML is refused at its first wrong byte, before
+        // the rest of it is read.
+        if (!ReadXMLDocument(file, APreserveSpace, doc, parseError, true)) {
             error = errSyntax;
             detail = TranslateFormatted(
                 QStringLiteral("ParserError"),

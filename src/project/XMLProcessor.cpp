@@ -114,7 +114,8 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
                 if (ImportErrorText.isEmpty())
                     ImportErrorText = i18Manager->GetFormattedString(
                         QStringLiteral("BlockNotRead"),
-                        {node.attribute(QStringLiteral("type")), node.parentNode().nodeName()});
+                        {CutShort(node.attribute(QStringLiteral("type"))),
+                         CutShort(node.parentNode().nodeName())});
                 break;
             }
             created.append(block);

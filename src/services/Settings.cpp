@@ -135,6 +135,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"FlowchartFontSize", &TSettings::FFlowchartFontSize},
         {"LocalizationScript", &TSettings::FTranslateFile},
         {"CurrentLanguageName", &TSettings::FCurrentLangName},
+        {"FileSizeLimitMB", &TSettings::FFileSizeLimitMB},
     };
     ACount = std::size(table);
     return table;
@@ -264,6 +265,8 @@ void TSettings::Load()
 
     if (FFlowchartFontSize < 8 || FFlowchartFontSize > 12)
         FFlowchartFontSize = 8;
+    if (FFileSizeLimitMB < 1)
+        FFileSizeLimitMB = DefaultFileSizeLimitMB;
     if (!FTranslateFile.isEmpty() && !QFileInfo::exists(FTranslateFile))
         FTranslateFile.clear();
     if (TInfra::IsNOkColor(FFontColor))

@@ -1,6 +1,7 @@
 #include "codegen/XMLFileReader.h"
 
 #include <QDomDocument>
+#include <QIODevice>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ const QByteArray nestedFlowchart = R"(<?xml version="1.0" encoding="UTF-8"?>
       <branch hash="2">
         <x>50</x>
         <y>59</y>
-        <block type="blInstr" note="a &amp; b&#10;c">
+        <block type="blInstr" note="a &amp; b&#9;&#x263A;c">
           <text><![CDATA[x := 1 ?> 0]]></text>
           <!-- a remark -->
         </block>
@@ -167,6 +168,116 @@ TEST(DeferredDeclarations, TheirAttributesReadAsWhenReadWhole)
                     .hasAttribute(QStringLiteral("name")));
     EXPECT_EQ(FillAll(deferred.documentElement()), 3);
     EXPECT_EQ(deferred.toString(1).toStdString(), whole.toString(1).toStdString());
+}
+
+// What a project file may not hold in its attributes, and what it may; a definition file
+// (read keeping blanks) is not asked.
+TEST(AttributeValues, ALineBreakOrControlCharacterIsRefusedWithTheAttributeNamed)
+{
+    struct TCase
+    {
+        const char *Value;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {"m&#10;#include &quot;x.h&quot;", true},
+        {"a&#13;b", true},
+        {"a&#x85;b", true},
+        {"a&#x2028;b", true},
+        {"a&#x7F;b", true},
+        {"a&#9;b", false},
+        {"a &amp; &lt;b&gt; &apos;&#x263A;&apos;", false},
+    };
+    for (const TCase &testCase : cases) {
+        SCOPED_TRACE(testCase.Value);
+        const QByteArray text = QByteArray("<project>\n<routine><header name=\"f\" library=\"") +
+                                testCase.Value + "\"/></routine></project>";
+        QDomDocument doc;
+        TXMLParseError error;
+        EXPECT_EQ(ReadXMLDocument(text, false, doc, error, true), !testCase.Refused);
+        if (testCase.Refused) {
+            EXPECT_EQ(error.Reason.toStdString(),
+                      "Attribute \"library\" of element <header> holds a line break or another "
+                      "control character");
+            EXPECT_EQ(error.Line, 2);
+        }
+        EXPECT_TRUE(ReadXMLDocument(text, true, doc, error));
+    }
+}
+
+TEST(DocumentTypes, EntitiesBeyondThePredefinedOnesAreRefused)
+{
+    struct TCase
+    {
+        const char *Text;
+        const char *Reason;
+    };
+    const TCase cases[] = {
+        {"<!DOCTYPE project [<!ENTITY x \"1\">]><project a=\"&x;\"/>",
+         "the document type declares entities, which no Tessaline file uses"},
+        {"<!DOCTYPE project [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><project>&x;</project>",
+         "the document type declares entities, which no Tessaline file uses"},
+        {"<!DOCTYPE project [<!ENTITY % p \"\">]><project/>",
+         "the document type declares entities, which no Tessaline file uses"},
+        {"<!DOCTYPE project SYSTEM \"project.dtd\"><project>&x;</project>",
+         "the document type refers to an outside definition, which is not read"},
+        {"<project>x = &x;</project>", "Entity 'x' not declared."},
+    };
+    for (const TCase &testCase : cases) {
+        SCOPED_TRACE(testCase.Text);
+        for (const bool preserveSpace : {false, true}) {
+            QDomDocument doc;
+            TXMLParseError error;
+            EXPECT_FALSE(ReadXMLDocument(testCase.Text, preserveSpace, doc, error));
+            EXPECT_EQ(error.Reason.toStdString(), testCase.Reason);
+        }
+    }
+    // A document type that declares nothing is taken, and so are the predefined references.
+    QDomDocument doc;
+    TXMLParseError error;
+    ASSERT_TRUE(ReadXMLDocument(
+        "<!DOCTYPE project><project>&lt;&amp;&gt;&quot;&apos;&#65;</project>", false, doc, error))
+        << error.Reason.toStdString();
+    EXPECT_EQ(doc.documentElement().text(), QStringLiteral("<&>\"'A"));
+}
+
+// A device that gives AStart and then endless zero bytes, counting the bytes it gives.
+class TStartThenZeros final : public QIODevice
+{
+public:
+    explicit TStartThenZeros(const QByteArray &AStart)
+        : FStart(AStart)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 Given = 0;
+
+protected:
+    qint64 readData(char *AData, qint64 AMaxSize) override
+    {
+        const qint64 fromStart = qBound<qint64>(0, FStart.size() - Given, AMaxSize);
+        std::copy(FStart.constData() + Given, FStart.constData() + Given + fromStart, AData);
+        std::fill(AData + fromStart, AData + AMaxSize, '\0');
+        Given += AMaxSize;
+        return AMaxSize;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray FStart;
+};
+
+TEST(ReadingAStream, AFileThatIsNoXMLIsRefusedAtItsFirstBytes)
+{
+    for (const QByteArray &start : {QByteArray(), QByteArray("<?xml version=\"1.0\"?><project>")}) {
+        TStartThenZeros device(start);
+        QDomDocument doc;
+        TXMLParseError error;
+        EXPECT_FALSE(ReadXMLDocument(device, false, doc, error, true));
+        EXPECT_FALSE(error.Reason.isEmpty());
+        EXPECT_LT(device.Given, 1024 * 1024);
+    }
 }
 
 } // namespace
