@@ -2453,6 +2453,7 @@ TBranch::~TBranch()
 {
     const QList<TBlock *> blocks = FBlocks;
     FBlocks.clear();
+    FMembers.clear();
     for (TBlock *block : blocks)
         delete block;
     delete Statement;
@@ -2469,7 +2470,19 @@ void TBranch::RequestId(int AId)
 
 int TBranch::IndexOf(const TBlock *ABlock) const
 {
-    return static_cast<int>(FBlocks.indexOf(const_cast<TBlock *>(ABlock)));
+    if (!FMembers.contains(ABlock))
+        return -1;
+    const qsizetype count = FBlocks.size();
+    for (const qsizetype guess : {FIndexHint, FIndexHint + 1, FIndexHint - 1, count - 1}) {
+        if (guess >= 0 && guess < count && FBlocks[guess] == ABlock) {
+            FIndexHint = guess;
+            return static_cast<int>(guess);
+        }
+    }
+    const qsizetype index = FBlocks.indexOf(const_cast<TBlock *>(ABlock));
+    if (index >= 0)
+        FIndexHint = index;
+    return static_cast<int>(index);
 }
 
 int TBranch::Height() const
@@ -2493,11 +2506,14 @@ void TBranch::InsertAfter(TBlock *ANewBlock, TBlock *ABlock)
     // A block is in one branch at one place at most: inserting it again moves it.
     if (TBranch *current = ANewBlock->FParentBranch) {
         const int currentIndex = current->IndexOf(ANewBlock);
-        if (currentIndex >= 0)
+        if (currentIndex >= 0) {
             current->FBlocks.removeAt(currentIndex);
+            current->FMembers.remove(ANewBlock);
+        }
     }
     const int index = ABlock ? IndexOf(ABlock) : -1;
     FBlocks.insert(index < 0 ? 0 : index + 1, ANewBlock);
+    FMembers.insert(ANewBlock);
     ANewBlock->FParentBranch = this;
     ANewBlock->FParentBlock = FParentBlock;
 }
@@ -2508,14 +2524,17 @@ void TBranch::Remove(TBlock *ABlock)
     if (index < 0)
         return;
     FBlocks.removeAt(index);
+    FMembers.remove(ABlock);
     FRemovedBlockIdx = index;
 }
 
 void TBranch::Detach(TBlock *ABlock)
 {
     const int index = IndexOf(ABlock);
-    if (index >= 0)
+    if (index >= 0) {
         FBlocks.removeAt(index);
+        FMembers.remove(ABlock);
+    }
 }
 
 bool TBranch::UndoRemove(TBlock *ABlock)
@@ -2523,6 +2542,7 @@ bool TBranch::UndoRemove(TBlock *ABlock)
     if (!ABlock || ABlock->ParentBranch() != this || FRemovedBlockIdx < 0)
         return false;
     FBlocks.insert(qMin(FRemovedBlockIdx, Count()), ABlock);
+    FMembers.insert(ABlock);
     FRemovedBlockIdx = -1;
     return true;
 }

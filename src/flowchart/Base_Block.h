@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -557,5 +558,11 @@ private:
     TGroupBlock *FParentBlock;
     QList<TBlock *> FBlocks;
     int FRemovedBlockIdx = -1;
+    // Where IndexOf found a block last: blocks are mostly asked for in order (the next one,
+    // the one just inserted after), so a long branch is not searched from its start each time.
+    mutable qsizetype FIndexHint = 0;
+    // The blocks of FBlocks, so that a block that is not here (one being read, not inserted
+    // yet) is answered without a search.
+    QSet<const TBlock *> FMembers;
     int FId = -1;
 };

@@ -359,8 +359,10 @@ QStringList TProject::GetSelectList(const QDomElement &ANode, const QString &ACa
 
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)
 {
+    int read = 0;
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
          node = node.nextSiblingElement(QStringLiteral("comment"))) {
+        HandOutPostedEvents(read);
         TBlockTabSheet *page = GetPage(node.attribute(QStringLiteral("tab")), true);
         if (!page)
             page = MainPage();
