@@ -13,6 +13,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/GraphicExport.h services/GraphicExport.cpp
   services/BandedPicture.h services/BandedPicture.cpp
   services/PngStream.h services/PngStream.cpp
+  services/PaintRecorder.h services/PaintRecorder.cpp
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
