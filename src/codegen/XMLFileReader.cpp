@@ -39,7 +39,9 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
 
 // A deferred element is kept as a tape: its level (below), then its construction events in
 // document order, each a kind mark followed by its texts, every text as two length units (high,
-// low) and its characters.
+// low) and its characters. A start mark is followed by the length of its element on the tape
+// (two units, from the mark to after its end mark) before its name, so that an element is
+// passed over in one step.
 // The tape is held as the data of a processing instruction, the placeholder element's only child;
 // the builder drops the file's own processing instructions, so such a child is always ours. (The
 // document accepts any data there, "?>" included, under its default policy for invalid data.)
@@ -71,31 +73,38 @@ QStringView TakeText(QStringView ATape, qsizetype &APos)
     return text;
 }
 
-// The position after the end event that closes the element whose start event's text begins at
+// Appends a start mark and AName, with room for the element's length, filled in by PutEnd.
+void PutStart(QString &ATape, QList<qsizetype> &AOpen, QStringView AName)
+{
+    AOpen.append(ATape.size());
+    ATape += QChar(tapeStart);
+    ATape += QChar(u'\0');
+    ATape += QChar(u'\0');
+    PutText(ATape, AName);
+}
+
+void PutEnd(QString &ATape, QList<qsizetype> &AOpen)
+{
+    ATape += QChar(tapeEnd);
+    const qsizetype start = AOpen.takeLast();
+    const auto length = static_cast<quint32>(ATape.size() - start);
+    ATape[start + 1] = QChar(static_cast<char16_t>(length >> 16));
+    ATape[start + 2] = QChar(static_cast<char16_t>(length & 0xFFFF));
+}
+
+// The position after the end event that closes the element whose start mark lies just before
 // APos.
 qsizetype SkipElement(QStringView ATape, qsizetype APos)
 {
-    int depth = 1;
-    TakeText(ATape, APos);
-    while (depth > 0) {
-        switch (ATape[APos++].unicode()) {
-        case tapeStart:
-            ++depth;
-            TakeText(ATape, APos);
-            break;
-        case tapeAttribute:
-            TakeText(ATape, APos);
-            TakeText(ATape, APos);
-            break;
-        case tapeEnd:
-            --depth;
-            break;
-        default:
-            TakeText(ATape, APos);
-            break;
-        }
-    }
-    return APos;
+    const quint32 length = (quint32(ATape[APos].unicode()) << 16) | ATape[APos + 1].unicode();
+    return APos - 1 + length;
+}
+
+// The name of the element whose start mark lies just before APos; APos goes past it.
+QStringView TakeName(QStringView ATape, qsizetype &APos)
+{
+    APos += 2;
+    return TakeText(ATape, APos);
 }
 
 // One shared copy of each name and short value: a flowchart repeats the same few thousands of
@@ -151,8 +160,7 @@ public:
     {
         if (FCaptureDepth > 0) {
             ++FCaptureDepth;
-            FTape += tapeStart;
-            PutText(FTape, AName);
+            PutStart(FTape, FOpen, AName);
             return;
         }
         Attach();
@@ -166,9 +174,9 @@ public:
             FCaptureName = TextPool().Get(AName);
             FCaptureHasId = false;
             FTape.clear();
+            FOpen.clear();
             FTape += QChar(char16_t(FLevel + 1));
-            FTape += tapeStart;
-            PutText(FTape, AName);
+            PutStart(FTape, FOpen, AName);
             return;
         }
         QDomElement element = FDoc.createElement(TextPool().Get(AName));
@@ -194,7 +202,7 @@ public:
     void EndElement()
     {
         if (FCaptureDepth > 0) {
-            FTape += tapeEnd;
+            PutEnd(FTape, FOpen);
             if (--FCaptureDepth == 0) {
                 FTape.squeeze();
                 QDomElement placeholder = AppendPlaceholder(FCaptureName, FTape);
@@ -257,7 +265,7 @@ public:
             switch (ATape[pos++].unicode()) {
             case tapeStart: {
                 const qsizetype start = pos - 1;
-                const QStringView name = TakeText(ATape, pos);
+                const QStringView name = TakeName(ATape, pos);
                 if (FCaptureDepth == 0 && FFillTarget.isNull() && Defers(name)) {
                     // Deferred again, as a copy of its part of this tape.
                     pos = SkipElement(ATape, start + 1);
@@ -341,6 +349,8 @@ private:
     // The depth of nesting so far of the element being deferred, and its events.
     int FCaptureDepth = 0;
     QString FTape;
+    // Where the start marks of the elements open on the tape are.
+    QList<qsizetype> FOpen;
     // The name of the element being deferred, and whether it holds an object id.
     QString FCaptureName;
     bool FCaptureHasId = false;
@@ -500,7 +510,7 @@ TXMLAttributes::TXMLAttributes(const QDomElement &AElement)
     if (events.size() < 2 || events[1] != tapeStart)
         return;
     qsizetype pos = 2;
-    TakeText(events, pos);
+    TakeName(events, pos);
     while (pos < events.size() && events[pos] == tapeAttribute) {
         ++pos;
         const QStringView name = TakeText(events, pos);
@@ -528,6 +538,168 @@ QString TXMLAttributes::Value(const QString &AName) const
             return attribute.second.toString();
     }
     return QString();
+}
+
+TXMLNode::TXMLNode(const QDomElement &AElement)
+    : FElement(AElement)
+{
+    const QDomNode tape = AElement.firstChild();
+    if (!tape.isProcessingInstruction() || tape.nodeName() != deferredTarget)
+        return;
+    FTape = tape.nodeValue();
+    // The level, then the element's start event.
+    if (FTape.size() >= 2 && FTape[1] == tapeStart)
+        FPos = 1;
+    else
+        FTape.clear();
+}
+
+TXMLNode::TXMLNode(const QDomElement &AElement, const QString &ATape, qsizetype APos,
+                   const QString &AParentName)
+    : FElement(AElement)
+    , FTape(ATape)
+    , FPos(APos)
+    , FParentName(AParentName)
+{
+}
+
+QString TXMLNode::tagName() const
+{
+    if (FPos == 0)
+        return FElement.tagName();
+    qsizetype pos = FPos + 1;
+    return TakeName(FTape, pos).toString();
+}
+
+bool TXMLNode::hasAttribute(const QString &AName) const
+{
+    if (FPos == 0)
+        return FElement.hasAttribute(AName);
+    const QStringView events(FTape);
+    qsizetype pos = FPos + 1;
+    TakeName(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        const QStringView name = TakeText(events, pos);
+        TakeText(events, pos);
+        if (name == AName)
+            return true;
+    }
+    return false;
+}
+
+QString TXMLNode::attribute(const QString &AName) const
+{
+    if (FPos == 0)
+        return FElement.attribute(AName);
+    const QStringView events(FTape);
+    qsizetype pos = FPos + 1;
+    TakeName(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        const QStringView name = TakeText(events, pos);
+        const QStringView value = TakeText(events, pos);
+        if (name == AName)
+            return TextPool().Get(value);
+    }
+    return QString();
+}
+
+qsizetype TXMLNode::ChildrenStart() const
+{
+    const QStringView events(FTape);
+    qsizetype pos = FPos + 1;
+    TakeName(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        TakeText(events, pos);
+        TakeText(events, pos);
+    }
+    return pos;
+}
+
+TXMLNode TXMLNode::FindElement(qsizetype APos, const QString &ATag,
+                               const QString &AParentName) const
+{
+    const QStringView events(FTape);
+    qsizetype pos = APos;
+    while (pos < events.size()) {
+        const char16_t kind = events[pos].unicode();
+        if (kind == tapeEnd)
+            break;
+        if (kind == tapeStart) {
+            qsizetype namePos = pos + 1;
+            if (ATag.isEmpty() || TakeName(events, namePos) == ATag)
+                return TXMLNode(FElement, FTape, pos, AParentName);
+            pos = SkipElement(events, pos + 1);
+            continue;
+        }
+        ++pos;
+        TakeText(events, pos);
+    }
+    return TXMLNode();
+}
+
+TXMLNode TXMLNode::firstChildElement(const QString &ATag) const
+{
+    if (FPos == 0)
+        return TXMLNode(FElement.firstChildElement(ATag));
+    return FindElement(ChildrenStart(), ATag, tagName());
+}
+
+TXMLNode TXMLNode::nextSiblingElement(const QString &ATag) const
+{
+    // The placeholder's siblings are in the document.
+    if (FPos <= 1)
+        return TXMLNode(FElement.nextSiblingElement(ATag));
+    return FindElement(SkipElement(FTape, FPos + 1), ATag, FParentName);
+}
+
+QString TXMLNode::text() const
+{
+    if (FPos == 0) {
+        // As the document's text, but the placeholders inside give their events' text.
+        QString result;
+        for (QDomNode child = FElement.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isCharacterData() && !child.isComment())
+                result += child.toCharacterData().data();
+            else if (child.isElement())
+                result += TXMLNode(child.toElement()).text();
+        }
+        return result;
+    }
+    const QStringView events(FTape);
+    QString result;
+    qsizetype pos = ChildrenStart();
+    int depth = 1;
+    while (pos < events.size() && depth > 0) {
+        switch (events[pos++].unicode()) {
+        case tapeStart:
+            ++depth;
+            TakeName(events, pos);
+            break;
+        case tapeAttribute:
+            TakeText(events, pos);
+            TakeText(events, pos);
+            break;
+        case tapeEnd:
+            --depth;
+            break;
+        case tapeText:
+        case tapeCData:
+            result += TakeText(events, pos);
+            break;
+        default:
+            TakeText(events, pos);
+            break;
+        }
+    }
+    return result;
+}
+
+QString TXMLNode::parentName() const
+{
+    return FPos <= 1 ? FElement.parentNode().nodeName() : FParentName;
 }
 
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,

@@ -806,10 +806,10 @@ void TBlock::SaveInXML(QDomElement &ANode)
     }
 }
 
-TError TBlock::GetFromXML(const QDomElement &ANode)
+TError TBlock::GetFromXML(const TXMLNode &ANode)
 {
     using namespace XMLValues;
-    const QDomElement textNode = ANode.firstChildElement(QStringLiteral("text"));
+    const TXMLNode textNode = ANode.firstChildElement(QStringLiteral("text"));
     if (!textNode.isNull()) {
         const bool refreshMode = FRefreshMode;
         FRefreshMode = true;
@@ -835,12 +835,12 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
     return errNone;
 }
 
-void TBlock::ImportCommentsFromXML(const QDomElement &ANode)
+void TBlock::ImportCommentsFromXML(const TXMLNode &ANode)
 {
     if ((FParentBlock && FParentBlock->BlockImportMode()) || !Page())
         return;
     bool any = false;
-    for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
+    for (TXMLNode node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
          node = node.nextSiblingElement(QStringLiteral("comment"))) {
         auto *comment = TComment::CreateDefault(Page());
         comment->ImportFromXML(node, this);
@@ -865,7 +865,7 @@ void TBlock::ExportToXML(QDomElement &ANode)
 
 TError TBlock::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
-    const QDomElement first = ANode.firstChildElement(QStringLiteral("block"));
+    const TXMLNode first = TXMLNode(ANode).firstChildElement(QStringLiteral("block"));
     const TBlockType type =
         first.isNull() ? blUnknown : BlockTypeFromString(first.attribute(QStringLiteral("type")));
     if (type == blUnknown || type == blMain || type == blComment) {
@@ -2397,12 +2397,12 @@ void TGroupBlock::SaveInXML(QDomElement &ANode)
         UnPinComments();
 }
 
-TError TGroupBlock::GetFromXML(const QDomElement &ANode)
+TError TGroupBlock::GetFromXML(const TXMLNode &ANode)
 {
     using namespace XMLValues;
     TError result = TBlock::GetFromXML(ANode);
     int k = 1;
-    for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
+    for (TXMLNode branchNode = ANode.firstChildElement(QStringLiteral("branch"));
          !branchNode.isNull();
          branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
         const int hookX = ChildInt(branchNode, QStringLiteral("x"), 0);
@@ -2418,7 +2418,7 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
         } else {
             AddBranch(QPoint(hookX, hookY), id, statementId);
         }
-        const QDomElement firstBlock = branchNode.firstChildElement(QStringLiteral("block"));
+        const TXMLNode firstBlock = branchNode.firstChildElement(QStringLiteral("block"));
         if (!firstBlock.isNull()) {
             TError error = errNone;
             TXMLProcessor::ImportFlowchartFromXML(firstBlock, this, nullptr, k, error);
@@ -2428,7 +2428,7 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
             }
         }
     }
-    const QDomElement foldText = ANode.firstChildElement(QStringLiteral("foldtext"));
+    const TXMLNode foldText = ANode.firstChildElement(QStringLiteral("foldtext"));
     if (!foldText.isNull())
         GetMemoEx()->SetText(DecodeLineBreaks(ElementText(foldText)));
     FFoldParms.Width = RequiredInt(ANode, QStringLiteral("fw"));

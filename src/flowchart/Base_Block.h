@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codegen/XMLFileReader.h"
 #include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 class QDomElement;
+
 #include <functional>
 
 class TBlockTabSheet;
@@ -151,12 +153,12 @@ public:
 
     // XML: the block's attributes and children in its existing element, and back.
     virtual void SaveInXML(QDomElement &ANode);
-    virtual TError GetFromXML(const QDomElement &ANode);
+    virtual TError GetFromXML(const TXMLNode &ANode);
     // Appends the block's element and those of the framed blocks right after it.
     void ExportToXML(QDomElement &ANode);
     // Imports the blocks of an export file at the red arrow.
     TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
-    void ImportCommentsFromXML(const QDomElement &ANode);
+    void ImportCommentsFromXML(const TXMLNode &ANode);
 
     // Code generation: the block's lines for the language named ALangId at depth ADeep,
     // inserted at AFromLine (appended when negative); answers the number of lines.
@@ -453,7 +455,7 @@ public:
     TBlockParms GetBlockParms() const override;
     void UnPinComments() override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
     void SetBlockImportMode(bool AValue) { FBlockImportMode = AValue; }
     bool BlockImportMode() const { return FBlockImportMode; }
 

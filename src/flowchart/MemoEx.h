@@ -1,10 +1,12 @@
 #pragma once
 
+#include "codegen/XMLFileReader.h"
 #include "services/Types.h"
 
 #include <QPlainTextEdit>
 
 class QDomElement;
+
 class QMimeData;
 
 // The length of the longest run of characters without a space in AText.
@@ -37,11 +39,11 @@ public:
     void UpdateScrolls();
     // The memo options as attributes of the owning element.
     void SaveInXML(QDomElement &ANode) const;
-    void GetFromXML(const QDomElement &ANode);
+    void GetFromXML(const TXMLNode &ANode);
     // The options of a memo that was never made: the defaults.
     static void SaveDefaultsInXML(QDomElement &ANode);
     // Whether the element's memo options (checked as a read would) differ from the defaults.
-    static bool HasOwnOptions(const QDomElement &ANode);
+    static bool HasOwnOptions(const TXMLNode &ANode);
     void CloneFrom(const TMemoEx *AMemo);
 
     // The memo's whole text, whether or not its document holds it yet.

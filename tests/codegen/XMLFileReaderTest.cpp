@@ -85,6 +85,63 @@ TEST(DeferredBlocks, FilledTheyEqualTheDocumentReadWhole)
     }
 }
 
+// Whether the node reads as the element built whole: name, attributes, text, and its children
+// in order, each found by name as well.
+::testing::AssertionResult ReadsAs(const TXMLNode &ANode, const QDomElement &AElement)
+{
+    if (ANode.isNull() != AElement.isNull())
+        return ::testing::AssertionFailure() << "null " << ANode.isNull();
+    if (ANode.isNull())
+        return ::testing::AssertionSuccess();
+    const std::string where = AElement.tagName().toStdString();
+    if (ANode.tagName() != AElement.tagName() || ANode.text() != AElement.text() ||
+        ANode.parentName() != AElement.parentNode().nodeName())
+        return ::testing::AssertionFailure() << where << ": name, text or parent";
+    const QDomNamedNodeMap attributes = AElement.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (!ANode.hasAttribute(name) || ANode.attribute(name) != attributes.item(i).nodeValue())
+            return ::testing::AssertionFailure() << where << ": attribute " << name.toStdString();
+    }
+    if (ANode.hasAttribute(QStringLiteral("missing")))
+        return ::testing::AssertionFailure() << where << ": an attribute it has not";
+    TXMLNode node = ANode.firstChildElement();
+    for (QDomElement child = AElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement(), node = node.nextSiblingElement()) {
+        if (const auto result = ReadsAs(node, child); !result)
+            return result;
+        // The first child of its name is that child (here its text tells them apart enough).
+        const TXMLNode byName = ANode.firstChildElement(child.tagName());
+        if (byName.isNull() || byName.text() != AElement.firstChildElement(child.tagName()).text())
+            return ::testing::AssertionFailure()
+                   << where << ": child " << child.tagName().toStdString();
+    }
+    if (!node.isNull())
+        return ::testing::AssertionFailure() << where << ": a child too many";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(DeferredBlocks, ReadStraightFromTheirEventsTheyReadAsTheDocumentReadWhole)
+{
+    for (const QByteArray &text : {nestedFlowchart, DeepFlowchart(40)}) {
+        const QDomDocument whole = Read(text, false);
+        const QDomDocument deferred = Read(text, true);
+        const QDomElement wholeMain = whole.documentElement()
+                                          .firstChildElement(QStringLiteral("routine"))
+                                          .firstChildElement(QStringLiteral("block"));
+        const QDomElement main = deferred.documentElement()
+                                     .firstChildElement(QStringLiteral("routine"))
+                                     .firstChildElement(QStringLiteral("block"));
+        const TXMLNode first = TXMLNode(main)
+                                   .firstChildElement(QStringLiteral("branch"))
+                                   .firstChildElement(QStringLiteral("block"));
+        EXPECT_TRUE(first.IsPlaceholder());
+        EXPECT_TRUE(ReadsAs(TXMLNode(main), wholeMain));
+        // Nothing was built.
+        EXPECT_FALSE(first.Element().hasAttribute(QStringLiteral("type")));
+    }
+}
+
 TEST(DeferredBlocks, OtherElementsAreLeftAsTheyAre)
 {
     const QDomDocument deferred = Read(nestedFlowchart, true);
