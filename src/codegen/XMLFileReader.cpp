@@ -661,8 +661,9 @@ QString TXMLNode::text() const
         // As the document's text, but the placeholders inside give their events' text.
         QString result;
         for (QDomNode child = FElement.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (child.isCharacterData() && !child.isComment())
-                result += child.toCharacterData().data();
+            // Text and CDATA sections.
+            if (child.isText())
+                result += child.toText().data();
             else if (child.isElement())
                 result += TXMLNode(child.toElement()).text();
         }

@@ -104,8 +104,9 @@ private:
 };
 
 // Paints the bands of ASource from the top (or from the bottom with ABottomUp) and hands each
-// to AWrite with the first of its ACount rows in the band image and the places it drew on
-// (none when every place is drawn on); stops when AWrite fails. A picture with a background
+// to AWrite with the first of its ACount rows in the band image, the places it drew on (none
+// when every place is drawn on) and the picture row of that first row; stops when AWrite
+// fails. A picture with a background
 // colour is painted only at the places where it draws anything else.
 template<typename TWrite>
 bool ForEachBand(IGraphicPainter &ASource, int ABandRows, bool ABottomUp, TWrite AWrite)
@@ -123,7 +124,7 @@ bool ForEachBand(IGraphicPainter &ASource, int ABandRows, bool ABottomUp, TWrite
             const int index = ABottomUp ? count - 1 - k : k;
             const int top = index * rows;
             BandedPicture::PaintBand(ASource, band, top - BandMargin);
-            if (!AWrite(band, BandMargin, qMin(rows, size.height() - top), nullptr))
+            if (!AWrite(band, BandMargin, qMin(rows, size.height() - top), nullptr, top))
                 return false;
         }
         return true;
@@ -159,7 +160,7 @@ bool ForEachBand(IGraphicPainter &ASource, int ABandRows, bool ABottomUp, TWrite
             painter.setClipRegion(region);
             ASource.PaintGraphic(painter);
         }
-        if (!AWrite(band, BandMargin, qMin(rows, size.height() - top), &inBand))
+        if (!AWrite(band, BandMargin, qMin(rows, size.height() - top), &inBand, top))
             return false;
     }
     return true;
@@ -214,34 +215,34 @@ QString SavePNG(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
     int row = 0;
     const bool written =
         png.Begin(size.width(), size.height()) &&
-        ForEachBand(
-            ASource, ABandRows, false,
-            [&png, &row](const QImage &ABand, int AFirst, int ACount, const QList<QRect> *APlaces) {
-                // Rows between two changes of the places over them share their spans.
-                const QList<int> changes =
-                    APlaces ? TDrawnPlaces::ChangesOf(*APlaces) : QList<int>();
-                qsizetype nextChange = 0;
-                QList<TSpan> spans;
-                for (int line = AFirst; line < AFirst + ACount; ++line, ++row) {
-                    const auto *pixels =
-                        reinterpret_cast<const quint32 *>(ABand.constScanLine(line));
-                    if (!APlaces || row == 0) {
-                        if (!png.WriteRow(pixels))
-                            return false;
-                        continue;
-                    }
-                    bool changed = line == AFirst;
-                    while (nextChange < changes.size() && changes[nextChange] <= row) {
-                        changed = true;
-                        ++nextChange;
-                    }
-                    if (changed)
-                        spans = TDrawnPlaces::SpansOf(*APlaces, row);
-                    if (!png.WriteRow(pixels, spans))
-                        return false;
-                }
-                return true;
-            }) &&
+        ForEachBand(ASource, ABandRows, false,
+                    [&png, &row](const QImage &ABand, int AFirst, int ACount,
+                                 const QList<QRect> *APlaces, int) {
+                        // Rows between two changes of the places over them share their spans.
+                        const QList<int> changes =
+                            APlaces ? TDrawnPlaces::ChangesOf(*APlaces) : QList<int>();
+                        qsizetype nextChange = 0;
+                        QList<TSpan> spans;
+                        for (int line = AFirst; line < AFirst + ACount; ++line, ++row) {
+                            const auto *pixels =
+                                reinterpret_cast<const quint32 *>(ABand.constScanLine(line));
+                            if (!APlaces || row == 0) {
+                                if (!png.WriteRow(pixels))
+                                    return false;
+                                continue;
+                            }
+                            bool changed = line == AFirst;
+                            while (nextChange < changes.size() && changes[nextChange] <= row) {
+                                changed = true;
+                                ++nextChange;
+                            }
+                            if (changed)
+                                spans = TDrawnPlaces::SpansOf(*APlaces, row);
+                            if (!png.WriteRow(pixels, spans))
+                                return false;
+                        }
+                        return true;
+                    }) &&
         png.End();
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
@@ -280,23 +281,61 @@ QString SaveBMP(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
     PutLE32(header, 42, PixelsPerMetre);
     bool written = file.write(header) == header.size();
     QByteArray row(static_cast<qsizetype>(stride), '\0');
-    written = written &&
-              ForEachBand(ASource, ABandRows, true,
-                          [&](const QImage &ABand, int AFirst, int ACount, const QList<QRect> *) {
-                              for (int y = AFirst + ACount - 1; y >= AFirst; --y) {
-                                  const auto *pixels =
-                                      reinterpret_cast<const QRgb *>(ABand.constScanLine(y));
-                                  char *out = row.data();
-                                  for (int x = 0; x < ABand.width(); ++x) {
-                                      *out++ = static_cast<char>(qBlue(pixels[x]));
-                                      *out++ = static_cast<char>(qGreen(pixels[x]));
-                                      *out++ = static_cast<char>(qRed(pixels[x]));
-                                  }
-                                  if (file.write(row) != row.size())
-                                      return false;
-                              }
-                              return true;
-                          });
+    const auto convert = [&row](const QRgb *APixels, int AFrom, int ATo) {
+        char *out = row.data() + 3 * static_cast<qsizetype>(AFrom);
+        for (int x = AFrom; x < ATo; ++x) {
+            *out++ = static_cast<char>(qBlue(APixels[x]));
+            *out++ = static_cast<char>(qGreen(APixels[x]));
+            *out++ = static_cast<char>(qRed(APixels[x]));
+        }
+    };
+    // With the places drawn on known, the row keeps the background outside them: only the
+    // columns drawn on, in this row or the one written before, are converted.
+    QList<TSpan> keptSpans;
+    bool rowKept = false;
+    written =
+        written &&
+        ForEachBand(
+            ASource, ABandRows, true,
+            [&](const QImage &ABand, int AFirst, int ACount, const QList<QRect> *APlaces,
+                int ATop) {
+                // The spans of each row, found from the top as the places change.
+                std::vector<QList<TSpan>> spans;
+                if (APlaces) {
+                    const QList<int> changes = TDrawnPlaces::ChangesOf(*APlaces);
+                    qsizetype nextChange = 0;
+                    for (int k = 0; k < ACount; ++k) {
+                        bool changed = k == 0;
+                        while (nextChange < changes.size() && changes[nextChange] <= ATop + k) {
+                            changed = true;
+                            ++nextChange;
+                        }
+                        spans.push_back(changed ? TDrawnPlaces::SpansOf(*APlaces, ATop + k)
+                                                : spans.back());
+                    }
+                }
+                for (int y = AFirst + ACount - 1; y >= AFirst; --y) {
+                    const auto *pixels = reinterpret_cast<const QRgb *>(ABand.constScanLine(y));
+                    if (!APlaces) {
+                        convert(pixels, 0, ABand.width());
+                        rowKept = false;
+                    } else {
+                        if (!rowKept) {
+                            convert(pixels, 0, ABand.width());
+                            rowKept = true;
+                        } else {
+                            for (const TSpan &span : keptSpans)
+                                convert(pixels, span.first, span.second);
+                        }
+                        keptSpans = spans[static_cast<size_t>(y - AFirst)];
+                        for (const TSpan &span : keptSpans)
+                            convert(pixels, span.first, span.second);
+                    }
+                    if (file.write(row) != row.size())
+                        return false;
+                }
+                return true;
+            });
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
         return FailureOf(file);
