@@ -39,9 +39,9 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
 
 // A deferred element is kept as a tape: its level (below), then its construction events in
 // document order, each a kind mark followed by its texts, every text as two length units (high,
-// low) and its characters. A start mark is followed by the length of its element on the tape
-// (two units, from the mark to after its end mark) before its name, so that an element is
-// passed over in one step.
+// low) and its characters. A start event is followed by a length event, whose text is the
+// length of the element on the tape (two units, counted from themselves to after the end mark),
+// so that an element is passed over in one step.
 // The tape is held as the data of a processing instruction, the placeholder element's only child;
 // the builder drops the file's own processing instructions, so such a child is always ours. (The
 // document accepts any data there, "?>" included, under its default policy for invalid data.)
@@ -56,6 +56,7 @@ constexpr char16_t tapeText = u'T';
 constexpr char16_t tapeCData = u'C';
 constexpr char16_t tapeComment = u'M';
 constexpr char16_t tapeEnd = u'E';
+constexpr char16_t tapeLength = u'L';
 
 void PutText(QString &ATape, QStringView AText)
 {
@@ -73,38 +74,51 @@ QStringView TakeText(QStringView ATape, qsizetype &APos)
     return text;
 }
 
-// Appends a start mark and AName, with room for the element's length, filled in by PutEnd.
+// Appends a start mark and AName, then a length event with room for the element's length,
+// filled in by PutEnd.
 void PutStart(QString &ATape, QList<qsizetype> &AOpen, QStringView AName)
 {
-    AOpen.append(ATape.size());
     ATape += QChar(tapeStart);
-    ATape += QChar(u'\0');
-    ATape += QChar(u'\0');
     PutText(ATape, AName);
+    ATape += QChar(tapeLength);
+    ATape += QChar(u'\0');
+    ATape += QChar(u'\2');
+    AOpen.append(ATape.size());
+    ATape += QChar(u'\0');
+    ATape += QChar(u'\0');
 }
 
+// The length counts from the length's own value to after the end mark.
 void PutEnd(QString &ATape, QList<qsizetype> &AOpen)
 {
     ATape += QChar(tapeEnd);
-    const qsizetype start = AOpen.takeLast();
-    const auto length = static_cast<quint32>(ATape.size() - start);
-    ATape[start + 1] = QChar(static_cast<char16_t>(length >> 16));
-    ATape[start + 2] = QChar(static_cast<char16_t>(length & 0xFFFF));
+    const qsizetype value = AOpen.takeLast();
+    const auto length = static_cast<quint32>(ATape.size() - value);
+    ATape[value] = QChar(static_cast<char16_t>(length >> 16));
+    ATape[value + 1] = QChar(static_cast<char16_t>(length & 0xFFFF));
+}
+
+// The name of the element whose start mark lies just before APos; APos goes past it and past
+// the element's length.
+QStringView TakeName(QStringView ATape, qsizetype &APos)
+{
+    const QStringView name = TakeText(ATape, APos);
+    if (APos < ATape.size() && ATape[APos] == tapeLength) {
+        ++APos;
+        TakeText(ATape, APos);
+    }
+    return name;
 }
 
 // The position after the end event that closes the element whose start mark lies just before
 // APos.
 qsizetype SkipElement(QStringView ATape, qsizetype APos)
 {
-    const quint32 length = (quint32(ATape[APos].unicode()) << 16) | ATape[APos + 1].unicode();
-    return APos - 1 + length;
-}
-
-// The name of the element whose start mark lies just before APos; APos goes past it.
-QStringView TakeName(QStringView ATape, qsizetype &APos)
-{
-    APos += 2;
-    return TakeText(ATape, APos);
+    TakeText(ATape, APos);
+    // The length event: its mark, the size of its text, then the length.
+    const qsizetype value = APos + 3;
+    const quint32 length = (quint32(ATape[value].unicode()) << 16) | ATape[value + 1].unicode();
+    return value + length;
 }
 
 // One shared copy of each name and short value: a flowchart repeats the same few thousands of
@@ -292,6 +306,9 @@ public:
                 break;
             case tapeComment:
                 Comment(TakeText(ATape, pos));
+                break;
+            case tapeLength:
+                TakeText(ATape, pos);
                 break;
             case tapeEnd:
                 EndElement();

@@ -2453,9 +2453,10 @@ TBranch::~TBranch()
 {
     const QList<TBlock *> blocks = FBlocks;
     FBlocks.clear();
-    FMembers.clear();
-    for (TBlock *block : blocks)
+    for (TBlock *block : blocks) {
+        block->FListed = false;
         delete block;
+    }
     delete Statement;
     Statement = nullptr;
     if (TProject *project = TProject::Instance())
@@ -2470,7 +2471,8 @@ void TBranch::RequestId(int AId)
 
 int TBranch::IndexOf(const TBlock *ABlock) const
 {
-    if (!FMembers.contains(ABlock))
+    // A block that is not here (one being read, not inserted yet) is answered without a search.
+    if (!ABlock || ABlock->FParentBranch != this || !ABlock->FListed)
         return -1;
     const qsizetype count = FBlocks.size();
     for (const qsizetype guess : {FIndexHint, FIndexHint + 1, FIndexHint - 1, count - 1}) {
@@ -2506,14 +2508,12 @@ void TBranch::InsertAfter(TBlock *ANewBlock, TBlock *ABlock)
     // A block is in one branch at one place at most: inserting it again moves it.
     if (TBranch *current = ANewBlock->FParentBranch) {
         const int currentIndex = current->IndexOf(ANewBlock);
-        if (currentIndex >= 0) {
+        if (currentIndex >= 0)
             current->FBlocks.removeAt(currentIndex);
-            current->FMembers.remove(ANewBlock);
-        }
     }
     const int index = ABlock ? IndexOf(ABlock) : -1;
     FBlocks.insert(index < 0 ? 0 : index + 1, ANewBlock);
-    FMembers.insert(ANewBlock);
+    ANewBlock->FListed = true;
     ANewBlock->FParentBranch = this;
     ANewBlock->FParentBlock = FParentBlock;
 }
@@ -2524,7 +2524,7 @@ void TBranch::Remove(TBlock *ABlock)
     if (index < 0)
         return;
     FBlocks.removeAt(index);
-    FMembers.remove(ABlock);
+    ABlock->FListed = false;
     FRemovedBlockIdx = index;
 }
 
@@ -2533,7 +2533,7 @@ void TBranch::Detach(TBlock *ABlock)
     const int index = IndexOf(ABlock);
     if (index >= 0) {
         FBlocks.removeAt(index);
-        FMembers.remove(ABlock);
+        ABlock->FListed = false;
     }
 }
 
@@ -2542,7 +2542,7 @@ bool TBranch::UndoRemove(TBlock *ABlock)
     if (!ABlock || ABlock->ParentBranch() != this || FRemovedBlockIdx < 0)
         return false;
     FBlocks.insert(qMin(FRemovedBlockIdx, Count()), ABlock);
-    FMembers.insert(ABlock);
+    ABlock->FListed = true;
     FRemovedBlockIdx = -1;
     return true;
 }

@@ -9,7 +9,6 @@
 #include <QColor>
 #include <QCursor>
 #include <QList>
-#include <QSet>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -357,6 +356,8 @@ protected:
 
     TGroupBlock *FParentBlock = nullptr;
     TBranch *FParentBranch = nullptr;
+    // The block is in its parent branch's list (a block being read is not, yet).
+    bool FListed = false;
     int FId = -1;
     TBlockType FType = blUnknown;
     TStatement *FStatement = nullptr;
@@ -563,8 +564,5 @@ private:
     // Where IndexOf found a block last: blocks are mostly asked for in order (the next one,
     // the one just inserted after), so a long branch is not searched from its start each time.
     mutable qsizetype FIndexHint = 0;
-    // The blocks of FBlocks, so that a block that is not here (one being read, not inserted
-    // yet) is answered without a search.
-    QSet<const TBlock *> FMembers;
     int FId = -1;
 };
