@@ -2474,17 +2474,17 @@ int TBranch::IndexOf(const TBlock *ABlock) const
     // A block that is not here (one being read, not inserted yet) is answered without a search.
     if (!ABlock || ABlock->FParentBranch != this || !ABlock->FListed)
         return -1;
-    const qsizetype count = FBlocks.size();
-    for (const qsizetype guess : {FIndexHint, FIndexHint + 1, FIndexHint - 1, count - 1}) {
+    const int count = Count();
+    for (const int guess : {FIndexHint, FIndexHint + 1, FIndexHint - 1, count - 1}) {
         if (guess >= 0 && guess < count && FBlocks[guess] == ABlock) {
             FIndexHint = guess;
-            return static_cast<int>(guess);
+            return guess;
         }
     }
-    const qsizetype index = FBlocks.indexOf(const_cast<TBlock *>(ABlock));
+    const int index = static_cast<int>(FBlocks.indexOf(const_cast<TBlock *>(ABlock)));
     if (index >= 0)
         FIndexHint = index;
-    return static_cast<int>(index);
+    return index;
 }
 
 int TBranch::Height() const

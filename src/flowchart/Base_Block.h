@@ -356,8 +356,6 @@ protected:
 
     TGroupBlock *FParentBlock = nullptr;
     TBranch *FParentBranch = nullptr;
-    // The block is in its parent branch's list (a block being read is not, yet).
-    bool FListed = false;
     int FId = -1;
     TBlockType FType = blUnknown;
     TStatement *FStatement = nullptr;
@@ -367,6 +365,8 @@ protected:
     bool FRefreshMode = false;
     bool FFrame = false;
     bool FMouseLeave = true;
+    // The block is in its parent branch's list (a block being read is not, yet).
+    bool FListed = false;
     TColorShape FShape = shpRectangle;
     int FRedArrow = -1;
     TColor FColor = clWhite;
@@ -563,6 +563,6 @@ private:
     int FRemovedBlockIdx = -1;
     // Where IndexOf found a block last: blocks are mostly asked for in order (the next one,
     // the one just inserted after), so a long branch is not searched from its start each time.
-    mutable qsizetype FIndexHint = 0;
+    mutable int FIndexHint = 0;
     int FId = -1;
 };
