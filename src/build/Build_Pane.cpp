@@ -1,16 +1,13 @@
 #include "build/Build_Pane.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
-#include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Interfaces.h"
 #include "services/LocalizationManager.h"
-#include "ui/Forms.h"
-#include "ui/Main_Form.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -290,18 +287,14 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
     if (!IsSourceFile(message.File, FSession.SourceName()))
         return;
     QObject *object = FSession.ObjectOfLine(message.Line);
-    // The code editor shows its own copy of the program, maybe edited since: it selects the
-    // rows of the object rather than a row number.
-    if (SelectCodeRow) {
+    // The code editor, when there is one, selects the message's row in the code it shows.
+    if (SelectCodeRow)
         SelectCodeRow(message.Line);
-    } else if (TEditorForm *editor = GetEditorForm(); editor && editor->isVisible() && object) {
-        editor->SelectCodeRange(object, true);
-    }
     // The block's page comes forward, scrolled to the block.
     if (TBlock *block = TBuildMarks::BlockOf(object)) {
         TBlockTabSheet *page = block->Page();
-        if (TMainForm *mainForm = GetMainForm(); mainForm && page) {
-            mainForm->PageControl()->setCurrentWidget(page);
+        if (page && page->FPageControl) {
+            page->FPageControl->setCurrentWidget(page);
             page->Box->ensureWidgetVisible(block);
         }
     }
@@ -380,17 +373,4 @@ QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu 
     }
     dock->hide();
     return dock;
-}
-
-TBuildPane *AddBuildPane(TMainForm *AMainForm)
-{
-    QMenu *menu =
-        AMainForm->AddTopMenu(QStringLiteral("miBuild"), QString(), QStringLiteral("miOptions"));
-    auto *pane = new TBuildPane;
-    pane->SetOwnMenu(menu);
-    pane->BuildAction()->setObjectName(QStringLiteral("miBuildProgram"));
-    pane->RunAction()->setObjectName(QStringLiteral("miRunProgram"));
-    pane->StopAction()->setObjectName(QStringLiteral("miStopProgram"));
-    CreateBuildDock(AMainForm, pane, menu);
-    return pane;
 }

@@ -1,7 +1,7 @@
 #include "codegen/Template_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
@@ -319,7 +319,8 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
     TOutputLines entries;
     for (int row = 0; row < AVarList->ItemCount(); ++row) {
         const TCheckBoxState external = AVarList->GetExternalState(row);
-        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst))
+        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst) ||
+            AVarList->IsOfUnknownType(row))
             continue;
         const QString name = AVarList->Cell(0, row);
         const QString type = AVarList->Cell(1, row);
@@ -620,7 +621,7 @@ int GetConstantType(const QString &AValue, QString &AGenericType)
 
 } // namespace TemplateGenerator
 
-TOutputLines TInfra::GenerateProgram()
+TOutputLines TInfra::GenerateProgram(bool AQuiet)
 {
     TOutputLines lines;
     if (!GInfra || !GInfra->CurrentLang())
@@ -643,6 +644,8 @@ TOutputLines TInfra::GenerateProgram()
             line.Text.clear();
     }
     const TLangDefinition &lang = *GInfra->CurrentLang();
+    if (AQuiet)
+        return error.isEmpty() ? lines : TOutputLines();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
     else if (lines.isEmpty())

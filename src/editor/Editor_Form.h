@@ -1,7 +1,8 @@
 #pragma once
 
 #include "services/Types.h"
-#include "ui/Base_Form.h"
+#include "flowchart/CodeEditorLink.h"
+#include "services/Base_Form.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -24,7 +25,7 @@ class IWithFocus;
 // The code editor window: the program generated for the current language, every row linked to
 // the model object it came from, with folding, bookmarks, find and replace, save, export,
 // compile and print.
-class TEditorForm final : public TBaseForm
+class TEditorForm final : public TBaseForm, public ICodeEditor
 {
     Q_OBJECT
 
@@ -46,7 +47,14 @@ public:
     void LoadLines(TOutputLines ALines, bool AFull);
     // The text of every row (hidden ones included) with its object.
     TOutputLines FullText() const;
-    QString RowText(int ARow) const;
+    // Whether the text differs from the program the flowchart generates now.
+    bool DiffersFromFlowchart() const;
+    // Once a project is open: a text read from its file that differs from the flowchart's
+    // program is said so in a bar above the text, which offers to regenerate it.
+    void NoteStoredText();
+    QLabel *DiffersBar() const { return FDiffersBar; }
+    bool IsShown() const override { return isVisible(); }
+    QString RowText(int ARow) const override;
     int RowCount() const;
 
     // For other windows (the compiler messages): the model object a row (0-based) came from,
@@ -58,11 +66,11 @@ public:
     TCodeRange SelectCodeRange(QObject *AObject, bool ADoSelect);
     void UnSelectCodeRange(QObject *AObject);
     void RefreshEditorForObject(QObject *AObject);
-    void UpdateEditorForBlock(TBlock *ABlock, const TChangeLine &AChangeLine);
+    void UpdateEditorForBlock(TBlock *ABlock, const TChangeLine &AChangeLine) override;
     // Replaces the rows of ARange by ALines (a multi-line block's regenerated code).
-    void ReplaceCodeRange(const TCodeRange &ARange, const TOutputLines &ALines);
-    void SetCaretPos(const TChangeLine &ALine);
-    int GetIndentLevel(int idx) const;
+    void ReplaceCodeRange(const TCodeRange &ARange, const TOutputLines &ALines) override;
+    void SetCaretPos(const TChangeLine &ALine) override;
+    int GetIndentLevel(int idx) const override;
     void InsertLibraryEntry(const QString &ALibrary);
     void ReloadFoldRegions();
     void OnChangeEditor();
@@ -86,7 +94,8 @@ public:
     void FindInProject();
     // Inserts the code of an exportable object at (ARow, ACol).
     void InsertCodeAt(const TOutputLines &ALines, int ARow, int ACol);
-    void SaveToFile(const QString &APath) const;
+    // Writes the text as a source file; false (the failure shown) when it could not be saved.
+    bool SaveToFile(const QString &APath) const;
     void SaveCommand();
     void CompileCommand();
     void PrintCommand();
@@ -137,6 +146,9 @@ private:
     TMatchHighlighter *FMatches = nullptr;
     QMenu *pmPopMenu = nullptr;
     QLabel *FStatusPanels[3] = {};
+    QLabel *FDiffersBar = nullptr;
+    // The text was read from the project file and not compared with the flowchart yet.
+    bool FTextFromFile = false;
     QPointer<TFindDialog> FDialog;
     IWithFocus *FWithFocus = nullptr;
     QPointer<QObject> FWithFocusObject;

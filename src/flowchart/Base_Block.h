@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
@@ -18,6 +18,7 @@ class QDomElement;
 
 #include <functional>
 
+class ICodeEditor;
 class TBlockTabSheet;
 class TBranch;
 class TComment;
@@ -56,6 +57,8 @@ struct TBlockHooks
     std::function<QCursor()> InsertCursor;
     // The undo store now holds another object or nothing (Undo Remove follows it).
     std::function<void()> UndoStoreChanged;
+    // The code editor whose rows follow the blocks' edits; none when unset.
+    std::function<ICodeEditor *()> CodeEditor;
 };
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it
@@ -81,6 +84,12 @@ public:
     TBlockType BType() const { return FType; }
     TColorShape Shape() const { return FShape; }
     int GetId() const override { return FId; }
+    // Takes AId when no other object holds it.
+    void RequestId(int AId);
+    // False for a block read from an element that gave no position or size: it waits for a
+    // layout.
+    bool HasStoredGeometry() const { return FStoredGeometry; }
+    void SetStoredGeometry(bool AValue) { FStoredGeometry = AValue; }
     int RedArrow() const { return FRedArrow; }
     // The insertion point under the mouse: -1 none, 0 below the block, n into branch n.
     void SetRedArrow(int AValue) { FRedArrow = AValue; }
@@ -336,6 +345,8 @@ protected:
     void dropEvent(QDropEvent *AEvent) override;
     // What the mouse over APos shows: selection, cursor and insertion arrow.
     virtual void MouseMoveAt(const QPoint &APos);
+    // Whether this is a main block shown folded.
+    bool IsFoldedMain() const;
     // The user resize zone at APos (framed blocks only).
     void ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const;
     void SetInsertionPoint(int AValue);
@@ -357,6 +368,7 @@ protected:
     TGroupBlock *FParentBlock = nullptr;
     TBranch *FParentBranch = nullptr;
     int FId = -1;
+    bool FStoredGeometry = true;
     TBlockType FType = blUnknown;
     TStatement *FStatement = nullptr;
     TGroupBlock *FTopParentBlock = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "services/Types.h"
 
 class TBlock;
@@ -20,6 +20,9 @@ public:
     static TBlock *Create(const TXMLNode &ANode, TBlockTabSheet *APage);
     // The creation geometry stored in a block element.
     static TBlockParms ReadBlockParms(const TXMLNode &ANode);
+    // Whether the element gives a position or a size; one written by a script may give none,
+    // and its block then takes its kind's default geometry until laid out.
+    static bool HasGeometry(const TXMLNode &ANode);
 
 private:
     // Reads ABlock's element; frees the block and answers none when that fails.

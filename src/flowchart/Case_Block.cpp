@@ -1,8 +1,8 @@
 #include "flowchart/Case_Block.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/Geometry.h"
@@ -102,6 +102,12 @@ void TCaseBlock::PlaceValueEdit(int ABranchIndex)
         return;
     branch->Statement->setGeometry(Geometry::CaseValueEditRect(
         branch->Hook.x(), previous->Hook.x(), TopHook.y(), branch->Statement->height()));
+}
+
+void TCaseBlock::PlaceValueEdits()
+{
+    for (int k = 2; k < BranchListCount(); ++k)
+        PlaceValueEdit(k);
 }
 
 void TCaseBlock::ResizeHorz(bool AContinue)
@@ -212,6 +218,7 @@ void TCaseBlock::CloneFrom(const TBlock *ABlock)
             to->setVisible(!from->isHidden());
         }
     }
+    PlaceValueEdits();
 }
 
 QString TCaseBlock::GetTreeNodeText(int ANodeOffset) const
@@ -317,6 +324,7 @@ TError TCaseBlock::GetFromXML(const TXMLNode &ANode)
         }
     }
     FRefreshMode = refreshMode;
+    PlaceValueEdits();
     return result;
 }
 

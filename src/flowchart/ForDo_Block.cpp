@@ -1,9 +1,9 @@
 #include "flowchart/ForDo_Block.h"
-#include "codegen/CodeLines.h"
-#include "project/XMLValues.h"
+#include "lang/CodeLines.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
@@ -102,6 +102,8 @@ void TForDoBlock::SetDescOrder(bool AValue)
     if (AValue == FDescOrder)
         return;
     FDescOrder = AValue;
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
     update();
     UpdateEditor(edtStart);
 }
@@ -249,6 +251,8 @@ void TForDoBlock::PerformRefreshStatements()
 {
     const bool refreshMode = FRefreshMode;
     FRefreshMode = true;
+    // A language change runs this pass: the variable is chosen from a list or typed.
+    edtVar->setReadOnly(ForDoVarList());
     RunChecks();
     TGroupBlock::PerformRefreshStatements();
     FRefreshMode = refreshMode;

@@ -1,10 +1,9 @@
 #include "flowchart/Main_Block.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
-#include "codegen/Template_Generator.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"
@@ -12,7 +11,7 @@
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
@@ -90,6 +89,8 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
     if (oldPage)
         oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
+    if (UserFunction && UserFunction->Header())
+        UserFunction->Header()->SetPageCombo(APage->Caption());
 }
 
 void TMainBlock::SetWidth(int AMinX)
@@ -163,7 +164,29 @@ TError TMainBlock::ExportToXMLFile(const QString &AFile)
 
 bool TMainBlock::CanBeFocusedAsBody() const
 {
-    return !UserFunction || UserFunction->Active();
+    if (!UserFunction)
+        return true;
+    const TUserFunctionHeader *header = UserFunction->Header();
+    return UserFunction->Active() && (!header || header->BodyVisible());
+}
+
+bool TMainBlock::NeedsLayout() const
+{
+    if (!HasStoredGeometry())
+        return true;
+    QList<const TGroupBlock *> groups{this};
+    QList<QPoint> spots;
+    while (!groups.isEmpty()) {
+        const TGroupBlock *group = groups.takeLast();
+        for (const TBlock *block : group->GetAllBlocks()) {
+            if (!block->HasStoredGeometry())
+                return true;
+            spots.append(block->pos());
+            if (const auto *inner = qobject_cast<const TGroupBlock *>(block))
+                groups.append(inner);
+        }
+    }
+    return spots.size() >= 2 && spots.count(spots.first()) == spots.size();
 }
 
 QWidget *TMainBlock::GetHandle() const
@@ -192,7 +215,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         TProject *project = TProject::Instance();
         const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
-        QString name = TemplateGenerator::GetProgramName();
+        QString name = ProgramName ? ProgramName() : QString();
         QString bodyTemplate = lang->MainFunctionTemplate;
         if (isFunctionBody) {
             variables = BodyVariables ? BodyVariables(this) : nullptr;

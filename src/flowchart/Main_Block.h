@@ -42,6 +42,9 @@ public:
     bool CanBeFocusedAsBody() const;
     // After a resize: scroll ranges follow and the block stays reachable on its page.
     void KeepReachable();
+    // Whether the flowchart as read carries no layout of its own: a block came without a stored
+    // position and size, or all its blocks (two or more) sit at one spot.
+    bool NeedsLayout() const;
 
     // IWinControl
     QWidget *GetHandle() const override;
@@ -60,6 +63,8 @@ public:
     // the user functions.
     static inline std::function<QString(const TMainBlock *)> BodyName;
     static inline std::function<TVarDeclareList *(const TMainBlock *)> BodyVariables;
+    // The program's name in the generated code; installed by code generation.
+    static inline std::function<QString()> ProgramName;
     // The function label: its text from the current language, and where it goes (empty when
     // none is shown).
     QString FunctionLabelText() const;

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "services/Types.h"
 
 #include <QPlainTextEdit>
+
+#include <functional>
 
 class QDomElement;
 
@@ -76,6 +78,8 @@ public:
     int EditFormHeight = 182;
     // A double click selects the whole text rather than a word.
     bool DoubleClickSelectsAll = false;
+    // Runs after a left click or an arrow key moved the caret.
+    std::function<void()> CaretMovedByUser;
 
 protected:
     void showEvent(QShowEvent *AEvent) override;

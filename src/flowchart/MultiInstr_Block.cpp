@@ -1,6 +1,6 @@
 #include "flowchart/MultiInstr_Block.h"
 
-#include "codegen/CodeLines.h"
+#include "lang/CodeLines.h"
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
@@ -337,6 +337,7 @@ TMultiInstrBlock::TMultiInstrBlock(TBranch *ABranch, const TBlockParms &AParms)
 void TMultiInstrBlock::MemoMade(TMemoEx *AMemo)
 {
     AMemo->DoubleClickSelectsAll = true;
+    AMemo->CaretMovedByUser = [this] { MoveEditorCaret(); };
 }
 
 TMultiInstrBlock::TMultiInstrBlock(TBranch *ABranch)

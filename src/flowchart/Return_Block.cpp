@@ -1,7 +1,7 @@
 #include "flowchart/Return_Block.h"
 #include "flowchart/BlockTabSheet.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 
 #include "flowchart/Geometry.h"
@@ -45,7 +45,8 @@ QSize TReturnBlock::EllipseHalfAxes() const
 
 void TReturnBlock::ChangeColor(TColor AColor)
 {
-    SetColor(AColor);
+    // The comments lying on it take the colour as on any block; the edit always does.
+    TBlock::ChangeColor(AColor);
     FStatement->SetBackColor(AColor);
 }
 

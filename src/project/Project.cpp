@@ -1,16 +1,16 @@
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Statement.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "project/Declarations_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/Declarations_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
@@ -328,7 +328,7 @@ TBlockTabSheet *TProject::GetPage(const QString &ACaption, bool ACreate)
         return MainPage();
     if (!ACreate)
         return nullptr;
-    auto *page = new TBlockTabSheet(mainForm);
+    auto *page = new TBlockTabSheet(mainForm, mainForm->PageControl());
     page->SetCaption(caption);
     return page;
 }
@@ -608,10 +608,9 @@ TErrWarnCount TProject::CountErrWarn() const
 QStringList TProject::VariablesOfUnknownType() const
 {
     QStringList result;
-    const QString unknown = i18Manager->GetString(QStringLiteral("Unknown"));
     const auto collect = [&](const TVarDeclareList *AList, const QString &AFunction) {
         for (int row = 0; AList && row < AList->ItemCount(); ++row) {
-            if (AList->Cell(1, row) == unknown)
+            if (AList->IsOfUnknownType(row))
                 result.append(AFunction.isEmpty() ? AList->Cell(0, row)
                                                   : AList->Cell(0, row) + QStringLiteral(" (") +
                                                         AFunction + QLatin1Char(')'));
@@ -638,6 +637,8 @@ QString TProject::GetProgramHeader() const
 
 void TProject::SetChanged()
 {
+    if (ChangingOn && OnEdited)
+        OnEdited();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)

@@ -1,24 +1,24 @@
 // The project file: the top level of the project element in its write and read order.
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
-#include "project/SelectImport_Form.h"
+#include "ui/Functions_Form.h"
+#include "ui/SelectImport_Form.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
-#include "project/XMLValues.h"
+#include "flowchart/XMLProcessor.h"
+#include "services/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
@@ -118,12 +118,22 @@ int LargestStoredId(const QDomElement &ANode)
     const QString names[] = {QStringLiteral("hash"), QStringLiteral("bstmnt_hash")};
     int largest = -1;
     QDomElement element = ANode;
+    const auto take = [&largest](QStringView AValue) {
+        bool ok = false;
+        const int id = AValue.toInt(&ok);
+        if (ok && id <= XMLValues::MaxObjectId)
+            largest = qMax(largest, id);
+    };
     while (!element.isNull()) {
-        for (const QString &name : names) {
-            bool ok = false;
-            const int id = element.attribute(name).toInt(&ok);
-            if (ok && id <= XMLValues::MaxObjectId)
-                largest = qMax(largest, id);
+        // A block element kept compact holds the ids of everything inside it.
+        const bool deferred =
+            VisitDeferredAttributes(element, [&](QStringView AName, QStringView AValue) {
+                if (AName == names[0] || AName == names[1])
+                    take(AValue);
+            });
+        if (!deferred) {
+            for (const QString &name : names)
+                take(element.attribute(name));
         }
         // Depth first: the first child, else the next sibling of the nearest ancestor below ANode.
         QDomElement next = element.firstChildElement();
@@ -193,6 +203,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     PopulateDataTypeCombos();
     RefreshSizeEdits();
     RefreshStatements();
+    LayOutUnplacedFlowcharts();
     ImportCommentsFromXML(ANode);
     RestoreZOrder();
     for (TBaseForm *form : TBaseForm::GetBaseForms())
@@ -355,6 +366,34 @@ QStringList TProject::GetSelectList(const QDomElement &ANode, const QString &ACa
     if (result.size() > 1 && !TSelectImportForm::Choose(ACaptionKey, result))
         result.clear();
     return result;
+}
+
+void TProject::LayOutUnplacedFlowcharts()
+{
+    QList<TMainBlock *> unplaced;
+    for (TUserFunction *function : GetUserFunctions()) {
+        TMainBlock *body = function->Body();
+        if (!body || !body->NeedsLayout())
+            continue;
+        // As the export's relayout does: every group sized around its branches, inside out.
+        body->RelayoutAll();
+        if (!body->HasStoredGeometry())
+            unplaced.append(body);
+    }
+    // Flowcharts without a stored place go side by side, right of those that have one.
+    for (TMainBlock *body : unplaced) {
+        TBlockTabSheet *page = body->Page();
+        int left = page->Box->ScrollPos().x() + 10;
+        for (TUserFunction *function : GetUserFunctions()) {
+            const TMainBlock *other = function->Body();
+            // Those placed already count; the ones still waiting do not.
+            if (other && other != body && other->Page() == page && other->HasStoredGeometry())
+                left = qMax(left, other->geometry().right() + 21);
+        }
+        body->move(left, body->y());
+        body->SetStoredGeometry(true);
+        body->KeepReachable();
+    }
 }
 
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)

@@ -1,15 +1,19 @@
 list(APPEND TESSALINE_CORE_SOURCES
   services/Types.h services/Types.cpp
+  services/Colors.h services/Colors.cpp
+  services/XMLValues.h services/XMLValues.cpp
+  services/XMLNode.h
   services/Interfaces.h
+  services/Base_Form.h services/Base_Form.cpp
   services/IniText.h services/IniText.cpp
+  services/IniStore.h services/IniStore.cpp
   services/Settings.h services/Settings.cpp
-  services/SettingsFormValues.h services/SettingsFromForm.cpp
+  services/SettingsFormValues.h
   services/LocalizationManager.h services/LocalizationManager.cpp
   services/DialogService.h services/QtDialogService.cpp
   services/UnattendedDialogService.h services/UnattendedDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp
   services/TreeNodeWithFriend.h services/TreeNodeWithFriend.cpp
-  services/DataTypeCombo.cpp
   services/GraphicExport.h services/GraphicExport.cpp
   services/BandedPicture.h services/BandedPicture.cpp
   services/PngStream.h services/PngStream.cpp
@@ -17,6 +21,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
+  services/WindowGeometry.h services/WindowGeometry.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
 )
 

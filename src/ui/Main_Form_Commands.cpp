@@ -9,10 +9,10 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "project/DeclareChecks.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
@@ -364,7 +364,7 @@ void TMainForm::miPrint2Click()
     if (TBlock *block = TargetBlock()) {
         QImage picture;
         block->ExportToGraphic(picture);
-        TInfra::PrintBitmap(picture);
+        TInfra::PrintBitmap(picture, TProject::Instance() ? TProject::Instance()->Name : QString());
     }
 }
 
@@ -391,26 +391,34 @@ TMemoEx *TMainForm::MemoOf(QWidget *ATarget)
 
 void TMainForm::miMemoVScrollClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetHasVScroll(!memo->HasVScroll());
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoHScrollClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetHasHScroll(!memo->HasHScroll());
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoWordWrapClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetWordWrap(!memo->WordWrap());
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoAlignRightClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetAlignment((memo->Alignment() & Qt::AlignRight) ? Qt::AlignLeft : Qt::AlignRight);
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoEditClick()

@@ -1,12 +1,13 @@
 #include "ui/Main_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "editor/Editor_Form.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
@@ -157,6 +158,7 @@ bool TMainForm::CloseProject()
     if (!ConfirmProjectClose())
         return false;
     TInfra::Reset();
+    emit ProjectClosed();
     return true;
 }
 
@@ -187,6 +189,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    emit ProjectStarted();
 }
 
 bool TMainForm::OpenProject(const QString &AFilePath)
@@ -211,6 +214,9 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    if (TEditorForm *editor = GetEditorForm())
+        editor->NoteStoredText();
+    emit ProjectStarted();
     return true;
 }
 
@@ -243,7 +249,7 @@ void TMainForm::miPrintClick()
         return;
     QImage picture;
     project->ExportToGraphic(picture);
-    TInfra::PrintBitmap(picture);
+    TInfra::PrintBitmap(picture, project->Name);
 }
 
 void TMainForm::miExitClick()

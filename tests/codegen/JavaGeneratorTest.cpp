@@ -1,13 +1,13 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
@@ -489,6 +489,25 @@ TEST_F(JavaGeneratorTest, WholeProgram)
                   QStringLiteral("}"),
               }));
     EXPECT_TRUE(TScriptedDialogService::Current().Messages.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The class of the program is named after the project file, never with a keyword.
+TEST_F(JavaGeneratorTest, ProgramClassFromAFileNameIsNoKeyword)
+{
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral(" "), QStringLiteral("class __ {")},
+        {QStringLiteral("_"), QStringLiteral("class __ {")},
+        {QStringLiteral("class"), QStringLiteral("class class_ {")},
+        {QStringLiteral("my program"), QStringLiteral("class my_program {")},
+        {QStringLiteral("2nd"), QStringLiteral("class _2nd {")}};
+    for (const auto &[name, header] : cases) {
+        FProject->Name = name;
+        EXPECT_TRUE(Program().contains(header)) << name.toStdString();
+    }
 }
 
 } // namespace
