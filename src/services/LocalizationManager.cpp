@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -213,6 +214,15 @@ int Ti18Manager::LoadAllSections(const QList<TIniSection> &ASections)
     FRepository.clear();
     // Messages first: windows look some up while they localize themselves.
     const int messages = LoadDynamicSections(ASections, false);
+    // Controls that show messages of the repository (the declaration lists, the tabs of the
+    // tool windows) take them again; Qt passes the event on to every child. The window
+    // sections come after, so that they win over what Qt's own controls set on this event.
+    if (messages > 0) {
+        QEvent languageChange(QEvent::LanguageChange);
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            QCoreApplication::sendEvent(window, &languageChange);
+    }
     return LoadStaticSections(ASections) + messages;
 }
 
