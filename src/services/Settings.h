@@ -130,6 +130,8 @@ public:
     QString TranslateFile() const { return FTranslateFile; }
     QString CurrentLangName() const { return FCurrentLangName; }
     QString LanguageDefinitionsDir() const { return FLanguageDefinitionsDir; }
+    // The folder of the shipped translation files, ending with "/".
+    QString TranslationsDir() const { return FTranslationsDir; }
 
     void SetEditorShowGutter(bool AValue) { FEditorShowGutter = AValue; }
     void SetEditorCodeFolding(bool AValue) { FEditorCodeFolding = AValue; }
@@ -155,6 +157,7 @@ private:
 
     std::unique_ptr<QSettings> FSettingsFile;
     QString FLanguageDefinitionsDir;
+    QString FTranslationsDir;
 
     bool FParseInput = false;
     bool FParseOutput = false;
