@@ -116,6 +116,17 @@ TEST(ShippedTranslationsTest, EveryFileBesideTheEnglishOneIsListed)
     EXPECT_EQ(QSet<QString>(files.begin(), files.end()), listed);
 }
 
+TEST(ShippedTranslationsTest, AnInstalledProgramFindsThemInTheSharedDataFolderOfItsPrefix)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString shared = prefix.filePath(QStringLiteral("share/tessaline/Translations"));
+    QDir().mkpath(shared);
+    EXPECT_EQ(DefaultTranslationsFolder(bin), shared + QLatin1Char('/'));
+}
+
 // A first start (no translation stored yet) speaks the language of the locale when a
 // translation for it ships; a choice once stored, English included, is kept.
 struct TFirstStartCase
