@@ -5,6 +5,7 @@
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
+#include "flowchart/InOut_Block.h"
 #include "flowchart/Main_Block.h"
 #include "project/DataTypes_Form.h"
 #include "project/Functions_Form.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -66,6 +68,26 @@ QWidget *Shown(QWidget *AWindow)
     return AWindow;
 }
 
+// The main window with the captions its flowchart paints, as labels a user reads.
+QWidget *MainWindowWithCaptions()
+{
+    TMainForm *form = GetMainForm();
+    TMainBlock *main = TProject::Instance()->GetMainBlock();
+    form->PreparePageMenu(main, QPoint(5, 5));
+    qDeleteAll(form->findChildren<QLabel *>(QStringLiteral("paintedCaption")));
+    QStringList texts{main->StartLabel(), main->StopLabel()};
+    for (const TBlock *block : form->findChildren<TBlock *>()) {
+        if (const auto *inOut = dynamic_cast<const TInOutBlock *>(block))
+            texts.append(inOut->Caption());
+    }
+    for (const QString &text : texts) {
+        auto *caption = new QLabel(text, form);
+        caption->setObjectName(QStringLiteral("paintedCaption"));
+        caption->hide();
+    }
+    return form;
+}
+
 QWidget *OpenEditorDialog(bool AReplace)
 {
     TEditorForm *editor = GetEditorForm();
@@ -78,13 +100,7 @@ const std::vector<TWindowCase> &WindowCases()
 {
     static const std::vector<TWindowCase> cases{
 
-        TWindowCase{"MainForm",
-                    [] {
-                        TMainForm *form = GetMainForm();
-                        TBlock *block = TProject::Instance()->GetMainBlock();
-                        form->PreparePageMenu(block, QPoint(5, 5));
-                        return static_cast<QWidget *>(form);
-                    }},
+        TWindowCase{"MainForm", MainWindowWithCaptions},
         TWindowCase{"AboutForm", [] { return static_cast<QWidget *>(GetAboutForm()); }},
         TWindowCase{"SettingsForm", [] { return static_cast<QWidget *>(GetSettingsForm()); }},
         TWindowCase{"ToolboxForm", [] { return static_cast<QWidget *>(GetToolboxForm()); }},
@@ -121,6 +137,7 @@ protected:
         TMainBlock *main = NewProject();
         ASSERT_NE(main, nullptr);
         InsertFirst(main, QStringLiteral("miIfElse"));
+        InsertFirst(main, QStringLiteral("miInput"));
         GetFunctionsForm()->miAddClick();
         GetDataTypesForm()->miAddClick();
         GetEditorForm()->ShowAndGenerate();
@@ -192,7 +209,8 @@ bool SameInLanguage(const QString &AFile, const QString &AText)
     static const QHash<QString, QStringList> same{
         {QStringLiteral("german.lng"),
          {QStringLiteral("OK"), QStringLiteral("Name:"), QStringLiteral("Name"),
-          QStringLiteral("Normal"), QStringLiteral("Variable"), QStringLiteral("Extern:")}},
+          QStringLiteral("Normal"), QStringLiteral("Variable"), QStringLiteral("Extern:"),
+          QStringLiteral("START")}},
         {QStringLiteral("spanish.lng"),
          {QStringLiteral("Variable"), QStringLiteral("Normal"), QStringLiteral("Error"),
           QStringLiteral("Real")}},
@@ -202,7 +220,8 @@ bool SameInLanguage(const QString &AFile, const QString &AText)
           QStringLiteral("Normal"), QStringLiteral("Variable"), QStringLiteral("Condition"),
           QStringLiteral("Type"), QStringLiteral("Visible")}},
         {QStringLiteral("polish.lng"),
-         {QStringLiteral("OK"), QStringLiteral("Program"), QStringLiteral("Folder")}},
+         {QStringLiteral("OK"), QStringLiteral("Program"), QStringLiteral("Folder"),
+          QStringLiteral("START"), QStringLiteral("STOP")}},
     };
     return same.value(AFile).contains(AText);
 }

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QToolBar>
@@ -116,6 +117,10 @@ void CollectWidget(TCollector &AOut, QWidget *AWidget)
             AOut.Add(tabs, QString::number(i), tabs->tabText(i));
             AOut.Add(tabs, QString::number(i) + QStringLiteral(".Hint"), tabs->tabToolTip(i));
         }
+    } else if (auto *pages = qobject_cast<QTabWidget *>(AWidget)) {
+        // Its tab bar is one of Qt's own parts.
+        for (int i = 0; i < pages->count(); ++i)
+            AOut.Add(pages, QString::number(i), pages->tabText(i));
     } else if (auto *table = qobject_cast<QTableWidget *>(AWidget)) {
         for (int i = 0; i < table->columnCount(); ++i) {
             if (QTableWidgetItem *header = table->horizontalHeaderItem(i))
