@@ -4,7 +4,7 @@
 #include "build/Build_Pane.h"
 #include "build/CompilerMessages.h"
 #include "build/MessageMapping.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"

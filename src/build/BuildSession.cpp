@@ -1,7 +1,7 @@
 #include "build/BuildSession.h"
 
 #include "build/BuildCommand.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "services/LocalizationManager.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/Colors.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
 
@@ -209,6 +210,3 @@ private:
     friend class TStatementEditor;
 };
 
-// Colour conversions between 0x00BBGGRR values (system colours through the palette) and Qt.
-QColor ToQColor(TColor AColor);
-TColor FromQColor(const QColor &AColor);

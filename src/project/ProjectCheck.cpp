@@ -1,6 +1,6 @@
 #include "project/ProjectCheck.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MultiInstr_Block.h"

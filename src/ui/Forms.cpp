@@ -5,9 +5,9 @@
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
 #include "flowchart/Statement.h"
-#include "project/DataTypes_Form.h"
-#include "project/Declarations_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Declarations_Form.h"
+#include "ui/Functions_Form.h"
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
@@ -37,6 +37,11 @@ TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 bool CreateApplicationForms()
 {
+    TBaseForm::MainWindow = [] { return static_cast<QWidget *>(GetMainForm()); };
+    TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
+        TMainForm *mainForm = GetMainForm();
+        return mainForm && mainForm->KeyDown(AKey, AShift);
+    };
     MainFormInstance = new TMainForm;
     AboutFormInstance = new TAboutForm;
     SettingsFormInstance = new TSettingsForm;

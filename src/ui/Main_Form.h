@@ -2,7 +2,7 @@
 
 #include "services/Types.h"
 #include "flowchart/BlockTabSheet.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QHash>
 #include <QPoint>

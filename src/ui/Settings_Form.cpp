@@ -1,6 +1,6 @@
 #include "ui/Settings_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Statement.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
