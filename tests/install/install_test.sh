@@ -16,6 +16,7 @@ for f in bin/tessaline bin/tessaline-export bin/pascal-setup \
          share/tessaline/Translations/polish.lng \
          share/man/de/man1/tessaline.1.gz share/man/es/man1/tessaline.1.gz \
          share/man/fr/man1/tessaline.1.gz share/man/pl/man1/pascal-setup.1.gz \
+         share/man/de/man1/tessaline-export.1.gz \
          share/applications/org.tessaline.Tessaline.desktop \
          share/icons/hicolor/scalable/apps/org.tessaline.Tessaline.svg \
          share/icons/hicolor/48x48/apps/org.tessaline.Tessaline.png \
