@@ -620,7 +620,7 @@ int GetConstantType(const QString &AValue, QString &AGenericType)
 
 } // namespace TemplateGenerator
 
-TOutputLines TInfra::GenerateProgram()
+TOutputLines TInfra::GenerateProgram(bool AQuiet)
 {
     TOutputLines lines;
     if (!GInfra || !GInfra->CurrentLang())
@@ -643,6 +643,8 @@ TOutputLines TInfra::GenerateProgram()
             line.Text.clear();
     }
     const TLangDefinition &lang = *GInfra->CurrentLang();
+    if (AQuiet)
+        return error.isEmpty() ? lines : TOutputLines();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
     else if (lines.isEmpty())

@@ -160,6 +160,9 @@ public:
 
     // Called when the changed state turns on (the main window marks its caption).
     static inline std::function<void()> OnChanged;
+    // Run at every edit (every SetChanged while changes count), for work that follows the
+    // content, such as the compiler's check in the background.
+    static inline std::function<void()> OnEdited;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 

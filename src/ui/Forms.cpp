@@ -11,6 +11,7 @@
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
+#include "ui/LiveCheckHost.h"
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
@@ -74,6 +75,7 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
     AddBuildPane(MainFormInstance);
+    AddLiveCheck(MainFormInstance);
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     return TInfra::LoadWindowLabels();

@@ -157,6 +157,7 @@ bool TMainForm::CloseProject()
     if (!ConfirmProjectClose())
         return false;
     TInfra::Reset();
+    emit ProjectClosed();
     return true;
 }
 
@@ -187,6 +188,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    emit ProjectStarted();
 }
 
 bool TMainForm::OpenProject(const QString &AFilePath)
@@ -211,6 +213,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    emit ProjectStarted();
     return true;
 }
 
