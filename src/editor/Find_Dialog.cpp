@@ -20,24 +20,28 @@ TFindDialog::TFindDialog(TEditorForm *AEditor, bool AReplace)
     setObjectName(AReplace ? QStringLiteral("ReplaceForm") : QStringLiteral("FindForm"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The texts of the design, which the translation file's sections replace.
+    setWindowTitle(AReplace ? QStringLiteral("Replace") : QStringLiteral("Find"));
     const auto named = [](QWidget *AWidget, const char *AName) {
         AWidget->setObjectName(QString::fromLatin1(AName));
         return AWidget;
     };
     auto *form = new QFormLayout;
     edtFind = new QLineEdit(this);
-    form->addRow(named(new QLabel(this), "lblFind"), named(edtFind, "edtFind"));
+    form->addRow(named(new QLabel(QStringLiteral("Find what:"), this), "lblFind"),
+                 named(edtFind, "edtFind"));
     if (AReplace) {
         edtReplace = new QLineEdit(this);
-        form->addRow(named(new QLabel(this), "lblReplace"), named(edtReplace, "edtReplace"));
+        form->addRow(named(new QLabel(QStringLiteral("Replace with:"), this), "lblReplace"),
+                     named(edtReplace, "edtReplace"));
     }
-    chkMatchCase = new QCheckBox(this);
+    chkMatchCase = new QCheckBox(QStringLiteral("Match case"), this);
     named(chkMatchCase, "chkMatchCase");
-    auto *direction = new QGroupBox(this);
+    auto *direction = new QGroupBox(QStringLiteral("Direction"), this);
     named(direction, "gbDirection");
-    rbUp = new QRadioButton(direction);
+    rbUp = new QRadioButton(QStringLiteral("Up"), direction);
     named(rbUp, "rbUp");
-    rbDown = new QRadioButton(direction);
+    rbDown = new QRadioButton(QStringLiteral("Down"), direction);
     named(rbDown, "rbDown");
     rbDown->setChecked(true);
     auto *directionLayout = new QHBoxLayout(direction);
@@ -46,20 +50,20 @@ TFindDialog::TFindDialog(TEditorForm *AEditor, bool AReplace)
     // The replace form always searches downwards.
     direction->setVisible(!AReplace);
 
-    btnFindNext = new QPushButton(this);
+    btnFindNext = new QPushButton(QStringLiteral("Find Next"), this);
     named(btnFindNext, "btnFindNext");
     btnFindNext->setDefault(true);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(btnFindNext);
     if (AReplace) {
-        btnReplace = new QPushButton(this);
+        btnReplace = new QPushButton(QStringLiteral("Replace"), this);
         named(btnReplace, "btnReplace");
-        btnReplaceAll = new QPushButton(this);
+        btnReplaceAll = new QPushButton(QStringLiteral("Replace All"), this);
         named(btnReplaceAll, "btnReplaceAll");
         buttons->addWidget(btnReplace);
         buttons->addWidget(btnReplaceAll);
     }
-    auto *cancel = new QPushButton(this);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     named(cancel, "btnCancel");
     buttons->addWidget(cancel);
     buttons->addStretch();

@@ -38,15 +38,29 @@ TAboutForm::TAboutForm(QWidget *AParent)
     layout->addWidget(okButton, 0, Qt::AlignRight);
     setCentralWidget(content);
     resize(420, 220);
+    // The texts of the design, which the translation file's section replaces.
+    setWindowTitle(QStringLiteral("About"));
+    lblLicense->setText(QStringLiteral(
+        "Tessaline is distributed under the terms of the licence that comes with it. It is "
+        "provided as it is, without warranty of any kind, to the extent permitted by law."));
+    okButton->setText(QStringLiteral("OK"));
+    ShowTexts(QStringLiteral("Draw the algorithm, read the program."),
+              QStringLiteral("Version: %s (x%d)"), QStringLiteral("Built with %s and %s."));
 }
 
 void TAboutForm::Localize(const TIniLines &AList)
 {
     TBaseForm::Localize(AList);
-    lblInfo->setText(QStringLiteral("    ") + TMainForm::AppName + QLatin1Char('\n') +
-                     ValueOf(AList, QStringLiteral("Tagline")) + QLatin1Char('\n') +
-                     FormatText(ValueOf(AList, QStringLiteral("Version")),
-                                {TInfra::AppVersion(), int(sizeof(void *) * CHAR_BIT)}));
+    ShowTexts(ValueOf(AList, QStringLiteral("Tagline")), ValueOf(AList, QStringLiteral("Version")),
+              ValueOf(AList, QStringLiteral("BuiltWith")));
+}
+
+void TAboutForm::ShowTexts(const QString &ATagline, const QString &AVersion,
+                           const QString &ABuiltWith)
+{
+    lblInfo->setText(QStringLiteral("    ") + TMainForm::AppName + QLatin1Char('\n') + ATagline +
+                     QLatin1Char('\n') +
+                     FormatText(AVersion, {TInfra::AppVersion(), int(sizeof(void *) * CHAR_BIT)}));
     // The names of the libraries are names; their links stay out of the translation.
     const QString libraries = QStringLiteral(
         "<a href=\"https://www.qt.io\">Qt 6</a>, "
@@ -54,6 +68,5 @@ void TAboutForm::Localize(const TIniLines &AList)
         "<a href=\"https://zlib.net\">zlib</a>, "
         "<a href=\"https://www.gnu.org/software/bison\">GNU Bison</a>");
     const QString last = QStringLiteral("<a href=\"https://github.com/westes/flex\">Flex</a>");
-    lblLibraries->setText(
-        FormatText(ValueOf(AList, QStringLiteral("BuiltWith")).toHtmlEscaped(), {libraries, last}));
+    lblLibraries->setText(FormatText(ABuiltWith.toHtmlEscaped(), {libraries, last}));
 }

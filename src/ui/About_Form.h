@@ -20,4 +20,7 @@ public:
     QLabel *lblInfo;
     QLabel *lblLicense;
     QLabel *lblLibraries;
+
+private:
+    void ShowTexts(const QString &ATagline, const QString &AVersion, const QString &ABuiltWith);
 };

@@ -177,6 +177,23 @@ INSTANTIATE_TEST_SUITE_P(Windows, TranslatedTextsTest, ::testing::ValuesIn(Windo
                              return std::string(AInfo.param.Name);
                          });
 
+using TranslatedWindowsTest = TranslatedWindowsFixture;
+
+// A user's own file made before the find form and About had sections of their own leaves them
+// their design's texts rather than empty captions.
+TEST_F(TranslatedWindowsTest, AFileWithoutAWindowsSectionLeavesItsDesignTexts)
+{
+    const QString file = TempPath(QStringLiteral("old.lng"));
+    WriteTextFile(file, QStringLiteral("[Others]\nCancel=Abbrechen\n[MainForm]\nmiNew=Neu\n"));
+    ASSERT_GT(i18Manager->LoadAllLabels(file), 0);
+    GetEditorForm()->OpenFindDialog(true);
+    TFindDialog *dialog = GetEditorForm()->FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->btnReplaceAll->text(), QStringLiteral("Replace All"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Replace"));
+    EXPECT_TRUE(GetAboutForm()->lblInfo->text().contains(QStringLiteral("Version")));
+}
+
 // The accelerators ("&F") that two items of one menu share.
 QString AcceleratorClashes(QWidget *AWindow)
 {
