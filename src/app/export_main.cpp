@@ -56,7 +56,7 @@ protected:
 
 const char *const usageLine =
     "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-    "[--image FILE] [--relayout] [--build | --run] [--strict] [--check] "
+    "[--image FILE] [--save FILE] [--relayout] [--build | --run] [--strict] [--check] "
     "[-langDefinitionsDir=DIR]\n"
     "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
@@ -68,6 +68,7 @@ const char *const helpText =
     "  --lang NAME               generate in the language NAME instead of the project's\n"
     "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
+    "  --save FILE               write the project to FILE as the editor saves it\n"
     "  --relayout                lay every flowchart out again first\n"
     "  --build                   compile the program; messages go to standard error as\n"
     "                            FILE:LINE: BLOCK-PATH: text\n"
@@ -172,6 +173,7 @@ int main(int argc, char *argv[])
     QString outputFile;
     QString language;
     QString imageFile;
+    QString saveFile;
     bool relayout = false;
     bool build = false;
     bool run = false;
@@ -188,6 +190,8 @@ int main(int argc, char *argv[])
             language = arguments[++i];
         else if (argument == QLatin1String("--image") && i + 1 < arguments.size())
             imageFile = arguments[++i];
+        else if (argument == QLatin1String("--save") && i + 1 < arguments.size())
+            saveFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
         else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
@@ -206,7 +210,8 @@ int main(int argc, char *argv[])
             projectFile = argument;
     }
     if ((projectFile.isEmpty() && !listLanguages) ||
-        ((build || run) && !(outputFile + imageFile).isEmpty()))
+        ((build || run) && !(outputFile + imageFile).isEmpty()) ||
+        (!saveFile.isEmpty() && (build || run || check || !(outputFile + imageFile).isEmpty())))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -260,6 +265,11 @@ int main(int argc, char *argv[])
                 const TLangDefinition *lang = GInfra->CurrentLang();
                 if (lang && !lang->HasParser() && !TCompilerCheck::CommandOf(*lang).isEmpty())
                     exitCode = std::max(exitCode, CommandLineBuild::CheckWithCompiler(projectFile));
+            } else if (!console->Failed && !saveFile.isEmpty()) {
+                // A bare file name is one of the current folder, never a question.
+                const TError saved =
+                    project->ExportToXMLFile(QFileInfo(saveFile).absoluteFilePath());
+                exitCode = saved == errNone && !console->Failed ? 0 : 1;
             } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {
