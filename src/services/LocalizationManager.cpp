@@ -10,11 +10,14 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
+#include <QTranslator>
 #include <QWidget>
 
 Ti18Manager *i18Manager = nullptr;
@@ -148,6 +151,37 @@ QString Ti18Manager::GetJoinedString(const QString &AJoiner, const QStringList &
     return texts.join(AJoiner);
 }
 
+namespace {
+
+// Qt's own dialogs and controls (the file and colour dialogs, the edit fields' context menus)
+// speak the language the translation file names under "QtTranslation", when Qt's translations
+// for it are installed.
+void ApplyQtTranslation(const QString &ALanguage)
+{
+    static QTranslator *installed = nullptr;
+    static QString installedLanguage;
+    if (!QCoreApplication::instance() || ALanguage == installedLanguage)
+        return;
+    installedLanguage = ALanguage;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (ALanguage.isEmpty())
+        return;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(ALanguage), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
+} // namespace
+
 int Ti18Manager::LoadDynamicSections(const QList<TIniSection> &ASections, bool AClearRepository)
 {
     if (ASections.isEmpty())
@@ -162,6 +196,7 @@ int Ti18Manager::LoadDynamicSections(const QList<TIniSection> &ASections, bool A
             FRepository.insert(line.first, line.second);
         count += static_cast<int>(section.Lines.size());
     }
+    ApplyQtTranslation(FRepository.value(QStringLiteral("QtTranslation")));
     return count;
 }
 

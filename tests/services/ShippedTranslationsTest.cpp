@@ -5,8 +5,11 @@
 #include "services/Settings.h"
 #include "services/Translations.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -125,6 +128,26 @@ TEST(ShippedTranslationsTest, AnInstalledProgramFindsThemInTheSharedDataFolderOf
     const QString shared = prefix.filePath(QStringLiteral("share/tessaline/Translations"));
     QDir().mkpath(shared);
     EXPECT_EQ(DefaultTranslationsFolder(bin), shared + QLatin1Char('/'));
+}
+
+// Qt's own controls (here a dialog's standard button) take the language the translation
+// names, where Qt's translations are installed, and English again with the built-in file.
+TEST(ShippedTranslationsTest, QtsOwnControlsSpeakTheTranslationsLanguage)
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's German translation is not installed";
+    Ti18Manager manager;
+    ASSERT_GT(manager.LoadDynamicLabels(SourceFile(QStringLiteral("german.lng")), true), 0);
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+                  QStringLiteral("Abbrechen"));
+    }
+    ASSERT_GT(manager.LoadDefaultLabels(), 0);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Cancel"));
 }
 
 // A first start (no translation stored yet) speaks the language of the locale when a
