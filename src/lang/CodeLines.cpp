@@ -32,7 +32,8 @@ QString ToIdentifier(const QString &AName, const std::function<bool(const QStrin
     }
     if (!identifier.isEmpty() && identifier.front().isDigit())
         identifier.prepend(QLatin1Char('_'));
-    if (!identifier.isEmpty() && AIsKeyword && AIsKeyword(identifier))
+    // "_" after a keyword can make another one ("_" itself is one in some languages).
+    while (!identifier.isEmpty() && AIsKeyword && AIsKeyword(identifier))
         identifier += QLatin1Char('_');
     return identifier;
 }

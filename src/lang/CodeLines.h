@@ -36,7 +36,7 @@ void DeleteLinesContaining(TOutputLines &ALines, const QString &AText);
 void ReplaceInLines(TOutputLines &ALines, const QString &APlaceHolder, const QString &AValue);
 // A name as an identifier of generated code: every character other than an ASCII letter, digit
 // or "_" becomes "_", a leading digit gets "_" before it, and a name AIsKeyword accepts gets "_"
-// after it. An empty name stays empty.
+// after it until it is no keyword. An empty name stays empty.
 QString ToIdentifier(const QString &AName,
                      const std::function<bool(const QString &)> &AIsKeyword = nullptr);
 // The one object that marks every line of the library section.

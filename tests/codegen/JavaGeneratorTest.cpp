@@ -492,3 +492,22 @@ TEST_F(JavaGeneratorTest, WholeProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The class of the program is named after the project file, never with a keyword.
+TEST_F(JavaGeneratorTest, ProgramClassFromAFileNameIsNoKeyword)
+{
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral(" "), QStringLiteral("class __ {")},
+        {QStringLiteral("_"), QStringLiteral("class __ {")},
+        {QStringLiteral("class"), QStringLiteral("class class_ {")},
+        {QStringLiteral("my program"), QStringLiteral("class my_program {")},
+        {QStringLiteral("2nd"), QStringLiteral("class _2nd {")}};
+    for (const auto &[name, header] : cases) {
+        FProject->Name = name;
+        EXPECT_TRUE(Program().contains(header)) << name.toStdString();
+    }
+}
+
+} // namespace
