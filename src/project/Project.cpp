@@ -18,7 +18,6 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "ui/Forms.h"
-#include "ui/Main_Form.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -166,6 +165,11 @@ TProject::~TProject()
 void TProject::UpdateCodeEditor()
 {
     ::UpdateCodeEditor(nullptr);
+}
+
+QTabWidget *TProject::PageControl()
+{
+    return MainPages ? MainPages() : nullptr;
 }
 
 QList<TComment *> TProject::CommentList() const
@@ -336,10 +340,9 @@ TBlockTabSheet *TProject::GetPage(const QString &ACaption, bool ACreate)
     const QString caption = ACaption.trimmed();
     if (caption.isEmpty())
         return nullptr;
-    TMainForm *mainForm = GetMainForm();
-    if (!mainForm)
+    QTabWidget *pages = PageControl();
+    if (!pages)
         return nullptr;
-    QTabWidget *pages = mainForm->PageControl();
     const QString wanted = WithoutAccelerators(caption);
     for (int i = 0; i < pages->count(); ++i) {
         auto *page = qobject_cast<TBlockTabSheet *>(pages->widget(i));
@@ -350,7 +353,7 @@ TBlockTabSheet *TProject::GetPage(const QString &ACaption, bool ACreate)
         return MainPage();
     if (!ACreate)
         return nullptr;
-    auto *page = new TBlockTabSheet(mainForm, mainForm->PageControl());
+    auto *page = new TBlockTabSheet(MainWindow(), pages);
     page->SetCaption(caption);
     return page;
 }
@@ -364,9 +367,8 @@ TBlockTabSheet *TProject::MainPage()
 
 TBlockTabSheet *TProject::ActivePage() const
 {
-    TMainForm *mainForm = GetMainForm();
-    return mainForm ? qobject_cast<TBlockTabSheet *>(mainForm->PageControl()->currentWidget())
-                    : nullptr;
+    QTabWidget *pages = PageControl();
+    return pages ? qobject_cast<TBlockTabSheet *>(pages->currentWidget()) : nullptr;
 }
 
 void TProject::PopulateDataTypeSets()
@@ -574,18 +576,13 @@ TBlock *TProject::FindSelectedBlock() const
 
 bool TProject::IsNew() const
 {
-    const TMainForm *mainForm = GetMainForm();
-    if (!mainForm)
-        return true;
-    const QString caption = mainForm->windowTitle();
-    return caption.compare(TMainForm::AppName, Qt::CaseInsensitive) == 0 ||
-           caption.compare(TMainForm::AppName + QLatin1Char('*'), Qt::CaseInsensitive) == 0;
+    return !CaptionNamesNoFile || CaptionNamesNoFile();
 }
 
 void TProject::ChangeDesktopColor(TColor AColor)
 {
-    if (TMainForm *mainForm = GetMainForm())
-        mainForm->UpdateTabsColor(AColor);
+    if (UpdateTabsColor)
+        UpdateTabsColor(AColor);
     for (TUserFunction *function : GetUserFunctions()) {
         if (TMainBlock *body = function->Body())
             body->ChangeColor(AColor);

@@ -27,6 +27,8 @@ class TConstDeclareList;
 class TDeclarationsForm;
 class QTreeWidgetItem;
 class TMainBlock;
+class TMainForm;
+class QTabWidget;
 class TUserDataType;
 class TUserFunction;
 class TVarDeclareList;
@@ -196,6 +198,15 @@ public:
     // Where the flowchart page's context menu was opened, in screen coordinates; an invalid
     // point when none was recorded. The main window supplies it.
     static inline std::function<QPoint()> PagePopupPoint;
+    // The main window, null when there is none: the owner of new pages, its page control,
+    // whether its caption names no file, and the desktop colour of its page tabs. Filled when
+    // the windows are made.
+    static inline std::function<TMainForm *()> MainWindow;
+    static inline std::function<QTabWidget *()> MainPages;
+    static inline std::function<bool()> CaptionNamesNoFile;
+    static inline std::function<void(TColor AColor)> UpdateTabsColor;
+    // The main window's page control, or null.
+    static QTabWidget *PageControl();
     // Numbers the function bodies and comments on a canvas by their stacking order.
     void UpdateZOrder(QWidget *AParent);
     // Stacks bodies and comments by their stored order, the highest on top.

@@ -20,7 +20,6 @@
 #include "services/Settings.h"
 #include "services/Base_Form.h"
 #include "ui/Forms.h"
-#include "ui/Main_Form.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -43,8 +42,7 @@ void HandOutPostedEvents(int &ARead)
 QList<TBlockTabSheet *> Pages()
 {
     QList<TBlockTabSheet *> result;
-    if (TMainForm *mainForm = GetMainForm()) {
-        QTabWidget *pages = mainForm->PageControl();
+    if (QTabWidget *pages = TProject::PageControl()) {
         for (int i = 0; i < pages->count(); ++i) {
             if (auto *page = qobject_cast<TBlockTabSheet *>(pages->widget(i)))
                 result.append(page);
@@ -230,8 +228,8 @@ void TProject::ImportPagesFromXML(const QDomElement &ANode)
     }
     if (!front)
         front = MainPage();
-    if (front && GetMainForm())
-        GetMainForm()->PageControl()->setCurrentWidget(front);
+    if (front && PageControl())
+        PageControl()->setCurrentWidget(front);
 }
 
 TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMode AImportMode)

@@ -12,8 +12,6 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "ui/Forms.h"
-#include "ui/Main_Form.h"
 
 #include <QCheckBox>
 #include <QDomDocument>
@@ -820,10 +818,9 @@ bool TUserFunctionHeader::IsConstructor() const
 
 void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
 {
-    TMainForm *mainForm = GetMainForm();
-    if (!mainForm)
+    QTabWidget *pages = TProject::PageControl();
+    if (!pages)
         return;
-    QTabWidget *pages = mainForm->PageControl();
     QString caption = ACaption;
     if (caption.isEmpty())
         caption = FLastPage;
@@ -845,10 +842,9 @@ void TUserFunctionHeader::SetPageCombo(const QString &ACaption)
 
 void TUserFunctionHeader::FillPageCombo(const QString &ACaption)
 {
-    TMainForm *mainForm = GetMainForm();
-    if (!mainForm)
+    QTabWidget *pages = TProject::PageControl();
+    if (!pages)
         return;
-    QTabWidget *pages = mainForm->PageControl();
     const QSignalBlocker blocker(cbBodyPage);
     cbBodyPage->clear();
     for (int i = 0; i < pages->count(); ++i)
@@ -918,8 +914,8 @@ void TUserFunctionHeader::BodyPageChosen()
     TMainBlock *body = FUserFunction->Body();
     body->SetPage(page);
     FLastPage = cbBodyPage->currentText();
-    if (TMainForm *mainForm = GetMainForm())
-        mainForm->PageControl()->setCurrentWidget(page);
+    if (QTabWidget *pages = TProject::PageControl())
+        pages->setCurrentWidget(page);
     page->Box->ensureWidgetVisible(body);
     MarkChanged();
 }

@@ -71,6 +71,23 @@ void InstallSettingsHooks()
 bool CreateApplicationForms()
 {
     TBaseForm::MainWindow = [] { return static_cast<QWidget *>(GetMainForm()); };
+    TProject::MainWindow = [] { return GetMainForm(); };
+    TProject::MainPages = [] {
+        TMainForm *mainForm = GetMainForm();
+        return mainForm ? mainForm->PageControl() : nullptr;
+    };
+    TProject::CaptionNamesNoFile = [] {
+        const TMainForm *mainForm = GetMainForm();
+        if (!mainForm)
+            return true;
+        const QString caption = mainForm->windowTitle();
+        return caption.compare(TMainForm::AppName, Qt::CaseInsensitive) == 0 ||
+               caption.compare(TMainForm::AppName + QLatin1Char('*'), Qt::CaseInsensitive) == 0;
+    };
+    TProject::UpdateTabsColor = [](TColor AColor) {
+        if (TMainForm *mainForm = GetMainForm())
+            mainForm->UpdateTabsColor(AColor);
+    };
     TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
         TMainForm *mainForm = GetMainForm();
         return mainForm && mainForm->KeyDown(AKey, AShift);
