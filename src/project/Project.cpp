@@ -637,6 +637,8 @@ QString TProject::GetProgramHeader() const
 
 void TProject::SetChanged()
 {
+    if (ChangingOn && OnEdited)
+        OnEdited();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)

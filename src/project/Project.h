@@ -160,13 +160,18 @@ public:
 
     // Called when the changed state turns on (the main window marks its caption).
     static inline std::function<void()> OnChanged;
+    // Called on every change while changes are tracked (the undo history takes its steps).
+    static inline std::function<void()> OnEdited;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 
     // The project file: the whole project written to and read from its root element.
     TError ExportToXMLFile(const QString &AFile) override;
-    void ExportToXML(QDomElement &ANode);
-    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    // Without AWithWindows the windows' places and states are neither written nor read: the
+    // undo history keeps and restores the project alone.
+    void ExportToXML(QDomElement &ANode, bool AWithWindows = true);
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode,
+                         bool AWithWindows = true);
     void ImportPagesFromXML(const QDomElement &ANode);
     // Also the selective import of another file's functions or data types (the user chooses
     // unless AImportMode is impAll).

@@ -128,6 +128,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"EditorFontSize", &TSettings::FEditorFontSize},
         {"IndentLength", &TSettings::FIndentLength},
         {"IndentChar", &TSettings::FIndentChar},
+        {"UndoMemoryLimitMB", &TSettings::FUndoMemoryLimitMB},
         {"ShowFuncLabels", &TSettings::FShowFuncLabels},
         {"ShowBlockLabels", &TSettings::FShowBlockLabels},
         {"ValidateConsts", &TSettings::FValidateDeclaration},

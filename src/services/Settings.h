@@ -113,6 +113,8 @@ public:
     int EditorFontSize() const { return FEditorFontSize; }
     int IndentLength() const { return FIndentLength; }
     int IndentChar() const { return FIndentChar; }
+    // The memory the undo history may hold, in megabytes; the oldest steps go beyond it.
+    int UndoMemoryLimitMB() const { return FUndoMemoryLimitMB; }
     QString IndentSpaces() const { return FIndentSpaces; }
     bool ShowFuncLabels() const { return FShowFuncLabels; }
     bool ShowBlockLabels() const { return FShowBlockLabels; }
@@ -193,6 +195,7 @@ private:
     int FEditorFontSize = 10;
     int FIndentLength = 2;
     int FIndentChar = 32;
+    int FUndoMemoryLimitMB = 64;
     QString FIndentSpaces = QStringLiteral("  ");
     bool FShowFuncLabels = true;
     bool FShowBlockLabels = false;

@@ -17,6 +17,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
+  services/ByteDelta.h services/ByteDelta.cpp
 )
 
 # PNG pictures are checksummed with zlib.

@@ -12,6 +12,7 @@
 #include "ui/About_Form.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
+#include "ui/UndoHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,6 +188,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    FUndoHistory->Start();
 }
 
 bool TMainForm::OpenProject(const QString &AFilePath)
@@ -211,6 +213,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    FUndoHistory->Start();
     return true;
 }
 

@@ -2,7 +2,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Base_Form.h ui/Base_Form.cpp
   ui/Main_Form.h ui/Main_Form.cpp
   ui/Main_Form_Project.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
-  ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp
+  ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Undo.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp
   ui/MemoEditor_Form.h ui/MemoEditor_Form.cpp
@@ -14,4 +14,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Settings_Form.h ui/Settings_Form.cpp
   ui/Explorer_Form.h ui/Explorer_Form.cpp
   ui/Navigator_Form.h ui/Navigator_Form.cpp
+  ui/UndoHistory.h ui/UndoHistory.cpp
 )
