@@ -259,6 +259,10 @@ void TMainForm::SetItem(const QString &AName, bool AVisible, bool AEnabled)
 void TMainForm::RegisterToolWindow(const QString &AItemName, QWidget *AWindow)
 {
     FToolWindows.insert(AItemName, AWindow);
+    if (AItemName == QStringLiteral("miDataTypes") ||
+        AItemName == QStringLiteral("miDeclarations") ||
+        AItemName == QStringLiteral("miSubRoutines"))
+        WatchEditsOf(AWindow);
     SetProjectMenu(FProjectMenuEnabled);
 }
 
@@ -299,6 +303,7 @@ void TMainForm::Localize(const TIniLines &AList)
         if (auto *pane = qobject_cast<TBaseForm *>(dock->widget()))
             pane->Localize(AList);
     }
+    UpdateUndoItems();
     if (TProject *project = TProject::Instance()) {
         project->RepaintFlowcharts();
         project->RefreshStatements();

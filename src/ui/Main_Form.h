@@ -183,6 +183,8 @@ public:
     // The caption's change mark and the project's changed state follow the history.
     void ShowChangeMark(bool AChanged);
     void ShowHistoryWindow();
+    // The commands of a tool window that edits the project name the steps they make.
+    void WatchEditsOf(QWidget *AWindow);
     QWidget *HistoryWindow() const { return FHistoryWindow; }
 
     // --- Tabs (Main_Form_Tabs.cpp).

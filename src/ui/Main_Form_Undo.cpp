@@ -12,6 +12,7 @@
 #include "ui/Forms.h"
 #include "ui/UndoHistory.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDomDocument>
@@ -72,13 +73,17 @@ bool IsEditingItem(const QString &AName)
 }
 
 // An item's text as a step's name: without accelerator marks, dots and padding.
-QString PlainText(const QAction *AItem)
+QString PlainText(QString text)
 {
-    QString text = AItem->text();
     text.remove(QLatin1Char('&'));
     if (text.endsWith(QStringLiteral("...")))
         text.chop(3);
     return text.trimmed();
+}
+
+QString PlainText(const QAction *AItem)
+{
+    return PlainText(AItem->text());
 }
 
 } // namespace
@@ -149,6 +154,23 @@ void TMainForm::ShowHistoryWindow()
     }
     FHistoryWindow->show();
     FHistoryWindow->raise();
+}
+
+void TMainForm::WatchEditsOf(QWidget *AWindow)
+{
+    if (!AWindow)
+        return;
+    // Connected after the window's own handlers: the step is named once the command ran.
+    for (QAction *item : AWindow->findChildren<QAction *>()) {
+        if (item->menu() || item->isSeparator())
+            continue;
+        connect(item, &QAction::triggered, this,
+                [this, item] { FUndoHistory->NameLastChange(PlainText(item)); });
+    }
+    for (QAbstractButton *button : AWindow->findChildren<QAbstractButton *>()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { FUndoHistory->NameLastChange(PlainText(button->text())); });
+    }
 }
 
 TUndoHistory *TMainForm::UndoHistory() const
@@ -281,6 +303,12 @@ void TMainForm::RestoreProject(const QByteArray &AProject)
         pgcPages->setCurrentIndex(activeIndex);
     setWindowTitle(caption);
     setUpdatesEnabled(true);
+    // The pages take their sizes and scroll bars first: their extents are measured in them.
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < pgcPages->count(); ++i) {
+        if (auto *page = qobject_cast<TBlockTabSheet *>(pgcPages->widget(i)))
+            page->Box->SetScrollBars();
+    }
     QApplication::restoreOverrideCursor();
     // The explorer's nodes and the code editor's rows refer to the objects made now.
     if (TExplorerForm *explorer = GetExplorerForm(); explorer && explorer->isVisible())

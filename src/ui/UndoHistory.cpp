@@ -162,6 +162,17 @@ void TUndoHistory::Announce(const QString &AName)
         FPendingName = AName;
 }
 
+void TUndoHistory::NameLastChange(const QString &AName)
+{
+    if (!FStarted || !FDirty || FBusy)
+        return;
+    if (FPendingName.isEmpty())
+        FPendingName = AName;
+    FBurstWidget = nullptr;
+    FBurstTarget = nullptr;
+    FCommitTimer.start();
+}
+
 QString TUndoHistory::PendingName() const
 {
     if (!FPendingName.isEmpty())

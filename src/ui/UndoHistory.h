@@ -47,6 +47,9 @@ public:
     void RunCommand(const QString &AName, const std::function<void()> &ACommand);
     // Names the step that the changes coming next make, unless one is named already.
     void Announce(const QString &AName);
+    // A command of a tool window has just run: what it changed is a step of that name, taken
+    // once the event is over.
+    void NameLastChange(const QString &AName);
     // The changes made so far become a step.
     void Commit();
     // Whatever changed since the last step becomes one now, reported or not.
