@@ -213,7 +213,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
-    FUndoHistory->Start();
+    FUndoHistory->Start(true);
     return true;
 }
 

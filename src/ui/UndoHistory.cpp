@@ -82,6 +82,9 @@ TUndoHistory::TUndoHistory(QObject *AParent)
     FCommitTimer.setSingleShot(true);
     FCommitTimer.setInterval(0);
     connect(&FCommitTimer, &QTimer::timeout, this, [this] { Commit(); });
+    FStartTimer.setSingleShot(true);
+    FStartTimer.setInterval(1000);
+    connect(&FStartTimer, &QTimer::timeout, this, [this] { EnsureStart(); });
     connect(FStack, &QUndoStack::indexChanged, this, [this] { UpdateChangeMark(); });
     connect(qApp, &QApplication::focusChanged, this, &TUndoHistory::FocusChanged);
     qApp->installEventFilter(this);
@@ -113,7 +116,7 @@ QByteArray TUndoHistory::Snapshot()
     return document.toByteArray(-1);
 }
 
-void TUndoHistory::Start()
+void TUndoHistory::Start(bool ADeferred)
 {
     FStarted = true;
     FBusy = false;
@@ -123,12 +126,32 @@ void TUndoHistory::Start()
     FBurstTarget = nullptr;
     FCommitTimer.stop();
     FStack->clear();
+    FCurrent.clear();
+    FStartPending = true;
+    if (ADeferred)
+        FStartTimer.start();
+    else
+        EnsureStart();
+}
+
+void TUndoHistory::EnsureStart()
+{
+    if (!FStartPending)
+        return;
+    FStartPending = false;
+    FStartTimer.stop();
+    FBusy = true;
     FCurrent = Snapshot();
+    FBusy = false;
+    // A change made before the text was written belongs to the start.
+    FDirty = false;
 }
 
 void TUndoHistory::Stop()
 {
     FStarted = false;
+    FStartPending = false;
+    FStartTimer.stop();
     FDirty = false;
     FPendingName.clear();
     FBurstWidget = nullptr;
@@ -145,6 +168,7 @@ void TUndoHistory::RunCommand(const QString &AName, const std::function<void()> 
         // The command may have started a project (New, Open): its history begins with it.
         return;
     }
+    EnsureStart();
     Commit();
     FPendingName = AName;
     // A change inside the command is part of it, wherever the focus is.
@@ -185,6 +209,7 @@ QString TUndoHistory::PendingName() const
 void TUndoHistory::Commit()
 {
     FCommitTimer.stop();
+    EnsureStart();
     if (!FStarted || !FDirty || FBusy || !TProject::Instance()) {
         FPendingName.clear();
         return;
@@ -324,6 +349,11 @@ void TUndoHistory::Edited()
 {
     if (!FStarted || FBusy || FRebuilding)
         return;
+    if (FStartPending) {
+        // No input came before this change: it goes into the text the history starts from.
+        EnsureStart();
+        return;
+    }
     FDirty = true;
     QWidget *focus = QApplication::focusWidget();
     if (FPendingName.isEmpty() && IsTextField(focus) &&
@@ -350,8 +380,16 @@ void TUndoHistory::FocusChanged(QWidget *AOld, QWidget * /*ANew*/)
 bool TUndoHistory::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     switch (AEvent->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::DragEnter:
+        if (FStartPending && FStarted)
+            EnsureStart();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        if (FStartPending && FStarted)
+            EnsureStart();
         // Typing ends where the mouse goes elsewhere.
         if (FBurstWidget && AWatched != FBurstWidget && AWatched->isWidgetType())
             Commit();

@@ -37,8 +37,10 @@ public:
     // The project as the history writes it: the project file without the windows' states.
     static QByteArray Snapshot();
 
-    // A new or opened project: the history starts empty from the project as it is.
-    void Start();
+    // A new or opened project: the history starts empty from the project as it is. Deferred,
+    // the project is written at the latest when the user first reaches for it (a press, a key,
+    // a command) or after a second, so that opening a big project is not held up by it.
+    void Start(bool ADeferred = false);
     // No project: the history is emptied and takes no steps.
     void Stop();
     bool IsStarted() const { return FStarted; }
@@ -77,6 +79,8 @@ private:
     friend class TStep;
 
     void Edited();
+    // The text the first step starts from, when it is still to be written.
+    void EnsureStart();
     void FocusChanged(QWidget *AOld, QWidget *ANew);
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     // The step's text restored: ADelta applied to the text the history holds.
@@ -101,4 +105,6 @@ private:
     QPointer<QWidget> FBurstWidget;
     QPointer<QObject> FBurstTarget;
     QTimer FCommitTimer;
+    bool FStartPending = false;
+    QTimer FStartTimer;
 };

@@ -478,3 +478,18 @@ TEST_F(UndoHistoryTest, AHundredStepsAreKeptWithinTheDefaultBound)
     }
     EXPECT_EQ(Stack()->count(), 151);
 }
+
+TEST_F(UndoHistoryTest, AnEditRightAfterOpenUndoesToTheOpenedProject)
+{
+    InsertFirst(Main(), QStringLiteral("miWhile"));
+    const QString path = TempPath(QStringLiteral("p.xml"));
+    TProject::Instance()->ExportToXMLFile(path);
+    ASSERT_TRUE(FForm->OpenProject(path));
+    const QByteArray opened = Saved(QStringLiteral("opened.xml"));
+    ChooseAtArrow(Top(0), 0, QStringLiteral("miInstr"));
+    ASSERT_EQ(Main()->Branch->Count(), 2);
+    Trigger(QStringLiteral("miEditUndo"));
+    EXPECT_EQ(Main()->Branch->Count(), 1);
+    const QByteArray undone = Saved(QStringLiteral("undone.xml"));
+    EXPECT_TRUE(undone == opened) << Difference(undone, opened);
+}
