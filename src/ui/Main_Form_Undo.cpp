@@ -302,13 +302,17 @@ void TMainForm::RestoreProject(const QByteArray &AProject)
         activeIndex >= 0 && activeIndex < pgcPages->count())
         pgcPages->setCurrentIndex(activeIndex);
     setWindowTitle(caption);
-    setUpdatesEnabled(true);
-    // The pages take their sizes and scroll bars first: their extents are measured in them.
-    QCoreApplication::sendPostedEvents();
+    // Each page takes its size and scroll bars first, as it had them when it was shown: its
+    // extent is measured in them. A page control sizes only the page it shows.
+    const int current = pgcPages->currentIndex();
     for (int i = 0; i < pgcPages->count(); ++i) {
+        pgcPages->setCurrentIndex(i);
+        QCoreApplication::sendPostedEvents();
         if (auto *page = qobject_cast<TBlockTabSheet *>(pgcPages->widget(i)))
             page->Box->SetScrollBars();
     }
+    pgcPages->setCurrentIndex(current);
+    setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     // The explorer's nodes and the code editor's rows refer to the objects made now.
     if (TExplorerForm *explorer = GetExplorerForm(); explorer && explorer->isVisible())

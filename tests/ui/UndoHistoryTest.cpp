@@ -6,6 +6,8 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/MemoEx.h"
+#include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DataTypes_Form.h"
 #include "project/DeclareList.h"
@@ -58,6 +60,17 @@ std::string Difference(const QByteArray &A, const QByteArray &B)
     return ("\n  got:      " + A.mid(from, 240).replace('\n', ' ') +
             "\n  expected: " + B.mid(from, 240).replace('\n', ' '))
         .toStdString();
+}
+
+// A drag with the left button on AWidget from AFrom by AOffset.
+void Drag(QWidget *AWidget, const QPoint &AFrom, const QPoint &AOffset)
+{
+    QTest::mousePress(AWidget, Qt::LeftButton, {}, AFrom);
+    const QPoint to = AFrom + AOffset;
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(AWidget->mapToGlobal(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &move);
+    QTest::mouseRelease(AWidget, Qt::LeftButton, {}, to);
 }
 
 } // namespace
@@ -224,6 +237,23 @@ const TStepCase StepCases[] = {
     {"Fold", nullptr, [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miFoldUnfold")); }},
     {"Unfold", [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miFoldUnfold")); },
      [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miFoldUnfold")); }},
+    {"UnfoldAll",
+     [](UndoStepTest &T) {
+         T.AtArrow(Top(0), 1, QStringLiteral("miWhile"));
+         T.AtGrip(qobject_cast<TGroupBlock *>(Top(0))->GetBranch(1)->First(),
+                  QStringLiteral("miFoldUnfold"));
+     },
+     [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miUnfoldAll")); }},
+    {"ForOrder", [](UndoStepTest &T) { T.AtArrow(Top(1), 0, QStringLiteral("miFor")); },
+     [](UndoStepTest &T) { T.AtGrip(Top(2), QStringLiteral("miForDesc")); }},
+    {"TypeIntoAMultipleInstructionsBlock",
+     [](UndoStepTest &T) { T.AtArrow(Top(1), 0, QStringLiteral("miMultiInstr")); },
+     [](UndoStepTest &T) {
+         TMemoEx *memo = qobject_cast<TMultiLineBlock *>(Top(2))->Memo();
+         memo->setFocus();
+         QTest::keyClicks(memo, QStringLiteral("a := 1"));
+         T.ClickPage();
+     }},
     {"Frame", nullptr, [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miFrame")); }},
     {"BoldBlock", nullptr,
      [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miStyleBold")); }},
@@ -278,6 +308,12 @@ const TStepCase StepCases[] = {
          T.Dialogs().MessageAnswers = {TMsgResult::Yes};
          T.ChooseOnTab(1, QStringLiteral("miRemovePage"));
      }},
+    {"SwapPages",
+     [](UndoStepTest &T) {
+         T.Dialogs().TextAnswers = {QStringLiteral("second")};
+         T.ChooseOnTab(0, QStringLiteral("miAddPage"));
+     },
+     [](UndoStepTest &) { GetMainForm()->SwapPages(0, 1); }},
     {"TypeAStatement", nullptr,
      [](UndoStepTest &T) { T.TypeInto(Top(0)->Statement(), QStringLiteral("x > 1")); }},
     {"TypeIntoAComment", nullptr,
@@ -290,15 +326,29 @@ const TStepCase StepCases[] = {
     {"MoveTheFlowchartWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TMainBlock *main = Main();
-         const QPoint start(main->width() - 6, 6);
          // No insertion arrow is lit: the press takes the whole flowchart.
          main->SetRedArrow(-1);
-         QTest::mousePress(main, Qt::LeftButton, {}, start);
-         QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(40, 30)),
-                          QPointF(main->mapToGlobal(start + QPoint(40, 30))), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-         QApplication::sendEvent(main, &move);
-         QTest::mouseRelease(main, Qt::LeftButton, {}, start + QPoint(40, 30));
+         Drag(main, QPoint(main->width() - 6, 6), QPoint(40, 30));
+     }},
+    {"MoveACommentWithTheMouse", nullptr,
+     [](UndoStepTest &) {
+         QWidget *viewport = FirstComment()->viewport();
+         Drag(viewport, viewport->rect().center(), QPoint(40, 30));
+     }},
+    {"ResizeACommentWithTheMouse", nullptr,
+     [](UndoStepTest &) {
+         TComment *comment = FirstComment();
+         QWidget *viewport = comment->viewport();
+         Drag(viewport,
+              viewport->mapFrom(comment, QPoint(comment->width() - 2, comment->height() - 2)),
+              QPoint(30, 20));
+     }},
+    {"ResizeAFramedBlockWithTheMouse",
+     [](UndoStepTest &T) { T.AtGrip(Top(1), QStringLiteral("miFrame")); },
+     [](UndoStepTest &) {
+         TBlock *block = Top(1);
+         block->SetRedArrow(-1);
+         Drag(block, QPoint(block->width() - 2, block->height() - 2), QPoint(30, 20));
      }},
     {"AddAFunctionInItsWindow", nullptr,
      [](UndoStepTest &) {
