@@ -85,7 +85,10 @@ TUndoHistory::TUndoHistory(QObject *AParent)
     FStartTimer.setSingleShot(true);
     FStartTimer.setInterval(1000);
     connect(&FStartTimer, &QTimer::timeout, this, [this] { EnsureStart(); });
-    connect(FStack, &QUndoStack::indexChanged, this, [this] { UpdateChangeMark(); });
+    connect(FStack, &QUndoStack::indexChanged, this, [this] {
+        RestorePending();
+        UpdateChangeMark();
+    });
     connect(qApp, &QApplication::focusChanged, this, &TUndoHistory::FocusChanged);
     qApp->installEventFilter(this);
     TProject::OnEdited = [this] { Edited(); };
@@ -273,12 +276,24 @@ void TUndoHistory::Apply(const TByteDelta &ADelta)
     FCommitTimer.stop();
     FBusy = true;
     FCurrent = ADelta.ApplyTo(FCurrent);
-    if (RestoreProject)
-        RestoreProject(FCurrent);
+    // A jump over many steps (the history window) restores the project once, at its end.
+    FRestorePending = true;
     FDirty = false;
     FPendingName.clear();
     FBurstWidget = nullptr;
     FBurstTarget = nullptr;
+    FBusy = false;
+}
+
+void TUndoHistory::RestorePending()
+{
+    if (!FRestorePending)
+        return;
+    FRestorePending = false;
+    FBusy = true;
+    if (RestoreProject)
+        RestoreProject(FCurrent);
+    FDirty = false;
     FBusy = false;
 }
 

@@ -85,6 +85,8 @@ private:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     // The step's text restored: ADelta applied to the text the history holds.
     void Apply(const TByteDelta &ADelta);
+    // The project restored from the text the steps walked to.
+    void RestorePending();
     void UpdateChangeMark();
     // Drops the oldest steps while the history holds more than its bound.
     void KeepWithinLimit();
@@ -106,5 +108,6 @@ private:
     QPointer<QObject> FBurstTarget;
     QTimer FCommitTimer;
     bool FStartPending = false;
+    bool FRestorePending = false;
     QTimer FStartTimer;
 };

@@ -14,6 +14,8 @@
 #include "project/Functions_Form.h"
 #include "project/Project.h"
 #include "services/DialogService.h"
+#include "editor/Editor_Form.h"
+#include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "ui/UndoHistory.h"
@@ -27,6 +29,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <QUndoView>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <functional>
 #include <random>
@@ -542,4 +546,40 @@ TEST_F(UndoHistoryTest, AnEditRightAfterOpenUndoesToTheOpenedProject)
     EXPECT_EQ(Main()->Branch->Count(), 1);
     const QByteArray undone = Saved(QStringLiteral("undone.xml"));
     EXPECT_TRUE(undone == opened) << Difference(undone, opened);
+}
+
+class UndoWithCodeTest : public UndoHistoryTest
+{
+protected:
+    QString SettingsLines() const override { return QStringLiteral("AutoUpdateCode=1\n"); }
+};
+
+TEST_F(UndoWithCodeTest, TheCodeEditorAndTheExplorerFollowUndoAndRedo)
+{
+    Trigger(QStringLiteral("miGenerate"));
+    Trigger(QStringLiteral("miExplorer"));
+    QApplication::processEvents();
+    QsciScintilla *code = GetEditorForm()->Editor();
+    TExplorerForm *explorer = GetExplorerForm();
+    ASSERT_TRUE(explorer->isVisible());
+    const QString codeBefore = code->text();
+    // The tree as it is built for the project at each end.
+    explorer->BuildTree();
+    const qsizetype nodesBefore = explorer->AllNodes().size();
+    ChooseAtArrow(Main(), 1, QStringLiteral("miWhile"));
+    QApplication::processEvents();
+    const QString codeAfter = code->text();
+    explorer->BuildTree();
+    const qsizetype nodesAfter = explorer->AllNodes().size();
+    ASSERT_NE(nodesBefore, nodesAfter);
+    ASSERT_NE(codeBefore, codeAfter);
+
+    Trigger(QStringLiteral("miEditUndo"));
+    QApplication::processEvents();
+    EXPECT_EQ(code->text(), codeBefore);
+    EXPECT_EQ(explorer->AllNodes().size(), nodesBefore);
+    Trigger(QStringLiteral("miEditRedo"));
+    QApplication::processEvents();
+    EXPECT_EQ(code->text(), codeAfter);
+    EXPECT_EQ(explorer->AllNodes().size(), nodesAfter);
 }
