@@ -583,3 +583,19 @@ TEST_F(UndoWithCodeTest, TheCodeEditorAndTheExplorerFollowUndoAndRedo)
     EXPECT_EQ(code->text(), codeAfter);
     EXPECT_EQ(explorer->AllNodes().size(), nodesAfter);
 }
+
+TEST_F(UndoHistoryTest, UndoFromTheMenuWhileAStatementIsEditedTakesBackTheTyping)
+{
+    TBlock *block = InsertFirst(Main(), QStringLiteral("miInstr"));
+    Settle();
+    TStatement *statement = block->Statement();
+    QTest::mouseClick(block, Qt::LeftButton, {},
+                      statement->pos() + QPoint(5, statement->height() / 2));
+    QTest::keyClicks(statement->Edit(), QStringLiteral("a := 1"));
+    // The editor still has the focus and lies over the statement the undo frees.
+    Trigger(QStringLiteral("miEditUndo"));
+    ASSERT_NE(Top(0), nullptr);
+    EXPECT_TRUE(Top(0)->Statement()->text().isEmpty());
+    TypeInto(Top(0)->Statement(), QStringLiteral("b := 2"));
+    EXPECT_EQ(Top(0)->Statement()->text(), QStringLiteral("b := 2"));
+}
