@@ -217,6 +217,7 @@ private:
     void CreateUndoMenu();
     void UpdateUndoItems();
     bool IsInsertItem(const QAction *AItem) const;
+    static bool IsInMenu(const QAction *AItem, const QMenu *AMenu);
     void InstallHooks();
     void SetItem(const QString &AName, bool AVisible, bool AEnabled);
     void SetVisible(const QString &AName, bool AVisible);

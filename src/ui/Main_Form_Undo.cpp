@@ -201,21 +201,11 @@ QString TMainForm::StepName(const QAction *AItem) const
 bool TMainForm::IsInsertItem(const QAction *AItem) const
 {
     const QAction *insert = MenuItem(QStringLiteral("miInsert"));
-    if (!insert || !insert->menu())
+    if (!insert || !insert->menu() || !IsInMenu(AItem, insert->menu()))
         return false;
-    // The item or one of the submenus it lies in is in the Insert menu.
-    QList<const QMenu *> menus = {insert->menu()};
-    while (!menus.isEmpty()) {
-        const QMenu *menu = menus.takeFirst();
-        for (const QAction *entry : menu->actions()) {
-            if (entry == AItem)
-                return entry->objectName() != QStringLiteral("miPaste") ||
-                       !qobject_cast<TComment *>(TBlock::CopyObject());
-            if (entry->menu())
-                menus.append(entry->menu());
-        }
-    }
-    return false;
+    // A pasted comment is no block of a kind.
+    return AItem->objectName() != QStringLiteral("miPaste") ||
+           !qobject_cast<TComment *>(TBlock::CopyObject());
 }
 
 void TMainForm::RunItem(QAction *AItem, const std::function<void()> &AHandler)
@@ -224,7 +214,28 @@ void TMainForm::RunItem(QAction *AItem, const std::function<void()> &AHandler)
         AHandler();
         return;
     }
-    FUndoHistory->RunCommand(StepName(AItem), AHandler);
+    // The editing menus' commands and the Project menu's edits are looked at whatever they
+    // report; a menu another pane adds makes a step only when it reports a change.
+    const bool edits = IsInMenu(AItem, pmPages) || IsInMenu(AItem, pmTabs) ||
+                       AItem->objectName() == QStringLiteral("miUndoRemove") ||
+                       AItem->objectName() == QStringLiteral("miAddMain");
+    FUndoHistory->RunCommand(StepName(AItem), AHandler, edits);
+}
+
+bool TMainForm::IsInMenu(const QAction *AItem, const QMenu *AMenu)
+{
+    // The item or one of the submenus it lies in is in AMenu.
+    QList<const QMenu *> menus = {AMenu};
+    while (!menus.isEmpty()) {
+        const QMenu *menu = menus.takeFirst();
+        for (const QAction *entry : menu->actions()) {
+            if (entry == AItem)
+                return true;
+            if (entry->menu())
+                menus.append(entry->menu());
+        }
+    }
+    return false;
 }
 
 void TMainForm::RunNamedItem(const QString &AItemName, const std::function<void()> &AHandler)

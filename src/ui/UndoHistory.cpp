@@ -164,7 +164,8 @@ void TUndoHistory::Stop()
     FCurrent.clear();
 }
 
-void TUndoHistory::RunCommand(const QString &AName, const std::function<void()> &ACommand)
+void TUndoHistory::RunCommand(const QString &AName, const std::function<void()> &ACommand,
+                              bool AEdits)
 {
     if (!FStarted) {
         ACommand();
@@ -180,7 +181,13 @@ void TUndoHistory::RunCommand(const QString &AName, const std::function<void()> 
     const bool wasBusy = FBusy;
     ACommand();
     FBusy = wasBusy;
-    CommitNow();
+    // A command that said it changed the project makes a step; one known to edit it is looked
+    // at anyway (not every edit says so), the others (a build, a window shown) cost no writing
+    // of the project.
+    if (AEdits)
+        CommitNow();
+    else
+        Commit();
 }
 
 void TUndoHistory::Announce(const QString &AName)

@@ -45,8 +45,10 @@ public:
     void Stop();
     bool IsStarted() const { return FStarted; }
 
-    // Runs ACommand as one step named AName; nothing is kept when it changed nothing.
-    void RunCommand(const QString &AName, const std::function<void()> &ACommand);
+    // Runs ACommand as one step named AName; nothing is kept when it changed nothing. AEdits:
+    // the command is one that edits the project, whether it reports its change or not.
+    void RunCommand(const QString &AName, const std::function<void()> &ACommand,
+                    bool AEdits = true);
     // Names the step that the changes coming next make, unless one is named already.
     void Announce(const QString &AName);
     // A command of a tool window has just run: what it changed is a step of that name, taken
