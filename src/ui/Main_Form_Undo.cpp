@@ -147,9 +147,11 @@ void TMainForm::ShowHistoryWindow()
         auto *view = new QUndoView(FUndoHistory->Stack(), FHistoryWindow);
         view->setObjectName(QStringLiteral("lvHistory"));
         view->setEmptyLabel(
-            Localized(QStringLiteral("HistoryStart"), QStringLiteral("<project opened>")));
+            Localized(QStringLiteral("HistoryStart"), QStringLiteral("<start>")));
         layout->addWidget(view);
         FHistoryWindow->resize(260, 360);
+        // First shown beside the pages' right edge, below the menu.
+        FHistoryWindow->move(mapToGlobal(QPoint(qMax(0, width() - 280), 80)));
         UpdateUndoItems();
     }
     FHistoryWindow->show();
