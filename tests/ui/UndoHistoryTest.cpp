@@ -13,6 +13,7 @@
 #include "project/DeclareList.h"
 #include "project/Functions_Form.h"
 #include "project/Project.h"
+#include "project/UserDataType.h"
 #include "services/DialogService.h"
 #include "editor/Editor_Form.h"
 #include "ui/Explorer_Form.h"
@@ -233,6 +234,16 @@ const TStepCase StepCases[] = {
     {"InsertIntoABranch", nullptr,
      [](UndoStepTest &T) { T.AtArrow(Top(0), 1, QStringLiteral("miWhile")); }},
     {"RemoveBlock", nullptr, [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miRemove")); }},
+    {"DeleteKeyOnASelectedBlock", nullptr,
+     [](UndoStepTest &) {
+         TBlock *block = Top(1);
+         QMouseEvent over(QEvent::MouseMove, QPointF(block->IPoint + QPoint(0, 3)),
+                          QPointF(block->mapToGlobal(block->IPoint + QPoint(0, 3))), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(block, &over);
+         ASSERT_EQ(TProject::Instance()->FindSelectedBlock(), block);
+         GetMainForm()->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+     }},
     {"CutBlock", nullptr, [](UndoStepTest &T) { T.AtGrip(Top(1), QStringLiteral("miCut")); }},
     {"PasteBlock", [](UndoStepTest &T) { T.AtGrip(Top(0), QStringLiteral("miCopy")); },
      [](UndoStepTest &T) { T.AtArrow(Top(1), 0, QStringLiteral("miPaste")); }},
@@ -361,6 +372,21 @@ const TStepCase StepCases[] = {
      }},
     {"AddADataTypeInItsWindow", nullptr,
      [](UndoStepTest &) { GetDataTypesForm()->miAdd->trigger(); }},
+    {"RenameADataTypeByTyping",
+     [](UndoStepTest &) {
+         GetDataTypesForm()->miAdd->trigger();
+         GetDataTypesForm()->hide();
+     },
+     [](UndoStepTest &T) {
+         TDataTypesForm *window = GetDataTypesForm();
+         window->show();
+         QLineEdit *name = TProject::Instance()->GetUserDataTypes().value(0)->edtName;
+         name->setFocus();
+         QTest::keyClicks(name, QStringLiteral("point"));
+         // The burst ends where the focus goes.
+         window->hide();
+         T.ClickPage();
+     }},
     {"AddAGlobalVariable", nullptr,
      [](UndoStepTest &) {
          TVarDeclareList *vars = TProject::Instance()->GlobalVars();
