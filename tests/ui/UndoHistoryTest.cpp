@@ -510,10 +510,12 @@ TEST_F(UndoHistoryTest, ARandomWalkOfEditsUndoesToTheStartAndRedoesToTheEnd)
     EXPECT_GE(steps, 450);
     while (Stack()->canUndo())
         FForm->UndoHistory()->Undo();
-    EXPECT_EQ(Saved(QStringLiteral("undone.xml")), start);
+    const QByteArray undone = Saved(QStringLiteral("undone.xml"));
+    EXPECT_TRUE(undone == start) << Difference(undone, start);
     while (Stack()->canRedo())
         FForm->UndoHistory()->Redo();
-    EXPECT_EQ(Saved(QStringLiteral("redone.xml")), end);
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == end) << Difference(redone, end);
 }
 
 class UndoMemoryTest : public UndoHistoryTest
