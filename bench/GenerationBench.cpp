@@ -1,6 +1,6 @@
 #include "BenchFlowchart.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
@@ -8,7 +8,7 @@
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"

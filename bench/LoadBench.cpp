@@ -1,5 +1,5 @@
 // Reading big and odd project files as tessaline-export does: parse, read, generate, close.
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"

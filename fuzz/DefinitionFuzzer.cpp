@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as a language definition file to the definition reader, as start-up
 // reads each file of the definitions folder: the reader must refuse the file or read it
 // without crashing, hanging, leaking or tripping a sanitizer.
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "services/LocalizationManager.h"
 
 #include <QDomDocument>

@@ -2,12 +2,12 @@
 // tessaline-export drives it: read, generate the program, reset. Whatever the file, the program
 // must refuse it or read it without crashing, hanging, leaking or tripping a sanitizer, and the
 // tabs it reads must generate the same program before and after their controls are built.
-#include "codegen/XMLFileReader.h"
-#include "project/DataTypes_Form.h"
-#include "project/Functions_Form.h"
+#include "lang/XMLFileReader.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/TabComponent.h"
 #include "project/Project.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/UnattendedDialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"

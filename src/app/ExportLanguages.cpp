@@ -1,6 +1,6 @@
 #include "ExportLanguages.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 
 #include <cstdio>

@@ -1,12 +1,13 @@
 // tessaline-export: opens a project without a window and writes its generated program.
 #include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
-#include "codegen/LangDefinition.h"
+#include "build/CompilerCheck.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/ProjectCheck.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/UnattendedDialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,6 +76,8 @@ const char *const helpText =
     "  --strict                  exit with status 1 when the project has errors\n"
     "  --check                   check every statement and declaration: one line per problem,\n"
     "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
+    "                            (a language without a checker of its own is checked by its\n"
+    "                            compiler, as its definition's CheckCommand says)\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -251,6 +255,11 @@ int main(int argc, char *argv[])
             }
             if (!console->Failed && check) {
                 exitCode = PrintProjectCheck(*project, projectFile);
+                // A language without a statement checker of its own is checked by its
+                // compiler.
+                const TLangDefinition *lang = GInfra->CurrentLang();
+                if (lang && !lang->HasParser() && !TCompilerCheck::CommandOf(*lang).isEmpty())
+                    exitCode = std::max(exitCode, CommandLineBuild::CheckWithCompiler(projectFile));
             } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {

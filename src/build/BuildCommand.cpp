@@ -1,5 +1,6 @@
 #include "build/BuildCommand.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace BuildCommand {
@@ -53,6 +54,19 @@ QString SourceFileName(const QString &AProjectName, const QString &AExtension)
     else if (name.front().isDigit())
         name.prepend(QLatin1Char('_'));
     return AExtension.isEmpty() ? name : name + QLatin1Char('.') + AExtension;
+}
+
+QString WriteSource(const QString &APath, const TOutputLines &AProgram)
+{
+    QString text;
+    for (const TOutputLine &line : AProgram)
+        text += line.Text + QLatin1Char('\n');
+    QFile source(APath);
+    const QByteArray bytes = text.toUtf8();
+    if (!source.open(QIODevice::WriteOnly) || source.write(bytes) != bytes.size() ||
+        !source.flush())
+        return source.errorString();
+    return QString();
 }
 
 } // namespace BuildCommand

@@ -1,6 +1,6 @@
 #include "build/Build_Pane.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
 #include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
@@ -10,7 +10,6 @@
 #include "services/Interfaces.h"
 #include "services/LocalizationManager.h"
 #include "ui/Forms.h"
-#include "ui/Main_Form.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -300,8 +299,8 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
     // The block's page comes forward, scrolled to the block.
     if (TBlock *block = TBuildMarks::BlockOf(object)) {
         TBlockTabSheet *page = block->Page();
-        if (TMainForm *mainForm = GetMainForm(); mainForm && page) {
-            mainForm->PageControl()->setCurrentWidget(page);
+        if (page && page->FPageControl) {
+            page->FPageControl->setCurrentWidget(page);
             page->Box->ensureWidgetVisible(block);
         }
     }
@@ -380,17 +379,4 @@ QDockWidget *CreateBuildDock(QMainWindow *AMainWindow, TBuildPane *APane, QMenu 
     }
     dock->hide();
     return dock;
-}
-
-TBuildPane *AddBuildPane(TMainForm *AMainForm)
-{
-    QMenu *menu =
-        AMainForm->AddTopMenu(QStringLiteral("miBuild"), QString(), QStringLiteral("miOptions"));
-    auto *pane = new TBuildPane;
-    pane->SetOwnMenu(menu);
-    pane->BuildAction()->setObjectName(QStringLiteral("miBuildProgram"));
-    pane->RunAction()->setObjectName(QStringLiteral("miRunProgram"));
-    pane->StopAction()->setObjectName(QStringLiteral("miStopProgram"));
-    CreateBuildDock(AMainForm, pane, menu);
-    return pane;
 }

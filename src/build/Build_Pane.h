@@ -3,7 +3,7 @@
 #include "build/BuildMarks.h"
 #include "build/BuildSession.h"
 #include "build/OutputBacklog.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "codegen/C_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
+#include "lang/Highlighters.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"

@@ -1,8 +1,8 @@
 #include "codegen/Java_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
+#include "lang/Highlighters.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Element.h"

@@ -1,14 +1,15 @@
 // The language registry of TInfra: every definition of the running program and the current one.
 #include "services/Infrastructure.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/C_Generator.h"
 #include "codegen/Java_Generator.h"
 #include "codegen/Pascal_Generator.h"
 #include "codegen/Python_Generator.h"
 #include "codegen/Template_Generator.h"
 #include "codegen/TiBasic68k_Generator.h"
-#include "codegen/XMLFileReader.h"
+#include "flowchart/Main_Block.h"
+#include "lang/XMLFileReader.h"
 #include "services/Settings.h"
 
 #include <QDir>
@@ -148,6 +149,7 @@ void TInfra::AttachLangGenerators()
     // The built-in generators attach here in their order: Pascal, ANSI C, TIBASIC, the template
     // generator, Python 3, Java. The template generator's step ends by re-applying the language
     // stored in the settings, now that every hook is in place.
+    TMainBlock::ProgramName = [] { return TemplateGenerator::GetProgramName(); };
     PascalGenerator::Attach();
     CGenerator::Attach();
     TiBasicGenerator::Attach();

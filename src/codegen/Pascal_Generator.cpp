@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
+#include "lang/Highlighters.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"

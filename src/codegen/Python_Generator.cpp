@@ -1,7 +1,7 @@
 #include "codegen/Python_Generator.h"
 
-#include "codegen/LangDefinition.h"
-#include "editor/Highlighters.h"
+#include "lang/LangDefinition.h"
+#include "lang/Highlighters.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "services/Infrastructure.h"

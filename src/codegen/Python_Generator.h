@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codegen/CodeLines.h"
+#include "lang/CodeLines.h"
 
 #include <QStringList>
 

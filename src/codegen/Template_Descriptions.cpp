@@ -3,8 +3,8 @@
 // function window generates.
 #include "codegen/Template_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"

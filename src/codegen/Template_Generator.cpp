@@ -1,7 +1,7 @@
 #include "codegen/Template_Generator.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
@@ -620,7 +620,7 @@ int GetConstantType(const QString &AValue, QString &AGenericType)
 
 } // namespace TemplateGenerator
 
-TOutputLines TInfra::GenerateProgram()
+TOutputLines TInfra::GenerateProgram(bool AQuiet)
 {
     TOutputLines lines;
     if (!GInfra || !GInfra->CurrentLang())
@@ -643,6 +643,8 @@ TOutputLines TInfra::GenerateProgram()
             line.Text.clear();
     }
     const TLangDefinition &lang = *GInfra->CurrentLang();
+    if (AQuiet)
+        return error.isEmpty() ? lines : TOutputLines();
     if (!error.isEmpty())
         ShowErrorBox(QStringLiteral("CodeGenErr"), {QStringLiteral("\n"), error}, errGeneral);
     else if (lines.isEmpty())

@@ -1,6 +1,6 @@
 #include "codegen/TiBasic68k_Generator.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareList.h"

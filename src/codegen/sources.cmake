@@ -1,6 +1,4 @@
 list(APPEND TESSALINE_CORE_SOURCES
-  codegen/CodeLines.h codegen/CodeLines.cpp
-  codegen/LangDefinition.h codegen/LangDefinition.cpp
   codegen/LangRegistry.cpp
   codegen/Template_Generator.h codegen/Template_Generator.cpp
   codegen/Template_Descriptions.cpp
@@ -9,5 +7,4 @@ list(APPEND TESSALINE_CORE_SOURCES
   codegen/Java_Generator.h codegen/Java_Generator.cpp
   codegen/Python_Generator.h codegen/Python_Generator.cpp
   codegen/TiBasic68k_Generator.h codegen/TiBasic68k_Generator.cpp
-  codegen/XMLFileReader.h codegen/XMLFileReader.cpp
 )

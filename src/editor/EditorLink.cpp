@@ -2,8 +2,8 @@
 
 #include "services/Infrastructure.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/EditorText.h"
 #include "editor/Editor_Form.h"
 #include "flowchart/Base_Block.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 
 #include <QByteArray>
 #include <QString>

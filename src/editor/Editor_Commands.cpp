@@ -3,7 +3,7 @@
 
 #include "editor/Editor_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
 #include "editor/Find_Dialog.h"

@@ -1,14 +1,14 @@
 #include "editor/Editor_Form.h"
 
 #include "build/Build_Pane.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
 #include "editor/EditorText.h"
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
-#include "editor/Highlighters.h"
+#include "lang/Highlighters.h"
 #include "editor/MatchHighlighter.h"
 #include "editor/RowObjects.h"
 #include "flowchart/Base_Block.h"
@@ -17,7 +17,6 @@
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
-#include "ui/Forms.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -138,6 +137,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
     RestoreModifiedPanel();
 
     EditorInstance = this;
+    TBlock::Hooks.CodeEditor = [] { return static_cast<ICodeEditor *>(EditorInstance); };
     TBlock::Hooks.SelectCode = [](TBlock *ABlock, bool ASelect) {
         if (!EditorInstance || !EditorInstance->isVisible())
             return;
@@ -163,6 +163,7 @@ TEditorForm::~TEditorForm()
     if (EditorInstance == this) {
         EditorInstance = nullptr;
         TBlock::Hooks.SelectCode = nullptr;
+        TBlock::Hooks.CodeEditor = nullptr;
         TDeclareChecks::UpdateCodeEditor = nullptr;
         TDeclareChecks::SelectCodeOf = nullptr;
         TBuildPane::SelectCodeRow = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "services/Types.h"
-#include "ui/Base_Form.h"
+#include "flowchart/CodeEditorLink.h"
+#include "services/Base_Form.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -24,7 +25,7 @@ class IWithFocus;
 // The code editor window: the program generated for the current language, every row linked to
 // the model object it came from, with folding, bookmarks, find and replace, save, export,
 // compile and print.
-class TEditorForm final : public TBaseForm
+class TEditorForm final : public TBaseForm, public ICodeEditor
 {
     Q_OBJECT
 
@@ -46,7 +47,8 @@ public:
     void LoadLines(TOutputLines ALines, bool AFull);
     // The text of every row (hidden ones included) with its object.
     TOutputLines FullText() const;
-    QString RowText(int ARow) const;
+    bool IsShown() const override { return isVisible(); }
+    QString RowText(int ARow) const override;
     int RowCount() const;
 
     // For other windows (the compiler messages): the model object a row (0-based) came from,
@@ -58,11 +60,11 @@ public:
     TCodeRange SelectCodeRange(QObject *AObject, bool ADoSelect);
     void UnSelectCodeRange(QObject *AObject);
     void RefreshEditorForObject(QObject *AObject);
-    void UpdateEditorForBlock(TBlock *ABlock, const TChangeLine &AChangeLine);
+    void UpdateEditorForBlock(TBlock *ABlock, const TChangeLine &AChangeLine) override;
     // Replaces the rows of ARange by ALines (a multi-line block's regenerated code).
-    void ReplaceCodeRange(const TCodeRange &ARange, const TOutputLines &ALines);
-    void SetCaretPos(const TChangeLine &ALine);
-    int GetIndentLevel(int idx) const;
+    void ReplaceCodeRange(const TCodeRange &ARange, const TOutputLines &ALines) override;
+    void SetCaretPos(const TChangeLine &ALine) override;
+    int GetIndentLevel(int idx) const override;
     void InsertLibraryEntry(const QString &ALibrary);
     void ReloadFoldRegions();
     void OnChangeEditor();

@@ -4,7 +4,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   editor/CodeFolding.h editor/CodeFolding.cpp
   editor/Bookmarks.h editor/Bookmarks.cpp
   editor/MatchHighlighter.h editor/MatchHighlighter.cpp
-  editor/Highlighters.h editor/Highlighters.cpp
   editor/EditorText.h editor/EditorText.cpp
   editor/EditorExport.h editor/EditorExport.cpp
   editor/EditorLink.cpp

@@ -16,6 +16,7 @@
 class QDomElement;
 #include <functional>
 
+class ICodeEditor;
 class TBlockTabSheet;
 class TBranch;
 class TComment;
@@ -54,6 +55,8 @@ struct TBlockHooks
     std::function<QCursor()> InsertCursor;
     // The undo store now holds another object or nothing (Undo Remove follows it).
     std::function<void()> UndoStoreChanged;
+    // The code editor whose rows follow the blocks' edits; none when unset.
+    std::function<ICodeEditor *()> CodeEditor;
 };
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it

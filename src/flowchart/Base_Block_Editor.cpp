@@ -2,10 +2,10 @@
 
 #include "flowchart/Base_Block.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
-#include "editor/Editor_Form.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Case_Block.h"
+#include "flowchart/CodeEditorLink.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
@@ -43,7 +43,7 @@ const TLangDefinition *CurrentLang()
 // The row with its %s1 filled and a doubled instruction end stripped, handed to the editor.
 void ApplyChangeLine(TBlock *ABlock, TChangeLine ALine, const QString &AText)
 {
-    TEditorForm *editor = GetCodeEditor();
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
     if (!editor || ALine.Row < 0)
         return;
     ALine.Text.replace(QStringLiteral("%s1"), AText);
@@ -56,8 +56,8 @@ void ApplyChangeLine(TBlock *ABlock, TChangeLine ALine, const QString &AText)
 
 bool TBlock::MayUpdateEditor() const
 {
-    const TEditorForm *editor = GetCodeEditor();
-    return editor && editor->isVisible() && !FRefreshMode && !IsStruckOut();
+    const ICodeEditor *editor = Hooks.CodeEditor ? Hooks.CodeEditor() : nullptr;
+    return editor && editor->IsShown() && !FRefreshMode && !IsStruckOut();
 }
 
 bool TBlock::ShouldUpdateEditor() const
@@ -83,7 +83,7 @@ void TBlock::UpdateEditor(QObject *AEdit)
 
 void TMultiLineBlock::UpdateEditor(QObject *AEdit)
 {
-    TEditorForm *editor = GetCodeEditor();
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;
@@ -103,7 +103,7 @@ void TMultiLineBlock::UpdateEditor(QObject *AEdit)
 
 void TReturnBlock::UpdateEditor(QObject *AEdit)
 {
-    TEditorForm *editor = GetCodeEditor();
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;
@@ -119,7 +119,7 @@ void TReturnBlock::UpdateEditor(QObject *AEdit)
 
 void TForDoBlock::UpdateEditor(QObject *AEdit)
 {
-    TEditorForm *editor = GetCodeEditor();
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;
@@ -159,7 +159,7 @@ void TForDoBlock::UpdateEditor(QObject *AEdit)
 
 void TCaseBlock::UpdateEditor(QObject *AEdit)
 {
-    TEditorForm *editor = GetCodeEditor();
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;

@@ -8,9 +8,8 @@
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Settings.h"
-#include "ui/Main_Form.h"
 
 #include <QDomDocument>
 #include <QFontMetrics>
@@ -206,15 +205,16 @@ void TScrollBoxEx::resizeEvent(QResizeEvent *AEvent)
     SetScrollBars();
 }
 
-TBlockTabSheet::TBlockTabSheet(TMainForm *AMainForm)
+TBlockTabSheet::TBlockTabSheet(TMainForm *AMainForm, QTabWidget *APageControl)
     : QWidget(nullptr)
     , FForm(AMainForm)
+    , FPageControl(APageControl)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Box = new TScrollBoxEx(this);
     layout->addWidget(Box);
-    AMainForm->PageControl()->addTab(this, QString());
+    APageControl->addTab(this, QString());
 }
 
 TBlockTabSheet::~TBlockTabSheet()
@@ -236,19 +236,19 @@ TBlockTabSheet::~TBlockTabSheet()
 QString TBlockTabSheet::Caption() const
 {
     const int index = PageIndex();
-    return index >= 0 ? FForm->PageControl()->tabText(index) : QString();
+    return index >= 0 ? FPageControl->tabText(index) : QString();
 }
 
 void TBlockTabSheet::SetCaption(const QString &ACaption)
 {
     const int index = PageIndex();
     if (index >= 0)
-        FForm->PageControl()->setTabText(index, ACaption);
+        FPageControl->setTabText(index, ACaption);
 }
 
 int TBlockTabSheet::PageIndex() const
 {
-    return FForm->PageControl()->indexOf(const_cast<TBlockTabSheet *>(this));
+    return FPageControl->indexOf(const_cast<TBlockTabSheet *>(this));
 }
 
 bool TBlockTabSheet::IsMain() const

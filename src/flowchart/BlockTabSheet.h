@@ -12,6 +12,7 @@
 
 class QDomElement;
 class QPainter;
+class QTabWidget;
 class TBlockTabSheet;
 class TMainForm;
 
@@ -81,7 +82,8 @@ class TBlockTabSheet final : public QWidget
     Q_OBJECT
 
 public:
-    explicit TBlockTabSheet(TMainForm *AMainForm);
+    // The page is added as the last tab of APageControl, the main window's page control.
+    TBlockTabSheet(TMainForm *AMainForm, QTabWidget *APageControl);
     ~TBlockTabSheet() override;
 
     QString Caption() const;
@@ -93,6 +95,7 @@ public:
     void ImportFromXML(const QDomElement &ANode);
 
     TMainForm *FForm;
+    QTabWidget *FPageControl;
     bool DrawI = true;
     TScrollBoxEx *Box;
 };

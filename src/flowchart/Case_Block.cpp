@@ -1,8 +1,8 @@
 #include "flowchart/Case_Block.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/Geometry.h"

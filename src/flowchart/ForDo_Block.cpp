@@ -1,9 +1,9 @@
 #include "flowchart/ForDo_Block.h"
-#include "codegen/CodeLines.h"
-#include "project/XMLValues.h"
+#include "lang/CodeLines.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"

@@ -1,6 +1,6 @@
 #include "flowchart/InOut_Block.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "services/Infrastructure.h"

@@ -1,10 +1,9 @@
 #include "flowchart/Main_Block.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
-#include "codegen/Template_Generator.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"
@@ -12,7 +11,7 @@
 #include "flowchart/Geometry.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
@@ -192,7 +191,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         TProject *project = TProject::Instance();
         const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
-        QString name = TemplateGenerator::GetProgramName();
+        QString name = ProgramName ? ProgramName() : QString();
         QString bodyTemplate = lang->MainFunctionTemplate;
         if (isFunctionBody) {
             variables = BodyVariables ? BodyVariables(this) : nullptr;

@@ -60,6 +60,8 @@ public:
     // the user functions.
     static inline std::function<QString(const TMainBlock *)> BodyName;
     static inline std::function<TVarDeclareList *(const TMainBlock *)> BodyVariables;
+    // The program's name in the generated code; installed by code generation.
+    static inline std::function<QString()> ProgramName;
     // The function label: its text from the current language, and where it goes (empty when
     // none is shown).
     QString FunctionLabelText() const;

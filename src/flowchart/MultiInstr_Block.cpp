@@ -1,5 +1,5 @@
 #include "flowchart/MultiInstr_Block.h"
-#include "codegen/CodeLines.h"
+#include "lang/CodeLines.h"
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"

@@ -1,6 +1,6 @@
 #include "flowchart/RepeatUntil_Block.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 #include <QPainter>
 

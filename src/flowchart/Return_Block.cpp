@@ -1,7 +1,7 @@
 #include "flowchart/Return_Block.h"
 #include "flowchart/BlockTabSheet.h"
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 
 #include "flowchart/Geometry.h"

@@ -22,38 +22,6 @@
 TStatement::TValidator TStatement::Validator;
 std::function<void()> TStatement::AfterCheck;
 
-QColor ToQColor(TColor AColor)
-{
-    const auto value = static_cast<quint32>(AColor);
-    if ((value & 0xFF000000u) == 0xFF000000u) {
-        const QPalette palette = QApplication::palette();
-        switch (value & 0xFF) {
-        case 5:
-            return palette.color(QPalette::Base);
-        case 8:
-            return palette.color(QPalette::Text);
-        case 13:
-            return palette.color(QPalette::Highlight);
-        case 15:
-            return palette.color(QPalette::Button);
-        case 17:
-            return palette.color(QPalette::Disabled, QPalette::Text);
-        case 26:
-            return palette.color(QPalette::Link);
-        default:
-            return palette.color(QPalette::WindowText);
-        }
-    }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor &AColor)
-{
-    return static_cast<TColor>(static_cast<quint32>(AColor.red()) |
-                               (static_cast<quint32>(AColor.green()) << 8) |
-                               (static_cast<quint32>(AColor.blue()) << 16));
-}
-
 TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAlignment, int AId)
     : QObject(AParent)
     , FParserMode(AParserMode)
@@ -224,6 +192,11 @@ void TStatement::Change()
 {
     if (TProject *project = TProject::Instance())
         project->SetChanged();
+    Recheck();
+}
+
+void TStatement::Recheck()
+{
     const QString text = this->text().trimmed();
     TVerdict verdict = TVerdict::Ok;
     QString message;

@@ -4,8 +4,11 @@ list(APPEND TESSALINE_CORE_SOURCES
   flowchart/StatementEditor.h flowchart/StatementEditor.cpp
   flowchart/MemoEx.h flowchart/MemoEx.cpp
   flowchart/Base_Block.h flowchart/Base_Block.cpp flowchart/Block_Tree.cpp flowchart/Base_Block_Font.cpp
-  flowchart/Base_Block_Editor.cpp
+  flowchart/Base_Block_Shared.h flowchart/Base_Block_Paint.cpp flowchart/Base_Block_Mouse.cpp
+  flowchart/Base_Block_Group.cpp
+  flowchart/Base_Block_Editor.cpp flowchart/CodeEditorLink.h
   flowchart/BlockFactory.h flowchart/BlockFactory.cpp
+  flowchart/XMLProcessor.h flowchart/XMLProcessor.cpp
   flowchart/Instr_Block.h flowchart/Instr_Block.cpp
   flowchart/FunctionCall_Block.h flowchart/FunctionCall_Block.cpp
   flowchart/InOut_Block.h flowchart/InOut_Block.cpp

@@ -1,6 +1,6 @@
 #include "project/DeclareChecks.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"

@@ -2,10 +2,10 @@
 
 #include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
-#include "project/PageControl_Form.h"
+#include "ui/PageControl_Form.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

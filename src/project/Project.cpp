@@ -1,15 +1,15 @@
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "project/Declarations_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/Declarations_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
@@ -327,7 +327,7 @@ TBlockTabSheet *TProject::GetPage(const QString &ACaption, bool ACreate)
         return MainPage();
     if (!ACreate)
         return nullptr;
-    auto *page = new TBlockTabSheet(mainForm);
+    auto *page = new TBlockTabSheet(mainForm, mainForm->PageControl());
     page->SetCaption(caption);
     return page;
 }
@@ -639,6 +639,8 @@ void TProject::SetChanged()
 {
     if (ChangingOn && OnEdited)
         OnEdited();
+    if (ChangingOn && OnEditedForUndo)
+        OnEditedForUndo();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)

@@ -160,8 +160,11 @@ public:
 
     // Called when the changed state turns on (the main window marks its caption).
     static inline std::function<void()> OnChanged;
-    // Called on every change while changes are tracked (the undo history takes its steps).
+    // Run at every edit (every SetChanged while changes count), for work that follows the
+    // content, such as the compiler's check in the background.
     static inline std::function<void()> OnEdited;
+    // Run at every edit as well, for the undo history, which takes its steps from them.
+    static inline std::function<void()> OnEditedForUndo;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 

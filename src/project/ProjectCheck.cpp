@@ -1,6 +1,6 @@
 #include "project/ProjectCheck.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MultiInstr_Block.h"
@@ -33,6 +33,17 @@ QString OneLine(QString AMessage)
             AMessage.remove(0, prefix.size());
     }
     return AMessage.trimmed();
+}
+
+int StatementHolderId(const TBlock &ABlock, const QObject *AEdit)
+{
+    if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock)) {
+        for (const TBranch *branch : group->Branches()) {
+            if (branch->Statement == AEdit)
+                return branch->GetId();
+        }
+    }
+    return ABlock.GetId();
 }
 
 class TChecker
@@ -86,13 +97,7 @@ private:
     // The id of the block or branch that holds the statement edit.
     static QString IdOf(const TBlock &ABlock, const QObject *AEdit)
     {
-        if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock)) {
-            for (const TBranch *branch : group->Branches()) {
-                if (branch->Statement == AEdit)
-                    return QString::number(branch->GetId());
-            }
-        }
-        return QString::number(ABlock.GetId());
+        return QString::number(StatementHolderId(ABlock, AEdit));
     }
 
     void Block(const TBlock &ABlock)
@@ -221,6 +226,17 @@ QList<TCheckFinding> CheckProject(const TProject &AProject)
             checker.Declarations(function->Header()->BuiltLocalVars());
     }
     return checker.Findings;
+}
+
+QString FindingIdOf(const QObject *AObject)
+{
+    if (const auto *statement = qobject_cast<const TStatement *>(AObject)) {
+        if (const auto *block = qobject_cast<const TBlock *>(statement->parent()))
+            return QString::number(StatementHolderId(*block, statement));
+    }
+    if (const auto *withId = dynamic_cast<const IWithId *>(AObject))
+        return QString::number(withId->GetId());
+    return QStringLiteral("0");
 }
 
 QString FormatFinding(const QString &AFile, const TCheckFinding &AFinding)

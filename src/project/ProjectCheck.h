@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QObject;
+
 class TProject;
 
 // One problem found in a project: where it is and what is wrong.
@@ -22,6 +24,10 @@ struct TCheckFinding
 // each function. Empty statements give the warning or error the block shows for them. The
 // statements of a language without a checker are not checked.
 QList<TCheckFinding> CheckProject(const TProject &AProject);
+
+// The Where of a finding about AObject: the block or branch holding a statement, the stored id
+// of a block, branch, header or data type; "0" for an object without an id, or none.
+QString FindingIdOf(const QObject *AObject);
 
 // "FILE:WHERE: error: MESSAGE" (or "warning:") for one finding.
 QString FormatFinding(const QString &AFile, const TCheckFinding &AFinding);

@@ -2,11 +2,11 @@
 
 #include "project/Project.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
-#include "project/DataTypes_Form.h"
-#include "project/Declarations_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Declarations_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/TabComponent.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"

@@ -4,10 +4,10 @@
 #include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
 #include "project/Element.h"
-#include "project/PageControl_Form.h"
+#include "ui/PageControl_Form.h"
 #include "project/Project.h"
-#include "project/XMLProcessor.h"
-#include "project/XMLValues.h"
+#include "flowchart/XMLProcessor.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

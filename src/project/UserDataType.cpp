@@ -1,11 +1,11 @@
 #include "project/UserDataType.h"
 
-#include "codegen/LangDefinition.h"
-#include "project/DataTypes_Form.h"
+#include "lang/LangDefinition.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

@@ -2,20 +2,12 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/Project.h project/Project.cpp project/ProjectXML.cpp project/Project_Tree.cpp
   project/DeclareChecks.h project/DeclareChecks.cpp
   project/ProjectCheck.h project/ProjectCheck.cpp
+  project/ProjectIdentSource.h project/ProjectIdentSource.cpp
   project/SizeEdit.h project/SizeEdit.cpp
   project/DeclareList.h project/DeclareList.cpp
   project/Element.h project/Element.cpp
   project/TabComponent.h project/TabComponent.cpp
   project/UserFunction.h project/UserFunction.cpp
   project/UserDataType.h project/UserDataType.cpp
-  project/PageControl_Form.h project/PageControl_Form.cpp
   project/TabStrip.h project/TabStrip.cpp
-  project/Functions_Form.h project/Functions_Form.cpp
-  project/DataTypes_Form.h project/DataTypes_Form.cpp
-  project/Declarations_Form.h project/Declarations_Form.cpp
-  project/SelectImport_Form.h project/SelectImport_Form.cpp
-)
-list(APPEND TESSALINE_CORE_SOURCES
-  project/XMLValues.h project/XMLValues.cpp
-  project/XMLProcessor.h project/XMLProcessor.cpp
 )

@@ -1,14 +1,8 @@
 #include "services/Infrastructure.h"
 
-#include "flowchart/Statement.h"
-
 #include "services/DialogService.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "codegen/LangDefinition.h"
-#include "flowchart/Base_Block.h"
-#include "project/Project.h"
-#include "ui/Base_Form.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -220,44 +214,6 @@ int TInfra::FindText(const QString &ASubstr, const QString &AText, int idx, bool
     const qsizetype found = ACaseSens ? AText.indexOf(ASubstr, idx - 1)
                                       : AText.toUpper().indexOf(ASubstr.toUpper(), idx - 1);
     return found < 0 ? 0 : static_cast<int>(found) + 1;
-}
-
-bool TInfra::SameStrings(const QString &AStr1, const QString &AStr2)
-{
-    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
-    if (lang && lang->CaseSensitiveSyntax)
-        return AStr1 == AStr2;
-    // Letter case of ASCII letters only, as identifiers are compared.
-    if (AStr1.size() != AStr2.size())
-        return false;
-    for (qsizetype i = 0; i < AStr1.size(); ++i) {
-        QChar a = AStr1[i];
-        QChar b = AStr2[i];
-        if (a.unicode() < 128)
-            a = a.toLower();
-        if (b.unicode() < 128)
-            b = b.toLower();
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
-bool TInfra::IsValidControl(const QObject *AObject)
-{
-    if (const auto *statement = qobject_cast<const TStatement *>(AObject))
-        return statement->parentWidget() != nullptr;
-    const auto *widget = qobject_cast<const QWidget *>(AObject);
-    return widget && widget->parentWidget() != nullptr;
-}
-
-void TInfra::Reset()
-{
-    TBlock::FreeUndoObject();
-    TBlock::SetCopyObject(nullptr);
-    TProject::Close();
-    for (TBaseForm *form : TBaseForm::GetBaseForms())
-        form->ResetForm();
 }
 
 QString TInfra::AppVersion()

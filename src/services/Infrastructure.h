@@ -55,7 +55,7 @@ public:
     void SetHLighters(const std::function<QObject *(const QString &AName)> &AFindHighlighter);
     void SetLangHiglighterAttributes() const;
     // The current language's operation of a hook slot, or the template language's when that
-    // slot is empty (include codegen/LangDefinition.h to use it).
+    // slot is empty (include lang/LangDefinition.h to use it).
     template<typename THook>
     const THook &CurrentHook(THook TLangHooks::*ASlot) const;
     // The start-up step after the registry exists: the built-in generators attach their hooks,
@@ -100,8 +100,8 @@ public:
     // Later siblings of an explorer node that stand for parts of the same object move one
     // part up when the node goes.
     static void DecrementNodeSiblingOffsets(class QTreeWidgetItem *ANode);
-    // The whole program of the open project in the current language.
-    static TOutputLines GenerateProgram();
+    // The whole program of the open project in the current language. With AQuiet a program that cannot be made shows no error box (a check in the background).
+    static TOutputLines GenerateProgram(bool AQuiet = false);
 
     // Statement validation (Validation.cpp). Parse(AEdit) checks the trimmed text of an edit
     // (a line edit or a memo) with the edit as the parsed edit for the length of the call;
@@ -196,7 +196,8 @@ public:
     static bool IsPrinter();
     // A printer from the current printer source.
     static std::unique_ptr<QPrinter> CreatePrinter();
-    static void PrintBitmap(const QImage &ABitmap);
+    // ATitle heads every printed page (the project's name).
+    static void PrintBitmap(const QImage &ABitmap, const QString &ATitle = QString());
     // Replaces how printers are found and made (tests print into PDF files); empty functions
     // bring back the installed printers.
     static void SetPrinterSource(std::function<bool()> AIsPrinter,

@@ -1,6 +1,5 @@
 #include "services/Printing.h"
 
-#include "project/Project.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
@@ -166,7 +165,7 @@ bool TInfra::IsPrinter()
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
-void TInfra::PrintBitmap(const QImage &ABitmap)
+void TInfra::PrintBitmap(const QImage &ABitmap, const QString &ATitle)
 {
     if (!IsPrinter()) {
         ShowErrorBox(QStringLiteral("NoPrinter"), {}, errPrinter);
@@ -200,7 +199,7 @@ void TInfra::PrintBitmap(const QImage &ABitmap)
     request.MultiPages = GSettings->PrintMultPages();
     request.SplitHorz = GSettings->PrintMultPagesHorz();
     request.LineHeight = textHeight + textHeight * 8 / 100;
-    request.Title = TProject::Instance() ? TProject::Instance()->Name : QString();
+    request.Title = ATitle;
     request.PageFormat = Translate(QStringLiteral("PageCount"));
     request.ColumnFormat = Translate(QStringLiteral("ColumnCount"));
     request.RowFormat = Translate(QStringLiteral("RowCount"));

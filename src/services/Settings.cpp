@@ -1,7 +1,6 @@
 #include "services/Settings.h"
 
 #include "services/Infrastructure.h"
-#include "codegen/LangDefinition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -293,33 +292,6 @@ void TSettings::UpdateForHLighter(bool AHasHighlighter)
 {
     if (!AHasHighlighter)
         FEditorShowRichText = false;
-}
-
-void TSettings::SetCurrentLangName(const QString &AName)
-{
-    if (AName == FCurrentLangName || !GInfra)
-        return;
-    // An unknown name changes nothing; an empty one stands for the registry's first language.
-    if (!AName.isEmpty() && !GInfra->GetLangDefinition(AName))
-        return;
-    const TLangDefinition *lang = GInfra->SetCurrentLang(AName);
-    FCurrentLangName = lang->Name();
-    if (!lang->HasParser())
-        SetAllParse(false);
-    TInfra::SetDecimalSeparator(lang->DecimalSeparator);
-}
-
-void TSettings::ResetCurrentLangName()
-{
-    const QString storedName = FCurrentLangName;
-    FCurrentLangName = ForceLangMarker;
-    SetCurrentLangName(storedName);
-    // A stored language that is no longer installed: the registry's first one is current, and
-    // the settings must follow it rather than keep the marker or a name nobody has.
-    if (FCurrentLangName == ForceLangMarker)
-        SetCurrentLangName(QString());
-    if (FCurrentLangName == ForceLangMarker)
-        FCurrentLangName = storedName;
 }
 
 QString TSettings::IndentString(int ATimes) const

@@ -1,15 +1,17 @@
 list(APPEND TESSALINE_CORE_SOURCES
   services/Types.h services/Types.cpp
+  services/Colors.h services/Colors.cpp
+  services/XMLValues.h services/XMLValues.cpp
   services/Interfaces.h
+  services/Base_Form.h services/Base_Form.cpp
   services/IniText.h services/IniText.cpp
   services/Settings.h services/Settings.cpp
-  services/SettingsFormValues.h services/SettingsFromForm.cpp
+  services/SettingsFormValues.h
   services/LocalizationManager.h services/LocalizationManager.cpp
   services/DialogService.h services/QtDialogService.cpp
   services/UnattendedDialogService.h services/UnattendedDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp
   services/TreeNodeWithFriend.h services/TreeNodeWithFriend.cpp
-  services/DataTypeCombo.cpp
   services/GraphicExport.h services/GraphicExport.cpp
   services/BandedPicture.h services/BandedPicture.cpp
   services/PngStream.h services/PngStream.cpp

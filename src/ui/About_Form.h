@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 class QLabel;
 

@@ -1,9 +1,9 @@
 #include "ui/Explorer_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "services/TreeNodeWithFriend.h"

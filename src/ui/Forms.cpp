@@ -5,12 +5,13 @@
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
 #include "flowchart/Statement.h"
-#include "project/DataTypes_Form.h"
-#include "project/Declarations_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Declarations_Form.h"
+#include "ui/Functions_Form.h"
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
+#include "ui/LiveCheckHost.h"
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
@@ -37,6 +38,11 @@ TMemoEditorForm *MemoEditorFormInstance = nullptr;
 
 bool CreateApplicationForms()
 {
+    TBaseForm::MainWindow = [] { return static_cast<QWidget *>(GetMainForm()); };
+    TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
+        TMainForm *mainForm = GetMainForm();
+        return mainForm && mainForm->KeyDown(AKey, AShift);
+    };
     MainFormInstance = new TMainForm;
     AboutFormInstance = new TAboutForm;
     SettingsFormInstance = new TSettingsForm;
@@ -69,6 +75,7 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
     AddBuildPane(MainFormInstance);
+    AddLiveCheck(MainFormInstance);
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     return TInfra::LoadWindowLabels();

@@ -2,7 +2,7 @@
 
 #include "services/Types.h"
 #include "flowchart/BlockTabSheet.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QHash>
 #include <QPoint>
@@ -202,6 +202,11 @@ public:
     void PrepareEditMenu(QLineEdit *AEdit);
     int BuildFuncMenu();
     void FuncMenuClick(QAction *AEntry);
+
+signals:
+    // A new or opened project is ready for editing; a project was closed.
+    void ProjectStarted();
+    void ProjectClosed();
 
 protected:
     void closeEvent(QCloseEvent *AEvent) override;

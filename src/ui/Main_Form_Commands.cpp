@@ -9,10 +9,10 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "project/DeclareChecks.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
@@ -364,7 +364,7 @@ void TMainForm::miPrint2Click()
     if (TBlock *block = TargetBlock()) {
         QImage picture;
         block->ExportToGraphic(picture);
-        TInfra::PrintBitmap(picture);
+        TInfra::PrintBitmap(picture, TProject::Instance() ? TProject::Instance()->Name : QString());
     }
 }
 

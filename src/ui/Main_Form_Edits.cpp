@@ -1,6 +1,6 @@
 #include "ui/Main_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "editor/Editor_Form.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"

@@ -1,6 +1,6 @@
 #include "ui/Main_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/Comment.h"

@@ -1,12 +1,12 @@
 #include "ui/Main_Form.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
@@ -158,6 +158,7 @@ bool TMainForm::CloseProject()
     if (!ConfirmProjectClose())
         return false;
     TInfra::Reset();
+    emit ProjectClosed();
     return true;
 }
 
@@ -189,6 +190,7 @@ void TMainForm::miNewClick()
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
     FUndoHistory->Start();
+    emit ProjectStarted();
 }
 
 bool TMainForm::OpenProject(const QString &AFilePath)
@@ -214,6 +216,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
     }
     AcceptFile(path);
     FUndoHistory->Start(true);
+    emit ProjectStarted();
     return true;
 }
 
@@ -246,7 +249,7 @@ void TMainForm::miPrintClick()
         return;
     QImage picture;
     project->ExportToGraphic(picture);
-    TInfra::PrintBitmap(picture);
+    TInfra::PrintBitmap(picture, project->Name);
 }
 
 void TMainForm::miExitClick()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/SettingsFormValues.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 #include "ui/ShapePicture.h"
 
 #include <QAbstractButton>
@@ -134,6 +134,7 @@ private:
     QLineEdit *edtMarginTop;
     QLineEdit *edtMarginBottom;
     QCheckBox *chkValidateConsts;
+    QCheckBox *chkCompilerCheck;
     QCheckBox *chkConfirmRemove;
     QPushButton *btnDefaultSettings;
     QPushButton *btnSaveSettings;

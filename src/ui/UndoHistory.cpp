@@ -91,12 +91,12 @@ TUndoHistory::TUndoHistory(QObject *AParent)
     });
     connect(qApp, &QApplication::focusChanged, this, &TUndoHistory::FocusChanged);
     qApp->installEventFilter(this);
-    TProject::OnEdited = [this] { Edited(); };
+    TProject::OnEditedForUndo = [this] { Edited(); };
 }
 
 TUndoHistory::~TUndoHistory()
 {
-    TProject::OnEdited = nullptr;
+    TProject::OnEditedForUndo = nullptr;
     qApp->removeEventFilter(this);
     // Emptying the stack signals: nothing may hear it any more.
     FStack->disconnect();

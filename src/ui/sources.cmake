@@ -1,18 +1,27 @@
 list(APPEND TESSALINE_CORE_SOURCES
-  ui/Base_Form.h ui/Base_Form.cpp
   ui/Main_Form.h ui/Main_Form.cpp
   ui/Main_Form_Project.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
-  ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Undo.cpp
+  ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Build.cpp ui/Main_Form_Undo.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp
   ui/MemoEditor_Form.h ui/MemoEditor_Form.cpp
   ui/Application.h ui/Application.cpp
   ui/Forms.h ui/Forms.cpp
+  ui/Validation.cpp
+  ui/Infrastructure_Forms.cpp
+  ui/SettingsFromForm.cpp
+  ui/DataTypeCombo.cpp
   ui/InsertCursors.h ui/InsertCursors.cpp
   ui/Toolbox_Form.h ui/Toolbox_Form.cpp
   ui/ShapePicture.h ui/ShapePicture.cpp
   ui/Settings_Form.h ui/Settings_Form.cpp
   ui/Explorer_Form.h ui/Explorer_Form.cpp
   ui/Navigator_Form.h ui/Navigator_Form.cpp
+  ui/PageControl_Form.h ui/PageControl_Form.cpp
+  ui/Functions_Form.h ui/Functions_Form.cpp
+  ui/DataTypes_Form.h ui/DataTypes_Form.cpp
+  ui/Declarations_Form.h ui/Declarations_Form.cpp
+  ui/SelectImport_Form.h ui/SelectImport_Form.cpp
+  ui/LiveCheckHost.h ui/LiveCheckHost.cpp
   ui/UndoHistory.h ui/UndoHistory.cpp
 )

@@ -24,11 +24,10 @@ list(APPEND TESSALINE_CORE_SOURCES
   validation/IdentSource.h validation/IdentSource.cpp
   validation/ParserHelper.h validation/ParserHelper.cpp
   validation/ParseContext.h validation/ParseContext.cpp
+  validation/ParseContext_Shared.h validation/ParseContext_Designators.cpp
   validation/NativeRoutines.h validation/NativeRoutines.cpp validation/TeachingRules.h
   validation/PascalParser.h validation/PascalParser.cpp
   validation/MemoryIdentSource.h validation/MemoryIdentSource.cpp
-  validation/ProjectIdentSource.h validation/ProjectIdentSource.cpp
-  validation/Validation.cpp
   validation/LexFile.l validation/PASCAL_PARSER.y
   ${BISON_PascalParser_OUTPUTS}
   ${FLEX_PascalLexer_OUTPUTS}

@@ -2,7 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "build/Build_Pane.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"

@@ -1,11 +1,11 @@
 #include "support/TestSupport.h"
 
 #include "build/Build_Pane.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Explorer_Form.h"

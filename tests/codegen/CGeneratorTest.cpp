@@ -1,10 +1,10 @@
 #include "support/FlowchartFixture.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"

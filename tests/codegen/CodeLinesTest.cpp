@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "codegen/CodeLines.h"
+#include "lang/CodeLines.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 

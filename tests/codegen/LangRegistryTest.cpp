@@ -1,7 +1,7 @@
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 
 #include <QDomDocument>
 

@@ -1,6 +1,6 @@
 // Broken and extreme files through tessaline-export: each is refused with a clear message or
 // handled, never a crash, a hang or a quiet loss. The sanitizer build runs the same files.
-#include "codegen/XMLFileReader.h"
+#include "lang/XMLFileReader.h"
 
 #include <QDir>
 #include <QFile>

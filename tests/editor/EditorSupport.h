@@ -2,7 +2,7 @@
 
 #include "support/FlowchartFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "editor/Editor_Form.h"
 #include "editor/RowObjects.h"
 #include "project/Project.h"

@@ -1,6 +1,6 @@
 #include "support/FlowchartFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/IfElse_Block.h"

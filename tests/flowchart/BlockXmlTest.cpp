@@ -13,8 +13,8 @@
 #include "flowchart/WhileDo_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
-#include "project/XMLValues.h"
+#include "flowchart/XMLProcessor.h"
+#include "services/XMLValues.h"
 
 #include <QDomDocument>
 #include <QLineEdit>

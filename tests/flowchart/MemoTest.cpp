@@ -1,7 +1,7 @@
 #include "support/FlowchartFixture.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"

@@ -2,13 +2,13 @@
 
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
-#include "project/DataTypes_Form.h"
-#include "project/Declarations_Form.h"
+#include "lang/LangDefinition.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Declarations_Form.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
-#include "project/PageControl_Form.h"
+#include "ui/Functions_Form.h"
+#include "ui/PageControl_Form.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"

@@ -2,18 +2,18 @@
 
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
-#include "project/DataTypes_Form.h"
-#include "project/Declarations_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Declarations_Form.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
-#include "project/XMLValues.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 

@@ -5,9 +5,9 @@
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 
-#include "codegen/CodeLines.h"
-#include "project/DataTypes_Form.h"
-#include "project/Functions_Form.h"
+#include "lang/CodeLines.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/ProjectCheck.h"
 #include "project/UserDataType.h"

@@ -1,6 +1,6 @@
 #include "ProjectFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"

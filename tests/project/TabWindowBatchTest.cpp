@@ -4,8 +4,8 @@
 #include "support/ScriptedDialogService.h"
 
 #include "flowchart/Base_Block.h"
-#include "project/DataTypes_Form.h"
-#include "project/Functions_Form.h"
+#include "ui/DataTypes_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
 #include "project/UserDataType.h"

@@ -1,8 +1,8 @@
 #include "ProjectFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "flowchart/Main_Block.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"

@@ -2,14 +2,14 @@
 
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"

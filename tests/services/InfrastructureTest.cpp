@@ -4,7 +4,7 @@
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 
 #include <QWidget>
 

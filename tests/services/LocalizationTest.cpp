@@ -2,7 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "services/LocalizationManager.h"
-#include "ui/Base_Form.h"
+#include "services/Base_Form.h"
 
 #include <QAction>
 #include <QComboBox>

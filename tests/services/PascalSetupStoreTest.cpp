@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 

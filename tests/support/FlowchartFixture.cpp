@@ -5,7 +5,7 @@
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "ui/Forms.h"
 
 void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, TMainBlock *&AMain)

@@ -1,6 +1,6 @@
 #include "support/FlowchartFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/Main_Block.h"

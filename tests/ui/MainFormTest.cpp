@@ -6,7 +6,7 @@
 #include "flowchart/Case_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/DialogService.h"

@@ -1,7 +1,7 @@
 #include "support/FlowchartFixture.h"
 #include "support/ScriptedDialogService.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"

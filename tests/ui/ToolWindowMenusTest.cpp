@@ -1,6 +1,6 @@
 #include "support/FlowchartFixture.h"
 
-#include "codegen/LangDefinition.h"
+#include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "services/Infrastructure.h"
 #include "ui/Explorer_Form.h"

@@ -2,7 +2,7 @@
 
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "project/SelectImport_Form.h"
+#include "ui/SelectImport_Form.h"
 #include "services/LocalizationManager.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Forms.h"

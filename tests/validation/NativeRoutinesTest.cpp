@@ -2,8 +2,8 @@
 // serves definition files written before signatures existed.
 #include "support/TestSupport.h"
 
-#include "codegen/LangDefinition.h"
-#include "codegen/XMLFileReader.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
 #include "validation/NativeRoutines.h"
 
 #include <QDomDocument>

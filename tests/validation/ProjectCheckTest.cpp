@@ -4,7 +4,7 @@
 
 #include "project/Project.h"
 #include "project/ProjectCheck.h"
-#include "project/XMLProcessor.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"

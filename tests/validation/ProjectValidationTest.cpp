@@ -2,8 +2,8 @@
 // generator, driven through the windows in the shipped Pascal definition.
 #include "support/FlowchartFixture.h"
 
-#include "codegen/CodeLines.h"
-#include "codegen/LangDefinition.h"
+#include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
 #include "codegen/Pascal_Generator.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/ForDo_Block.h"
@@ -11,9 +11,9 @@
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
-#include "project/DataTypes_Form.h"
+#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "project/Functions_Form.h"
+#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"

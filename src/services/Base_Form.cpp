@@ -1,0 +1,123 @@
+#include "services/Base_Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// Delete, F10, F11 and F12 pressed in any of the program's windows go to the main window
+// first; it keeps them when it used them (a block was selected).
+class TBlockKeyForwarder final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress || !AWatched->isWidgetType())
+            return false;
+        const auto *keyEvent = static_cast<QKeyEvent *>(AEvent);
+        const int key = keyEvent->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_F10 && key != Qt::Key_F11 && key != Qt::Key_F12)
+            return false;
+        QWidget *mainForm = TBaseForm::MainWindow ? TBaseForm::MainWindow() : nullptr;
+        if (!mainForm || !qobject_cast<TBaseForm *>(static_cast<QWidget *>(AWatched)->window()))
+            return false;
+        return TBaseForm::MainKeyDown && TBaseForm::MainKeyDown(key, keyEvent->modifiers());
+    }
+};
+
+QList<TBaseForm *> &BaseForms()
+{
+    static QList<TBaseForm *> forms;
+    return forms;
+}
+
+} // namespace
+
+TBaseForm::TBaseForm(QWidget *AParent)
+    : QMainWindow(AParent)
+{
+    BaseForms().append(this);
+    static TBlockKeyForwarder *forwarder = nullptr;
+    if (!forwarder && qApp) {
+        forwarder = new TBlockKeyForwarder(qApp);
+        qApp->installEventFilter(forwarder);
+    }
+}
+
+TBaseForm::~TBaseForm()
+{
+    BaseForms().removeOne(this);
+}
+
+QList<TBaseForm *> TBaseForm::GetBaseForms()
+{
+    return BaseForms();
+}
+
+void TBaseForm::Localize(const TIniLines &AList)
+{
+    setWindowTitle(ValueOf(AList, QStringLiteral("FormCaption")));
+}
+
+TError TBaseForm::ImportFromXML(const QDomElement &, TImportMode)
+{
+    return errNone;
+}
+
+void TBaseForm::ExportToXML(QDomElement &) {}
+
+void TBaseForm::ResetForm()
+{
+    // Closed, and centred on the main window when it shows again.
+    close();
+    setWindowState(Qt::WindowNoState);
+    if (QWidget *mainForm = MainWindow ? MainWindow() : nullptr; mainForm && mainForm != this)
+        move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
+{
+    for (const TIniLine &line : AList) {
+        if (line.first == AKey)
+            return line.second;
+    }
+    return QString();
+}
+
+void TBaseForm::Show()
+{
+    setVisible(true);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (IsOverlapped()) {
+        raise();
+        activateWindow();
+    }
+}
+
+bool TBaseForm::IsOverlapped() const
+{
+    // Qt lists top-level windows without their stacking order: every other visible window
+    // that covers part of this one counts as lying above it.
+    const QRect area = frameGeometry();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || window->isMinimized())
+            continue;
+        if (window->frameGeometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+bool TBaseForm::RetrieveFocus(TFocusInfo &AInfo)
+{
+    Show();
+    auto *edit = qobject_cast<QWidget *>(AInfo.FocusEdit);
+    if (!edit || !isAncestorOf(edit) || !edit->isEnabled() || !edit->isVisible())
+        return false;
+    edit->setFocus();
+    return true;
+}

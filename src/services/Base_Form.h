@@ -1,0 +1,56 @@
+#pragma once
+
+#include "services/Interfaces.h"
+#include "services/LocalizationManager.h"
+#include "services/Types.h"
+
+#include <QList>
+#include <QMainWindow>
+
+#include <functional>
+
+class QDomElement;
+
+// Base of every window of the program: takes its section of the translation file, saves and
+// restores its state with the project, resets itself when the project closes, and passes the
+// block keys (Delete, F10, F11, F12) on to the main window.
+class TBaseForm : public QMainWindow, public ILocalizable, public IWithFocus
+{
+    Q_OBJECT
+
+public:
+    explicit TBaseForm(QWidget *AParent = nullptr);
+    ~TBaseForm() override;
+
+    // Every window of this kind alive, in creation order.
+    static QList<TBaseForm *> GetBaseForms();
+
+    // The main window, on which the other windows centre, and its handling of Delete and
+    // F10-F12 pressed in any window (true when it used the key); installed with the windows.
+    static inline std::function<QWidget *()> MainWindow;
+    static inline std::function<bool(int AKey, Qt::KeyboardModifiers AShift)> MainKeyDown;
+
+    // The window caption is the value of "FormCaption" (empty when the section has none).
+    void Localize(const TIniLines &AList) override;
+    virtual TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    virtual void ExportToXML(QDomElement &ANode);
+    virtual void ResetForm();
+
+    // Visible, restored when minimized, brought to the front when another window covers it.
+    void Show();
+    // Whether a visible top-level window stacked above this one overlaps it.
+    bool IsOverlapped() const;
+
+    // IWithFocus: the window shows and focuses the edit named by AInfo when it can.
+    bool RetrieveFocus(TFocusInfo &AInfo) override;
+    bool CanBeFocused() const override { return true; }
+    TColor GetFocusColor() const override { return clGreen; }
+    bool Remove(QTreeWidgetItem *) override { return false; }
+    bool CanRemove() const override { return false; }
+    bool IsBoldDesc() const override { return true; }
+    QString GetTreeNodeText(int) const override { return windowTitle(); }
+
+protected:
+    // The value of AKey in a window section, empty when absent.
+    static QString ValueOf(const TIniLines &AList, const QString &AKey);
+};

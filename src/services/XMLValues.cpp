@@ -1,0 +1,201 @@
+#include "services/XMLValues.h"
+
+#include <QDomCDATASection>
+#include <QDomDocument>
+#include <QRegularExpression>
+
+#include <climits>
+
+namespace XMLValues {
+
+namespace {
+
+[[noreturn]] void Fail(const QDomElement &ANode, const QString &AName, const char *AProblem)
+{
+    throw TXMLValueError(QStringLiteral("Attribute \"%1\" of element <%2> %3")
+                             .arg(AName, ANode.tagName(), QString::fromLatin1(AProblem))
+                             .toStdString());
+}
+
+[[noreturn]] void FailRange(const QDomElement &ANode, const QString &AName, int AMin, int AMax)
+{
+    throw TXMLValueError(
+        QStringLiteral("Attribute \"%1\" of element <%2> is out of range (%3 to %4)")
+            .arg(AName, ANode.tagName())
+            .arg(AMin)
+            .arg(AMax)
+            .toStdString());
+}
+
+int InRange(const QDomElement &ANode, const QString &AName, qlonglong AValue, int AMin, int AMax)
+{
+    if (AValue < AMin || AValue > AMax)
+        FailRange(ANode, AName, AMin, AMax);
+    return static_cast<int>(AValue);
+}
+
+// A decimal integer of any length; digits beyond the range of a long long saturate, so that they
+// count as a number out of range rather than as text.
+bool ParseWide(const QString &AText, qlonglong &AValue)
+{
+    const QString text = AText.trimmed();
+    bool isNumber = false;
+    AValue = text.toLongLong(&isNumber);
+    if (isNumber)
+        return true;
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    AValue = text.startsWith(QLatin1Char('-')) ? LLONG_MIN : LLONG_MAX;
+    return true;
+}
+
+} // namespace
+
+bool ParseBool(const QString &AText, bool &AValue)
+{
+    const QString text = AText.trimmed();
+    if (text == QLatin1String("1") || text == QLatin1String("-1") ||
+        text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        AValue = true;
+        return true;
+    }
+    if (text == QLatin1String("0") ||
+        text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        AValue = false;
+        return true;
+    }
+    return false;
+}
+
+bool ParseInt(const QString &AText, int &AValue)
+{
+    bool ok = false;
+    const int value = AText.trimmed().toInt(&ok);
+    if (ok)
+        AValue = value;
+    return ok;
+}
+
+int RequiredInt(const QDomElement &ANode, const QString &AName, int AMin, int AMax)
+{
+    if (!ANode.hasAttribute(AName))
+        Fail(ANode, AName, "is missing");
+    qlonglong value = 0;
+    if (!ParseWide(ANode.attribute(AName), value))
+        Fail(ANode, AName, "is not a number");
+    return InRange(ANode, AName, value, AMin, AMax);
+}
+
+int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault, int AMin, int AMax)
+{
+    qlonglong value = 0;
+    if (!ANode.hasAttribute(AName) || !ParseWide(ANode.attribute(AName), value))
+        return ADefault;
+    return InRange(ANode, AName, value, AMin, AMax);
+}
+
+bool RequiredBool(const QDomElement &ANode, const QString &AName)
+{
+    if (!ANode.hasAttribute(AName))
+        Fail(ANode, AName, "is missing");
+    bool value = false;
+    if (!ParseBool(ANode.attribute(AName), value))
+        Fail(ANode, AName, "is not a boolean");
+    return value;
+}
+
+bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault)
+{
+    bool value = ADefault;
+    if (ANode.hasAttribute(AName) && !ParseBool(ANode.attribute(AName), value))
+        return ADefault;
+    return value;
+}
+
+QString RequiredString(const QDomElement &ANode, const QString &AName)
+{
+    if (!ANode.hasAttribute(AName))
+        Fail(ANode, AName, "is missing");
+    return ANode.attribute(AName);
+}
+
+int RequiredId(const QDomElement &ANode, const QString &AName)
+{
+    return RequiredInt(ANode, AName, -1, MaxObjectId);
+}
+
+int OptionalId(const QDomElement &ANode, const QString &AName)
+{
+    return OptionalInt(ANode, AName, -1, -1, MaxObjectId);
+}
+
+int TextInt(const QDomElement &AElement, int ADefault)
+{
+    qlonglong value = 0;
+    if (AElement.isNull() || !ParseWide(AElement.text(), value))
+        return ADefault;
+    if (value < -MaxCoordinate || value > MaxCoordinate)
+        throw TXMLValueError(QStringLiteral("The text of element <%1> is out of range (%2 to %3)")
+                                 .arg(AElement.tagName())
+                                 .arg(-MaxCoordinate)
+                                 .arg(MaxCoordinate)
+                                 .toStdString());
+    return static_cast<int>(value);
+}
+
+int ChildInt(const QDomElement &AParent, const QString &ATag, int ADefault)
+{
+    return TextInt(AParent.firstChildElement(ATag), ADefault);
+}
+
+QString CheckBoxStateText(TCheckBoxState AState)
+{
+    switch (AState) {
+    case cbChecked:
+        return QStringLiteral("cbChecked");
+    case cbGrayed:
+        return QStringLiteral("cbGrayed");
+    default:
+        return QStringLiteral("cbUnchecked");
+    }
+}
+
+TCheckBoxState ToCheckBoxState(Qt::CheckState AState)
+{
+    return AState == Qt::Checked            ? cbChecked
+           : AState == Qt::PartiallyChecked ? cbGrayed
+                                            : cbUnchecked;
+}
+
+Qt::CheckState ToQtCheckState(TCheckBoxState AState)
+{
+    return AState == cbChecked  ? Qt::Checked
+           : AState == cbGrayed ? Qt::PartiallyChecked
+                                : Qt::Unchecked;
+}
+
+QString ElementText(const QDomElement &ANode)
+{
+    return ANode.text();
+}
+
+QDomElement AppendCDataElement(QDomElement &AParent, const QString &AName, const QString &ACData)
+{
+    QDomDocument document = AParent.ownerDocument();
+    QDomElement element = document.createElement(AName);
+    element.appendChild(document.createCDATASection(ACData));
+    AParent.appendChild(element);
+    return element;
+}
+
+QDomElement AppendTextElement(QDomElement &AParent, const QString &AName, const QString &AText)
+{
+    QDomDocument document = AParent.ownerDocument();
+    QDomElement element = document.createElement(AName);
+    element.appendChild(document.createTextNode(AText));
+    AParent.appendChild(element);
+    return element;
+}
+
+} // namespace XMLValues
