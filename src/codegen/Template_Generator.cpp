@@ -319,7 +319,8 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
     TOutputLines entries;
     for (int row = 0; row < AVarList->ItemCount(); ++row) {
         const TCheckBoxState external = AVarList->GetExternalState(row);
-        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst))
+        if (!IncludedExternal(external, lang.CodeIncludeExternVarConst) ||
+            AVarList->IsOfUnknownType(row))
             continue;
         const QString name = AVarList->Cell(0, row);
         const QString type = AVarList->Cell(1, row);

@@ -784,6 +784,12 @@ TBranch::~TBranch()
         project->UnRegister(this);
 }
 
+void TBlock::RequestId(int AId)
+{
+    if (TProject *project = TProject::Instance())
+        FId = project->Register(this, AId);
+}
+
 void TBranch::RequestId(int AId)
 {
     if (TProject *project = TProject::Instance())

@@ -102,6 +102,8 @@ void TForDoBlock::SetDescOrder(bool AValue)
     if (AValue == FDescOrder)
         return;
     FDescOrder = AValue;
+    if (TProject *project = TProject::Instance())
+        project->SetChanged();
     update();
     UpdateEditor(edtStart);
 }
@@ -249,6 +251,8 @@ void TForDoBlock::PerformRefreshStatements()
 {
     const bool refreshMode = FRefreshMode;
     FRefreshMode = true;
+    // A language change runs this pass: the variable is chosen from a list or typed.
+    edtVar->setReadOnly(ForDoVarList());
     RunChecks();
     TGroupBlock::PerformRefreshStatements();
     FRefreshMode = refreshMode;

@@ -89,6 +89,8 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
     if (oldPage)
         oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
+    if (UserFunction && UserFunction->Header())
+        UserFunction->Header()->SetPageCombo(APage->Caption());
 }
 
 void TMainBlock::SetWidth(int AMinX)
@@ -162,7 +164,29 @@ TError TMainBlock::ExportToXMLFile(const QString &AFile)
 
 bool TMainBlock::CanBeFocusedAsBody() const
 {
-    return !UserFunction || UserFunction->Active();
+    if (!UserFunction)
+        return true;
+    const TUserFunctionHeader *header = UserFunction->Header();
+    return UserFunction->Active() && (!header || header->BodyVisible());
+}
+
+bool TMainBlock::NeedsLayout() const
+{
+    if (!HasStoredGeometry())
+        return true;
+    QList<const TGroupBlock *> groups{this};
+    QList<QPoint> spots;
+    while (!groups.isEmpty()) {
+        const TGroupBlock *group = groups.takeLast();
+        for (const TBlock *block : group->GetAllBlocks()) {
+            if (!block->HasStoredGeometry())
+                return true;
+            spots.append(block->pos());
+            if (const auto *inner = qobject_cast<const TGroupBlock *>(block))
+                groups.append(inner);
+        }
+    }
+    return spots.size() >= 2 && spots.count(spots.first()) == spots.size();
 }
 
 QWidget *TMainBlock::GetHandle() const

@@ -45,7 +45,8 @@ QSize TReturnBlock::EllipseHalfAxes() const
 
 void TReturnBlock::ChangeColor(TColor AColor)
 {
-    SetColor(AColor);
+    // The comments lying on it take the colour as on any block; the edit always does.
+    TBlock::ChangeColor(AColor);
     FStatement->SetBackColor(AColor);
 }
 

@@ -180,6 +180,8 @@ public:
     // unless AImportMode is impAll).
     TError ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMode AImportMode);
     TError ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    // Lays out the flowcharts read without geometry, as the export's relayout does.
+    void LayOutUnplacedFlowcharts();
     void ImportCommentsFromXML(const QDomElement &ANode);
     // The names the user keeps among the items ATag under ANode (of their AChildTag child when
     // given; items without it are not offered). One name is kept without asking; with more the

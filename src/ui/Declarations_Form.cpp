@@ -94,6 +94,9 @@ void TDeclarationsForm::showEvent(QShowEvent *AEvent)
 {
     TBaseForm::showEvent(AEvent);
     const QList<TDeclareList *> lists = Lists();
+    // The widths read from the file, now that the window has its size.
+    for (TDeclareList *list : lists)
+        list->ApplyStoredWidth();
     if (!lists.isEmpty())
         lists.first()->SetDefaultFocus();
 }
