@@ -5,6 +5,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
+#include "lang/XMLFileReader.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
@@ -146,8 +147,7 @@ void TMainForm::ShowHistoryWindow()
         layout->setContentsMargins(0, 0, 0, 0);
         auto *view = new QUndoView(FUndoHistory->Stack(), FHistoryWindow);
         view->setObjectName(QStringLiteral("lvHistory"));
-        view->setEmptyLabel(
-            Localized(QStringLiteral("HistoryStart"), QStringLiteral("<start>")));
+        view->setEmptyLabel(Localized(QStringLiteral("HistoryStart"), QStringLiteral("<start>")));
         layout->addWidget(view);
         FHistoryWindow->resize(260, 360);
         // First shown beside the pages' right edge, below the menu.
@@ -286,8 +286,10 @@ void TMainForm::ShowChangeMark(bool AChanged)
 void TMainForm::RestoreProject(const QByteArray &AProject)
 {
     TProject *old = TProject::Instance();
+    // Read as Open reads a file: each flowchart's blocks are built as they are read.
     QDomDocument document;
-    if (!old || !document.setContent(AProject))
+    TXMLParseError error;
+    if (!old || !ReadXMLDocument(AProject, false, document, error, true))
         return;
     const QString name = old->Name;
     const QString caption = windowTitle();
