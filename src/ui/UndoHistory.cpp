@@ -139,7 +139,8 @@ void TUndoHistory::Start(bool ADeferred)
 
 void TUndoHistory::EnsureStart()
 {
-    if (!FStartPending)
+    const TProject *project = TProject::Instance();
+    if (!FStartPending || !project || project->IsClosing())
         return;
     FStartPending = false;
     FStartTimer.stop();
@@ -220,7 +221,9 @@ void TUndoHistory::Commit()
 {
     FCommitTimer.stop();
     EnsureStart();
-    if (!FStarted || !FDirty || FBusy || !TProject::Instance()) {
+    // A project being closed is no state to keep (its objects leave one by one).
+    const TProject *project = TProject::Instance();
+    if (!FStarted || !FDirty || FBusy || !project || project->IsClosing()) {
         FPendingName.clear();
         return;
     }
