@@ -1,5 +1,6 @@
 #include "ui/Main_Form.h"
 
+#include "editor/Editor_Form.h"
 #include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
@@ -216,6 +217,8 @@ bool TMainForm::OpenProject(const QString &AFilePath)
     }
     AcceptFile(path);
     FUndoHistory->Start(true);
+    if (TEditorForm *editor = GetEditorForm())
+        editor->NoteStoredText();
     emit ProjectStarted();
     return true;
 }

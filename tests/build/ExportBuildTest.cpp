@@ -274,3 +274,34 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// --save writes the project as the editor saves it: the file reads back to the same program, a
+// bare file name lands in the current folder without a question, and a folder that is not
+// there is an error.
+TEST(ExportSave, TheSavedProjectGivesTheSameProgram)
+{
+    const QString fixture =
+        QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/functions/project.xml");
+    QTemporaryDir work;
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {fixture, QStringLiteral("--save"), QStringLiteral("saved.xml"),
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString saved = work.filePath(QStringLiteral("saved.xml"));
+    ASSERT_TRUE(QFile::exists(saved));
+
+    const TExportRun original = RunExport({fixture});
+    const TExportRun reread = RunExport({saved});
+    EXPECT_EQ(reread.ExitCode, 0) << reread.Err.toStdString();
+    // The program is named after its file.
+    EXPECT_EQ(reread.Out.section(QLatin1Char('\n'), 4), original.Out.section(QLatin1Char('\n'), 4));
+
+    const TExportRun missing =
+        RunExport({fixture, QStringLiteral("--save"), work.filePath(QStringLiteral("no/x.xml"))});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_FALSE(missing.Err.isEmpty());
+}
