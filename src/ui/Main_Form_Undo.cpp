@@ -5,6 +5,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
+#include "flowchart/Main_Block.h"
 #include "lang/XMLFileReader.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
@@ -306,8 +307,9 @@ void TMainForm::RestoreProject(const QByteArray &AProject)
     while (pgcPages->count() > 0)
         delete pgcPages->widget(0);
     TProject *project = TProject::GetInstance();
-    project->Name = name;
+    // As Open does: the name comes after the reading.
     project->ImportFromXML(document.documentElement(), impAll, false);
+    project->Name = name;
     project->ChangingOn = true;
     if (copiedId >= 0) {
         if (auto *block = qobject_cast<TBlock *>(project->FindObject(copiedId)))

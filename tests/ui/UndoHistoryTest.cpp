@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,9 +100,12 @@ protected:
         FForm->UndoHistory()->Commit();
     }
     // The project file as Save writes it.
+    // Each in its own folder under one file name: the project takes its name from the file,
+    // and the main program's label shows it.
     QByteArray Saved(const QString &AName) const
     {
-        const QString path = TempPath(AName);
+        QDir().mkpath(TempPath(AName));
+        const QString path = TempPath(AName + QStringLiteral("/project.xml"));
         EXPECT_EQ(TProject::Instance()->ExportToXMLFile(path), errNone);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -187,6 +191,8 @@ public:
 
 TEST_P(UndoStepTest, UndoGivesTheFileBeforeAndRedoTheFileAfter)
 {
+    // Saved once first: the project takes its name (and the main program's label) then.
+    Saved(QStringLiteral("start"));
     BuildFixture();
     if (GetParam().Prepare)
         GetParam().Prepare(*this);
@@ -564,9 +570,8 @@ TEST_F(UndoHistoryTest, AHundredStepsAreKeptWithinTheDefaultBound)
 TEST_F(UndoHistoryTest, AnEditRightAfterOpenUndoesToTheOpenedProject)
 {
     InsertFirst(Main(), QStringLiteral("miWhile"));
-    const QString path = TempPath(QStringLiteral("p.xml"));
-    TProject::Instance()->ExportToXMLFile(path);
-    ASSERT_TRUE(FForm->OpenProject(path));
+    Saved(QStringLiteral("first"));
+    ASSERT_TRUE(FForm->OpenProject(TempPath(QStringLiteral("first/project.xml"))));
     const QByteArray opened = Saved(QStringLiteral("opened.xml"));
     ChooseAtArrow(Top(0), 0, QStringLiteral("miInstr"));
     ASSERT_EQ(Main()->Branch->Count(), 2);
