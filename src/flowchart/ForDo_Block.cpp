@@ -435,7 +435,7 @@ void TForDoBlock::SaveInXML(QDomElement &ANode)
                        FDescOrder ? QStringLiteral("ordDesc") : QStringLiteral("ordAsc"));
 }
 
-TError TForDoBlock::GetFromXML(const QDomElement &ANode)
+TError TForDoBlock::GetFromXML(const TXMLNode &ANode)
 {
     const TError result = TGroupBlock::GetFromXML(ANode);
     const bool refreshMode = FRefreshMode;
@@ -493,4 +493,11 @@ void TForDoBlock::Paint(QPainter &APainter)
                             QPoint(5, loopY), QPoint(5, middle)});
     DrawArrow(APainter, QPoint(5, middle), QPoint(signLeft, middle));
     DrawBlockLabel(APainter, QPoint(signLeft - 4, signBottom + 2));
+}
+
+void TForDoBlock::RetranslateLabels()
+{
+    TGroupBlock::RetranslateLabels();
+    FForLabel = i18Manager->GetString(QStringLiteral("CaptionFor"));
+    LayoutEdits();
 }

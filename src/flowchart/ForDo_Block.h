@@ -17,6 +17,7 @@ public:
     explicit TForDoBlock(TBranch *ABranch);
 
     bool DescOrder() const { return FDescOrder; }
+    void RetranslateLabels() override;
     void SetDescOrder(bool AValue);
 
     void SetWidth(int AMinX) override;
@@ -37,7 +38,7 @@ public:
     QString GetDescTemplate(const QString &ALangId) const override;
     void UpdateEditor(QObject *AEdit) override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
 
     // Re-lays out the caption and the three edits from the branch hook.
     void LayoutEdits();

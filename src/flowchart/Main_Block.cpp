@@ -20,6 +20,13 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+void TMainBlock::RetranslateLabels()
+{
+    TGroupBlock::RetranslateLabels();
+    FStartLabel = i18Manager->GetString(QStringLiteral("CaptionStart"));
+    FStopLabel = i18Manager->GetString(QStringLiteral("CaptionStop"));
+}
+
 TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
     : TGroupBlock(APage->Box->Canvas(), AParms, shpEllipse)
     , FPage(APage)
@@ -262,7 +269,7 @@ void TMainBlock::SaveInXML(QDomElement &ANode)
         ANode.setAttribute(QStringLiteral("tab"), FPage->Caption());
 }
 
-TError TMainBlock::GetFromXML(const QDomElement &ANode)
+TError TMainBlock::GetFromXML(const TXMLNode &ANode)
 {
     const TError result = TGroupBlock::GetFromXML(ANode);
     FZOrder = XMLValues::RequiredInt(ANode, QStringLiteral("ZOrdVal"));

@@ -20,6 +20,7 @@ public:
     TMainBlock(TBlockTabSheet *APage, const QPoint &ATopLeft);
 
     TBlockTabSheet *Page() const override { return FPage; }
+    void RetranslateLabels() override;
     // Moves the block (and the comments lying on it) to another page.
     void SetPage(TBlockTabSheet *APage);
 
@@ -28,7 +29,7 @@ public:
     void ResizeVert(bool AContinue) override;
     QObject *GetUndoObject() override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;

@@ -2,6 +2,7 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
@@ -476,12 +477,12 @@ void TProject::SetGlobalDeclarations(TDeclarationsForm *AParent)
     QWidget *host = AParent->ListHost();
     if (lang->EnabledVars) {
         FGlobalVars = new TVarDeclareList(host, 6, 5);
-        FGlobalVars->setTitle(i18Manager->GetString(lang->GlobalVarsLabelKey));
+        FGlobalVars->SetTitleKey(lang->GlobalVarsLabelKey);
         FGlobalVars->SetExternalColumn(4);
     }
     if (lang->EnabledConsts) {
         FGlobalConsts = new TConstDeclareList(host, 6, 3);
-        FGlobalConsts->setTitle(i18Manager->GetString(lang->GlobalConstsLabelKey));
+        FGlobalConsts->SetTitleKey(lang->GlobalConstsLabelKey);
         FGlobalConsts->SetExternalColumn(2);
     }
     if (FGlobalVars && FGlobalConsts) {
@@ -672,6 +673,12 @@ QSize TProject::GraphicSize()
         return QSize(1, 1);
     const QPoint bottomRight = page->Box->GetBottomRight();
     return QSize(bottomRight.x(), bottomRight.y());
+}
+
+QColor TProject::GraphicBackground()
+{
+    TBlockTabSheet *page = ActivePage();
+    return page ? ToQColor(page->Box->Color()) : QColor();
 }
 
 void TProject::PaintGraphic(QPainter &APainter)

@@ -2,10 +2,12 @@
 
 #include "services/Infrastructure.h"
 #include "services/IniStore.h"
+#include "services/Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 #include <variant>
@@ -136,6 +138,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"FlowchartFontSize", &TSettings::FFlowchartFontSize},
         {"LocalizationScript", &TSettings::FTranslateFile},
         {"CurrentLanguageName", &TSettings::FCurrentLangName},
+        {"FileSizeLimitMB", &TSettings::FFileSizeLimitMB},
     };
     ACount = std::size(table);
     return table;
@@ -194,6 +197,8 @@ TSettings::TSettings(const QStringList &AArguments)
     }
     if (!FLanguageDefinitionsDir.endsWith(QLatin1Char('/')))
         FLanguageDefinitionsDir += QLatin1Char('/');
+    FTranslationsDir = DefaultTranslationsFolder(
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
 
     Load();
 }
@@ -264,8 +269,18 @@ void TSettings::Load()
 
     if (FFlowchartFontSize < 8 || FFlowchartFontSize > 12)
         FFlowchartFontSize = 8;
-    if (!FTranslateFile.isEmpty() && !QFileInfo::exists(FTranslateFile))
-        FTranslateFile.clear();
+    if (FFileSizeLimitMB < 1)
+        FFileSizeLimitMB = DefaultFileSizeLimitMB;
+    if (!ReadValue(QStringLiteral("LocalizationScript")).isValid()) {
+        // A first start speaks the language of the locale when a translation for it ships.
+        FTranslateFile = TranslationForLocale(QLocale(), FTranslationsDir);
+    } else if (!FTranslateFile.isEmpty() && !QFileInfo::exists(FTranslateFile)) {
+        // A shipped translation stays chosen when the program moved to another folder.
+        const QString shipped = FindShippedTranslation(FTranslateFile)
+                                    ? FTranslationsDir + QFileInfo(FTranslateFile).fileName()
+                                    : QString();
+        FTranslateFile = QFileInfo::exists(shipped) ? shipped : QString();
+    }
     if (TInfra::IsNOkColor(FFontColor))
         FFontColor = clGreen;
     RebuildIndentSpaces();

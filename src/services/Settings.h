@@ -137,6 +137,12 @@ public:
     QString TranslateFile() const { return FTranslateFile; }
     QString CurrentLangName() const { return FCurrentLangName; }
     QString LanguageDefinitionsDir() const { return FLanguageDefinitionsDir; }
+    // Files larger than this many megabytes are not read (a file is read as a stream, but what
+    // it holds is kept whole).
+    int FileSizeLimitMB() const { return FFileSizeLimitMB; }
+    static constexpr int DefaultFileSizeLimitMB = 512;
+    // The folder of the shipped translation files, ending with "/".
+    QString TranslationsDir() const { return FTranslationsDir; }
 
     void SetEditorShowGutter(bool AValue) { FEditorShowGutter = AValue; }
     void SetEditorCodeFolding(bool AValue) { FEditorCodeFolding = AValue; }
@@ -162,6 +168,7 @@ private:
 
     std::unique_ptr<TIniStore> FSettingsFile;
     QString FLanguageDefinitionsDir;
+    QString FTranslationsDir;
 
     bool FParseInput = false;
     bool FParseOutput = false;
@@ -219,6 +226,7 @@ private:
     int FFlowchartFontSize = 8;
     QString FTranslateFile;
     QString FCurrentLangName;
+    int FFileSizeLimitMB = DefaultFileSizeLimitMB;
 };
 
 // The settings of the process; created first at start-up, freed last but one.
