@@ -790,7 +790,7 @@ void TEditorForm::ExportToXML(QDomElement &ANode)
         return;
     QDomDocument doc = ANode.ownerDocument();
     ANode.setAttribute(QStringLiteral("src_win_show"), QStringLiteral("1"));
-    const QRect frame = geometry();
+    const QRect frame = WindowBounds();
     ANode.setAttribute(QStringLiteral("src_win_x"), frame.x());
     ANode.setAttribute(QStringLiteral("src_win_y"), frame.y());
     ANode.setAttribute(QStringLiteral("src_win_w"), frame.width());
@@ -864,11 +864,15 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     const int selStart = RequiredInt(ANode, QStringLiteral("src_win_sel_start"), ok);
     if (!ok)
         return errValidate;
-    setGeometry(x, y, w, h);
+    if (!Dock())
+        SetWindowBounds(QRect(x, y, w, h));
     if (ANode.attribute(QStringLiteral("src_win_min")) == QLatin1String("1"))
         showMinimized();
     else
         show();
+    // A pane takes the stored size once its dock shows.
+    if (Dock())
+        SetWindowBounds(QRect(x, y, w, h));
     TOutputLines lines;
     const TProject *project = TProject::Instance();
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("text_line")); !node.isNull();

@@ -1,6 +1,8 @@
 #include "services/Base_Form.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QLayout>
 #include <QKeyEvent>
 
 namespace {
@@ -74,6 +76,8 @@ void TBaseForm::ResetForm()
     // Closed, and centred on the main window when it shows again.
     close();
     setWindowState(Qt::WindowNoState);
+    if (Dock())
+        return;
     if (QWidget *mainForm = MainWindow ? MainWindow() : nullptr; mainForm && mainForm != this)
         move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
 }
@@ -87,9 +91,63 @@ QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
     return QString();
 }
 
+QDockWidget *TBaseForm::Dock() const
+{
+    return qobject_cast<QDockWidget *>(parentWidget());
+}
+
+void TBaseForm::setVisible(bool AVisible)
+{
+    if (QDockWidget *dock = Dock(); dock && !EnteringDock) {
+        // The pane itself stays shown inside its dock; the dock comes and goes.
+        if (AVisible)
+            QMainWindow::setVisible(true);
+        dock->setVisible(AVisible);
+        return;
+    }
+    QMainWindow::setVisible(AVisible);
+}
+
+QRect TBaseForm::WindowBounds() const
+{
+    if (!Dock())
+        return geometry();
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
+
+void TBaseForm::SetWindowBounds(const QRect &ABounds)
+{
+    QDockWidget *dock = Dock();
+    if (!dock) {
+        setGeometry(ABounds);
+        return;
+    }
+    if (dock->isFloating()) {
+        dock->setGeometry(ABounds);
+        return;
+    }
+    auto *mainWindow = qobject_cast<QMainWindow *>(dock->parentWidget());
+    if (!mainWindow)
+        return;
+    // A dock just shown has its place in the layout only once the layout ran.
+    if (mainWindow->layout())
+        mainWindow->layout()->activate();
+    const Qt::DockWidgetArea area = mainWindow->dockWidgetArea(dock);
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        mainWindow->resizeDocks({dock}, {ABounds.width()}, Qt::Horizontal);
+    else if (area != Qt::NoDockWidgetArea)
+        mainWindow->resizeDocks({dock}, {ABounds.height()}, Qt::Vertical);
+    if (mainWindow->layout())
+        mainWindow->layout()->activate();
+}
+
 void TBaseForm::Show()
 {
     setVisible(true);
+    if (QDockWidget *dock = Dock()) {
+        dock->raise();
+        return;
+    }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (IsOverlapped()) {

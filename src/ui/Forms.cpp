@@ -74,6 +74,16 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
     AddBuildPane(MainFormInstance);
+    // The code editor beside the flowchart, the toolbox and explorer on the left, the navigator
+    // under the code editor: panes of the main window.
+    MainFormInstance->AddPane(EditorFormInstance, QStringLiteral("dckEditor"),
+                              Qt::RightDockWidgetArea);
+    MainFormInstance->AddPane(NavigatorFormInstance, QStringLiteral("dckNavigator"),
+                              Qt::RightDockWidgetArea);
+    MainFormInstance->AddPane(ToolboxFormInstance, QStringLiteral("dckToolbox"),
+                              Qt::LeftDockWidgetArea);
+    MainFormInstance->AddPane(ExplorerFormInstance, QStringLiteral("dckExplorer"),
+                              Qt::LeftDockWidgetArea);
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     return TInfra::LoadWindowLabels();

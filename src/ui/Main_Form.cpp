@@ -165,6 +165,10 @@ void TMainForm::CreateMainMenu()
     AddItem(project, QStringLiteral("miGenerate"), QStringLiteral("Generate Code"),
             QKeySequence(QStringLiteral("Ctrl+G")), [this] { miGenerateClick(); });
 
+    QMenu *view = topMenu(QStringLiteral("miView"), QStringLiteral("View"));
+    AddItem(view, QStringLiteral("miResetLayout"), QStringLiteral("Reset Layout"), QKeySequence(),
+            [this] { ResetLayout(); });
+
     QMenu *options = topMenu(QStringLiteral("miOptions"), QStringLiteral("Options"));
     AddItem(options, QStringLiteral("miToolbox"), QStringLiteral("Toolbox"),
             QKeySequence(Qt::Key_F7), [this] { ToggleToolWindow(QStringLiteral("miToolbox")); });
@@ -342,6 +346,11 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
 
 void TMainForm::keyPressEvent(QKeyEvent *AEvent)
 {
+    // A key a docked pane left unused is not a flowchart key.
+    if (InPane(QApplication::focusWidget())) {
+        TBaseForm::keyPressEvent(AEvent);
+        return;
+    }
     if (KeyDown(AEvent->key(), AEvent->modifiers()))
         AEvent->accept();
     else
@@ -354,6 +363,7 @@ void TMainForm::showEvent(QShowEvent *AEvent)
     if (FShownOnce)
         return;
     FShownOnce = true;
+    DockPanes();
     SetProjectMenu(TProject::Instance() != nullptr);
     QTimer::singleShot(0, this, [this] {
         // Qt scales by the device pixel ratio: the logical density is what the drawing sees.
@@ -377,6 +387,7 @@ void TMainForm::closeEvent(QCloseEvent *AEvent)
         return;
     }
     FHistoryMenu->Save();
+    SaveLayout();
     TBlock::FreeUndoObject();
     TBlock::SetCopyObject(nullptr);
     TProject::Close();
