@@ -1,6 +1,7 @@
 #include "BenchFlowchart.h"
 
 #include "build/BuildMarks.h"
+#include "build/LiveCheck.h"
 #include "build/Build_Pane.h"
 #include "build/CompilerMessages.h"
 #include "build/MessageMapping.h"
@@ -8,13 +9,16 @@
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
+#include "flowchart/XMLProcessor.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -182,5 +186,111 @@ void BM_PaneOutput10MB(benchmark::State &AState)
     AState.counters["total_ms"] = totalMs;
 }
 BENCHMARK(BM_PaneOutput10MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A project of ABlocks blocks in ALanguage: instructions "x = x + 1" with every fifth block a
+// while loop "x < 100" holding the next ones, four deep, and the global variable x.
+QString CheckProjectXml(const QString &ALanguage, int ABlocks)
+{
+    QString body;
+    int id = 10;
+    int depth = 0;
+    for (int i = 0; i < ABlocks; ++i) {
+        if (i % 5 == 4 && depth < 4) {
+            body += QStringLiteral(
+                        "<block type=\"blWhile\" frame=\"0\" x=\"0\" y=\"0\" h=\"131\" "
+                        "w=\"240\" bh=\"120\" brx=\"120\" bry=\"109\" hash=\"%1\" memW=\"280\" "
+                        "memH=\"182\" mem_vscroll=\"1\" mem_hscroll=\"0\" mem_wordwrap=\"1\" "
+                        "fontsize=\"8\" fontstyle=\"0\" fw=\"140\" fh=\"91\" "
+                        "folded=\"0\"><text><![CDATA[x < 100]]></text><branch "
+                        "hash=\"%2\"><x>120</x><y>109</y>")
+                        .arg(id + 1)
+                        .arg(id + 2);
+            id += 2;
+            ++depth;
+            continue;
+        }
+        body += QStringLiteral("<block type=\"blInstr\" frame=\"0\" x=\"0\" y=\"0\" h=\"51\" "
+                               "w=\"140\" hash=\"%1\" fontsize=\"8\" fontstyle=\"0\"><text>"
+                               "<![CDATA[x = x + 1]]></text></block>")
+                    .arg(++id);
+        if (i % 5 == 3 && depth > 0 && i % 3 == 0) {
+            body += QStringLiteral("</branch></block>");
+            --depth;
+        }
+    }
+    for (; depth > 0; --depth)
+        body += QStringLiteral("</branch></block>");
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project language=\"%1\" "
+               "tslnVersion=\"0.1.0.1\" var_win_h=\"323\" var_win_w=\"610\"><pages><page "
+               "name=\"mainPage#!\" "
+               "hScrollRange=\"800\" vScrollRange=\"600\" hScrollPos=\"0\" "
+               "vScrollPos=\"0\"/></pages><var type=\"int\" size=\"1\" init=\"\" "
+               "name=\"x\" extern=\"cbUnchecked\"/><routine><block type=\"blMain\" "
+               "frame=\"0\" x=\"10\" y=\"10\" h=\"200\" w=\"200\" bh=\"50\" "
+               "brx=\"50\" bry=\"59\" hash=\"1\" fontsize=\"8\" fontstyle=\"0\" "
+               "memW=\"280\" memH=\"182\" mem_vscroll=\"1\" mem_hscroll=\"0\" mem_wordwrap=\"1\" "
+               "fw=\"140\" fh=\"91\" folded=\"0\" ZOrdVal=\"0\"><branch "
+               "hash=\"2\"><x>50</x><y>59</y>%2</branch></block></routine></project>\n")
+        .arg(ALanguage, body);
+}
+
+// One round of the compiler's check of a 1,000-block program, from the end of the pause after
+// typing to the marks on the blocks: the program generated, written, checked by the language's
+// compiler, its messages read and placed. One statement is faulty, so one mark is placed.
+void BM_CompilerCheckRound(benchmark::State &AState, const char *ALanguage, const char *ATool)
+{
+    if (QStandardPaths::findExecutable(QString::fromLatin1(ATool)).isEmpty()) {
+        AState.SkipWithError("the compiler is not installed");
+        return;
+    }
+    TBenchProcess process(ALanguage);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.xml"));
+    {
+        QString xml = CheckProjectXml(QString::fromLatin1(ALanguage), 1000);
+        xml.replace(xml.lastIndexOf(QStringLiteral("x = x + 1")), 9, QStringLiteral("x = y + 1"));
+        if (GInfra->CurrentLang()->AssignOperator != QLatin1String("=")) {
+            xml.replace(QStringLiteral("x = "), QStringLiteral("x ") +
+                                                    GInfra->CurrentLang()->AssignOperator +
+                                                    QLatin1Char(' '));
+            xml.replace(QStringLiteral("type=\"int\""), QStringLiteral("type=\"integer\""));
+        }
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(xml.toUtf8());
+    }
+    TProject *project = TProject::GetInstance();
+    project->Name = QStringLiteral("bench");
+    TXMLProcessor::ImportFromXMLFile(
+        [project](const QDomElement &ARoot, TImportMode AMode) {
+            return project->ImportFromXML(ARoot, AMode);
+        },
+        impAll, file);
+    TLiveCheck check;
+    int marks = 0;
+    for (auto _ : AState) {
+        QSignalSpy finished(&check, &TLiveCheck::RoundFinished);
+        check.RunNow();
+        if (!finished.wait(60000)) {
+            AState.SkipWithError("the check did not end");
+            return;
+        }
+        marks = check.MarkCount();
+    }
+    AState.counters["marks"] = marks;
+}
+BENCHMARK_CAPTURE(BM_CompilerCheckRound, C, "ANSI C", "gcc")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompilerCheckRound, Python, "Python 3", "python3")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompilerCheckRound, Java, "Java", "javac")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompilerCheckRound, Pascal, "Pascal", "fpc")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

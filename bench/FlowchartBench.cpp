@@ -8,6 +8,7 @@
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
+#include "services/XMLValues.h"
 #include "ui/Forms.h"
 
 #include <QFile>
@@ -151,6 +152,44 @@ void BM_FlowchartOf10000Blocks(benchmark::State &AState)
     TInfra::FreeProcessObjects();
 }
 BENCHMARK(BM_FlowchartOf10000Blocks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Saving a flowchart of 10000 blocks, and the share of it that puts every element's attributes
+// in the order of their names.
+void BM_SaveFlowchartOf10000Blocks(benchmark::State &AState)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("settings.ini"));
+    TInfra::InitProcessObjects({QStringLiteral("bench"),
+                                QStringLiteral("-settingsFile=") + settings,
+                                QStringLiteral("-langDefinitionsDir=") + dir.path()});
+    CreateApplicationForms();
+    TProject *project = TProject::GetInstance();
+    auto *main = new TMainBlock(project->MainPage(), QPoint(10, 10));
+    new TUserFunction(nullptr, main);
+    BuildFlowchart(main, 10000);
+    const QString path = dir.filePath(QStringLiteral("saved.xml"));
+    double sortSeconds = 0;
+    qint64 bytes = 0;
+    for (auto _ : AState) {
+        if (project->ExportToXMLFile(path) != errNone)
+            AState.SkipWithError("the save failed");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        bytes = text.size();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(XMLValues::SortAttributes(text));
+        sortSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    AState.counters["sort_ms"] = 1000 * sortSeconds / static_cast<double>(AState.iterations());
+    AState.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    TProject::Close();
+    DestroyApplicationForms();
+    TInfra::FreeProcessObjects();
+}
+BENCHMARK(BM_SaveFlowchartOf10000Blocks)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -165,8 +165,13 @@ QString storeCompileCommand(const QString &ACommand, QString &AFileName)
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsOrganization,
                        settingsApplication);
     AFileName = settings.fileName();
-    // A store that cannot be read is left untouched: writing it would lose what it holds. A
-    // second view of the same file, which is never changed and so never written, reads it.
+    // A store that cannot be read is left untouched: writing it would lose what it holds. The
+    // store read it when it was opened; a second view of the same file, which is never changed
+    // and so never written, reads it too (the two may share one reading of the file, so each
+    // tells only what it saw itself).
+    if (const QString problem = storeProblem(settings, u"read"_s); !problem.isEmpty()) {
+        return problem;
+    }
     if (QFileInfo::exists(AFileName)) {
         const QSettings probe(AFileName, QSettings::IniFormat);
         (void)probe.allKeys();

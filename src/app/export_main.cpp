@@ -1,6 +1,7 @@
 // tessaline-export: opens a project without a window and writes its generated program.
 #include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
+#include "build/CompilerCheck.h"
 #include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -26,7 +27,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -54,7 +58,7 @@ protected:
 
 const char *const usageLine =
     "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-    "[--image FILE] [--relayout] [--build | --run] [--strict] [--check] "
+    "[--image FILE] [--save FILE] [--relayout] [--build | --run] [--strict] [--check] "
     "[-langDefinitionsDir=DIR]\n"
     "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
@@ -66,6 +70,7 @@ const char *const helpText =
     "  --lang NAME               generate in the language NAME instead of the project's\n"
     "  --list-languages          print the names of the languages that loaded and exit\n"
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
+    "  --save FILE               write the project to FILE as the editor saves it\n"
     "  --relayout                lay every flowchart out again first\n"
     "  --build                   compile the program; messages go to standard error as\n"
     "                            FILE:LINE: BLOCK-PATH: text\n"
@@ -74,6 +79,8 @@ const char *const helpText =
     "  --strict                  exit with status 1 when the project has errors\n"
     "  --check                   check every statement and declaration: one line per problem,\n"
     "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
+    "                            (a language without a checker of its own is checked by its\n"
+    "                            compiler, as its definition's CheckCommand says)\n"
     "  -langDefinitionsDir=DIR   read the language definitions from DIR\n"
     "  --help                    print this help and exit\n"
     "  --version                 print the version and exit\n";
@@ -122,8 +129,12 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
 {
     if (AFile.isEmpty()) {
-        std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
-        return std::fflush(stdout) == 0;
+        const size_t written =
+            std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
+        if (std::fflush(stdout) == 0 && written == static_cast<size_t>(ABytes.size()))
+            return true;
+        std::fprintf(stderr, "tessaline-export: standard output: %s\n", std::strerror(errno));
+        return false;
     }
     const QString failure = SafeSaveFile(AFile, ABytes);
     if (!failure.isEmpty())
@@ -132,11 +143,14 @@ bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
     return failure.isEmpty();
 }
 
-// Tells on standard error how many statements are marked as errors and warnings, as the
-// explorer counts them; answers whether there are errors.
-bool ReportErrWarn(const TProject &AProject)
+// Tells on standard error what is marked as an error or a warning, where, and how many there
+// are, as the explorer counts them; answers whether there are errors.
+bool ReportErrWarn(const TProject &AProject, const QString &AFile)
 {
     TErrWarnCount count = AProject.CountErrWarn();
+    for (const TCheckFinding &finding : CountedProblems(AProject))
+        std::fprintf(stderr, "tessaline-export: %s\n",
+                     qUtf8Printable(FormatFinding(AFile, finding)));
     // The code leaves such a variable out; that is an error of the project as well.
     for (const QString &name : AProject.VariablesOfUnknownType()) {
         std::fprintf(stderr, "tessaline-export: variable %s has an unknown type and is left out\n",
@@ -168,6 +182,7 @@ int main(int argc, char *argv[])
     QString outputFile;
     QString language;
     QString imageFile;
+    QString saveFile;
     bool relayout = false;
     bool build = false;
     bool run = false;
@@ -184,6 +199,8 @@ int main(int argc, char *argv[])
             language = arguments[++i];
         else if (argument == QLatin1String("--image") && i + 1 < arguments.size())
             imageFile = arguments[++i];
+        else if (argument == QLatin1String("--save") && i + 1 < arguments.size())
+            saveFile = arguments[++i];
         else if (argument == QLatin1String("--relayout"))
             relayout = true;
         else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
@@ -202,7 +219,8 @@ int main(int argc, char *argv[])
             projectFile = argument;
     }
     if ((projectFile.isEmpty() && !listLanguages) ||
-        ((build || run) && !(outputFile + imageFile).isEmpty()))
+        ((build || run) && !(outputFile + imageFile).isEmpty()) ||
+        (!saveFile.isEmpty() && (build || run || check || !(outputFile + imageFile).isEmpty())))
         return Usage();
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
@@ -251,6 +269,16 @@ int main(int argc, char *argv[])
             }
             if (!console->Failed && check) {
                 exitCode = PrintProjectCheck(*project, projectFile);
+                // A language without a statement checker of its own is checked by its
+                // compiler.
+                const TLangDefinition *lang = GInfra->CurrentLang();
+                if (lang && !lang->HasParser() && !TCompilerCheck::CommandOf(*lang).isEmpty())
+                    exitCode = std::max(exitCode, CommandLineBuild::CheckWithCompiler(projectFile));
+            } else if (!console->Failed && !saveFile.isEmpty()) {
+                // A bare file name is one of the current folder, never a question.
+                const TError saved =
+                    project->ExportToXMLFile(QFileInfo(saveFile).absoluteFilePath());
+                exitCode = saved == errNone && !console->Failed ? 0 : 1;
             } else if (!console->Failed && !imageFile.isEmpty()) {
                 const QString failure = ExportMainPage(project, imageFile, imageFormat);
                 if (failure.isEmpty()) {
@@ -266,7 +294,7 @@ int main(int argc, char *argv[])
                 QString text;
                 for (const TOutputLine &line : lines)
                     text += line.Text + QLatin1Char('\n');
-                const bool errors = ReportErrWarn(*project);
+                const bool errors = ReportErrWarn(*project, projectFile);
                 if (!console->Failed && !lines.isEmpty() && WriteProgram(outputFile, text.toUtf8()))
                     exitCode = strict && errors ? 1 : 0;
             }

@@ -1,5 +1,7 @@
 #include "build/BuildCommand.h"
 
+#include "services/SafeSave.h"
+
 #include <QProcess>
 
 namespace BuildCommand {
@@ -53,6 +55,14 @@ QString SourceFileName(const QString &AProjectName, const QString &AExtension)
     else if (name.front().isDigit())
         name.prepend(QLatin1Char('_'));
     return AExtension.isEmpty() ? name : name + QLatin1Char('.') + AExtension;
+}
+
+QString WriteSource(const QString &APath, const TOutputLines &AProgram)
+{
+    QString text;
+    for (const TOutputLine &line : AProgram)
+        text += line.Text + QLatin1Char('\n');
+    return SafeSaveFile(APath, text.toUtf8());
 }
 
 } // namespace BuildCommand

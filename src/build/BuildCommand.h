@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Types.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +23,9 @@ QStringList Expand(const QString &ACommand, const QString &ASourceFile,
 // other characters become "_", a leading digit gets a "_" in front, nothing gives "program"),
 // then "." and the language's extension.
 QString SourceFileName(const QString &AProjectName, const QString &AExtension);
+
+// Writes the lines of AProgram to APath as UTF-8, as the compilers of this platform read their
+// sources; an empty text on success, else the reason.
+QString WriteSource(const QString &APath, const TOutputLines &AProgram);
 
 } // namespace BuildCommand

@@ -25,11 +25,15 @@ TStatement *TBuildMarks::StatementOf(QObject *AObject)
     return nullptr;
 }
 
-bool TBuildMarks::Mark(QObject *AObject, const TCompilerMessage &AMessage)
+bool TBuildMarks::Mark(QObject *AObject, const TCompilerMessage &AMessage, bool AKeepOwnVerdict)
 {
     TStatement *statement = StatementOf(AObject);
     if (!statement)
         return false;
+    // A fault the statement's own check shows already is not marked twice.
+    if (AKeepOwnVerdict && !FMarked.contains(statement) &&
+        (statement->FontColor() == clRed || statement->FontColor() == clOlive))
+        return true;
     // An error outranks a warning on the same statement.
     if (statement->FontColor() == clRed && AMessage.Severity != TMessageSeverity::Error)
         return true;
@@ -46,7 +50,7 @@ void TBuildMarks::Clear()
     const QList<QPointer<TStatement>> marked = std::exchange(FMarked, {});
     for (const QPointer<TStatement> &statement : marked) {
         if (statement)
-            statement->Change();
+            statement->Recheck();
     }
 }
 

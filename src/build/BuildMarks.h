@@ -22,8 +22,9 @@ public:
     TBuildMarks &operator=(const TBuildMarks &) = delete;
     ~TBuildMarks();
 
-    // Marks AObject with AMessage; false when the object has no statement to carry it.
-    bool Mark(QObject *AObject, const TCompilerMessage &AMessage);
+    // Marks AObject with AMessage; false when the object has no statement to carry it. With
+    // AKeepOwnVerdict a statement its own check shows as wrong keeps that verdict.
+    bool Mark(QObject *AObject, const TCompilerMessage &AMessage, bool AKeepOwnVerdict = false);
     // Gives every marked statement its own check's verdict back.
     void Clear();
     int Count() const { return static_cast<int>(FMarked.size()); }

@@ -5,7 +5,6 @@
 #include "services/LocalizationManager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 TBuildSession::TBuildSession(QObject *AParent)
@@ -52,17 +51,9 @@ bool TBuildSession::Build(const TOutputLines &AProgram, const TLangDefinition &A
     FBuilt = false;
     FMessages.clear();
     FRows.Assign(AProgram);
-    QString text;
-    for (const TOutputLine &line : AProgram)
-        text += line.Text + QLatin1Char('\n');
-    // The compilers of this platform read their sources as UTF-8.
-    QFile source(SourcePath());
-    const QByteArray bytes = text.toUtf8();
-    if (!source.open(QIODevice::WriteOnly) || source.write(bytes) != bytes.size()) {
-        AError = source.errorString();
+    AError = BuildCommand::WriteSource(SourcePath(), AProgram);
+    if (!AError.isEmpty())
         return false;
-    }
-    source.close();
     FState = TState::Building;
     if (!Start(BuildCommand::Expand(command, FSourceName, noMain), AError)) {
         FState = TState::Idle;

@@ -2,14 +2,12 @@
 
 #include "lang/LangDefinition.h"
 #include "codegen/Template_Generator.h"
-#include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Interfaces.h"
 #include "services/LocalizationManager.h"
-#include "ui/Forms.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -289,13 +287,9 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
     if (!IsSourceFile(message.File, FSession.SourceName()))
         return;
     QObject *object = FSession.ObjectOfLine(message.Line);
-    // The code editor shows its own copy of the program, maybe edited since: it selects the
-    // rows of the object rather than a row number.
-    if (SelectCodeRow) {
+    // The code editor, when there is one, selects the message's row in the code it shows.
+    if (SelectCodeRow)
         SelectCodeRow(message.Line);
-    } else if (TEditorForm *editor = GetEditorForm(); editor && editor->isVisible() && object) {
-        editor->SelectCodeRange(object, true);
-    }
     // The block's page comes forward, scrolled to the block.
     if (TBlock *block = TBuildMarks::BlockOf(object)) {
         TBlockTabSheet *page = block->Page();

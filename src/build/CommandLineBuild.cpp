@@ -2,15 +2,19 @@
 
 #include "build/BuildCommand.h"
 #include "build/BuildSession.h"
+#include "build/CompilerCheck.h"
 #include "build/MessageMapping.h"
 #include "codegen/Template_Generator.h"
 
 #include "flowchart/Main_Block.h"
+#include "project/DeclareList.h"
 #include "project/Project.h"
+#include "project/ProjectCheck.h"
 #include "services/Infrastructure.h"
 
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -33,6 +37,25 @@ int PrintMessages(const TBuildSession &ASession, qsizetype AFrom, const QString 
     }
     std::fflush(stderr);
     return inSource;
+}
+
+// Where a message about a row of AObject lies: a declaration by the name its row declares.
+QString WhereOf(const TMappedMessage &AMessage, const TOutputLines &AProgram)
+{
+    const auto *list = qobject_cast<const TDeclareList *>(AMessage.Object);
+    const int row = AMessage.Message.Line - 1;
+    if (!list || row < 0 || row >= AProgram.size())
+        return FindingIdOf(AMessage.Object);
+    const QString kind = qobject_cast<const TConstDeclareList *>(list) ? QStringLiteral("const ")
+                                                                       : QStringLiteral("var ");
+    for (int item = 0; item < list->ItemCount(); ++item) {
+        const QString name = list->Cell(0, item).trimmed();
+        const QRegularExpression word(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
+        if (!name.isEmpty() && AProgram[row].Text.contains(word))
+            return kind + name;
+    }
+    return FindingIdOf(AMessage.Object);
 }
 
 int ShellStatus(const TBuildSession &ASession)
@@ -100,6 +123,47 @@ int BuildProject(const QString &AProjectFile, bool ARun)
     return BuildAndRun(program, *GInfra->CurrentLang(),
                        {AProjectFile, TemplateGenerator::GetProgramName(),
                         project->GetMainBlock() != nullptr, ARun});
+}
+
+int CheckWithCompiler(const QString &AProjectFile)
+{
+    if (!TProject::Instance() || !GInfra || !GInfra->CurrentLang())
+        return 1;
+    const TOutputLines program = TInfra::GenerateProgram();
+    if (program.isEmpty()) {
+        PrintError(QStringLiteral("%1: no program to check").arg(AProjectFile));
+        return 1;
+    }
+    TCompilerCheck check;
+    bool failed = false;
+    QObject::connect(&check, &TCompilerCheck::FailedToStart, &check,
+                     [&failed](const QString &AReason) {
+                         PrintError(AReason);
+                         failed = true;
+                     });
+    QString error;
+    if (!check.Start(program, *GInfra->CurrentLang(), TemplateGenerator::GetProgramName(), error)) {
+        PrintError(error);
+        return 1;
+    }
+    check.WaitForFinished();
+    if (failed)
+        return 1;
+    bool errors = false;
+    QByteArray output;
+    for (const TMappedMessage &message : check.Messages()) {
+        if (message.Message.Severity == TMessageSeverity::Note)
+            continue;
+        const bool isError = message.Message.Severity == TMessageSeverity::Error;
+        errors = errors || isError;
+        output += FormatFinding(AProjectFile, {WhereOf(message, program), isError,
+                                               message.Message.Text.simplified()})
+                      .toUtf8() +
+                  '\n';
+    }
+    std::fwrite(output.constData(), 1, static_cast<size_t>(output.size()), stdout);
+    std::fflush(stdout);
+    return errors ? 1 : 0;
 }
 
 } // namespace CommandLineBuild

@@ -30,4 +30,11 @@ int BuildAndRun(const TOutputLines &AProgram, const TLangDefinition &ALang,
 // identifier, so that a Java class and its file agree.
 int BuildProject(const QString &AProjectFile, bool ARun);
 
+// tessaline-export --check in a language whose statements only its compiler checks: the open
+// project's program is checked with the language's check command, and each message goes to
+// standard output as "FILE:ID: error: MESSAGE" (or "warning:") with the id of the block,
+// branch or header it lands on ("var NAME" / "const NAME" for a declaration, 0 for none).
+// 1 when there are errors or the check could not run, else 0.
+int CheckWithCompiler(const QString &AProjectFile);
+
 } // namespace CommandLineBuild

@@ -4,6 +4,8 @@ list(APPEND TESSALINE_CORE_SOURCES
   build/BuildCommand.h build/BuildCommand.cpp
   build/BuildSession.h build/BuildSession.cpp
   build/BuildMarks.h build/BuildMarks.cpp
+  build/CompilerCheck.h build/CompilerCheck.cpp
+  build/LiveCheck.h build/LiveCheck.cpp
   build/CommandLineBuild.h build/CommandLineBuild.cpp
   build/OutputBacklog.h build/OutputBacklog.cpp
   build/Build_Pane.h build/Build_Pane.cpp

@@ -52,10 +52,13 @@ void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList)
     if (!AVarList)
         return;
     // Every variable is listed, external ones and those of a bad size too: "Local" only
-    // makes the names local, it declares no type or size.
+    // makes the names local, it declares no type or size. One of a type the project does not
+    // know is left out, as in every language.
     QStringList names;
-    for (int row = 0; row < AVarList->ItemCount(); ++row)
-        names.append(AVarList->Cell(0, row));
+    for (int row = 0; row < AVarList->ItemCount(); ++row) {
+        if (!AVarList->IsOfUnknownType(row))
+            names.append(AVarList->Cell(0, row));
+    }
     const QString joined = names.join(QStringLiteral(", "));
     if (!joined.isEmpty())
         ALines.append({QStringLiteral("Local ") + joined, AVarList});

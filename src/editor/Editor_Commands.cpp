@@ -19,6 +19,7 @@
 #include "project/Project.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
+#include "services/SafeSave.h"
 #include "services/Settings.h"
 #include "validation/ParserHelper.h"
 
@@ -551,23 +552,27 @@ TFileDialogRequest SourceSaveRequest()
     return request;
 }
 
+// The old file stays whole unless every byte of the new one reached the disk; a failure is
+// shown with the system's reason.
 bool WriteBytes(const QString &APath, const QByteArray &ABytes)
 {
-    QFile file(APath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(ABytes) == ABytes.size();
+    const QString failure = SafeSaveFile(APath, ABytes);
+    if (failure.isEmpty())
+        return true;
+    TInfra::ShowErrorBox(QStringLiteral("SaveError"), {APath, QStringLiteral("\n"), failure},
+                         errIO);
+    return false;
 }
 
 } // namespace
 
-void TEditorForm::SaveToFile(const QString &APath) const
+bool TEditorForm::SaveToFile(const QString &APath) const
 {
     QStringList rows;
     for (const TOutputLine &line : FullText())
         rows << line.Text;
-    if (!WriteBytes(APath,
-                    EditorText::EncodeSource(rows, GInfra->CurrentLang()->GetFileEncoding())))
-        TInfra::ShowErrorBox(QStringLiteral("SaveError"), {APath}, errIO);
+    return WriteBytes(APath,
+                      EditorText::EncodeSource(rows, GInfra->CurrentLang()->GetFileEncoding()));
 }
 
 void TEditorForm::SaveCommand()
@@ -605,10 +610,17 @@ void TEditorForm::CompileCommand()
         TInfra::ShowErrorBox(QStringLiteral("CompilerNotFound"), {lang->Name()}, errCompile);
         return;
     }
+    // Text that is not the flowchart's program (edited here, or read from the project file) is
+    // compiled only when the user says so.
+    if (DiffersFromFlowchart() &&
+        TInfra::ShowQuestionBox(QStringLiteral("CompileDiffers"), {QStringLiteral("\n")},
+                                TMsgFlags::YesNo | TMsgFlags::IconQuestion) != TMsgResult::Yes)
+        return;
     const TFileDialogResult answer = TInfra::Dialogs().SaveFile(SourceSaveRequest());
     if (!answer.Accepted || answer.FileName.isEmpty())
         return;
-    SaveToFile(answer.FileName);
+    if (!SaveToFile(answer.FileName))
+        return;
     const QFileInfo file(answer.FileName);
     const QStringList words = EditorText::CompileArguments(
         lang->CompilerCommand, lang->CompilerCommandNoMain, hasMain, file.fileName());

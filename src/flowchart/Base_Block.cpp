@@ -347,13 +347,17 @@ void TBlock::CloneComments(TBlock *ASource)
 {
     if (!ASource || !Page())
         return;
+    // A cut or dragged source is hidden and keeps its comments pinned: unpinning them would
+    // show them at the old place beside their copies.
+    const bool sourceShown = !ASource->isHidden();
     ASource->PinComments();
     for (TComment *comment : ASource->GetPinComments()) {
         TComment *copy = comment->Clone(Page(), comment->pos());
         copy->hide();
         copy->SetPinControl(this);
     }
-    ASource->UnPinComments();
+    if (sourceShown)
+        ASource->UnPinComments();
     UnPinComments();
 }
 
@@ -728,6 +732,8 @@ bool TBlock::FocusOnTextControl(QObject *AControl, const TFocusInfo &AInfo)
 bool TBlock::CanBeFocused() const
 {
     if (FParentBranch && FParentBranch->IndexOf(this) < 0)
+        return false;
+    if (const auto *group = qobject_cast<const TGroupBlock *>(this); group && !group->Expanded())
         return false;
     for (TGroupBlock *parent = FParentBlock; parent; parent = parent->ParentBlock()) {
         if (!parent->Expanded())

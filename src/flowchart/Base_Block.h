@@ -82,6 +82,12 @@ public:
     TBlockType BType() const { return FType; }
     TColorShape Shape() const { return FShape; }
     int GetId() const override { return FId; }
+    // Takes AId when no other object holds it.
+    void RequestId(int AId);
+    // False for a block read from an element that gave no position or size: it waits for a
+    // layout.
+    bool HasStoredGeometry() const { return FStoredGeometry; }
+    void SetStoredGeometry(bool AValue) { FStoredGeometry = AValue; }
     int RedArrow() const { return FRedArrow; }
     // The insertion point under the mouse: -1 none, 0 below the block, n into branch n.
     void SetRedArrow(int AValue) { FRedArrow = AValue; }
@@ -337,6 +343,8 @@ protected:
     void dropEvent(QDropEvent *AEvent) override;
     // What the mouse over APos shows: selection, cursor and insertion arrow.
     virtual void MouseMoveAt(const QPoint &APos);
+    // Whether this is a main block shown folded.
+    bool IsFoldedMain() const;
     // The user resize zone at APos (framed blocks only).
     void ResizeZoneAt(const QPoint &APos, bool &AHorz, bool &AVert) const;
     void SetInsertionPoint(int AValue);
@@ -358,6 +366,7 @@ protected:
     TGroupBlock *FParentBlock = nullptr;
     TBranch *FParentBranch = nullptr;
     int FId = -1;
+    bool FStoredGeometry = true;
     TBlockType FType = blUnknown;
     TStatement *FStatement = nullptr;
     TGroupBlock *FTopParentBlock = nullptr;
@@ -549,6 +558,9 @@ public:
     void Detach(TBlock *ABlock);
     // Puts a removed block back at its recorded position.
     bool UndoRemove(TBlock *ABlock);
+    // Whether the code of the branch never runs past its end: its last block that gives a
+    // statement is a return, or an if-else, folder or case every branch of which ends so.
+    bool EndsWithReturn() const;
     // Position of the first block of exactly kind AType, -1 when none.
     int FindInstanceOf(TBlockType AType) const;
     int RemovedBlockIdx() const { return FRemovedBlockIdx; }

@@ -101,6 +101,13 @@ void TMultiLineBlock::UpdateEditor(QObject *AEdit)
     editor->SetCaretPos(line);
 }
 
+void TMultiInstrBlock::MoveEditorCaret()
+{
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
+    if (MayUpdateEditor() && editor)
+        editor->SetCaretPos(TInfra::GetChangeLine(this, Memo()));
+}
+
 void TReturnBlock::UpdateEditor(QObject *AEdit)
 {
     ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;

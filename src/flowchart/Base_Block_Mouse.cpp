@@ -148,6 +148,8 @@ void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
             UserResizeTo(AEvent->globalPosition().toPoint());
         else if (FMovingFlowchart)
             MoveFlowchartTo(AEvent->globalPosition().toPoint());
+        else if (IsFoldedMain())
+            MouseMoveAt(AEvent->position().toPoint());
         return;
     }
     if (HoveredBlock != this) {
@@ -188,6 +190,9 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
         FPressSize = size();
         return;
     }
+    // A folded flowchart only selects and resizes: it is not dragged around.
+    if (IsFoldedMain())
+        return;
     if (FRedArrow >= 0) {
         const TBlockType kind = Hooks.ChosenKind ? Hooks.ChosenKind() : blUnknown;
         if (IsInsertableKind(kind) && (kind != blReturn || CanInsertReturnBlock()) &&
@@ -201,6 +206,12 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
         FPressTopLeft = FTopParentBlock->pos();
         FPressSize = FTopParentBlock->size();
     }
+}
+
+bool TBlock::IsFoldedMain() const
+{
+    const auto *main = qobject_cast<const TMainBlock *>(this);
+    return main && !main->Expanded();
 }
 
 void TBlock::mouseReleaseEvent(QMouseEvent *AEvent)

@@ -82,10 +82,29 @@ TBlockParms TBlockFactory::ReadBlockParms(const QDomElement &ANode)
     return parms;
 }
 
+bool TBlockFactory::HasGeometry(const QDomElement &ANode)
+{
+    for (const char *name : {"x", "y", "w", "h"}) {
+        if (ANode.hasAttribute(QString::fromLatin1(name)))
+            return true;
+    }
+    return false;
+}
+
 TBlock *TBlockFactory::Create(const QDomElement &ANode, TBranch *ABranch)
 {
     if (!ABranch)
         return nullptr;
+    if (!HasGeometry(ANode)) {
+        TBlock *block =
+            Create(ABranch, BlockTypeFromString(ANode.attribute(QStringLiteral("type"))));
+        if (!block)
+            return nullptr;
+        if (const int id = XMLValues::OptionalId(ANode, QStringLiteral("hash")); id >= 0)
+            block->RequestId(id);
+        block->SetStoredGeometry(false);
+        return ReadOrDiscard(block, ANode);
+    }
     const TBlockParms parms = ReadBlockParms(ANode);
     TBlock *block = nullptr;
     switch (parms.bt) {
@@ -161,11 +180,20 @@ TBlock *TBlockFactory::Create(const QDomElement &ANode, TBlockTabSheet *APage)
 {
     if (!APage)
         return nullptr;
+    // Files keep positions relative to the scrolled view.
+    const QPoint scroll = APage->Box->ScrollPos();
+    if (!HasGeometry(ANode)) {
+        if (BlockTypeFromString(ANode.attribute(QStringLiteral("type"))) != blMain)
+            return nullptr;
+        auto *main = new TMainBlock(APage, scroll + QPoint(10, 10));
+        if (const int id = XMLValues::OptionalId(ANode, QStringLiteral("hash")); id >= 0)
+            main->RequestId(id);
+        main->SetStoredGeometry(false);
+        return ReadOrDiscard(main, ANode);
+    }
     TBlockParms parms = ReadBlockParms(ANode);
     if (parms.bt != blMain)
         return nullptr;
-    // Files keep positions relative to the scrolled view.
-    const QPoint scroll = APage->Box->ScrollPos();
     parms.x += scroll.x();
     parms.y += scroll.y();
     return ReadOrDiscard(new TMainBlock(APage, parms), ANode);

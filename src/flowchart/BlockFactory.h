@@ -20,6 +20,9 @@ public:
     static TBlock *Create(const QDomElement &ANode, TBlockTabSheet *APage);
     // The creation geometry stored in a block element.
     static TBlockParms ReadBlockParms(const QDomElement &ANode);
+    // Whether the element gives a position or a size; one written by a script may give none,
+    // and its block then takes its kind's default geometry until laid out.
+    static bool HasGeometry(const QDomElement &ANode);
 
 private:
     // Reads ABlock's element; frees the block and answers none when that fails.

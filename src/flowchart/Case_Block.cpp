@@ -104,6 +104,12 @@ void TCaseBlock::PlaceValueEdit(int ABranchIndex)
         branch->Hook.x(), previous->Hook.x(), TopHook.y(), branch->Statement->height()));
 }
 
+void TCaseBlock::PlaceValueEdits()
+{
+    for (int k = 2; k < BranchListCount(); ++k)
+        PlaceValueEdit(k);
+}
+
 void TCaseBlock::ResizeHorz(bool AContinue)
 {
     if (!FExpanded) {
@@ -212,6 +218,7 @@ void TCaseBlock::CloneFrom(const TBlock *ABlock)
             to->setVisible(!from->isHidden());
         }
     }
+    PlaceValueEdits();
 }
 
 QString TCaseBlock::GetTreeNodeText(int ANodeOffset) const
@@ -317,6 +324,7 @@ TError TCaseBlock::GetFromXML(const QDomElement &ANode)
         }
     }
     FRefreshMode = refreshMode;
+    PlaceValueEdits();
     return result;
 }
 

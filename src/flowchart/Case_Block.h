@@ -44,5 +44,8 @@ protected:
 
 private:
     void PlaceValueEdit(int ABranchIndex);
+    // Every value edit above its branch: the stored geometry of a read or cloned block is kept
+    // without a layout pass, which would place them.
+    void PlaceValueEdits();
     void RevalidateValues(const QObject *AExcept);
 };

@@ -89,6 +89,8 @@ void TMainBlock::SetPage(TBlockTabSheet *APage)
     if (oldPage)
         oldPage->Box->SetScrollBars();
     APage->Box->SetScrollBars();
+    if (UserFunction && UserFunction->Header())
+        UserFunction->Header()->SetPageCombo(APage->Caption());
 }
 
 void TMainBlock::SetWidth(int AMinX)
@@ -162,7 +164,29 @@ TError TMainBlock::ExportToXMLFile(const QString &AFile)
 
 bool TMainBlock::CanBeFocusedAsBody() const
 {
-    return !UserFunction || UserFunction->Active();
+    if (!UserFunction)
+        return true;
+    const TUserFunctionHeader *header = UserFunction->Header();
+    return UserFunction->Active() && (!header || header->BodyVisible());
+}
+
+bool TMainBlock::NeedsLayout() const
+{
+    if (!HasStoredGeometry())
+        return true;
+    QList<const TGroupBlock *> groups{this};
+    QList<QPoint> spots;
+    while (!groups.isEmpty()) {
+        const TGroupBlock *group = groups.takeLast();
+        for (const TBlock *block : group->GetAllBlocks()) {
+            if (!block->HasStoredGeometry())
+                return true;
+            spots.append(block->pos());
+            if (const auto *inner = qobject_cast<const TGroupBlock *>(block))
+                groups.append(inner);
+        }
+    }
+    return spots.size() >= 2 && spots.count(spots.first()) == spots.size();
 }
 
 QWidget *TMainBlock::GetHandle() const
@@ -181,6 +205,11 @@ void TMainBlock::SetZOrder(int AValue)
     FZOrder = AValue + 100 * (FPage ? FPage->PageIndex() : 0);
 }
 
+bool TMainBlock::IsFunctionBody() const
+{
+    return UserFunction && !UserFunction->IsMain();
+}
+
 int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
 {
     TOutputLines lines;
@@ -189,7 +218,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         GenerateNestedCode(lines, 1, ADeep + 1, ALangId);
     } else if (lang) {
         TProject *project = TProject::Instance();
-        const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
+        const bool isFunctionBody = IsFunctionBody();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
         QString name = ProgramName ? ProgramName() : QString();
         QString bodyTemplate = lang->MainFunctionTemplate;
@@ -201,10 +230,9 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         if (!bodyTemplate.isEmpty()) {
             TOutputLines body = TextToLines(bodyTemplate.replace(QLatin1String("%s1"), name));
             if (!isFunctionBody) {
-                const TBlock *last = Branch->Last();
-                const bool endsWithReturn = last && last->BType() == blReturn;
                 InsertTemplateLines(body, QStringLiteral("%s3"),
-                                    endsWithReturn ? QString() : lang->ProgramReturnTemplate);
+                                    Branch->EndsWithReturn() ? QString()
+                                                             : lang->ProgramReturnTemplate);
             }
             TOutputLines varSection;
             const auto &generator = lang->Hooks.VarSectionGenerator

@@ -42,6 +42,9 @@ public:
     bool CanBeFocusedAsBody() const;
     // After a resize: scroll ranges follow and the block stays reachable on its page.
     void KeepReachable();
+    // Whether the flowchart as read carries no layout of its own: a block came without a stored
+    // position and size, or all its blocks (two or more) sit at one spot.
+    bool NeedsLayout() const;
 
     // IWinControl
     QWidget *GetHandle() const override;
@@ -77,6 +80,8 @@ public:
     static inline std::function<QString(const TUserFunction *)> HeaderLabelText;
 
     TUserFunction *UserFunction = nullptr;
+    // The body of a user function, not the main program.
+    bool IsFunctionBody() const;
     // Right edge of the function label where it was last drawn (0 when none).
     QRect FLabelRect;
 

@@ -274,11 +274,17 @@ void TMemoEx::keyPressEvent(QKeyEvent *AEvent)
         return;
     }
     QPlainTextEdit::keyPressEvent(AEvent);
+    const int key = AEvent->key();
+    if (CaretMovedByUser &&
+        (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down))
+        CaretMovedByUser();
 }
 
 void TMemoEx::mousePressEvent(QMouseEvent *AEvent)
 {
     QPlainTextEdit::mousePressEvent(AEvent);
+    if (AEvent->button() == Qt::LeftButton && CaretMovedByUser)
+        CaretMovedByUser();
     if (AEvent->button() == Qt::LeftButton) {
         // Sent once, in the parent's coordinates, rather than left to propagate when ignored.
         AEvent->accept();

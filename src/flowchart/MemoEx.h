@@ -4,6 +4,8 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 class QDomElement;
 class QMimeData;
 
@@ -74,6 +76,8 @@ public:
     int EditFormHeight = 182;
     // A double click selects the whole text rather than a word.
     bool DoubleClickSelectsAll = false;
+    // Runs after a left click or an arrow key moved the caret.
+    std::function<void()> CaretMovedByUser;
 
 protected:
     void showEvent(QShowEvent *AEvent) override;

@@ -331,6 +331,7 @@ TMultiInstrBlock::TMultiInstrBlock(TBranch *ABranch, const TBlockParms &AParms)
 void TMultiInstrBlock::MemoMade(TMemoEx *AMemo)
 {
     AMemo->DoubleClickSelectsAll = true;
+    AMemo->CaretMovedByUser = [this] { MoveEditorCaret(); };
 }
 
 TMultiInstrBlock::TMultiInstrBlock(TBranch *ABranch)

@@ -109,5 +109,8 @@ protected:
     void MemoMade(TMemoEx *AMemo) override;
 
 private:
+    // The code editor's caret to the row of the memo line that holds the caret.
+    void MoveEditorCaret();
+
     int FErrLine = -1;
 };

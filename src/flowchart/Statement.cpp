@@ -193,6 +193,11 @@ void TStatement::Change()
 {
     if (TProject *project = TProject::Instance())
         project->SetChanged();
+    Recheck();
+}
+
+void TStatement::Recheck()
+{
     const QString text = this->text().trimmed();
     TVerdict verdict = TVerdict::Ok;
     QString message;

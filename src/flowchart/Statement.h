@@ -126,8 +126,11 @@ public:
     // A hint of another origin (a compiler message) until the next check.
     void setToolTip(const QString &AHint);
 
-    // Runs the statement check once more (text unchanged).
+    // Runs the statement check once more (text unchanged) and marks the project changed.
     void Change();
+    // Runs the statement check once more without marking the project changed: the statement's
+    // own verdict comes back after a mark of another origin.
+    void Recheck();
 
     // Puts the shared line edit over the statement and gives it the keyboard focus.
     void BeginEdit(Qt::FocusReason AReason = Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockFactory.h"
 #include "flowchart/BlockTabSheet.h"
+#include "services/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
@@ -48,7 +49,7 @@ TError TXMLProcessor::ExportToXMLFile(const TExportProc &AExportProc, const QStr
     }
     if (failure.isEmpty()) {
         // The old file stays whole until the new one is completely written.
-        failure = SafeSaveFile(path, document.toByteArray(2));
+        failure = SafeSaveFile(path, XMLValues::DocumentBytes(document));
     }
     if (!failure.isEmpty()) {
         TInfra::ShowErrorBox(QStringLiteral("SaveError"), {path, QStringLiteral("\n"), failure},

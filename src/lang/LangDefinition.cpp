@@ -266,6 +266,7 @@ struct TLangDefinition::TReader
             {"DefaultExt", &TLangDefinition::DefaultExt},
             {"BuildCommand", &TLangDefinition::BuildCommand},
             {"RunCommand", &TLangDefinition::RunCommand},
+            {"CheckCommand", &TLangDefinition::CheckCommand},
             {"LibraryExt", &TLangDefinition::LibraryExt},
             {"AssignOperator", &TLangDefinition::AssignOperator},
             {"UserTypeDesc", &TLangDefinition::UserTypeDesc},
@@ -284,6 +285,7 @@ struct TLangDefinition::TReader
             {"LabelFontSize", &TLangDefinition::LabelFontSize},
             {"VarEntryArraySizeStripCount", &TLangDefinition::VarEntryArraySizeStripCount},
             {"LibEntryListStripCount", &TLangDefinition::LibEntryListStripCount},
+            {"MaxBlankLines", &TLangDefinition::MaxBlankLines},
             {"FunctionHeaderArgsStripCount", &TLangDefinition::FunctionHeaderArgsStripCount},
             {"InOutCursorPos", &TLangDefinition::InOutCursorPos},
             {"DataTypeEnumEntryListStripCount", &TLangDefinition::DataTypeEnumEntryListStripCount},
@@ -505,6 +507,7 @@ TError TLangDefinition::ImportFromXML(const QDomElement &ANode, TImportMode)
     FCompilerKey = QStringLiteral("CompilerPath_") + FName;
     FCompilerNoMainKey = QStringLiteral("CompilerPathNoMain_") + FName;
     FCompilerFileEncodingKey = QStringLiteral("CompilerFileEncoding_") + FName;
+    FCompilerCheckKey = QStringLiteral("CompilerCheck_") + FName;
 
     reader.ReadBlockTemplates();
     reader.ReadDecimalSeparator();
@@ -562,6 +565,8 @@ void TLangDefinition::LoadCompilerData()
     CompilerCommand = read(FCompilerKey);
     CompilerCommandNoMain = read(FCompilerNoMainKey);
     CompilerFileEncoding = read(FCompilerFileEncodingKey);
+    const QVariant check = GSettings->ReadValue(FCompilerCheckKey);
+    CompilerCheck = !check.isValid() || check.toString().isEmpty() || check.toBool();
 }
 
 void TLangDefinition::SaveCompilerData()
@@ -571,6 +576,7 @@ void TLangDefinition::SaveCompilerData()
     GSettings->WriteValue(FCompilerKey, CompilerCommand);
     GSettings->WriteValue(FCompilerNoMainKey, CompilerCommandNoMain);
     GSettings->WriteValue(FCompilerFileEncodingKey, CompilerFileEncoding);
+    GSettings->WriteValue(FCompilerCheckKey, CompilerCheck);
 }
 
 TFileEncoding TLangDefinition::GetFileEncoding() const

@@ -177,6 +177,7 @@ public:
     QString CompilerKey() const { return FCompilerKey; }
     QString CompilerNoMainKey() const { return FCompilerNoMainKey; }
     QString CompilerFileEncodingKey() const { return FCompilerFileEncodingKey; }
+    QString CompilerCheckKey() const { return FCompilerCheckKey; }
 
     QString CompilerCommand;
     QString CompilerCommandNoMain;
@@ -191,6 +192,11 @@ public:
     // compile command of the language; RunCommand runs the built program. Both optional.
     QString BuildCommand;
     QString RunCommand;
+    // A compile command that only checks the program (same placeholders), run in the background
+    // while the user types so that the compiler's messages land on their blocks. Optional.
+    QString CheckCommand;
+    // The user's switch for that check (settings); on unless turned off.
+    bool CompilerCheck = true;
     QString InputFunction;
     QString OutputFunction;
     QString LibraryExt = QStringLiteral(".lib");
@@ -299,6 +305,8 @@ public:
     int FunctionHeaderArgsStripCount = 0;
     int VarEntryArraySizeStripCount = 0;
     int LibEntryListStripCount = 0;
+    // The most empty lines the generated program keeps in a row; 0 keeps every one.
+    int MaxBlankLines = 0;
     int DataTypeEnumEntryListStripCount = 0;
     int InOutCursorPos = 0;
     int FuncBracketsCursorPos = 0;
@@ -354,6 +362,7 @@ private:
     QString FCompilerKey;
     QString FCompilerNoMainKey;
     QString FCompilerFileEncodingKey;
+    QString FCompilerCheckKey;
 
     QString FVarTemplate;
     QString FConstTemplate;

@@ -413,6 +413,33 @@ bool FillDeferredElement(QDomElement &AElement)
     return true;
 }
 
+bool VisitDeferredAttributes(const QDomElement &AElement,
+                             const std::function<void(QStringView, QStringView)> &AVisit)
+{
+    const QDomNode tape = AElement.firstChild();
+    if (!tape.isProcessingInstruction() || tape.nodeName() != deferredTarget)
+        return false;
+    const QString data = tape.nodeValue();
+    const QStringView events(data);
+    // After the level: each event's kind, then its texts (an attribute has two, an end none).
+    qsizetype pos = 1;
+    while (pos < events.size()) {
+        switch (events[pos++].unicode()) {
+        case tapeAttribute: {
+            const QStringView name = TakeText(events, pos);
+            AVisit(name, TakeText(events, pos));
+            break;
+        }
+        case tapeEnd:
+            break;
+        default:
+            TakeText(events, pos);
+            break;
+        }
+    }
+    return true;
+}
+
 TXMLAttributes::TXMLAttributes(const QDomElement &AElement)
     : FElement(AElement)
 {

@@ -43,6 +43,11 @@ bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument 
 // as it is (false).
 bool FillDeferredElement(QDomElement &AElement);
 
+// Calls AVisit with the name and value of every attribute a placeholder holds, those of the
+// elements inside it included, and answers true; false, with no call, for any other element.
+bool VisitDeferredAttributes(const QDomElement &AElement,
+                             const std::function<void(QStringView, QStringView)> &AVisit);
+
 // The attributes of an element; of a placeholder, those it takes when filled, read without
 // building it.
 class TXMLAttributes

@@ -24,9 +24,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -583,22 +586,39 @@ void TDeclareList::ApplyLayout(const TLayout &ALayout)
         if (ALayout.ColWidths[col] != INT_MIN)
             sgList->setColumnWidth(col, ALayout.ColWidths[col]);
     }
-    const int width = ALayout.Width;
-    if (width > 0) {
-        resize(width, height());
-        // Beside the other global list, the splitter decides the width.
-        if (auto *splitter = qobject_cast<QSplitter *>(parentWidget());
-            splitter && splitter->orientation() == Qt::Horizontal) {
-            QList<int> sizes = splitter->sizes();
-            const int index = splitter->indexOf(this);
-            int total = 0;
-            for (int size : sizes)
-                total += size;
-            if (index >= 0 && sizes.size() == 2 && total > width) {
-                sizes[index] = width;
-                sizes[1 - index] = total - width;
-                splitter->setSizes(sizes);
-            }
+    if (ALayout.Width <= 0)
+        return;
+    FStoredWidth = ALayout.Width;
+    resize(FStoredWidth, height());
+    // A window on screen may still take its size from the same file: the width goes after it.
+    if (window()->isVisible())
+        QTimer::singleShot(0, this, [this] { ApplyStoredWidth(); });
+}
+
+void TDeclareList::ApplyStoredWidth()
+{
+    const int width = std::exchange(FStoredWidth, 0);
+    if (width <= 0)
+        return;
+    // The splitter first takes its share of the window as it is now.
+    if (QLayout *windowLayout = window()->layout())
+        windowLayout->activate();
+    if (QWidget *host = parentWidget() ? parentWidget()->parentWidget() : nullptr;
+        host && host->layout())
+        host->layout()->activate();
+    resize(width, height());
+    // Beside the other global list, the splitter decides the width.
+    if (auto *splitter = qobject_cast<QSplitter *>(parentWidget());
+        splitter && splitter->orientation() == Qt::Horizontal) {
+        QList<int> sizes = splitter->sizes();
+        const int index = splitter->indexOf(this);
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        if (index >= 0 && sizes.size() == 2 && total > width) {
+            sizes[index] = width;
+            sizes[1 - index] = total - width;
+            splitter->setSizes(sizes);
         }
     }
 }
@@ -690,7 +710,8 @@ void TDeclareList::ExportToXML(QDomElement &ANode)
     for (int col = 0; col < sgList->columnCount(); ++col)
         XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("colwidth"),
                                      QString::number(sgList->columnWidth(col)));
-    XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("width"), QString::number(width()));
+    XMLValues::AppendTextElement(ANode, FShort + QStringLiteral("width"),
+                                 QString::number(FStoredWidth > 0 ? FStoredWidth : width()));
 }
 
 void TDeclareList::ExportItemToXML(QDomElement &ANode, int idx)
@@ -759,6 +780,11 @@ bool TVarDeclareList::IsGlobal() const
 {
     TProject *project = TProject::Instance();
     return project && project->GlobalVars() == this;
+}
+
+bool TVarDeclareList::IsOfUnknownType(int ARow) const
+{
+    return Cell(1, ARow) == i18Manager->GetString(QStringLiteral("Unknown"));
 }
 
 void TVarDeclareList::RefreshTypes()

@@ -94,6 +94,9 @@ public:
     };
     static TLayout ReadLayout(const QDomElement &ANode, const QString &AShort);
     void ApplyLayout(const TLayout &ALayout);
+    // The width read from a file, given to the list once its window has its size: the
+    // splitter and the window's own size, applied later, would otherwise share it out anew.
+    void ApplyStoredWidth();
     virtual void ExportItemToXML(QDomElement &ANode, int idx);
     // The first item element under ANode.
     virtual QDomElement GetImportNode(const QDomElement &ANode) const;
@@ -153,6 +156,8 @@ protected:
     QString FShort;
     QString FNodeName;
     QPointer<QSplitter> FSplitter;
+    // The width read from the file while the window was hidden; 0 once applied.
+    int FStoredWidth = 0;
 
 private:
     // An item element read: the cells in column order, from the name on, and the external state.
@@ -188,6 +193,9 @@ public:
     bool IsGlobal() const override;
     // Items whose type is no longer known show the "unknown" text as their type.
     void RefreshTypes();
+    // Whether the item's type is not known (it shows the "unknown" text): every generator
+    // leaves such a variable out of the code, and the project counts it as an error.
+    bool IsOfUnknownType(int ARow) const;
     // Adds the names fit for a for-loop: an integer type (or an enumeration, where the language
     // allows it) and size "1".
     void FillForList(QStringList &AList) const;

@@ -607,10 +607,9 @@ TErrWarnCount TProject::CountErrWarn() const
 QStringList TProject::VariablesOfUnknownType() const
 {
     QStringList result;
-    const QString unknown = i18Manager->GetString(QStringLiteral("Unknown"));
     const auto collect = [&](const TVarDeclareList *AList, const QString &AFunction) {
         for (int row = 0; AList && row < AList->ItemCount(); ++row) {
-            if (AList->Cell(1, row) == unknown)
+            if (AList->IsOfUnknownType(row))
                 result.append(AFunction.isEmpty() ? AList->Cell(0, row)
                                                   : AList->Cell(0, row) + QStringLiteral(" (") +
                                                         AFunction + QLatin1Char(')'));
@@ -637,6 +636,8 @@ QString TProject::GetProgramHeader() const
 
 void TProject::SetChanged()
 {
+    if (ChangingOn && OnEdited)
+        OnEdited();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)

@@ -160,6 +160,9 @@ public:
 
     // Called when the changed state turns on (the main window marks its caption).
     static inline std::function<void()> OnChanged;
+    // Run at every edit (every SetChanged while changes count), for work that follows the
+    // content, such as the compiler's check in the background.
+    static inline std::function<void()> OnEdited;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 
@@ -172,6 +175,8 @@ public:
     // unless AImportMode is impAll).
     TError ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMode AImportMode);
     TError ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    // Lays out the flowcharts read without geometry, as the export's relayout does.
+    void LayOutUnplacedFlowcharts();
     void ImportCommentsFromXML(const QDomElement &ANode);
     // The names the user keeps among the items ATag under ANode (of their AChildTag child when
     // given; items without it are not offered). One name is kept without asking; with more the

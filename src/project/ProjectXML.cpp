@@ -118,12 +118,22 @@ int LargestStoredId(const QDomElement &ANode)
     const QString names[] = {QStringLiteral("hash"), QStringLiteral("bstmnt_hash")};
     int largest = -1;
     QDomElement element = ANode;
+    const auto take = [&largest](QStringView AValue) {
+        bool ok = false;
+        const int id = AValue.toInt(&ok);
+        if (ok && id <= XMLValues::MaxObjectId)
+            largest = qMax(largest, id);
+    };
     while (!element.isNull()) {
-        for (const QString &name : names) {
-            bool ok = false;
-            const int id = element.attribute(name).toInt(&ok);
-            if (ok && id <= XMLValues::MaxObjectId)
-                largest = qMax(largest, id);
+        // A block element kept compact holds the ids of everything inside it.
+        const bool deferred =
+            VisitDeferredAttributes(element, [&](QStringView AName, QStringView AValue) {
+                if (AName == names[0] || AName == names[1])
+                    take(AValue);
+            });
+        if (!deferred) {
+            for (const QString &name : names)
+                take(element.attribute(name));
         }
         // Depth first: the first child, else the next sibling of the nearest ancestor below ANode.
         QDomElement next = element.firstChildElement();
@@ -191,6 +201,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     PopulateDataTypeCombos();
     RefreshSizeEdits();
     RefreshStatements();
+    LayOutUnplacedFlowcharts();
     ImportCommentsFromXML(ANode);
     RestoreZOrder();
     for (TBaseForm *form : TBaseForm::GetBaseForms())
@@ -353,6 +364,34 @@ QStringList TProject::GetSelectList(const QDomElement &ANode, const QString &ACa
     if (result.size() > 1 && !TSelectImportForm::Choose(ACaptionKey, result))
         result.clear();
     return result;
+}
+
+void TProject::LayOutUnplacedFlowcharts()
+{
+    QList<TMainBlock *> unplaced;
+    for (TUserFunction *function : GetUserFunctions()) {
+        TMainBlock *body = function->Body();
+        if (!body || !body->NeedsLayout())
+            continue;
+        // As the export's relayout does: every group sized around its branches, inside out.
+        body->RelayoutAll();
+        if (!body->HasStoredGeometry())
+            unplaced.append(body);
+    }
+    // Flowcharts without a stored place go side by side, right of those that have one.
+    for (TMainBlock *body : unplaced) {
+        TBlockTabSheet *page = body->Page();
+        int left = page->Box->ScrollPos().x() + 10;
+        for (TUserFunction *function : GetUserFunctions()) {
+            const TMainBlock *other = function->Body();
+            // Those placed already count; the ones still waiting do not.
+            if (other && other != body && other->Page() == page && other->HasStoredGeometry())
+                left = qMax(left, other->geometry().right() + 21);
+        }
+        body->move(left, body->y());
+        body->SetStoredGeometry(true);
+        body->KeepReachable();
+    }
 }
 
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)

@@ -1,5 +1,7 @@
 #include "services/Base_Form.h"
 
+#include "services/WindowGeometry.h"
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QLayout>
@@ -117,13 +119,11 @@ QRect TBaseForm::WindowBounds() const
 
 void TBaseForm::SetWindowBounds(const QRect &ABounds)
 {
+    // Bounds read from a file fit the screen before a window takes them.
     QDockWidget *dock = Dock();
-    if (!dock) {
-        setGeometry(ABounds);
-        return;
-    }
-    if (dock->isFloating()) {
-        dock->setGeometry(ABounds);
+    if (!dock || dock->isFloating()) {
+        SetFittedGeometry(dock ? static_cast<QWidget *>(dock) : this, ABounds.x(), ABounds.y(),
+                          ABounds.width(), ABounds.height());
         return;
     }
     auto *mainWindow = qobject_cast<QMainWindow *>(dock->parentWidget());

@@ -100,8 +100,8 @@ public:
     // Later siblings of an explorer node that stand for parts of the same object move one
     // part up when the node goes.
     static void DecrementNodeSiblingOffsets(class QTreeWidgetItem *ANode);
-    // The whole program of the open project in the current language.
-    static TOutputLines GenerateProgram();
+    // The whole program of the open project in the current language. With AQuiet a program that cannot be made shows no error box (a check in the background).
+    static TOutputLines GenerateProgram(bool AQuiet = false);
 
     // Statement validation (Validation.cpp). Parse(AEdit) checks the trimmed text of an edit
     // (a line edit or a memo) with the edit as the parsed edit for the length of the call;

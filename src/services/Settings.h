@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QSettings;
+class TIniStore;
 struct TSettingsFormValues;
 
 // What the settings ask of the code editor when the dialog changed them; the editor installs
@@ -48,8 +48,8 @@ public:
     static QString DefaultDefinitionsFolder(const QString &AProgramDir);
 
     void Load();
-    // Writes every key; failures are not reported.
-    void Save();
+    // Writes every key: empty on success, else the reason (the old file stays whole).
+    QString Save();
 
     // Takes the values of the settings dialog and applies them; refused values keep the
     // current ones.
@@ -69,10 +69,10 @@ public:
                     const QString &ASection = QStringLiteral("Settings"));
     void RemoveSection(const QString &ASection);
     QStringList SectionKeys(const QString &ASection) const;
-    void Flush();
+    // Writes the store when a value changed: empty on success, else the reason (the old file
+    // stays whole).
+    QString Flush();
 
-    // The open store, owned.
-    QSettings *SettingsFile() const { return FSettingsFile.get(); }
     // Path of the store's file (the INI file, or the per-user store's file).
     QString SettingsFileName() const;
 
@@ -155,7 +155,7 @@ private:
     void SetAllParse(bool AValue);
     void RebuildIndentSpaces();
 
-    std::unique_ptr<QSettings> FSettingsFile;
+    std::unique_ptr<TIniStore> FSettingsFile;
     QString FLanguageDefinitionsDir;
 
     bool FParseInput = false;

@@ -56,6 +56,8 @@ struct TSettingsFormValues
     QString LanguageName;
     QString Compiler;
     QString CompilerNoMain;
+    // The compiler's check while typing, for the chosen language.
+    bool CompilerCheck = true;
     QString FileEncoding;
 
     bool ShowFuncLabels = true;

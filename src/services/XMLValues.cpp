@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 
 namespace XMLValues {
@@ -196,6 +197,96 @@ QDomElement AppendTextElement(QDomElement &AParent, const QString &AName, const 
     element.appendChild(document.createTextNode(AText));
     AParent.appendChild(element);
     return element;
+}
+
+} // namespace XMLValues
+
+namespace XMLValues {
+
+namespace {
+
+// The position after the first AEnd at or after AFrom; the end of the text when none.
+qsizetype After(const QByteArray &AText, qsizetype AFrom, const char *AEnd)
+{
+    const qsizetype at = AText.indexOf(AEnd, AFrom);
+    return at < 0 ? AText.size() : at + qsizetype(qstrlen(AEnd));
+}
+
+bool IsBlank(char AChar)
+{
+    return AChar == ' ' || AChar == '\t' || AChar == '\n' || AChar == '\r';
+}
+
+} // namespace
+
+QByteArray DocumentBytes(const QDomDocument &ADocument)
+{
+    return SortAttributes(ADocument.toByteArray(2));
+}
+
+QByteArray SortAttributes(const QByteArray &AText)
+{
+    QByteArray result;
+    result.reserve(AText.size());
+    qsizetype pos = 0;
+    const qsizetype size = AText.size();
+    while (pos < size) {
+        const qsizetype open = AText.indexOf('<', pos);
+        if (open < 0) {
+            result += AText.mid(pos);
+            break;
+        }
+        result += AText.mid(pos, open - pos);
+        // Sections whose text may hold anything, and end tags, are copied as they are.
+        const QByteArrayView rest = QByteArrayView(AText).sliced(open);
+        const char *end = nullptr;
+        if (rest.startsWith("<![CDATA["))
+            end = "]]>";
+        else if (rest.startsWith("<!--"))
+            end = "-->";
+        else if (rest.startsWith("<?"))
+            end = "?>";
+        else if (rest.startsWith("</") || rest.startsWith("<!"))
+            end = ">";
+        if (end) {
+            pos = After(AText, open, end);
+            result += AText.mid(open, pos - open);
+            continue;
+        }
+        // A start tag: its name, then name="value" pairs (values never hold a raw quote).
+        qsizetype at = open + 1;
+        while (at < size && !IsBlank(AText[at]) && AText[at] != '/' && AText[at] != '>')
+            ++at;
+        const QByteArray name = AText.mid(open, at - open);
+        QList<QByteArray> attributes;
+        while (true) {
+            while (at < size && IsBlank(AText[at]))
+                ++at;
+            if (at >= size || AText[at] == '/' || AText[at] == '>')
+                break;
+            const qsizetype equals = AText.indexOf('=', at);
+            if (equals < 0 || equals + 1 >= size || AText[equals + 1] != '"')
+                break;
+            const qsizetype close = AText.indexOf('"', equals + 2);
+            if (close < 0)
+                break;
+            attributes.append(AText.mid(at, close + 1 - at));
+            at = close + 1;
+        }
+        const qsizetype tagEnd = After(AText, at, ">");
+        std::sort(attributes.begin(), attributes.end(),
+                  [](const QByteArray &A, const QByteArray &B) {
+                      return A.left(A.indexOf('=')) < B.left(B.indexOf('='));
+                  });
+        result += name;
+        for (const QByteArray &attribute : attributes) {
+            result += ' ';
+            result += attribute;
+        }
+        result += AText.mid(at, tagEnd - at);
+        pos = tagEnd;
+    }
+    return result;
 }
 
 } // namespace XMLValues

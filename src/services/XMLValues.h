@@ -2,6 +2,9 @@
 
 #include "services/Types.h"
 
+class QDomDocument;
+
+#include <QByteArray>
 #include <QDomElement>
 #include <QString>
 
@@ -47,6 +50,13 @@ int ChildInt(const QDomElement &AParent, const QString &ATag, int ADefault);
 bool RequiredBool(const QDomElement &ANode, const QString &AName);
 bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault);
 QString RequiredString(const QDomElement &ANode, const QString &AName);
+
+// The document as a file holds it: indented by two blanks, UTF-8, and the attributes of every
+// element in the order of their names, so that the same document always gives the same bytes
+// (the document keeps attributes in a hash whose order changes from run to run).
+QByteArray DocumentBytes(const QDomDocument &ADocument);
+// The same reordering applied to XML text as the document writes it.
+QByteArray SortAttributes(const QByteArray &AText);
 
 // Three-state options are written by the name of their state.
 QString CheckBoxStateText(TCheckBoxState AState);

@@ -11,6 +11,7 @@
 #include "services/Infrastructure.h"
 #include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
+#include "ui/LiveCheckHost.h"
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
@@ -84,6 +85,7 @@ bool CreateApplicationForms()
                               Qt::LeftDockWidgetArea);
     MainFormInstance->AddPane(ExplorerFormInstance, QStringLiteral("dckExplorer"),
                               Qt::LeftDockWidgetArea);
+    AddLiveCheck(MainFormInstance);
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     return TInfra::LoadWindowLabels();

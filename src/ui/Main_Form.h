@@ -206,6 +206,11 @@ public:
     int BuildFuncMenu();
     void FuncMenuClick(QAction *AEntry);
 
+signals:
+    // A new or opened project is ready for editing; a project was closed.
+    void ProjectStarted();
+    void ProjectClosed();
+
 protected:
     void closeEvent(QCloseEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;

@@ -391,26 +391,34 @@ TMemoEx *TMainForm::MemoOf(QWidget *ATarget)
 
 void TMainForm::miMemoVScrollClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetHasVScroll(!memo->HasVScroll());
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoHScrollClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetHasHScroll(!memo->HasHScroll());
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoWordWrapClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetWordWrap(!memo->WordWrap());
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoAlignRightClick()
 {
-    if (TMemoEx *memo = MemoOf(FPageTarget))
+    if (TMemoEx *memo = MemoOf(FPageTarget)) {
         memo->SetAlignment((memo->Alignment() & Qt::AlignRight) ? Qt::AlignLeft : Qt::AlignRight);
+        ProjectChanged();
+    }
 }
 
 void TMainForm::miMemoEditClick()

@@ -1,5 +1,6 @@
 #include "ui/Main_Form.h"
 
+#include "editor/Editor_Form.h"
 #include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
@@ -158,6 +159,7 @@ bool TMainForm::CloseProject()
     if (!ConfirmProjectClose())
         return false;
     TInfra::Reset();
+    emit ProjectClosed();
     return true;
 }
 
@@ -188,6 +190,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    emit ProjectStarted();
 }
 
 bool TMainForm::OpenProject(const QString &AFilePath)
@@ -212,6 +215,9 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    if (TEditorForm *editor = GetEditorForm())
+        editor->NoteStoredText();
+    emit ProjectStarted();
     return true;
 }
 

@@ -111,6 +111,7 @@ void TSettings::LoadFromForm(const TSettingsFormValues &AValues)
     if (chosenLang) {
         chosenLang->CompilerCommand = AValues.Compiler.trimmed();
         chosenLang->CompilerCommandNoMain = AValues.CompilerNoMain.trimmed();
+        chosenLang->CompilerCheck = AValues.CompilerCheck;
         if (!AValues.FileEncoding.isEmpty())
             chosenLang->CompilerFileEncoding = AValues.FileEncoding;
     }

@@ -156,6 +156,8 @@ TSettingsForm::TSettingsForm(QWidget *AParent)
     edtCompilerNoMain = new QLineEdit(gbProgLang);
     edtCompilerNoMain->setObjectName(QStringLiteral("edtCompilerNoMain"));
     progLang->addWidget(edtCompilerNoMain, 2, 1, 1, 2);
+    chkCompilerCheck = NewCheck("chkCompilerCheck", gbProgLang);
+    progLang->addWidget(chkCompilerCheck, 3, 0, 1, 4);
     connect(cbLanguage, &QComboBox::currentIndexChanged, this, &TSettingsForm::cbLanguageChange);
     connect(btnBrowseCompilers, &QPushButton::clicked, this,
             &TSettingsForm::btnBrowseCompilersClick);
@@ -481,6 +483,10 @@ void TSettingsForm::cbLanguageChange()
     edtCompiler->setText(compiling ? lang->CompilerCommand : QString());
     edtCompilerNoMain->setText(compiling ? lang->CompilerCommandNoMain : QString());
     SelectEntry(cbFileEncoding, lang ? lang->CompilerFileEncoding : QString(), true);
+    // The compiler's check while typing, for a language whose definition has a check command.
+    const bool checkable = lang && !lang->CheckCommand.trimmed().isEmpty();
+    chkCompilerCheck->setEnabled(checkable);
+    chkCompilerCheck->setChecked(checkable && lang->CompilerCheck);
     chkMultiPrintClick();
 }
 
@@ -582,6 +588,7 @@ TSettingsFormValues TSettingsForm::FormValues() const
     v.LanguageName = cbLanguage->currentText();
     v.Compiler = edtCompiler->text();
     v.CompilerNoMain = edtCompilerNoMain->text();
+    v.CompilerCheck = chkCompilerCheck->isChecked() || !chkCompilerCheck->isEnabled();
     v.FileEncoding = cbFileEncoding->currentText();
     v.ShowFuncLabels = chkShowFuncLabels->isChecked();
     v.ShowBlockLabels = chkShowBlockLabels->isChecked();

@@ -134,6 +134,7 @@ private:
     QLineEdit *edtMarginTop;
     QLineEdit *edtMarginBottom;
     QCheckBox *chkValidateConsts;
+    QCheckBox *chkCompilerCheck;
     QCheckBox *chkConfirmRemove;
     QPushButton *btnDefaultSettings;
     QPushButton *btnSaveSettings;

@@ -23,4 +23,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/DataTypes_Form.h ui/DataTypes_Form.cpp
   ui/Declarations_Form.h ui/Declarations_Form.cpp
   ui/SelectImport_Form.h ui/SelectImport_Form.cpp
+  ui/LiveCheckHost.h ui/LiveCheckHost.cpp
 )

@@ -189,3 +189,119 @@ TEST(ExportRun, JavaClassAndSourceFileAgreeForAnyProjectName)
         EXPECT_EQ(run.Out, ReadTextFile(fixture + QStringLiteral("expected.txt")));
     }
 }
+
+namespace {
+
+// A language whose statements only its compiler checks: --check puts a fault of any instruction
+// block on that block's id, and says nothing about a clean program.
+struct TCompilerCheckCase
+{
+    const char *Folder;  // under tests/fixtures/e2e
+    const char *Fixture; // in that folder
+    const char *Tool;
+    const char *Faulty; // put into every instruction block in turn
+    const char *Complaint;
+};
+
+void PrintTo(const TCompilerCheckCase &ACase, std::ostream *AStream)
+{
+    *AStream << ACase.Folder;
+}
+
+class ExportCompilerCheck : public ::testing::TestWithParam<TCompilerCheckCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Installed(GetParam().Tool))
+            GTEST_SKIP() << GetParam().Tool << " is not installed";
+    }
+    QString Fixture() const
+    {
+        return QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/%1/%2/project.xml")
+            .arg(QString::fromLatin1(GetParam().Folder), QString::fromLatin1(GetParam().Fixture));
+    }
+};
+
+TEST_P(ExportCompilerCheck, ACleanProgramGivesNoLineAndStatusZero)
+{
+    const TExportRun run = RunExport({Fixture(), QStringLiteral("--check")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QString());
+}
+
+TEST_P(ExportCompilerCheck, AFaultInAnyInstructionBlockNamesThatBlock)
+{
+    const QString xml = ReadTextFile(Fixture());
+    static const QRegularExpression instruction(QStringLiteral(
+        R"re(<block type="blInstr"[^>]*hash="(\d+)"[^>]*><text><!\[CDATA\[(.*?)\]\]></text>)re"));
+    int tried = 0;
+    for (auto it = instruction.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        // A Python global statement binds a name rather than computing.
+        if (match.captured(2).startsWith(QLatin1String("global ")))
+            continue;
+        const QString id = match.captured(1);
+        SCOPED_TRACE(id.toStdString());
+        QString faulty = xml;
+        faulty.replace(match.capturedStart(2), match.capturedLength(2),
+                       QString::fromUtf8(GetParam().Faulty));
+        QTemporaryDir work;
+        const QString project = work.filePath(QStringLiteral("pupil.xml"));
+        WriteTextFile(project, faulty);
+        const TExportRun run = RunExport({project, QStringLiteral("--check")});
+        EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+        const QRegularExpression line(
+            QStringLiteral("^%1:%2: error: .*%3")
+                .arg(QRegularExpression::escape(project), id,
+                     QRegularExpression::escape(QString::fromUtf8(GetParam().Complaint))),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(line.match(run.Out).hasMatch()) << run.Out.toStdString();
+        ++tried;
+    }
+    EXPECT_GT(tried, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealCompilers, ExportCompilerCheck,
+    ::testing::Values(
+        TCompilerCheckCase{"c", "functions", "gcc", "undefinedName = 1", "undefinedName"},
+        TCompilerCheckCase{"java", "functions", "javac", "undefinedName = 1", "cannot find symbol"},
+        TCompilerCheckCase{"python", "teacher", "python3", "undefinedName = 1 +", "invalid syntax"},
+        TCompilerCheckCase{"python", "recursion", "python3", "x = undefinedName", "undefinedName"}),
+    [](const ::testing::TestParamInfo<TCompilerCheckCase> &AInfo) {
+        return std::string(AInfo.param.Folder) + std::to_string(AInfo.index);
+    });
+
+} // namespace
+
+// --save writes the project as the editor saves it: the file reads back to the same program, a
+// bare file name lands in the current folder without a question, and a folder that is not
+// there is an error.
+TEST(ExportSave, TheSavedProjectGivesTheSameProgram)
+{
+    const QString fixture =
+        QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/functions/project.xml");
+    QTemporaryDir work;
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {fixture, QStringLiteral("--save"), QStringLiteral("saved.xml"),
+         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString saved = work.filePath(QStringLiteral("saved.xml"));
+    ASSERT_TRUE(QFile::exists(saved));
+
+    const TExportRun original = RunExport({fixture});
+    const TExportRun reread = RunExport({saved});
+    EXPECT_EQ(reread.ExitCode, 0) << reread.Err.toStdString();
+    // The program is named after its file.
+    EXPECT_EQ(reread.Out.section(QLatin1Char('\n'), 4), original.Out.section(QLatin1Char('\n'), 4));
+
+    const TExportRun missing =
+        RunExport({fixture, QStringLiteral("--save"), work.filePath(QStringLiteral("no/x.xml"))});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_FALSE(missing.Err.isEmpty());
+}

@@ -116,6 +116,32 @@ TEST(StrictExport, ExitsWithOneWhenTheProjectHasErrors)
     EXPECT_EQ(clean.ExitCode, 0) << clean.Err.toStdString();
 }
 
+// The export says which variables have an unknown type and are left out: in every language the
+// code declares exactly the others (the file's types are Pascal's, so other languages may know
+// fewer of them).
+TEST(UnknownTypeExport, TheVariablesSaidToBeLeftOutAreNotDeclared)
+{
+    const QString project = BrokenDir + QStringLiteral("/var-type-unknown.xml");
+    for (const char *language : {"Pascal", "ANSI C", "Java", "Python 3", "TIBASIC"}) {
+        SCOPED_TRACE(language);
+        const TExport result =
+            RunExport({project, QStringLiteral("--lang"), QString::fromLatin1(language)});
+        EXPECT_TRUE(result.Err.contains(QStringLiteral("variable lost has an unknown type")))
+            << result.Err.toStdString();
+        for (const char *name : {"lost", "kept"}) {
+            const bool leftOut = result.Err.contains(
+                QStringLiteral("variable %1 has an unknown type and is left out")
+                    .arg(QLatin1String(name)));
+            // The flowchart's output statement names "kept" too.
+            bool declared = false;
+            for (const QByteArray &line : result.Out.split('\n'))
+                declared = declared || (line.contains(name) && !line.contains("writeln"));
+            EXPECT_NE(leftOut, declared) << name << "\n"
+                                         << result.Err.toStdString() << result.Out.toStdString();
+        }
+    }
+}
+
 // A project whose main flowchart holds ADepth if blocks, each inside the branch of the one
 // before; the innermost holds an output block.
 QByteArray NestedProject(int ADepth)

@@ -7,6 +7,7 @@
 #include "editor/GoTo_Form.h"
 #include "flowchart/Statement.h"
 #include "project/UserFunction.h"
+#include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "support/ScriptedDialogService.h"
 
@@ -387,7 +388,8 @@ protected:
                 FStarts.append({AProgram, AArguments, ADir});
                 return FStartResult;
             });
-        Load({QStringLiteral("begin"), QStringLiteral("end.")});
+        // The flowchart's own program: Compile asks nothing before compiling it.
+        FEditor->LoadLines(TInfra::GenerateProgram(), true);
     }
     void TearDown() override
     {
@@ -477,6 +479,7 @@ TEST_F(CompileCommandTest, WithoutAMainBlockTheNoMainCommandWrapsTheCommand)
     for (TUserFunction *function : FProject->GetUserFunctions())
         function->SetActive(false);
     ASSERT_EQ(FProject->GetMainBlock(), nullptr);
+    FEditor->LoadLines(TInfra::GenerateProgram(), true);
     AnswerSave(TempPath(QStringLiteral("lib.pas")));
     Action("miCompile")->trigger();
     ASSERT_EQ(FStarts.size(), 1);

@@ -1,6 +1,7 @@
 #include "editor/EditorSupport.h"
 
 #include "editor/CodeFolding.h"
+#include "flowchart/BlockTabSheet.h"
 #include "flowchart/Case_Block.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 
@@ -193,6 +196,28 @@ TEST_F(EditorFormTest, FramingABlockSelectsItsRowsAndRowsKeepObjectsThroughEdits
     EXPECT_EQ(FEditor->RowObjects()->Object(row), inner);
     EXPECT_EQ(FEditor->RowObjects()->Object(row + 1), nullptr);
     EXPECT_EQ(FEditor->RowObjects()->Count(), FEditor->RowCount());
+}
+
+TEST_F(EditorFormTest, AClickOrAnArrowKeyInAMemoMovesTheCaretToItsRow)
+{
+    auto *multi = InsertAs<TMultiInstrBlock>(FMain->Branch, blMultiInstr);
+    multi->Memo()->SetText(QStringLiteral("a := 1\nb := 2\nc := 3"));
+    FEditor->ShowAndGenerate();
+    TMemoEx *memo = multi->Memo();
+    FPage->Box->Canvas()->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(memo->window()));
+    const auto caretRow = [this] {
+        int line = -1, index = -1;
+        Text()->getCursorPosition(&line, &index);
+        return line;
+    };
+    Text()->setCursorPosition(0, 0);
+    QTextCursor third(memo->document()->findBlockByNumber(2));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      memo->cursorRect(third).center());
+    EXPECT_EQ(caretRow(), RowOf(QStringLiteral("c := 3")));
+    QTest::keyClick(memo, Qt::Key_Up);
+    EXPECT_EQ(caretRow(), RowOf(QStringLiteral("b := 2")));
 }
 
 TEST_F(EditorFormTest, FoldedRowsTextAndObjectsComeBackFromTheProjectFile)

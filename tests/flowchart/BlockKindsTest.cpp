@@ -10,9 +10,13 @@
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Return_Block.h"
 #include "flowchart/Statement.h"
+#include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "services/Settings.h"
 
 #include <QLineEdit>
+
+#include <utility>
 
 namespace {
 
@@ -211,6 +215,33 @@ TEST_F(BlockKindsTest, ForLoopEditsFollowTheirTexts)
     EXPECT_EQ(loop->DirectionText(), QStringLiteral("\u00BB"));
     loop->SetDescOrder(true);
     EXPECT_EQ(loop->DirectionText(), QStringLiteral("\u00AB"));
+}
+
+// The shipped languages: Pascal lists the loop variables, Java has them typed.
+class ShippedLanguagesBlockTest : public FlowchartFixture
+{
+protected:
+    QString DefinitionsDir() const override
+    {
+        return QStringLiteral(TESSALINE_SOURCE_DIR "/LanguageDefinitions");
+    }
+    QString SettingsLines() const override
+    {
+        return QStringLiteral("CurrentLanguageName=Pascal\n");
+    }
+};
+
+TEST_F(ShippedLanguagesBlockTest, ForVariableEditFollowsTheLanguage)
+{
+    auto *loop = InsertAs<TForDoBlock>(FMain->Branch, blFor);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->edtVar->isReadOnly());
+    for (const auto &[language, listed] : {std::pair{"Java", false}, std::pair{"Pascal", true}}) {
+        GSettings->SetCurrentLangName(QString::fromLatin1(language));
+        ASSERT_EQ(GInfra->CurrentLang()->Name(), QString::fromLatin1(language));
+        FProject->RefreshStatements();
+        EXPECT_EQ(loop->edtVar->isReadOnly(), listed) << language;
+    }
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QDomDocument>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace {
 
 class BlockXmlTest : public FlowchartFixture
@@ -101,6 +103,33 @@ TEST_F(BlockXmlTest, FlowchartReadsBackWithTextsIdsAndShape)
     EXPECT_EQ(readCase->width(), caseWidth);
     EXPECT_EQ(readMulti->Memo()->Text(), QStringLiteral("a := 1\nb := 2"));
     EXPECT_EQ(main->size(), mainSize);
+}
+
+// The value edits of a case block lie each above its own branch, as laid out when inserted.
+TEST_F(BlockXmlTest, CaseValueEditsArePlacedAfterReadingAndCloning)
+{
+    auto *caseBlock = InsertAs<TCaseBlock>(FMain->Branch, blCase);
+    for (const char *value : {"1", "2", "3"})
+        caseBlock->InsertNewBranch(-1)->Statement->setText(QString::fromLatin1(value));
+    QList<QRect> placed;
+    for (int k = 2; k < caseBlock->BranchListCount(); ++k)
+        placed << caseBlock->GetBranch(k)->Statement->geometry();
+    ASSERT_NE(placed[0], placed[1]);
+    const auto expectPlaced = [&placed](const TCaseBlock *ABlock, const char *AHow) {
+        ASSERT_EQ(ABlock->BranchListCount(), placed.size() + 2) << AHow;
+        for (int k = 2; k < ABlock->BranchListCount(); ++k)
+            EXPECT_EQ(ABlock->GetBranch(k)->Statement->geometry(), placed[k - 2])
+                << AHow << ", value " << k - 1;
+    };
+
+    std::unique_ptr<TCaseBlock> copy(qobject_cast<TCaseBlock *>(caseBlock->Clone(FMain->Branch)));
+    ASSERT_NE(copy, nullptr);
+    expectPlaced(copy.get(), "cloned");
+    copy.reset();
+
+    TMainBlock *main = ReopenMain(SaveMain());
+    ASSERT_NE(main, nullptr);
+    expectPlaced(qobject_cast<TCaseBlock *>(main->Branch->First()), "read");
 }
 
 TEST_F(BlockXmlTest, LineBreaksAreStoredAsHashBang)

@@ -87,12 +87,16 @@ TEST_F(CommentTest, CommentsStayInFrontOfTheirFlowchartAfterEdits)
 
 TEST_F(CommentTest, RecolouringABlockRecoloursItsComments)
 {
-    auto *loop = InsertAs<TWhileDoBlock>(FMain->Branch, blWhile);
-    TComment *onLoop = CommentOn(loop, QPoint(10, 10));
-    TComment *elsewhere = new TComment(FPage, 600, 500, 40, 30);
+    TComment *elsewhere = new TComment(FPage, 900, 700, 40, 30);
     const TColor pageColor = FPage->Box->Color();
-    loop->ChangeColor(clRed);
-    EXPECT_EQ(onLoop->BackColor(), clRed);
+    for (TBlockType kind : {blWhile, blInstr, blReturn}) {
+        TBlock *block = Insert(FMain->Branch, kind);
+        TComment *onBlock = CommentOn(block, QPoint(10, 10));
+        block->ChangeColor(clRed);
+        EXPECT_EQ(onBlock->BackColor(), clRed) << "block kind " << kind;
+        block->ChangeColor(pageColor);
+        delete onBlock;
+    }
     EXPECT_EQ(elsewhere->BackColor(), pageColor);
 }
 

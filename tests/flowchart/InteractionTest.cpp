@@ -221,6 +221,19 @@ TEST_F(InteractionTest, PressAwayFromZonesMovesTheWholeFlowchart)
     EXPECT_TRUE(FProject->IsChanged());
 }
 
+TEST_F(InteractionTest, AFoldedFlowchartSelectsOnADragButStaysInPlace)
+{
+    FMain->ExpandFold(true);
+    ASSERT_FALSE(FMain->Expanded());
+    FProject->SetNotChanged();
+    const QPoint before = FMain->pos();
+    const QPoint from(2, FMain->height() - 3);
+    Drag(FMain, from, FMain->mapToGlobal(FMain->IPoint + QPoint(0, 3)) - FMain->mapToGlobal(from));
+    EXPECT_EQ(FMain->pos(), before);
+    EXPECT_TRUE(FMain->IsSelected());
+    EXPECT_FALSE(FProject->IsChanged());
+}
+
 TEST_F(InteractionTest, DoubleClickOnGripTogglesTheFrame)
 {
     TBlock *instr = Insert(FMain->Branch, blInstr);

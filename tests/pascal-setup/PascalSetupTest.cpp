@@ -338,21 +338,28 @@ TEST_F(PascalSetup, FolderNameThatIsNotUtf8IsRefusedAsSuch)
 TEST_F(PascalSetup, MalformedStoreIsReportedAndLeftAsItWas)
 {
     ASSERT_TRUE(QDir().mkpath(configHome + u"/Tessaline"_s));
-    const QByteArray malformed("\0\xff[Sett", 7);
-    {
+    const QByteArray stores[] = {
+        QByteArray("\0\xff[Sett", 7),
+        // An unclosed section header, with other settings and a stray line below it.
+        QByteArray("[Settings\nCompilerPath_C=gcc\n\xff\xfe=1\n[History]\nFile1=/tmp/a.xml\n"),
+        QByteArray("[Settings\nCompilerPath_C=gcc\n"),
+    };
+    for (const QByteArray &malformed : stores) {
+        {
+            QFile store(settingsFile());
+            ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            store.write(malformed);
+        }
+
+        const RunResult result = run(installDir, "y");
+
+        EXPECT_EQ(result.exitCode, 2) << malformed.toStdString();
+        EXPECT_TRUE(result.err.contains(u"the settings file is malformed"_s))
+            << result.err.toStdString();
         QFile store(settingsFile());
-        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
-        store.write(malformed);
+        ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+        EXPECT_EQ(store.readAll(), malformed);
     }
-
-    const RunResult result = run(installDir, "y");
-
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_TRUE(result.err.contains(u"the settings file is malformed"_s))
-        << result.err.toStdString();
-    QFile store(settingsFile());
-    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-    EXPECT_EQ(store.readAll(), malformed);
 }
 
 struct BrokenDriver

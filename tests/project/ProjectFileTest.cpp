@@ -9,6 +9,7 @@
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "flowchart/XMLProcessor.h"
+#include "services/XMLValues.h"
 #include "services/DialogService.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -211,6 +212,104 @@ TEST_F(ProjectFileTest, EveryStoredIdIsKeptOnOpen)
     ASSERT_TRUE(Open(Save()));
     ASSERT_NE(FMain, nullptr);
     EXPECT_EQ(collect(FMain), before);
+}
+
+// A flowchart written without geometry, or with every block at one spot, is laid out on
+// opening: each block of a branch right below the one before it, inside its parent.
+TEST_F(ProjectFileTest, AFlowchartWithoutGeometryIsLaidOutOnOpening)
+{
+    const auto block = [](const char *AType, const char *AGeometry, const QString &AInside) {
+        const bool group = QByteArray(AType) == "blWhile";
+        return QStringLiteral("<block type=\"%1\" frame=\"0\" %2 fontsize=\"8\" fontstyle=\"0\"%3>"
+                              "<text><![CDATA[a]]></text>%4</block>")
+            .arg(QLatin1String(AType), QLatin1String(AGeometry),
+                 group ? QStringLiteral(" memW=\"280\" memH=\"182\" mem_vscroll=\"1\" "
+                                        "mem_hscroll=\"0\" mem_wordwrap=\"1\" "
+                                        "mem_align=\"taLeftJustify\" fw=\"140\" fh=\"91\" "
+                                        "folded=\"0\"")
+                       : QString(),
+                 group ? QStringLiteral("<branch hash=\"-1\">%1</branch>").arg(AInside)
+                       : QString());
+    };
+    for (const char *geometry : {"", "x=\"0\" y=\"0\" w=\"140\" h=\"51\""}) {
+        SCOPED_TRACE(geometry);
+        const QString inner = block("blInstr", geometry, {});
+        const QString path = TempPath(QStringLiteral("scripted.xml"));
+        WriteTextFile(
+            path,
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<project language=\"   \" var_win_h=\"300\" var_win_w=\"500\">"
+                           "<routine><block type=\"blMain\" frame=\"0\" fontsize=\"8\" "
+                           "fontstyle=\"0\" fw=\"140\" fh=\"91\" folded=\"0\" memW=\"280\" "
+                           "memH=\"182\" mem_vscroll=\"1\" mem_hscroll=\"0\" mem_wordwrap=\"1\" "
+                           "mem_align=\"taLeftJustify\" ZOrdVal=\"0\"><branch hash=\"-1\">") +
+                inner + block("blWhile", geometry, inner + inner) + inner +
+                QStringLiteral("</branch></block></routine></project>\n"));
+        ASSERT_TRUE(Open(path)) << qPrintable(
+            TScriptedDialogService::Current().Messages.value(0).Text);
+        ASSERT_NE(FMain, nullptr);
+        const QList<TBlock *> blocks = FMain->Branch->Blocks();
+        ASSERT_EQ(blocks.size(), 3);
+        EXPECT_GT(blocks[0]->y(), 0);
+        for (int i = 1; i < blocks.size(); ++i)
+            EXPECT_EQ(blocks[i]->y(), blocks[i - 1]->y() + blocks[i - 1]->height()) << i;
+        auto *loop = qobject_cast<TGroupBlock *>(blocks[1]);
+        ASSERT_EQ(loop->Branch->Count(), 2);
+        const QRect first = loop->Branch->Blocks()[0]->geometry();
+        const QRect second = loop->Branch->Blocks()[1]->geometry();
+        EXPECT_EQ(second.top(), first.bottom() + 1);
+        EXPECT_TRUE(loop->rect().contains(second));
+        EXPECT_TRUE(FMain->rect().contains(blocks[2]->geometry()));
+        // The code and the file see the same flowchart as one laid out by hand.
+        EXPECT_FALSE(FMain->geometry().isEmpty());
+    }
+}
+
+TEST_F(ProjectFileTest, SavedAttributesComeInTheOrderOfTheirNames)
+{
+    const struct
+    {
+        const char *Written, *Saved;
+    } cases[] = {
+        {"<a y=\"1\" x=\"2\" b=\"3\"/>", "<a b=\"3\" x=\"2\" y=\"1\"/>"},
+        {"<a z=\"&quot;&lt;\" a=\"\">\n  <b/>\n</a>\n",
+         "<a a=\"\" z=\"&quot;&lt;\">\n  <b/>\n</a>\n"},
+        // Text that may hold anything stays as it is.
+        {"<a><![CDATA[<c z=\"1\" a=\"2\">]]></a>", "<a><![CDATA[<c z=\"1\" a=\"2\">]]></a>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- <c z=\"1\" a=\"2\"> -->",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- <c z=\"1\" a=\"2\"> -->"},
+        {"<a>x &gt; y</a>", "<a>x &gt; y</a>"},
+    };
+    for (const auto &testCase : cases)
+        EXPECT_EQ(XMLValues::SortAttributes(testCase.Written).toStdString(), testCase.Saved);
+}
+
+// Ids written one after the other leave no gap for the objects a reader makes unasked (the
+// blocks' edits): those must not take the ids that blocks further down the file ask for.
+TEST_F(ProjectFileTest, ConsecutiveStoredIdsAreKeptOnOpen)
+{
+    const QString path = TempPath("consecutive.xml");
+    WriteTextFile(path,
+                  QStringLiteral(
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<project language=\"   \" var_win_h=\"300\" var_win_w=\"500\"><routine>"
+                      "<block type=\"blMain\" frame=\"0\" x=\"10\" y=\"10\" h=\"250\" w=\"200\" "
+                      "bh=\"200\" brx=\"100\" bry=\"60\" fontsize=\"8\" fontstyle=\"0\" fw=\"140\" "
+                      "fh=\"91\" folded=\"0\" memW=\"280\" memH=\"182\" mem_vscroll=\"1\" "
+                      "mem_hscroll=\"0\" mem_wordwrap=\"1\" mem_align=\"taLeftJustify\" "
+                      "ZOrdVal=\"0\" hash=\"1\"><branch hash=\"2\"><x>100</x><y>60</y>"
+                      "<block type=\"blInstr\" frame=\"0\" x=\"30\" y=\"60\" h=\"51\" w=\"140\" "
+                      "fontsize=\"8\" fontstyle=\"0\" hash=\"3\"><text><![CDATA[a]]></text></block>"
+                      "<block type=\"blInstr\" frame=\"0\" x=\"30\" y=\"111\" h=\"51\" w=\"140\" "
+                      "fontsize=\"8\" fontstyle=\"0\" hash=\"4\"><text><![CDATA[b]]></text></block>"
+                      "</branch></block></routine></project>\n"));
+    ASSERT_TRUE(Open(path)) << qPrintable(TScriptedDialogService::Current().Messages.value(0).Text);
+    ASSERT_NE(FMain, nullptr);
+    ASSERT_EQ(FMain->Branch->Count(), 2);
+    EXPECT_EQ(FMain->GetId(), 1);
+    EXPECT_EQ(FMain->Branch->GetId(), 2);
+    EXPECT_EQ(FMain->Branch->Blocks()[0]->GetId(), 3);
+    EXPECT_EQ(FMain->Branch->Blocks()[1]->GetId(), 4);
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
+#include "services/XMLValues.h"
 #include "services/Infrastructure.h"
+#include "ui/Forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 
 namespace {
 
@@ -407,6 +411,86 @@ TEST_F(ProjectXMLTest, WholeProjectReadsBackAsSaved)
     // (the main block's branch exists before the file is read).
     const QString again = Save("again.xml");
     EXPECT_EQ(WithoutFlowchartIds(ReadTextFile(again)), WithoutFlowchartIds(ReadTextFile(path)));
+}
+
+// A language where variables, constants, data types and functions take three external states.
+class ThreeStateExternalTest : public ProjectXMLTest
+{
+protected:
+    void ConfigureLanguage(TLangDefinition &ALang) override
+    {
+        ALang.AllowTransExternDataType = true;
+        ALang.AllowTransExternFunction = true;
+        ALang.DataTypeTransExternal = QStringLiteral("shared");
+        ALang.FunctionHeaderTransExternal = QStringLiteral("shared");
+    }
+    // The external states of the global variable and constant, the data type and the function.
+    QList<TCheckBoxState> States() const
+    {
+        return {FProject->GlobalVars()->GetExternalState(0),
+                FProject->GlobalConsts()->GetExternalState(0),
+                XMLValues::ToCheckBoxState(FProject->GetUserDataTypes().value(0)->ExternalState()),
+                XMLValues::ToCheckBoxState(Header()->ExternalState())};
+    }
+    TUserFunctionHeader *Header() const
+    {
+        for (TUserFunction *function : FProject->GetUserFunctions()) {
+            if (function->Header())
+                return function->Header();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ThreeStateExternalTest, AGrayedStateStaysGrayedThroughReadingAndSaving)
+{
+    DeclareConst({QStringLiteral("N"), {}, {}, QStringLiteral("10"), cbGrayed});
+    DeclareVar({QStringLiteral("v"), QStringLiteral("integer"), QStringLiteral("1"), {}, cbGrayed});
+    TUserDataType *dataType = MakeDataType({QStringLiteral("TRec"), dtRecord, {}, false});
+    dataType->chkExternal->setCheckState(Qt::PartiallyChecked);
+    TUserFunction *function = MakeFunction(QStringLiteral("f"), QStringLiteral("integer"), {});
+    function->Header()->chkExternal->setCheckState(Qt::PartiallyChecked);
+    const QList<TCheckBoxState> grayed(4, cbGrayed);
+    ASSERT_NE(Header(), nullptr);
+    ASSERT_EQ(States(), grayed);
+    EXPECT_EQ(dataType->GetExternModifier(), QStringLiteral("shared"));
+    EXPECT_EQ(function->Header()->GetExternModifier(), QStringLiteral("shared"));
+
+    const QString first = ReadTextFile(Save("first.xml"));
+    EXPECT_EQ(first.count(QStringLiteral("\"cbGrayed\"")), 4) << qPrintable(first);
+    ASSERT_TRUE(Open(TempPath(QStringLiteral("first.xml"))));
+    EXPECT_EQ(States(), grayed);
+    EXPECT_EQ(FProject->GetUserDataTypes().value(0)->GetExternModifier(), QStringLiteral("shared"));
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_EQ(Header()->GetExternModifier(), QStringLiteral("shared"));
+    EXPECT_EQ(ReadTextFile(Save("second.xml")), first);
+}
+
+TEST_F(ProjectXMLTest, GlobalListWidthsAreRestoredWhenTheWindowShows)
+{
+    // Within the screen: a size from the file is fitted to it on opening.
+    FDeclarations->resize(qMin(1100, FDeclarations->screen()->availableGeometry().width()), 330);
+    Activate(FDeclarations);
+    QSplitter *splitter = FProject->GlobalVars()->Splitter();
+    ASSERT_NE(splitter, nullptr);
+    const QList<int> sizes = splitter->sizes();
+    const int wanted = splitter->widget(0)->minimumSizeHint().width() + 40;
+    splitter->setSizes({wanted, sizes[0] + sizes[1] - wanted});
+    QCoreApplication::processEvents();
+    const int varWidth = FProject->GlobalVars()->width();
+    const int constWidth = FProject->GlobalConsts()->width();
+    ASSERT_EQ(varWidth, wanted);
+
+    ASSERT_TRUE(Open(Save()));
+    FDeclarations = GetDeclarationsForm();
+    ASSERT_TRUE(FDeclarations->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FProject->GlobalVars()->width(), varWidth);
+    EXPECT_EQ(FProject->GlobalConsts()->width(), constWidth);
+    // Saved again before anything moved, the file keeps them.
+    const QString saved = ReadTextFile(Save("again.xml"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<Varwidth>%1</Varwidth>").arg(varWidth)));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<Constwidth>%1</Constwidth>").arg(constWidth)));
 }
 
 TEST_F(ProjectXMLTest, DescriptionLineBreaksAreStoredAsMarks)

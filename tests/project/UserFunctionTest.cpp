@@ -4,6 +4,7 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
+#include "flowchart/BlockFactory.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
@@ -278,6 +279,36 @@ TEST_F(UserFunctionTest, TheVisibleBoxShowsAndHidesTheBody)
     EXPECT_FALSE(function->Body()->isVisibleTo(FPage));
     Click(header->chkBodyVisible);
     EXPECT_TRUE(function->Body()->isVisibleTo(FPage));
+}
+
+TEST_F(UserFunctionTest, BlocksOfAHiddenBodyCannotTakeTheFocus)
+{
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    TMainBlock *body = function->Body();
+    TBlock *instr = TBlockFactory::Create(body->Branch, blInstr);
+    body->Branch->InsertAfter(instr, nullptr);
+    TBlock *loop = TBlockFactory::Create(body->Branch, blWhile);
+    body->Branch->InsertAfter(loop, instr);
+    body->ResizeWithDrawLock();
+    EXPECT_TRUE(instr->CanBeFocused());
+    EXPECT_TRUE(loop->CanBeFocused());
+    qobject_cast<TGroupBlock *>(loop)->ExpandFold(true);
+    EXPECT_FALSE(loop->CanBeFocused()) << "folded";
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_FALSE(instr->CanBeFocused());
+    EXPECT_FALSE(body->CanBeFocused());
+    Click(function->Header()->chkBodyVisible);
+    EXPECT_TRUE(instr->CanBeFocused());
+}
+
+TEST_F(UserFunctionTest, ABodyMovedToAnotherPageShowsItInTheHeader)
+{
+    TBlockTabSheet *other = FProject->GetPage(QStringLiteral("second"), true);
+    TUserFunction *function = AddFunction(QStringLiteral("f"));
+    function->Body()->SetPage(other);
+    EXPECT_EQ(function->Header()->cbBodyPage->currentText(), QStringLiteral("second"));
+    function->Body()->SetPage(FPage);
+    EXPECT_EQ(function->Header()->cbBodyPage->currentText(), FPage->Caption());
 }
 
 TEST_F(UserFunctionTest, ChoosingAnotherPageMovesTheBody)

@@ -333,6 +333,45 @@ TEST_F(PageMenuTest, CutThenPasteInsertsAVisibleCopyAndUndoRemoveStillWorks)
     EXPECT_FALSE(Item(QStringLiteral("miUndoRemove"))->isEnabled());
 }
 
+// A block moved by Cut and Paste or by a drag brings its comment along and leaves none behind.
+TEST_F(PageMenuTest, AMovedBlockTakesItsCommentOnce)
+{
+    const std::function<void(TBlock *, TBlock *)> moves[] = {
+        [this](TBlock *ABlock, TBlock *ALoop) {
+            ChooseAtGrip(ABlock, QStringLiteral("miCut"));
+            ChooseAtArrow(ALoop, 1, QStringLiteral("miPaste"));
+        },
+        [](TBlock *ABlock, TBlock *ALoop) {
+            ALoop->SetRedArrow(1);
+            ALoop->DropBlock(ABlock, false);
+        },
+    };
+    for (const auto &move : moves) {
+        TMainBlock *main = NewProject();
+        auto *loop = qobject_cast<TGroupBlock *>(InsertFirst(main, QStringLiteral("miWhile")));
+        TBlock *instr = InsertFirst(main, QStringLiteral("miInstr"));
+        auto *note =
+            new TComment(ActivePage(), instr->PagePos().x() + 5, instr->PagePos().y() + 3, 40, 25);
+        note->SetText(QStringLiteral("note"));
+        note->show();
+        ASSERT_EQ(instr->GetComments().size(), 1);
+        move(instr, loop);
+        ASSERT_EQ(loop->Branch->Count(), 1);
+        TBlock *moved = loop->Branch->First();
+        QList<TComment *> shown;
+        for (TComment *comment : TProject::Instance()->GetComponents<TComment>()) {
+            if (comment->isVisible())
+                shown << comment;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0]->Text(), QStringLiteral("note"));
+        EXPECT_EQ(shown[0]->pos(), moved->PagePos() + QPoint(5, 3));
+        TBlock::FreeUndoObject();
+        TBlock::SetCopyObject(nullptr);
+        TProject::Close();
+    }
+}
+
 TEST_F(PageMenuTest, CopyKeepsTheBlockAndPasteAddsASecond)
 {
     TMainBlock *main = NewProject();
