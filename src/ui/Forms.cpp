@@ -5,6 +5,7 @@
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
 #include "flowchart/Statement.h"
+#include "project/Project.h"
 #include "ui/DataTypes_Form.h"
 #include "ui/Declarations_Form.h"
 #include "ui/Functions_Form.h"
@@ -86,6 +87,20 @@ bool CreateApplicationForms()
     MainFormInstance->AddPane(ExplorerFormInstance, QStringLiteral("dckExplorer"),
                               Qt::LeftDockWidgetArea);
     AddLiveCheck(MainFormInstance);
+    // The code pane beside the flowchart shows the program of a project just made or read,
+    // unless the project file brought its own code.
+    QObject::connect(MainFormInstance, &TMainForm::ProjectStarted, EditorFormInstance, [] {
+        const TOutputLines shown = EditorFormInstance->FullText();
+        TProject *project = TProject::Instance();
+        if (!project || !EditorFormInstance->isVisible() || shown.size() != 1 ||
+            !shown.first().Text.isEmpty())
+            return;
+        // Showing the code changes nothing in the project.
+        const bool changing = project->ChangingOn;
+        project->ChangingOn = false;
+        EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
+        project->ChangingOn = changing;
+    });
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
     return TInfra::LoadWindowLabels();

@@ -62,8 +62,9 @@ TEST_F(PanesTest, ANewProjectShowsTheCodeBesideTheFlowchartAndClosingHidesThePan
     EXPECT_EQ(FForm->dockWidgetArea(Dock(Editor)), Qt::RightDockWidgetArea);
     EXPECT_EQ(FForm->dockWidgetArea(Dock(Toolbox)), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(GetEditorForm()->isVisible());
-    // The code of the new program is there to read.
-    EXPECT_FALSE(GetEditorForm()->FullText().isEmpty());
+    // The code of the new program is there to read, and the project is not changed by it.
+    EXPECT_GT(GetEditorForm()->FullText().size(), 3);
+    EXPECT_FALSE(TProject::Instance()->IsChanged());
 
     Trigger(QStringLiteral("miClose"));
     EXPECT_EQ(TProject::Instance(), nullptr);
@@ -148,6 +149,8 @@ TEST_F(PanesTest, ADockedPaneShowsFromTheProjectFileAndWritesWhereItLies)
 TEST_F(PanesTest, APaneWithTheFocusKeepsItsOwnKeys)
 {
     NewProject();
+    QApplication::processEvents();
+    FForm->PageControl()->setFocus();
     QApplication::processEvents();
     QAction *generate = Item(QStringLiteral("miGenerate"));
     const QKeySequence key = generate->shortcut();
