@@ -17,6 +17,7 @@
 #include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
 #include "ui/Settings_Form.h"
+#include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
 
 namespace {
@@ -101,8 +102,14 @@ bool CreateApplicationForms()
         EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
         project->ChangingOn = changing;
     });
-    // The navigator shows the check colours: a statement checked repaints it.
-    TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
+    AddStatusPanels(MainFormInstance);
+    // The navigator shows the check colours and the status bar counts them: a statement checked
+    // repaints the one and counts again soon in the other.
+    TStatement::AfterCheck = [] {
+        TNavigatorForm::RepaintAfterCheck();
+        if (TStatusPanels *panels = GetStatusPanels())
+            panels->Schedule();
+    };
     return TInfra::LoadWindowLabels();
 }
 
