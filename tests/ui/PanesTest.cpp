@@ -38,12 +38,7 @@ protected:
         TProject::Close();
         FForm->close();
         DestroyApplicationForms();
-        StartProcess();
-        ASSERT_TRUE(CreateApplicationForms());
-        FForm = GetMainForm();
-        FForm->resize(1000, 700);
-        FForm->show();
-        QApplication::processEvents();
+        OpenWindows();
     }
 };
 
