@@ -77,9 +77,16 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
         if (action->shortcutContext() == Qt::WindowShortcut)
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
-    if (FDocks.isEmpty())
+    if (FDocks.isEmpty()) {
         connect(qApp, &QApplication::focusChanged, this,
                 [this](QWidget *, QWidget *ANow) { FollowPaneKeys(ANow); });
+        // A project made or opened starts with the keyboard on its pages, where the window's
+        // own keys (Ctrl+S, Ctrl+E, ...) act.
+        connect(this, &TMainForm::ProjectStarted, this, [this] {
+            if (InPane(QApplication::focusWidget()))
+                pgcPages->setFocus();
+        });
+    }
     FDocks << dock;
     return dock;
 }

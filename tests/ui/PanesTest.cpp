@@ -145,8 +145,9 @@ TEST_F(PanesTest, APaneWithTheFocusKeepsItsOwnKeys)
 {
     NewProject();
     QApplication::processEvents();
-    FForm->PageControl()->setFocus();
+    // The keyboard starts on the pages.
     QApplication::processEvents();
+    EXPECT_FALSE(GetEditorForm()->isAncestorOf(QApplication::focusWidget()));
     QAction *generate = Item(QStringLiteral("miGenerate"));
     const QKeySequence key = generate->shortcut();
     ASSERT_FALSE(key.isEmpty());
