@@ -297,10 +297,7 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
             templateLang->Hooks.ProgramHeaderSectionGenerator(ALines);
     }
     TProject *project = TProject::Instance();
-    QString name = TemplateGenerator::GetProgramName();
-    if (name.isEmpty())
-        name = ToIdentifier(i18Manager->GetString(QStringLiteral("Unknown")));
-    name += QLatin1Char(';');
+    const QString name = TemplateGenerator::GetProgramName() + QLatin1Char(';');
     if (project && project->GetMainBlock()) {
         ALines.append({QStringLiteral("program ") + name, nullptr});
     } else {

@@ -649,17 +649,19 @@ QString FunctionSignature(TUserFunction *AFunction)
 
 QString GetMainProgramDesc()
 {
-    TProject *project = TProject::Instance();
+    // The label names the program as its code does.
     QString text = i18Manager->GetString(CurrentLang().ProgramLabelKey);
-    return text.replace(QLatin1String("%s1"), project ? project->Name : QString());
+    return text.replace(QLatin1String("%s1"), GetProgramName());
 }
 
 QString GetProgramName()
 {
     TProject *project = TProject::Instance();
     const TLangDefinition &lang = CurrentLang();
-    return ToIdentifier(project ? project->Name : QString(),
-                        [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); });
+    const auto isKeyword = [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); };
+    const QString name = ToIdentifier(project ? project->Name : QString(), isKeyword);
+    // A project never saved has no name yet: its program still needs one to compile.
+    return name.isEmpty() ? ToIdentifier(QStringLiteral("untitled"), isKeyword) : name;
 }
 
 QString GetPointerTypeName(const QString &AValue)

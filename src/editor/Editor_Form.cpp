@@ -5,6 +5,7 @@
 #include "lang/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorText.h"
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
@@ -130,6 +131,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
     }
     CreateMenus();
     CreateContextMenu();
+    EditorKeys::Apply(memCodeEditor, findChildren<QAction *>());
 
     connect(memCodeEditor, &QsciScintilla::cursorPositionChanged, this,
             &TEditorForm::UpdateStatusBar);
@@ -946,6 +948,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         lines.append({node.text(), object});
     }
     FFocusEditor = true;
+    CancelRemovalRefresh();
     LoadLines(lines, true);
     FTextFromFile = true;
     memCodeEditor->setModified(false);
@@ -984,6 +987,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
 
 void TEditorForm::ResetForm()
 {
+    CancelRemovalRefresh();
     FFolding->Clear();
     FBulkChange = true;
     memCodeEditor->clear();

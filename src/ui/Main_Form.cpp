@@ -6,6 +6,7 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/History.h"
+#include "ui/StatusPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,7 @@ TMainForm::~TMainForm()
     TBlock::Hooks.CutBlock = nullptr;
     TBlock::Hooks.PasteBlock = nullptr;
     TBlock::Hooks.UndoStoreChanged = nullptr;
+    TSettings::Hooks.CloseProject = nullptr;
     TProject::OnChanged = nullptr;
     TProject::OnSaved = nullptr;
     TProject::PagePopupPoint = nullptr;
@@ -202,6 +204,7 @@ void TMainForm::InstallHooks()
     TBlock::Hooks.UndoStoreChanged = [this] {
         SetEnabled(QStringLiteral("miUndoRemove"), TBlock::UndoObject() != nullptr);
     };
+    TSettings::Hooks.CloseProject = [this] { return CloseProject(); };
     TProject::OnChanged = [this] { SetChanged(); };
     TProject::OnSaved = [this](const QString &AFile) { AcceptFile(AFile); };
     TProject::PagePopupPoint = [this] {
@@ -267,9 +270,13 @@ void TMainForm::ToggleToolWindow(const QString &AItemName)
     QWidget *window = FToolWindows.value(AItemName);
     if (!window)
         return;
-    if (window->isVisible()) {
+    auto *form = qobject_cast<TBaseForm *>(window);
+    // Only a window the user sees is hidden: one behind another comes to the front.
+    const bool seen =
+        window->isVisible() && !window->isMinimized() && !(form && form->IsOverlapped());
+    if (seen) {
         window->hide();
-    } else if (auto *form = qobject_cast<TBaseForm *>(window)) {
+    } else if (form) {
         form->Show();
     } else {
         window->show();
@@ -279,12 +286,19 @@ void TMainForm::ToggleToolWindow(const QString &AItemName)
 
 void TMainForm::Localize(const TIniLines &AList)
 {
-    // The panes docked in the window (the build pane) take their texts with it.
+    // The build pane takes its texts with the window; the windows docked as panes take those
+    // of their own sections.
     for (QDockWidget *dock : findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (auto *pane = qobject_cast<TBaseForm *>(dock->widget()))
+        auto *pane = qobject_cast<TBaseForm *>(dock->widget());
+        if (pane && !FPaneForms.contains(pane))
             pane->Localize(AList);
     }
+    if (TStatusPanels *panels = GetStatusPanels())
+        panels->Refresh();
     if (TProject *project = TProject::Instance()) {
+        for (TBlock *block : findChildren<TBlock *>())
+            block->RetranslateLabels();
+        project->MainPage()->SetCaption(i18Manager->GetString(QStringLiteral("mainPage")));
         project->RepaintFlowcharts();
         project->RefreshStatements();
     }
@@ -392,6 +406,9 @@ void TMainForm::closeEvent(QCloseEvent *AEvent)
     TBlock::SetCopyObject(nullptr);
     TProject::Close();
     AEvent->accept();
+    CloseOtherWindows();
+    // Closing the main window ends the program, whatever else is still running in it.
+    QCoreApplication::exit(0);
 }
 
 bool TMainForm::eventFilter(QObject *AWatched, QEvent *AEvent)

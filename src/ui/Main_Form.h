@@ -87,8 +87,18 @@ public:
     void RegisterToolWindow(const QString &AItemName, QWidget *AWindow);
     void RegisterCommand(const QString &AItemName, std::function<void()> AHandler);
     bool HasHandler(const QString &AItemName) const;
-    // Shows a hidden registered window or hides a shown one.
+    // Hides a registered window the user sees; shows one that is hidden, minimized or covered
+    // by another window, and brings it to the front.
     void ToggleToolWindow(const QString &AItemName);
+    // The main window owns AWindow: the window stays above it and comes to the front with it.
+    // A modal window becomes a dialog of the main window, any other a tool window.
+    void OwnWindow(QWidget *AWindow, bool AModal = false);
+    bool OwnsWindow(const QWidget *AWindow) const;
+    // The global commands (project, window toggles, build) answer their keys in AWindow too,
+    // except keys AWindow has commands of its own for.
+    void ShareGlobalKeys(QWidget *AWindow);
+    // Closes every other window of the program (when the main window closes).
+    void CloseOtherWindows();
 
     // --- Docked panes (Main_Form_Docks.cpp). The panes show while a project is open; the
     // layout they had is kept for the next project and, in the settings store, for the next
@@ -273,6 +283,7 @@ private:
     bool FPanesShown = false;
     bool FNoPanesNext = false;
     QList<QPointer<QDockWidget>> FDocks;
+    QList<QPointer<TBaseForm>> FPaneForms;
     QList<QPair<QPointer<QAction>, QKeySequence>> FYieldedKeys;
     QPointer<QWidget> FPageTarget;
     QPoint FPagePoint;

@@ -88,6 +88,7 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
         });
     }
     FDocks << dock;
+    FPaneForms << APane;
     return dock;
 }
 

@@ -113,7 +113,7 @@ TEST_F(PascalGeneratorTest, HeaderStartsAProgramOrAUnit)
     FProject->Name.clear();
     lines.clear();
     FLang->Hooks.ProgramHeaderSectionGenerator(lines);
-    EXPECT_TRUE(Texts(lines).contains(QStringLiteral("unit unknown;")));
+    EXPECT_TRUE(Texts(lines).contains(QStringLiteral("unit untitled;")));
 }
 
 TEST_F(PascalGeneratorTest, VariablesAreGroupedByTypeWithSpecialOnesFirst)
