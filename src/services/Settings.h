@@ -157,6 +157,8 @@ public:
 
     static inline TSettingsHooks Hooks;
 
+    // The language of a new user's empty store.
+    static inline const QString NewUserLangName = QStringLiteral("Pascal");
     // The marker under which ResetCurrentLangName forces the stored language to be applied again.
     static inline const QString ForceLangMarker = QStringLiteral("a2s%WE");
 

@@ -7,6 +7,7 @@
 #include "services/Settings.h"
 #include "ui/History.h"
 #include "ui/UndoHistory.h"
+#include "ui/StatusPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +172,10 @@ void TMainForm::CreateMainMenu()
     AddItem(project, QStringLiteral("miGenerate"), QStringLiteral("Generate Code"),
             QKeySequence(QStringLiteral("Ctrl+G")), [this] { miGenerateClick(); });
 
+    QMenu *view = topMenu(QStringLiteral("miView"), QStringLiteral("View"));
+    AddItem(view, QStringLiteral("miResetLayout"), QStringLiteral("Reset Layout"), QKeySequence(),
+            [this] { ResetLayout(); });
+
     QMenu *options = topMenu(QStringLiteral("miOptions"), QStringLiteral("Options"));
     AddItem(options, QStringLiteral("miToolbox"), QStringLiteral("Toolbox"),
             QKeySequence(Qt::Key_F7), [this] { ToggleToolWindow(QStringLiteral("miToolbox")); });
@@ -304,12 +309,16 @@ void TMainForm::ToggleToolWindow(const QString &AItemName)
 
 void TMainForm::Localize(const TIniLines &AList)
 {
-    // The panes docked in the window (the build pane) take their texts with it.
+    // The build pane takes its texts with the window; the windows docked as panes take those
+    // of their own sections.
     for (QDockWidget *dock : findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (auto *pane = qobject_cast<TBaseForm *>(dock->widget()))
+        auto *pane = qobject_cast<TBaseForm *>(dock->widget());
+        if (pane && !FPaneForms.contains(pane))
             pane->Localize(AList);
     }
     UpdateUndoItems();
+    if (TStatusPanels *panels = GetStatusPanels())
+        panels->Refresh();
     if (TProject *project = TProject::Instance()) {
         for (TBlock *block : findChildren<TBlock *>())
             block->RetranslateLabels();
@@ -377,6 +386,11 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
 
 void TMainForm::keyPressEvent(QKeyEvent *AEvent)
 {
+    // A key a docked pane left unused is not a flowchart key.
+    if (InPane(QApplication::focusWidget())) {
+        TBaseForm::keyPressEvent(AEvent);
+        return;
+    }
     if (KeyDown(AEvent->key(), AEvent->modifiers()))
         AEvent->accept();
     else
@@ -389,6 +403,7 @@ void TMainForm::showEvent(QShowEvent *AEvent)
     if (FShownOnce)
         return;
     FShownOnce = true;
+    DockPanes();
     SetProjectMenu(TProject::Instance() != nullptr);
     QTimer::singleShot(0, this, [this] {
         // Qt scales by the device pixel ratio: the logical density is what the drawing sees.
@@ -414,6 +429,7 @@ void TMainForm::closeEvent(QCloseEvent *AEvent)
     FHistoryMenu->Save();
     if (FUndoHistory)
         FUndoHistory->Stop();
+    SaveLayout();
     TBlock::FreeUndoObject();
     TBlock::SetCopyObject(nullptr);
     TProject::Close();

@@ -136,6 +136,7 @@ void TMainForm::SetProjectMenu(bool AEnabled)
                AEnabled && langAllows(&TLangDefinition::EnabledMainProgram));
     windowItem(QStringLiteral("miSettings"), true);
     mmMainMenu->setUpdatesEnabled(true);
+    ShowPanes(AEnabled && TProject::Instance());
 }
 
 void TMainForm::miProjectPopup()

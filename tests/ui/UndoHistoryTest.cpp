@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -90,6 +91,12 @@ protected:
         FForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(FForm));
         ASSERT_NE(NewProject(), nullptr);
+        // The steps are compared as files of the flowchart alone: a code pane in view would
+        // save its own text, generated at its own moments. The tests of the code editor
+        // following the history bring it back.
+        if (auto *pane = qobject_cast<QDockWidget *>(GetEditorForm()->parentWidget()))
+            pane->close();
+        QApplication::processEvents();
     }
 
     QUndoStack *Stack() const { return FForm->UndoHistory()->Stack(); }
