@@ -2,6 +2,7 @@
 #include "flowchart/MultiInstr_Block.h"
 
 #include "flowchart/Base_Block.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
@@ -218,8 +219,14 @@ TBlockTabSheet::TBlockTabSheet(TMainForm *AMainForm, QTabWidget *APageControl)
 TBlockTabSheet::~TBlockTabSheet()
 {
     // The functions whose bodies lie on this page go with it.
-    if (IFlowchartOwner *project = IFlowchartOwner::Current())
+    if (IFlowchartOwner *project = IFlowchartOwner::Current()) {
         project->DeleteFunctionsOnPage(this);
+        // So do its comments, while the box they measure the page in still stands.
+        for (TComment *comment : project->CommentList()) {
+            if (comment->Page() == this)
+                delete comment;
+        }
+    }
 }
 
 QString TBlockTabSheet::Caption() const
