@@ -210,6 +210,11 @@ public:
     static inline std::function<QTabWidget *()> MainPages;
     static inline std::function<bool()> CaptionNamesNoFile;
     static inline std::function<void(TColor AColor)> UpdateTabsColor;
+    // The data types, declarations and functions windows, which head their parts of the
+    // project tree; null when there are none. Filled when the windows are made.
+    static inline std::function<QWidget *()> DataTypesWindow;
+    static inline std::function<QWidget *()> DeclarationsWindow;
+    static inline std::function<QWidget *()> FunctionsWindow;
     // The main window's page control, or null.
     static QTabWidget *PageControl();
     // Numbers the function bodies and comments on a canvas by their stacking order.

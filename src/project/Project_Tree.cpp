@@ -4,21 +4,17 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
-#include "ui/DataTypes_Form.h"
-#include "ui/Declarations_Form.h"
-#include "ui/Functions_Form.h"
 #include "project/TabComponent.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/TreeNodeWithFriend.h"
-#include "ui/Forms.h"
 
 void TProject::GenerateTree(QTreeWidgetItem *ANode)
 {
     const TLangDefinition *lang = GInfra->CurrentLang();
     if (lang->EnabledUserDataTypes) {
-        TDataTypesForm *form = GetDataTypesForm();
+        QWidget *form = DataTypesWindow ? DataTypesWindow() : nullptr;
         QTreeWidgetItem *typesNode =
             TTreeNodeWithFriend::Add(ANode, form ? form->windowTitle() : QString(), form);
         for (TUserDataType *dataType : GetUserDataTypes()) {
@@ -27,12 +23,12 @@ void TProject::GenerateTree(QTreeWidgetItem *ANode)
         }
     }
     if (lang->EnabledVars || lang->EnabledConsts) {
-        TDeclarationsForm *form = GetDeclarationsForm();
+        QWidget *form = DeclarationsWindow ? DeclarationsWindow() : nullptr;
         TTreeNodeWithFriend::Add(ANode, form ? form->windowTitle() : QString(), form);
     }
     QTreeWidgetItem *functionsNode = ANode;
     if (lang->EnabledUserFunctionHeader) {
-        TFunctionsForm *form = GetFunctionsForm();
+        QWidget *form = FunctionsWindow ? FunctionsWindow() : nullptr;
         functionsNode =
             TTreeNodeWithFriend::Add(ANode, form ? form->windowTitle() : QString(), form);
     }

@@ -89,6 +89,9 @@ bool CreateApplicationForms()
         if (TMainForm *mainForm = GetMainForm())
             mainForm->UpdateTabsColor(AColor);
     };
+    TProject::DataTypesWindow = [] { return static_cast<QWidget *>(GetDataTypesForm()); };
+    TProject::DeclarationsWindow = [] { return static_cast<QWidget *>(GetDeclarationsForm()); };
+    TProject::FunctionsWindow = [] { return static_cast<QWidget *>(GetFunctionsForm()); };
     TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
         TMainForm *mainForm = GetMainForm();
         return mainForm && mainForm->KeyDown(AKey, AShift);
