@@ -9,7 +9,6 @@
 #include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
 #include "ui/Functions_Form.h"
-#include "ui/SelectImport_Form.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
@@ -365,7 +364,7 @@ QStringList TProject::GetSelectList(const QDomElement &ANode, const QString &ACa
         if (!item.isNull())
             result.append(item.attribute(QStringLiteral("name")));
     }
-    if (result.size() > 1 && !TSelectImportForm::Choose(ACaptionKey, result))
+    if (result.size() > 1 && ChooseImport && !ChooseImport(ACaptionKey, result))
         result.clear();
     return result;
 }

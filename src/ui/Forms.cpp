@@ -18,6 +18,7 @@
 #include "ui/Main_Form.h"
 #include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
+#include "ui/SelectImport_Form.h"
 #include "ui/Settings_Form.h"
 #include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
@@ -92,6 +93,7 @@ bool CreateApplicationForms()
     TProject::DataTypesWindow = [] { return static_cast<QWidget *>(GetDataTypesForm()); };
     TProject::DeclarationsWindow = [] { return static_cast<QWidget *>(GetDeclarationsForm()); };
     TProject::FunctionsWindow = [] { return static_cast<QWidget *>(GetFunctionsForm()); };
+    TProject::ChooseImport = &TSelectImportForm::Choose;
     TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
         TMainForm *mainForm = GetMainForm();
         return mainForm && mainForm->KeyDown(AKey, AShift);
