@@ -217,8 +217,7 @@ public:
     static inline std::function<QWidget *()> FunctionsWindow;
     // The import selection window: the user keeps some of AList, or cancels (false). Without it
     // the whole list is kept. Filled when the windows are made.
-    static inline std::function<bool(const QString &ACaptionKey, QStringList &AList)>
-        ChooseImport;
+    static inline std::function<bool(const QString &ACaptionKey, QStringList &AList)> ChooseImport;
     // The main window's page control, or null.
     static QTabWidget *PageControl();
     // Numbers the function bodies and comments on a canvas by their stacking order.
