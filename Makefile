@@ -47,6 +47,7 @@ test: build
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tessaline_bench
 	python3 bench/whole_process.py $(BUILD_DIR)/src/app/tessaline-export $(BENCH_RUNS)
+	python3 bench/window_state.py $(BUILD_DIR)/src/app/tessaline
 
 # Installs under PREFIX (default /usr/local); DESTDIR stages the files elsewhere.
 install: build

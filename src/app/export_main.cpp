@@ -28,7 +28,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -131,8 +133,12 @@ QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat 
 bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
 {
     if (AFile.isEmpty()) {
-        std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
-        return std::fflush(stdout) == 0;
+        const size_t written =
+            std::fwrite(ABytes.constData(), 1, static_cast<size_t>(ABytes.size()), stdout);
+        if (std::fflush(stdout) == 0 && written == static_cast<size_t>(ABytes.size()))
+            return true;
+        std::fprintf(stderr, "tessaline-export: standard output: %s\n", std::strerror(errno));
+        return false;
     }
     const QString failure = SafeSaveFile(AFile, ABytes);
     if (!failure.isEmpty())
@@ -141,11 +147,14 @@ bool WriteProgram(const QString &AFile, const QByteArray &ABytes)
     return failure.isEmpty();
 }
 
-// Tells on standard error how many statements are marked as errors and warnings, as the
-// explorer counts them; answers whether there are errors.
-bool ReportErrWarn(const TProject &AProject)
+// Tells on standard error what is marked as an error or a warning, where, and how many there
+// are, as the explorer counts them; answers whether there are errors.
+bool ReportErrWarn(const TProject &AProject, const QString &AFile)
 {
     TErrWarnCount count = AProject.CountErrWarn();
+    for (const TCheckFinding &finding : CountedProblems(AProject))
+        std::fprintf(stderr, "tessaline-export: %s\n",
+                     qUtf8Printable(FormatFinding(AFile, finding)));
     // The code leaves such a variable out; that is an error of the project as well.
     for (const QString &name : AProject.VariablesOfUnknownType()) {
         std::fprintf(stderr, "tessaline-export: variable %s has an unknown type and is left out\n",
@@ -302,7 +311,7 @@ int main(int argc, char *argv[])
                 QString text;
                 for (const TOutputLine &line : lines)
                     text += line.Text + QLatin1Char('\n');
-                const bool errors = ReportErrWarn(*project);
+                const bool errors = ReportErrWarn(*project, projectFile);
                 if (!console->Failed && !lines.isEmpty() && WriteProgram(outputFile, text.toUtf8()))
                     exitCode = strict && errors ? 1 : 0;
             }

@@ -1,6 +1,7 @@
 #include "build/BuildCommand.h"
 
-#include <QFile>
+#include "services/SafeSave.h"
+
 #include <QProcess>
 
 namespace BuildCommand {
@@ -61,12 +62,7 @@ QString WriteSource(const QString &APath, const TOutputLines &AProgram)
     QString text;
     for (const TOutputLine &line : AProgram)
         text += line.Text + QLatin1Char('\n');
-    QFile source(APath);
-    const QByteArray bytes = text.toUtf8();
-    if (!source.open(QIODevice::WriteOnly) || source.write(bytes) != bytes.size() ||
-        !source.flush())
-        return source.errorString();
-    return QString();
+    return SafeSaveFile(APath, text.toUtf8());
 }
 
 } // namespace BuildCommand

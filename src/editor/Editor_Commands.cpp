@@ -16,9 +16,12 @@
 #include "editor/RowObjects.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Comment.h"
+#include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/UserFunction.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
+#include "services/SafeSave.h"
 #include "services/Settings.h"
 #include "validation/ParserHelper.h"
 
@@ -500,7 +503,16 @@ QString TEditorForm::IdentifierHint(int APosition) const
     memCodeEditor->lineIndexFromPosition(int(start), &row, &from);
     memCodeEditor->lineIndexFromPosition(int(end), &row, &to);
     const QString word = RowText(row).mid(from, to - from);
+    // Parameters and local variables of the function the row belongs to come first.
+    TBlock *block = nullptr;
+    QObject *object = FRows->Object(row);
+    if (auto *header = qobject_cast<TUserFunctionHeader *>(object))
+        block = header->UserFunction() ? header->UserFunction()->Body() : nullptr;
+    else if (!(block = qobject_cast<TBlock *>(object)) && object)
+        block = qobject_cast<TBlock *>(object->parent());
+    TInfra::SetLookupBlock(block);
     const TIdentInfo info = TParserHelper::GetIdentInfo(word);
+    TInfra::SetLookupBlock(nullptr);
     QString scope;
     if (info.Scope == -12)
         scope = Localized(QStringLiteral("VarParm"));
@@ -551,23 +563,27 @@ TFileDialogRequest SourceSaveRequest()
     return request;
 }
 
+// The old file stays whole unless every byte of the new one reached the disk; a failure is
+// shown with the system's reason.
 bool WriteBytes(const QString &APath, const QByteArray &ABytes)
 {
-    QFile file(APath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(ABytes) == ABytes.size();
+    const QString failure = SafeSaveFile(APath, ABytes);
+    if (failure.isEmpty())
+        return true;
+    TInfra::ShowErrorBox(QStringLiteral("SaveError"), {APath, QStringLiteral("\n"), failure},
+                         errIO);
+    return false;
 }
 
 } // namespace
 
-void TEditorForm::SaveToFile(const QString &APath) const
+bool TEditorForm::SaveToFile(const QString &APath) const
 {
     QStringList rows;
     for (const TOutputLine &line : FullText())
         rows << line.Text;
-    if (!WriteBytes(APath,
-                    EditorText::EncodeSource(rows, GInfra->CurrentLang()->GetFileEncoding())))
-        TInfra::ShowErrorBox(QStringLiteral("SaveError"), {APath}, errIO);
+    return WriteBytes(APath,
+                      EditorText::EncodeSource(rows, GInfra->CurrentLang()->GetFileEncoding()));
 }
 
 void TEditorForm::SaveCommand()
@@ -605,10 +621,20 @@ void TEditorForm::CompileCommand()
         TInfra::ShowErrorBox(QStringLiteral("CompilerNotFound"), {lang->Name()}, errCompile);
         return;
     }
+    // Code of a block the flowchart no longer holds is never compiled.
+    if (ShowsRemovedCode())
+        Regenerate();
+    // Text that is not the flowchart's program (edited here, or read from the project file) is
+    // compiled only when the user says so.
+    if (DiffersFromFlowchart() &&
+        TInfra::ShowQuestionBox(QStringLiteral("CompileDiffers"), {QStringLiteral("\n")},
+                                TMsgFlags::YesNo | TMsgFlags::IconQuestion) != TMsgResult::Yes)
+        return;
     const TFileDialogResult answer = TInfra::Dialogs().SaveFile(SourceSaveRequest());
     if (!answer.Accepted || answer.FileName.isEmpty())
         return;
-    SaveToFile(answer.FileName);
+    if (!SaveToFile(answer.FileName))
+        return;
     const QFileInfo file(answer.FileName);
     const QStringList words = EditorText::CompileArguments(
         lang->CompilerCommand, lang->CompilerCommandNoMain, hasMain, file.fileName());
@@ -618,10 +644,6 @@ void TEditorForm::CompileCommand()
 
 void TEditorForm::PrintCommand()
 {
-    if (!TInfra::IsPrinter()) {
-        TInfra::ShowErrorBox(QStringLiteral("NoPrinter"), {}, errPrinter);
-        return;
-    }
     const TProject *project = TProject::Instance();
     if (!project)
         return;
@@ -633,6 +655,7 @@ void TEditorForm::PrintCommand()
         printer.setOutputFileName(source->outputFileName());
     else
         printer.setPrinterName(source->printerName());
+    TInfra::PrintToPdfWithoutPrinter(printer, project->Name);
     if (!TInfra::Dialogs().PrintSetup(printer))
         return;
     printer.setDocName(project->Name);
@@ -664,4 +687,46 @@ void TEditorForm::OpenGoTo()
 TFindDialog *TEditorForm::FindDialog() const
 {
     return FDialog;
+}
+
+void TEditorForm::FlowchartRemovalChanged()
+{
+    // A removal frees the previous undo object and stores the new one: one refresh for both,
+    // after the command has also deactivated a removed function.
+    if (FRemovalRefreshPending)
+        return;
+    FRemovalRefreshPending = true;
+    // Closing the project or loading the text kept in its file cancels the refresh.
+    const int ticket = FRemovalTicket;
+    QTimer::singleShot(0, this, [this, ticket] {
+        if (ticket != FRemovalTicket)
+            return;
+        FRemovalRefreshPending = false;
+        const TProject *project = TProject::Instance();
+        if (project && !project->IsClosing() && isVisible())
+            RefreshEditorForObject(nullptr);
+    });
+}
+
+void TEditorForm::CancelRemovalRefresh()
+{
+    ++FRemovalTicket;
+    FRemovalRefreshPending = false;
+}
+
+bool TEditorForm::ShowsRemovedCode() const
+{
+    QObject *removed = TBlock::UndoObject();
+    if (!removed)
+        return false;
+    QList<const QObject *> owners{removed};
+    if (const auto *function = qobject_cast<TUserFunction *>(removed))
+        owners << function->Body() << function->Header();
+    for (int row = 0; row < RowCount(); ++row) {
+        for (const QObject *object = FRows->Object(row); object; object = object->parent()) {
+            if (owners.contains(object))
+                return true;
+        }
+    }
+    return false;
 }

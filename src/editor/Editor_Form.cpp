@@ -5,6 +5,7 @@
 #include "lang/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorText.h"
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
@@ -16,7 +17,9 @@
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
 #include "services/Settings.h"
+#include "services/WindowGeometry.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -27,8 +30,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -71,9 +76,27 @@ TEditorForm::TEditorForm(QWidget *AParent)
     setObjectName(QStringLiteral("EditorForm"));
     setWindowTitle(QStringLiteral("Code Editor"));
     resize(425, 558);
-    memCodeEditor = new QsciScintilla(this);
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FDiffersBar = new QLabel(central);
+    FDiffersBar->setObjectName(QStringLiteral("lblDiffers"));
+    FDiffersBar->setTextFormat(Qt::RichText);
+    FDiffersBar->setWordWrap(true);
+    FDiffersBar->setMargin(4);
+    FDiffersBar->setAutoFillBackground(true);
+    QPalette barPalette = FDiffersBar->palette();
+    barPalette.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC2));
+    barPalette.setColor(QPalette::WindowText, Qt::black);
+    FDiffersBar->setPalette(barPalette);
+    FDiffersBar->hide();
+    connect(FDiffersBar, &QLabel::linkActivated, this, [this] { Regenerate(); });
+    column->addWidget(FDiffersBar);
+    memCodeEditor = new QsciScintilla(central);
     memCodeEditor->setObjectName(QStringLiteral("memCodeEditor"));
-    setCentralWidget(memCodeEditor);
+    column->addWidget(memCodeEditor);
+    setCentralWidget(central);
 
     // The fixed configuration of the text area.
     memCodeEditor->setAutoIndent(true);
@@ -109,6 +132,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
     }
     CreateMenus();
     CreateContextMenu();
+    EditorKeys::Apply(memCodeEditor, findChildren<QAction *>());
 
     connect(memCodeEditor, &QsciScintilla::cursorPositionChanged, this,
             &TEditorForm::UpdateStatusBar);
@@ -519,6 +543,9 @@ void TEditorForm::LoadLines(TOutputLines ALines, bool AFull)
     memCodeEditor->setText(text);
     FBulkChange = false;
     FRescanPending = false;
+    // A text loaded afresh is the flowchart's, unless it was read from the file.
+    FTextFromFile = false;
+    FDiffersBar->hide();
     FRows->Assign(ALines);
     ApplyHighlighter();
     OnChangeEditor();
@@ -531,6 +558,43 @@ void TEditorForm::LoadLines(TOutputLines ALines, bool AFull)
     memCodeEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     memCodeEditor->setModified(!AFull);
     RestoreModifiedPanel();
+}
+
+bool TEditorForm::DiffersFromFlowchart() const
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return false;
+    // The library section's place stays that of the text shown.
+    const int libraryOffset = project->LibSectionOffset;
+    TOutputLines generated = TInfra::GenerateProgram();
+    project->LibSectionOffset = libraryOffset;
+    if (generated.isEmpty())
+        return false;
+    if (GSettings && GSettings->IndentChar() == 9)
+        IndentSpacesToTabs(generated);
+    const TOutputLines shown = FullText();
+    if (shown.size() != generated.size())
+        return true;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].Text != generated[i].Text)
+            return true;
+    }
+    return false;
+}
+
+void TEditorForm::NoteStoredText()
+{
+    if (!std::exchange(FTextFromFile, false) || !isVisible() || !DiffersFromFlowchart())
+        return;
+    FDiffersBar->setText(FormatText(
+        Localized(QStringLiteral("CodeDiffersFromFlowchart"),
+                  QStringLiteral("This code was edited and differs from the flowchart "
+                                 "\u2014 %s")),
+        {QStringLiteral("<a href=\"regenerate\">%1</a>")
+             .arg(Localized(QStringLiteral("RegenerateLink"), QStringLiteral("Regenerate (F5)"))
+                      .toHtmlEscaped())}));
+    FDiffersBar->show();
 }
 
 void TEditorForm::ShowAndGenerate()
@@ -864,7 +928,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     const int selStart = RequiredInt(ANode, QStringLiteral("src_win_sel_start"), ok);
     if (!ok)
         return errValidate;
-    setGeometry(x, y, w, h);
+    SetFittedGeometry(this, x, y, w, h);
     if (ANode.attribute(QStringLiteral("src_win_min")) == QLatin1String("1"))
         showMinimized();
     else
@@ -881,7 +945,9 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         lines.append({node.text(), object});
     }
     FFocusEditor = true;
+    CancelRemovalRefresh();
     LoadLines(lines, true);
+    FTextFromFile = true;
     memCodeEditor->setModified(false);
     const int selLength =
         ANode.attribute(QStringLiteral("src_win_sel_length"), QStringLiteral("0")).toInt();
@@ -918,12 +984,15 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
 
 void TEditorForm::ResetForm()
 {
+    CancelRemovalRefresh();
     FFolding->Clear();
     FBulkChange = true;
     memCodeEditor->clear();
     FBulkChange = false;
     FRows->Assign({});
     FBookmarks->Clear();
+    FTextFromFile = false;
+    FDiffersBar->hide();
     memCodeEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     memCodeEditor->setModified(false);
     memCodeEditor->setLexer(nullptr);

@@ -47,6 +47,12 @@ public:
     void LoadLines(TOutputLines ALines, bool AFull);
     // The text of every row (hidden ones included) with its object.
     TOutputLines FullText() const;
+    // Whether the text differs from the program the flowchart generates now.
+    bool DiffersFromFlowchart() const;
+    // Once a project is open: a text read from its file that differs from the flowchart's
+    // program is said so in a bar above the text, which offers to regenerate it.
+    void NoteStoredText();
+    QLabel *DiffersBar() const { return FDiffersBar; }
     bool IsShown() const override { return isVisible(); }
     QString RowText(int ARow) const override;
     int RowCount() const;
@@ -67,6 +73,11 @@ public:
     int GetIndentLevel(int idx) const override;
     void InsertLibraryEntry(const QString &ALibrary);
     void ReloadFoldRegions();
+    // A block or function was removed or brought back: the shown code follows as soon as the
+    // command has finished, whatever the auto-update setting.
+    void FlowchartRemovalChanged();
+    // Whether a row shows code of what was removed (the object waiting in the undo store).
+    bool ShowsRemovedCode() const;
     void OnChangeEditor();
     void SetFormAttributes();
 
@@ -88,7 +99,8 @@ public:
     void FindInProject();
     // Inserts the code of an exportable object at (ARow, ACol).
     void InsertCodeAt(const TOutputLines &ALines, int ARow, int ACol);
-    void SaveToFile(const QString &APath) const;
+    // Writes the text as a source file; false (the failure shown) when it could not be saved.
+    bool SaveToFile(const QString &APath) const;
     void SaveCommand();
     void CompileCommand();
     void PrintCommand();
@@ -139,6 +151,9 @@ private:
     TMatchHighlighter *FMatches = nullptr;
     QMenu *pmPopMenu = nullptr;
     QLabel *FStatusPanels[3] = {};
+    QLabel *FDiffersBar = nullptr;
+    // The text was read from the project file and not compared with the flowchart yet.
+    bool FTextFromFile = false;
     QPointer<TFindDialog> FDialog;
     IWithFocus *FWithFocus = nullptr;
     QPointer<QObject> FWithFocusObject;
@@ -149,6 +164,9 @@ private:
     // While set, changes of the text do not rescan the fold ranges (one rescan at the end).
     bool FBulkChange = false;
     bool FRescanPending = false;
+    void CancelRemovalRefresh();
+    bool FRemovalRefreshPending = false;
+    int FRemovalTicket = 0;
 };
 
 // The code editor window of the process; none before the windows are created.

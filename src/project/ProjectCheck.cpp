@@ -8,12 +8,15 @@
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "validation/PascalParser.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +38,7 @@ QString OneLine(QString AMessage)
     return AMessage.trimmed();
 }
 
+// The id of the block or branch that holds the statement edit.
 int StatementHolderId(const TBlock &ABlock, const QObject *AEdit)
 {
     if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock)) {
@@ -44,6 +48,99 @@ int StatementHolderId(const TBlock &ABlock, const QObject *AEdit)
         }
     }
     return ABlock.GetId();
+}
+
+// The active flowcharts, the main program's first.
+QList<const TBlock *> Flowcharts(const TProject &AProject)
+{
+    QList<const TBlock *> result;
+    const QList<TUserFunction *> functions = AProject.GetUserFunctions();
+    for (const bool main : {true, false}) {
+        for (const TUserFunction *function : functions) {
+            if (function->Active() && function->IsMain() == main && function->Body())
+                result.append(function->Body());
+        }
+    }
+    return result;
+}
+
+// A statement's hint on one line: the statement, then why it is marked ("i := 'x':
+// Incompatible types: integer and char").
+QString HintLine(const QString &AHint)
+{
+    QStringList parts;
+    for (QString line :
+         QString(AHint).replace(QLatin1Char('\r'), QString()).split(QLatin1Char('\n'))) {
+        line = OneLine(line);
+        if (!line.isEmpty())
+            parts.append(line);
+    }
+    return parts.join(QStringLiteral(": "));
+}
+
+// The marks a block counts itself, its inner blocks left out, with where they are.
+void BlockMarks(const TBlock &ABlock, QList<TCheckFinding> &AFindings)
+{
+    TErrWarnCount own = ABlock.CountErrWarn();
+    QList<TBlock *> inner;
+    if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock))
+        inner = group->GetAllBlocks();
+    for (const TBlock *block : inner) {
+        const TErrWarnCount count = block->CountErrWarn();
+        own.ErrorCount -= count.ErrorCount;
+        own.WarningCount -= count.WarningCount;
+    }
+    const QString id = QString::number(ABlock.GetId());
+    const auto add = [&](const QString &AWhere, TColor AColor, const QString &AHint) {
+        if (AColor == clRed && own.ErrorCount > 0) {
+            --own.ErrorCount;
+            AFindings.append(TCheckFinding{AWhere, true, HintLine(AHint)});
+        } else if (AColor == clOlive && own.WarningCount > 0) {
+            --own.WarningCount;
+            AFindings.append(TCheckFinding{AWhere, false, HintLine(AHint)});
+        }
+    };
+    if (const auto *multi = qobject_cast<const TMultiLineBlock *>(&ABlock))
+        add(id, multi->MemoFontColor(), multi->MemoHint());
+    for (TStatement *edit : ABlock.findChildren<TStatement *>(Qt::FindDirectChildrenOnly))
+        add(QString::number(StatementHolderId(ABlock, edit)), edit->FontColor(), edit->Hint());
+    // A mark counted by a rule of its own has no statement to name.
+    for (; own.ErrorCount > 0; --own.ErrorCount)
+        AFindings.append(TCheckFinding{id, true, QStringLiteral("marked as an error")});
+    for (; own.WarningCount > 0; --own.WarningCount)
+        AFindings.append(TCheckFinding{id, false, QStringLiteral("marked with a warning")});
+    for (const TBlock *block : inner)
+        BlockMarks(*block, AFindings);
+}
+
+// A marked tab, one finding as it counts once: its name's verdict when that is the fault, and
+// each row at fault.
+void TabMarks(const TTabComponent &ATab, const QString &AKind, const QString &ARowKind,
+              QList<TCheckFinding> &AFindings)
+{
+    const TColor color = ATab.TabColor();
+    if (color != clRed && color != clOlive)
+        return;
+    const auto named = [](const QString &AName) {
+        return AName.isEmpty() ? QStringLiteral("\"\"") : AName;
+    };
+    QStringList faults;
+    const TColor nameColor = ATab.NameColor();
+    if (nameColor == clRed || nameColor == clOlive)
+        faults.append(OneLine(ATab.NameHint()));
+    for (const TElementRow &row : ATab.Rows()) {
+        const QString where =
+            ARowKind + QLatin1Char(' ') + named(row.Name.trimmed()) + QStringLiteral(": ");
+        if (row.NameColor == clRed || row.Name.trimmed().isEmpty())
+            faults.append(where + OneLine(row.NameHint));
+        else if (row.SizeRed)
+            faults.append(where + OneLine(Text(QStringLiteral("BadSize"))));
+    }
+    if (faults.isEmpty())
+        faults.append(OneLine(ATab.NameHint()));
+    AFindings.append(
+        TCheckFinding{AKind + QLatin1Char(' ') + named(ATab.GetExportFileName().trimmed()),
+                      color == clRed, faults.join(QStringLiteral("; "))});
 }
 
 class TChecker
@@ -205,27 +302,44 @@ private:
 QList<TCheckFinding> CheckProject(const TProject &AProject)
 {
     TChecker checker;
-    const QList<TUserFunction *> functions = AProject.GetUserFunctions();
     // Statements are written in the project's language; only a language with a checker has
     // statements to check.
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
     if (lang && lang->HasParser()) {
-        for (const TUserFunction *function : functions) {
-            if (function->Active() && function->IsMain())
-                checker.Flowchart(function->Body());
-        }
-        for (const TUserFunction *function : functions) {
-            if (function->Active() && !function->IsMain())
-                checker.Flowchart(function->Body());
-        }
+        for (const TBlock *body : Flowcharts(AProject))
+            checker.Flowchart(body);
     }
+    checker.Findings += TabProblems(AProject);
     checker.Declarations(AProject.GlobalConsts());
     checker.Declarations(AProject.GlobalVars());
-    for (const TUserFunction *function : functions) {
+    for (const TUserFunction *function : AProject.GetUserFunctions()) {
         if (function->Active() && function->Header())
             checker.Declarations(function->Header()->BuiltLocalVars());
     }
     return checker.Findings;
+}
+
+QList<TCheckFinding> TabProblems(const TProject &AProject)
+{
+    QList<TCheckFinding> findings;
+    for (const TUserFunction *function : AProject.GetUserFunctions()) {
+        if (function->Active() && function->Header())
+            TabMarks(*function->Header(), QStringLiteral("function"), QStringLiteral("parameter"),
+                     findings);
+    }
+    for (const TUserDataType *dataType : AProject.GetUserDataTypes()) {
+        if (dataType->Active())
+            TabMarks(*dataType, QStringLiteral("type"), QStringLiteral("field"), findings);
+    }
+    return findings;
+}
+
+QList<TCheckFinding> CountedProblems(const TProject &AProject)
+{
+    QList<TCheckFinding> findings;
+    for (const TBlock *body : Flowcharts(AProject))
+        BlockMarks(*body, findings);
+    return findings + TabProblems(AProject);
 }
 
 QString FindingIdOf(const QObject *AObject)
@@ -255,8 +369,11 @@ int PrintProjectCheck(const TProject &AProject, const QString &AFile)
         errors = errors || finding.IsError;
         output += FormatFinding(AFile, finding).toUtf8() + '\n';
     }
-    std::fwrite(output.constData(), 1, static_cast<size_t>(output.size()), stdout);
-    if (std::fflush(stdout) != 0)
+    const size_t written =
+        std::fwrite(output.constData(), 1, static_cast<size_t>(output.size()), stdout);
+    if (std::fflush(stdout) != 0 || written != static_cast<size_t>(output.size())) {
+        std::fprintf(stderr, "tessaline-export: standard output: %s\n", std::strerror(errno));
         return 1;
+    }
     return errors ? 1 : 0;
 }

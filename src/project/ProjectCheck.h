@@ -10,8 +10,8 @@ class TProject;
 // One problem found in a project: where it is and what is wrong.
 struct TCheckFinding
 {
-    // The stored id of the block or branch holding the statement, or "var NAME" / "const NAME"
-    // for a declaration.
+    // The stored id of the block or branch holding the statement, "var NAME" / "const NAME"
+    // for a declaration, "function NAME" or "type NAME" for a function header or a data type.
     QString Where;
     bool IsError = true;
     // One line: the localized message with its line breaks joined by blanks.
@@ -24,6 +24,15 @@ struct TCheckFinding
 // each function. Empty statements give the warning or error the block shows for them. The
 // statements of a language without a checker are not checked.
 QList<TCheckFinding> CheckProject(const TProject &AProject);
+
+// What the project's error and warning counts count (the explorer's, and the exporter's),
+// each with where it is and its message: every statement marked as an error or a warning,
+// in flowchart order, then every function and data type whose tab is marked ("function
+// ../../x"), with its name's verdict and each row at fault ("field x: Duplicated identifier").
+QList<TCheckFinding> CountedProblems(const TProject &AProject);
+
+// The marked function and data type tabs of CountedProblems alone.
+QList<TCheckFinding> TabProblems(const TProject &AProject);
 
 // The Where of a finding about AObject: the block or branch holding a statement, the stored id
 // of a block, branch, header or data type; "0" for an object without an id, or none.

@@ -151,6 +151,11 @@ TColor TTabComponent::NameColor() const
     return FBuilt ? EditColor(edtName.Built()) : FNameColor;
 }
 
+QString TTabComponent::NameHint() const
+{
+    return FBuilt ? edtName.Built()->toolTip() : FNameHint;
+}
+
 QList<TElementRow> TTabComponent::Rows() const
 {
     if (!FBuilt)

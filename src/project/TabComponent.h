@@ -76,6 +76,8 @@ public:
     QString LibraryText() const;
     Qt::CheckState ExternalState() const;
     TColor NameColor() const;
+    // Why the name has its colour: the name edit's hint.
+    QString NameHint() const;
     QList<TElementRow> Rows() const;
     int RowCount() const;
 

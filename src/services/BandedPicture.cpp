@@ -2,8 +2,8 @@
 
 #include "services/GraphicExport.h"
 #include "services/PngStream.h"
+#include "services/SafeSave.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
@@ -43,11 +43,12 @@ bool ForEachBand(IGraphicPainter &ASource, int ABandRows, bool ABottomUp, TWrite
     return true;
 }
 
-QString FailureOf(const QFile &AFile)
+// The picture's file takes the written bytes only when all of them were written.
+QString Finish(TSafeFile &AFile, bool AWritten)
 {
-    return AFile.errorString().isEmpty() || AFile.error() == QFileDevice::NoError
-               ? QStringLiteral("write failed")
-               : AFile.errorString();
+    if (!AWritten && AFile.Failure().isEmpty())
+        return QStringLiteral("write failed");
+    return AFile.Commit();
 }
 
 void PutLE16(QByteArray &AOut, int AOffset, quint16 AValue)
@@ -85,9 +86,9 @@ QString SavePNG(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
     const QSize size = ASource.GraphicSize();
     if (size.isEmpty())
         return QStringLiteral("empty picture");
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
+    TSafeFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.Failure();
     TPngStream png(&file);
     const bool written =
         png.Begin(size.width(), size.height()) &&
@@ -101,10 +102,7 @@ QString SavePNG(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
                 return true;
             }) &&
         png.End();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        return FailureOf(file);
-    return QString();
+    return Finish(file, written);
 }
 
 QString SaveBMP(IGraphicPainter &ASource, const QString &AFileName, int ABandRows)
@@ -120,9 +118,9 @@ QString SaveBMP(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
         return QStringLiteral("the picture is too large for a BMP file (%1 x %2 pixels)")
             .arg(size.width())
             .arg(size.height());
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
+    TSafeFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.Failure();
     QByteArray header(headerBytes, '\0');
     header[0] = 'B';
     header[1] = 'M';
@@ -154,10 +152,7 @@ QString SaveBMP(IGraphicPainter &ASource, const QString &AFileName, int ABandRow
             }
             return true;
         });
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        return FailureOf(file);
-    return QString();
+    return Finish(file, written);
 }
 
 } // namespace BandedPicture

@@ -5,8 +5,8 @@
 #include "services/Infrastructure.h"
 #include "services/Interfaces.h"
 #include "services/LocalizationManager.h"
+#include "services/SafeSave.h"
 
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageSize>
@@ -44,9 +44,9 @@ QByteArray BitmapFormatName(TGraphicFormat AFormat)
 QString PaintVector(const QString &AFileName, TGraphicFormat AFormat, const QSize &ASize,
                     const QString &ATitle, const std::function<void(QPainter &)> &APaint)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
+    TSafeFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.Failure();
     QPainter painter;
     bool started = false;
     if (AFormat == gfSVG) {
@@ -78,10 +78,8 @@ QString PaintVector(const QString &AFileName, TGraphicFormat AFormat, const QSiz
         }
     }
     if (!started)
-        return file.errorString().isEmpty() ? Translate(QStringLiteral("Unknown"))
-                                            : file.errorString();
-    file.close();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+        return file.Failure().isEmpty() ? Translate(QStringLiteral("Unknown")) : file.Failure();
+    return file.Commit();
 }
 
 } // namespace
@@ -122,12 +120,15 @@ QString SaveVector(const QImage &AImage, const QString &AFileName, TGraphicForma
 
 QString SaveBitmap(const QImage &AImage, const QString &AFileName, TGraphicFormat AFormat)
 {
-    QImageWriter writer(AFileName, BitmapFormatName(AFormat));
+    TSafeFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.Failure();
+    QImageWriter writer(&file, BitmapFormatName(AFormat));
     if (AFormat == gfJPEG)
         writer.setQuality(90);
-    if (writer.write(AImage))
-        return QString();
-    return writer.errorString();
+    if (!writer.write(AImage))
+        return file.Failure().isEmpty() ? writer.errorString() : file.Failure();
+    return file.Commit();
 }
 
 QString SavePicture(IGraphicPainter &ASource, const QString &AFileName, TGraphicFormat AFormat,

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdio>
+
 TInfra *GInfra = nullptr;
 
 namespace {
@@ -69,7 +71,11 @@ void TInfra::FreeProcessObjects()
     delete GInfra;
     GInfra = nullptr;
     if (GSettings) {
-        GSettings->Save();
+        // No window is left to show it in.
+        const QString failure = GSettings->Save();
+        if (!failure.isEmpty())
+            std::fprintf(stderr, "tessaline: the settings could not be saved to %s: %s\n",
+                         qUtf8Printable(GSettings->SettingsFileName()), qUtf8Printable(failure));
         delete GSettings;
         GSettings = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "services/Settings.h"
 
 #include "services/Infrastructure.h"
+#include "services/IniStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,12 +176,14 @@ TSettings::TSettings(const QStringList &AArguments)
 {
     // The program's own name is never an option.
     const TCommandLine commandLine = ParseCommandLine(AArguments.mid(1));
-    if (commandLine.SettingsFile.isEmpty())
-        FSettingsFile =
-            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                        QStringLiteral("Tessaline"), QStringLiteral("Tessaline"));
-    else
-        FSettingsFile = std::make_unique<QSettings>(commandLine.SettingsFile, QSettings::IniFormat);
+    // The store is read once; it is written by the safe-save layer, never rewritten in place.
+    // On this platform the per-user store is an INI file as well.
+    FSettingsFile = std::make_unique<TIniStore>(
+        commandLine.SettingsFile.isEmpty()
+            ? QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaline"),
+                        QStringLiteral("Tessaline"))
+                  .fileName()
+            : commandLine.SettingsFile);
 
     FLanguageDefinitionsDir = commandLine.LanguageDefinitionsDir;
     if (FLanguageDefinitionsDir.isEmpty() || !QFileInfo(FLanguageDefinitionsDir).isDir()) {
@@ -199,7 +202,7 @@ TSettings::~TSettings() = default;
 QVariant TSettings::ReadValue(const QString &AKey, const QVariant &ADefault,
                               const QString &ASection) const
 {
-    return FSettingsFile->value(ASection + QLatin1Char('/') + AKey, ADefault);
+    return FSettingsFile->Value(ASection + QLatin1Char('/') + AKey, ADefault);
 }
 
 void TSettings::WriteValue(const QString &AKey, const QVariant &AValue, const QString &ASection)
@@ -207,30 +210,27 @@ void TSettings::WriteValue(const QString &AKey, const QVariant &AValue, const QS
     // Booleans are stored as 1 and 0 in both stores.
     const QVariant stored =
         AValue.typeId() == QMetaType::Bool ? QVariant(AValue.toBool() ? 1 : 0) : AValue;
-    FSettingsFile->setValue(ASection + QLatin1Char('/') + AKey, stored);
+    FSettingsFile->SetValue(ASection + QLatin1Char('/') + AKey, stored);
 }
 
 void TSettings::RemoveSection(const QString &ASection)
 {
-    FSettingsFile->remove(ASection);
+    FSettingsFile->RemoveSection(ASection);
 }
 
 QStringList TSettings::SectionKeys(const QString &ASection) const
 {
-    FSettingsFile->beginGroup(ASection);
-    const QStringList keys = FSettingsFile->childKeys();
-    FSettingsFile->endGroup();
-    return keys;
+    return FSettingsFile->SectionKeys(ASection);
 }
 
-void TSettings::Flush()
+QString TSettings::Flush()
 {
-    FSettingsFile->sync();
+    return FSettingsFile->Save();
 }
 
 QString TSettings::SettingsFileName() const
 {
-    return FSettingsFile->fileName();
+    return FSettingsFile->FileName();
 }
 
 void TSettings::Load()
@@ -270,7 +270,7 @@ void TSettings::Load()
     RebuildIndentSpaces();
 }
 
-void TSettings::Save()
+QString TSettings::Save()
 {
     size_t count = 0;
     const TSettingsKeys *table = TSettingsKeys::Table(count);
@@ -284,7 +284,7 @@ void TSettings::Save()
     WriteValue(QStringLiteral("PrintMarginTop"), FPrintRect.Top);
     WriteValue(QStringLiteral("PrintMarginRight"), 100 - FPrintRect.Right);
     WriteValue(QStringLiteral("PrintMarginBottom"), 100 - FPrintRect.Bottom);
-    FSettingsFile->sync();
+    return FSettingsFile->Save();
 }
 
 void TSettings::UpdateForHLighter(bool AHasHighlighter)

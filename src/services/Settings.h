@@ -10,17 +10,22 @@
 #include <functional>
 #include <memory>
 
-class QSettings;
+class TIniStore;
 struct TSettingsFormValues;
 
-// What the settings ask of the code editor when the dialog changed them; the editor installs
-// these, an empty one does nothing.
+// What the settings ask of the windows when they change; the windows install these, an empty
+// one does nothing.
 struct TSettingsHooks
 {
-    // The current language changed: the editor reloads its fold regions.
+    // The current language changed (in the dialog, or by opening a project of another
+    // language): the code editor reloads its fold regions, highlighter and menus, the main
+    // window its project menu.
     std::function<void()> LanguageChanged;
     // Colours, font or indentation changed: the editor re-applies its look.
     std::function<void()> EditorLookChanged;
+    // A change that needs the project closed: a changed project is offered for saving first;
+    // false when the user keeps it. Without the hook the project is closed at once.
+    std::function<bool()> CloseProject;
 };
 
 // What the command line of Tessaline asks for.
@@ -48,8 +53,8 @@ public:
     static QString DefaultDefinitionsFolder(const QString &AProgramDir);
 
     void Load();
-    // Writes every key; failures are not reported.
-    void Save();
+    // Writes every key: empty on success, else the reason (the old file stays whole).
+    QString Save();
 
     // Takes the values of the settings dialog and applies them; refused values keep the
     // current ones.
@@ -69,10 +74,10 @@ public:
                     const QString &ASection = QStringLiteral("Settings"));
     void RemoveSection(const QString &ASection);
     QStringList SectionKeys(const QString &ASection) const;
-    void Flush();
+    // Writes the store when a value changed: empty on success, else the reason (the old file
+    // stays whole).
+    QString Flush();
 
-    // The open store, owned.
-    QSettings *SettingsFile() const { return FSettingsFile.get(); }
     // Path of the store's file (the INI file, or the per-user store's file).
     QString SettingsFileName() const;
 
@@ -153,7 +158,7 @@ private:
     void SetAllParse(bool AValue);
     void RebuildIndentSpaces();
 
-    std::unique_ptr<QSettings> FSettingsFile;
+    std::unique_ptr<TIniStore> FSettingsFile;
     QString FLanguageDefinitionsDir;
 
     bool FParseInput = false;

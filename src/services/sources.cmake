@@ -5,6 +5,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Interfaces.h
   services/Base_Form.h services/Base_Form.cpp
   services/IniText.h services/IniText.cpp
+  services/IniStore.h services/IniStore.cpp
   services/Settings.h services/Settings.cpp
   services/SettingsFormValues.h
   services/LocalizationManager.h services/LocalizationManager.cpp
@@ -18,6 +19,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp
+  services/WindowGeometry.h services/WindowGeometry.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
 )
 

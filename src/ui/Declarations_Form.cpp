@@ -5,6 +5,7 @@
 #include "project/Project.h"
 #include "services/XMLValues.h"
 #include "services/Infrastructure.h"
+#include "services/WindowGeometry.h"
 
 #include <QDomElement>
 #include <QHBoxLayout>
@@ -33,12 +34,13 @@ TError TDeclarationsForm::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
     const int windowHeight = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_h"));
     const int windowWidth = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_w"));
-    resize(windowWidth, windowHeight);
+    resize(
+        FitWindowRect(x(), y(), windowWidth, windowHeight, AvailableScreenArea(x(), y())).size());
     if (!XMLValues::OptionalBool(ANode, QStringLiteral("var_win_show"), false) || !IsEnabled())
         return errNone;
     const int left = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_x"));
     const int top = XMLValues::RequiredInt(ANode, QStringLiteral("var_win_y"));
-    move(left, top);
+    MoveFitted(this, left, top);
     if (XMLValues::OptionalBool(ANode, QStringLiteral("var_win_min"), false))
         showMinimized();
     else

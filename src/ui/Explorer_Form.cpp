@@ -7,6 +7,7 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "services/TreeNodeWithFriend.h"
+#include "services/WindowGeometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -478,10 +479,10 @@ TError TExplorerForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         !lang->EnabledExplorer)
         return errNone;
     const QRect bounds = geometry();
-    setGeometry(XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_x"), bounds.x()),
-                XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_y"), bounds.y()),
-                XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_w"), bounds.width()),
-                XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_h"), bounds.height()));
+    SetFittedGeometry(this, XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_x"), bounds.x()),
+                      XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_y"), bounds.y()),
+                      XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_w"), bounds.width()),
+                      XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_h"), bounds.height()));
     Show();
     if (XMLValues::OptionalBool(ANode, QStringLiteral("tree_win_min"), false))
         showMinimized();

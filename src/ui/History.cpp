@@ -5,7 +5,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
+
+#include <cstdio>
 
 namespace {
 
@@ -61,27 +62,25 @@ void THistoryMenu::AddFile(const QString &AFilePath)
 
 void THistoryMenu::Save() const
 {
-    QSettings *store = GSettings ? GSettings->SettingsFile() : nullptr;
-    if (!store)
+    if (!GSettings)
         return;
-    store->beginGroup(HistorySection);
     const QList<QAction *> entries = FParentMenu->actions();
     for (qsizetype i = 0; i < entries.size(); ++i)
-        store->setValue(QString::number(i), PathOf(entries[i]));
-    store->endGroup();
-    store->sync();
+        GSettings->WriteValue(QString::number(i), PathOf(entries[i]), HistorySection);
+    const QString failure = GSettings->Flush();
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "tessaline: the list of recent files could not be saved to %s: %s\n",
+                     qUtf8Printable(GSettings->SettingsFileName()), qUtf8Printable(failure));
 }
 
 void THistoryMenu::Load()
 {
-    QSettings *store = GSettings ? GSettings->SettingsFile() : nullptr;
-    if (!store)
+    if (!GSettings)
         return;
-    store->beginGroup(HistorySection);
     QStringList paths;
     for (int i = MaxEntries - 1; i >= 0; --i)
-        paths.append(store->value(QString::number(i)).toString());
-    store->endGroup();
+        paths.append(
+            GSettings->ReadValue(QString::number(i), QVariant(), HistorySection).toString());
     for (const QString &path : paths)
         AddFile(path);
 }

@@ -8,6 +8,7 @@
 #include "services/XMLValues.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
+#include "services/WindowGeometry.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -322,10 +323,11 @@ TError TNavigatorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     if (!XMLValues::OptionalBool(ANode, QStringLiteral("nav_win_show"), false))
         return errNone;
     const QRect bounds = geometry();
-    setGeometry(XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_x"), bounds.x()),
-                XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_y"), bounds.y()),
-                XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_width"), bounds.width()),
-                XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_height"), bounds.height()));
+    SetFittedGeometry(
+        this, XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_x"), bounds.x()),
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_y"), bounds.y()),
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_width"), bounds.width()),
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_height"), bounds.height()));
     Show();
     if (XMLValues::OptionalBool(ANode, QStringLiteral("nav_win_min"), false))
         showMinimized();

@@ -11,6 +11,7 @@
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "services/WindowGeometry.h"
 
 #include <QAction>
 #include <QDomElement>
@@ -76,13 +77,15 @@ TPageControlForm::TPageControlForm(QWidget *AParent, const QString &AObjectName,
 
 TError TPageControlForm::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
-    resize(width(), XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("win_h"), height()));
+    const int windowHeight =
+        XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("win_h"), height());
+    resize(FitWindowRect(x(), y(), width(), windowHeight, AvailableScreenArea(x(), y())).size());
     if (!XMLValues::OptionalBool(ANode, FPrefix + QStringLiteral("win_show"), false) ||
         !IsEnabled())
         return errNone;
     const int left = XMLValues::RequiredInt(ANode, FPrefix + QStringLiteral("win_x"));
     const int top = XMLValues::RequiredInt(ANode, FPrefix + QStringLiteral("win_y"));
-    move(left, top);
+    MoveFitted(this, left, top);
     const int index = XMLValues::OptionalInt(ANode, FPrefix + QStringLiteral("idx"), -2);
     if (index >= 0 && index < pgcTabs->count())
         pgcTabs->setCurrentIndex(index);

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 
 namespace {
@@ -467,7 +468,8 @@ TEST_F(ThreeStateExternalTest, AGrayedStateStaysGrayedThroughReadingAndSaving)
 
 TEST_F(ProjectXMLTest, GlobalListWidthsAreRestoredWhenTheWindowShows)
 {
-    FDeclarations->resize(1100, 330);
+    // Within the screen: a size from the file is fitted to it on opening.
+    FDeclarations->resize(qMin(1100, FDeclarations->screen()->availableGeometry().width()), 330);
     Activate(FDeclarations);
     QSplitter *splitter = FProject->GlobalVars()->Splitter();
     ASSERT_NE(splitter, nullptr);

@@ -89,9 +89,9 @@ TEST_F(HistoryTest, SavedListComesBackAndOldKeysStay)
     THistoryMenu shorter(&shortMenu, nullptr);
     shorter.AddFile(File(9));
     shorter.Save();
-    QSettings *store = GSettings->SettingsFile();
-    EXPECT_EQ(store->value(QStringLiteral("History/0")).toString(), File(9));
-    EXPECT_EQ(store->value(QStringLiteral("History/3")).toString(), File(0));
+    const QString history = QStringLiteral("History");
+    EXPECT_EQ(GSettings->ReadValue(QStringLiteral("0"), {}, history).toString(), File(9));
+    EXPECT_EQ(GSettings->ReadValue(QStringLiteral("3"), {}, history).toString(), File(0));
     QMenu againMenu;
     THistoryMenu again(&againMenu, nullptr);
     again.Load();

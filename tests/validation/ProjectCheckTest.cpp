@@ -22,15 +22,21 @@ protected:
     }
 
     // The findings of the project at APath, formatted as the command prints them. Every check
-    // switch is off in the settings: the project check does not depend on them.
-    QStringList Check(const QString &APath)
+    // switch is off in the settings: the project check does not depend on them. With
+    // ACounted, the marks the project counts instead, every switch on.
+    QStringList Check(const QString &APath, bool ACounted = false,
+                      const QString &ALanguage = QStringLiteral("Pascal"))
     {
-        WriteTextFile(SettingsPath(),
-                      QStringLiteral("[Settings]\nParseAssign=0\nParseCondition=0\n"
-                                     "ParseFor=0\nParseCase=0\nParseMulAssign=0\n"));
+        // Stopped first: stopping saves the settings over the file.
+        StopProcess();
+        const QString switches = ACounted ? QStringLiteral("1") : QStringLiteral("0");
+        WriteTextFile(
+            SettingsPath(),
+            QStringLiteral("[Settings]\nCurrentLanguageName=%2\nParseAssign=%1\nParseCondition=%1\n"
+                           "ParseFor=%1\nParseCase=%1\nParseMulAssign=%1\n")
+                .arg(switches, ALanguage));
         StartProcess();
         EXPECT_TRUE(CreateApplicationForms());
-        GSettings->SetCurrentLangName(QStringLiteral("Pascal"));
         TProject *project = TProject::GetInstance();
         const QString read = TXMLProcessor::ImportFromXMLFile(
             [project](const QDomElement &ARoot, TImportMode AMode) {
@@ -39,7 +45,8 @@ protected:
             impAll, APath);
         EXPECT_FALSE(read.isEmpty());
         QStringList lines;
-        for (const TCheckFinding &finding : CheckProject(*project))
+        for (const TCheckFinding &finding :
+             ACounted ? CountedProblems(*project) : CheckProject(*project))
             lines.append(FormatFinding(QStringLiteral("p.xml"), finding));
         return lines;
     }
@@ -77,10 +84,47 @@ TEST_F(ProjectCheckTest, EachFaultIsReportedWhereItIs)
     EXPECT_EQ(Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/checker/pupil.xml")), expected);
 }
 
+// A function or data type left out of the code for its name or rows is named as well.
+TEST_F(ProjectCheckTest, MarkedFunctionsAndDataTypesAreNamed)
+{
+    const QStringList expected{
+        QStringLiteral("p.xml:function ../../x: error: Incorrect identifier"),
+        QStringLiteral("p.xml:type TPair: error: field a: Duplicated identifier; field a: "
+                       "Duplicated identifier"),
+    };
+    EXPECT_EQ(Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/broken/function-path-name.xml")),
+              expected);
+}
+
+// What the explorer counts is what it names: each marked statement where it is.
+TEST_F(ProjectCheckTest, CountedMarksAreNamedWhereTheyAre)
+{
+    const QStringList counted =
+        Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/checker/pupil.xml"), true);
+    const TErrWarnCount count = TProject::Instance()->CountErrWarn();
+    EXPECT_GT(count.ErrorCount, 0);
+    EXPECT_EQ(counted.size(), count.ErrorCount + count.WarningCount)
+        << counted.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(counted.contains(QStringLiteral("p.xml:16: warning: No instruction")))
+        << counted.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(counted.contains(
+        QStringLiteral("p.xml:15: error: Line 2: i := 'x': Incompatible types: integer and char")))
+        << counted.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ProjectCheckTest, AFaultlessProjectHasNoFindings)
 {
     EXPECT_EQ(Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/caseof/project.xml")),
               QStringList());
+}
+
+// A language without a statement parser types constants and initial values from their literals.
+TEST_F(ProjectCheckTest, LiteralConstantsOfALanguageWithoutParserAreNoFault)
+{
+    EXPECT_EQ(
+        Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/python/literal_constants/project.xml"),
+              false, QStringLiteral("Python 3")),
+        QStringList());
 }
 
 } // namespace
