@@ -26,15 +26,15 @@ def block(kind, ident, text=None, children=None):
             f' fontsize="8" fontstyle="0"{group}>{body}</block>')
 
 
-def project(language, end):
+def project(language):
     declarations = ''
-    if language == 'ANSI C':
+    if language in ('ANSI C', 'Java'):
         declarations = ''.join(f'<var type="int" size="1" init="" name="{name}" '
                                'extern="cbUnchecked"/>' for name in 'isn')
-    blocks = [block('blInstr', 2, 'i = 0' + end), block('blInstr', 3, 's = 0' + end),
-              block('blInstr', 4, f'n = {TURNS}' + end),
-              block('blWhile', 5, 'i < n', [block('blInstr', 6, 'i = i + 1' + end),
-                                             block('blInstr', 7, 's = s + 2' + end)])]
+    blocks = [block('blInstr', 2, 'i = 0'), block('blInstr', 3, 's = 0'),
+              block('blInstr', 4, f'n = {TURNS}'),
+              block('blWhile', 5, 'i < n', [block('blInstr', 6, 'i = i + 1'),
+                                             block('blInstr', 7, 's = s + 2')])]
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             f'<project language="{language}" tslnVersion="0.1.0.1" var_win_h="300" var_win_w="500">'
             '<pages><page name="mainPage#!" hScrollRange="800" vScrollRange="600" hScrollPos="0"'
@@ -63,10 +63,10 @@ def main():
     extra = [f'-langDefinitionsDir={os.path.abspath(sys.argv[2])}'] if len(sys.argv) > 2 else []
     print(f'{"language":<10} {"steps":>9} {"traced s":>9} {"trace MB":>9} {"run s":>7}')
     with tempfile.TemporaryDirectory() as folder:
-        for language, end in (('Python 3', ''), ('ANSI C', '')):
+        for language in ('Python 3', 'ANSI C', 'Java'):
             path = os.path.join(folder, 'loop.xml')
             with open(path, 'w') as file:
-                file.write(project(language, end))
+                file.write(project(language))
             trace = os.path.join(folder, 'loop.jsonl')
             traced = timed([binary, path, '--trace', trace] + extra, folder)
             with open(trace, 'rb') as file:

@@ -21,6 +21,8 @@ const TDialect *DialectOf(const QString &ALangName)
         return PythonDialect();
     if (ALangName == QLatin1String("ANSI C"))
         return CDialect();
+    if (ALangName == QLatin1String("Java"))
+        return JavaDialect();
     return nullptr;
 }
 
@@ -137,6 +139,7 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
         }
         result.append(line);
     }
+    dialect->AddEpilogue(result);
     return result;
 }
 

@@ -28,6 +28,8 @@ public:
     // Lines the program needs before anything else (the code that writes records).
     virtual void AddPrologue(TOutputLines &ALines, const QList<TRoutine> &ARoutines,
                              TVarDeclareList *AGlobals) const = 0;
+    // Lines the program needs after everything else.
+    virtual void AddEpilogue(TOutputLines &) const {}
     // A statement that records the step of block AId in ARoutine.
     virtual QString Step(const TRoutine &ARoutine, int AId) const = 0;
     // The statement that opens ARoutine's frame, before its first block.
@@ -43,5 +45,6 @@ public:
 
 const TDialect *PythonDialect();
 const TDialect *CDialect();
+const TDialect *JavaDialect();
 
 } // namespace TraceCode

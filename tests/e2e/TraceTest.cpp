@@ -114,7 +114,7 @@ QString CaseDir(const TCase &ACase)
 std::vector<TCase> TracedCases()
 {
     std::vector<TCase> cases;
-    for (const char *language : {"c", "python"}) {
+    for (const char *language : {"c", "java", "python"}) {
         const QDir dir(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/") + QLatin1String(language));
         for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             cases.push_back({language, name.toStdString()});
@@ -181,8 +181,11 @@ QString TraceFixture(const char *AName)
 
 bool HaveCompilers()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty();
+    for (const char *tool : {"gcc", "javac", "java", "python3"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 // gcd with a while loop, an if-else and a for loop, drawn alike in each language.
@@ -196,7 +199,7 @@ TEST(TracedRun, SameFlowchartStepsAlikeInEveryLanguage)
         QList<QString> Kinds;
         QJsonObject Final;
     };
-    TLanguage languages[] = {{"gcd_python", {}, {}}, {"gcd_c", {}, {}}};
+    TLanguage languages[] = {{"gcd_python", {}, {}}, {"gcd_c", {}, {}}, {"gcd_java", {}, {}}};
     for (TLanguage &language : languages) {
         const QString project = TraceFixture(language.Fixture);
         const TTraceRun run = Trace(project, "48 18\n");
@@ -208,14 +211,17 @@ TEST(TracedRun, SameFlowchartStepsAlikeInEveryLanguage)
         language.Final = FinalVariables(StepsOf(run));
     }
     EXPECT_EQ(languages[0].Kinds, languages[1].Kinds);
+    EXPECT_EQ(languages[0].Kinds, languages[2].Kinds);
     EXPECT_EQ(languages[0].Kinds.count(QStringLiteral("blWhile")), 4);
     EXPECT_EQ(languages[0].Kinds.count(QStringLiteral("blFor")), 3);
-    // The for loop's variable is left out: after the loop C's counter is one past the stop
-    // value, Python's stays on the last turn's value.
+    // The for loop's variable is left out: after the loop the counter of C and Java is one
+    // past the stop value, Python's stays on the last turn's value.
     for (const char *name : {"a", "b", "t", "s"}) {
-        EXPECT_EQ(languages[0].Final[QLatin1String(name)].toInt(-1),
-                  languages[1].Final[QLatin1String(name)].toInt(-2))
-            << name;
+        for (const TLanguage &language : languages) {
+            EXPECT_EQ(language.Final[QLatin1String(name)].toInt(-1),
+                      languages[0].Final[QLatin1String(name)].toInt(-2))
+                << language.Fixture << " " << name;
+        }
     }
     EXPECT_EQ(languages[0].Final[QLatin1String("a")].toInt(), 6);
     EXPECT_EQ(languages[0].Final[QLatin1String("s")].toInt(), 6);
@@ -225,7 +231,7 @@ TEST(TracedRun, StopsAtTheLimitWhileTheProgramRunsOn)
 {
     if (!HaveCompilers())
         GTEST_SKIP() << "no compiler";
-    for (const char *fixture : {"gcd_python", "gcd_c"}) {
+    for (const char *fixture : {"gcd_python", "gcd_c", "gcd_java"}) {
         const TTraceRun run = Trace(TraceFixture(fixture), "48 18\n",
                                     {QStringLiteral("--trace-limit"), QStringLiteral("5")});
         ASSERT_EQ(run.ExitCode, 0) << fixture << run.Err.toStdString();
@@ -237,8 +243,8 @@ TEST(TracedRun, StopsAtTheLimitWhileTheProgramRunsOn)
     }
 }
 
-// A failing assertion (C) and an uncaught exception (Python): the last step is the block that
-// failed, and the trace still ends with the program's status.
+// A failing assertion (C) and an uncaught exception (Python, Java): the last step is the block
+// that failed, and the trace still ends with the program's status.
 TEST(TracedRun, CrashEndsTheTraceAtTheFailingBlock)
 {
     if (!HaveCompilers())
@@ -248,9 +254,10 @@ TEST(TracedRun, CrashEndsTheTraceAtTheFailingBlock)
         const char *Fixture;
         int Block;
     };
-    for (const TCrash crash : {TCrash{"runtime_c", 103}, TCrash{"runtime_python", 5}}) {
+    for (const TCrash crash : {TCrash{"build/runtime_c", 103}, TCrash{"build/runtime_python", 5},
+                               TCrash{"trace/crash_java", 5}}) {
         const TTraceRun run =
-            Trace(QStringLiteral(TESSALINE_FIXTURES_DIR "/build/") + QLatin1String(crash.Fixture) +
+            Trace(QStringLiteral(TESSALINE_FIXTURES_DIR "/") + QLatin1String(crash.Fixture) +
                       QStringLiteral("/project.xml"),
                   {});
         EXPECT_NE(run.ExitCode, 0) << crash.Fixture;
