@@ -28,13 +28,15 @@ def block(kind, ident, text=None, children=None):
 
 def project(language):
     declarations = ''
-    if language in ('ANSI C', 'Java'):
-        declarations = ''.join(f'<var type="int" size="1" init="" name="{name}" '
+    if language != 'Python 3':
+        kind = 'integer' if language == 'Pascal' else 'int'
+        declarations = ''.join(f'<var type="{kind}" size="1" init="" name="{name}" '
                                'extern="cbUnchecked"/>' for name in 'isn')
-    blocks = [block('blInstr', 2, 'i = 0'), block('blInstr', 3, 's = 0'),
-              block('blInstr', 4, f'n = {TURNS}'),
-              block('blWhile', 5, 'i < n', [block('blInstr', 6, 'i = i + 1'),
-                                             block('blInstr', 7, 's = s + 2')])]
+    assign = ' := ' if language == 'Pascal' else ' = '
+    blocks = [block('blInstr', 2, f'i{assign}0'), block('blInstr', 3, f's{assign}0'),
+              block('blInstr', 4, f'n{assign}{TURNS}'),
+              block('blWhile', 5, 'i < n', [block('blInstr', 6, f'i{assign}i + 1'),
+                                             block('blInstr', 7, f's{assign}s + 2')])]
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             f'<project language="{language}" tslnVersion="0.1.0.1" var_win_h="300" var_win_w="500">'
             '<pages><page name="mainPage#!" hScrollRange="800" vScrollRange="600" hScrollPos="0"'
@@ -63,7 +65,7 @@ def main():
     extra = [f'-langDefinitionsDir={os.path.abspath(sys.argv[2])}'] if len(sys.argv) > 2 else []
     print(f'{"language":<10} {"steps":>9} {"traced s":>9} {"trace MB":>9} {"run s":>7}')
     with tempfile.TemporaryDirectory() as folder:
-        for language in ('Python 3', 'ANSI C', 'Java'):
+        for language in ('Python 3', 'ANSI C', 'Java', 'Pascal'):
             path = os.path.join(folder, 'loop.xml')
             with open(path, 'w') as file:
                 file.write(project(language))

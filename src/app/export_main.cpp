@@ -78,7 +78,7 @@ const char *const helpText =
     "  --run                     compile, then run the program with this standard input\n"
     "                            and output; exits with the compiler's or the program's status\n"
     "  --trace FILE              compile the program with trace points and run it as --run\n"
-    "                            does; FILE gets its steps as JSON Lines (Python 3, ANSI C, Java)\n"
+    "                            does; FILE gets its steps as JSON Lines (not in TI-Basic)\n"
     "  --trace-limit N           trace at most N steps (default 1000000); the program runs on\n"
     "  --strict                  exit with status 1 when the project has errors\n"
     "  --check                   check every statement and declaration: one line per problem,\n"

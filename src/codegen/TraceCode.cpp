@@ -23,6 +23,8 @@ const TDialect *DialectOf(const QString &ALangName)
         return CDialect();
     if (ALangName == QLatin1String("Java"))
         return JavaDialect();
+    if (ALangName == QLatin1String("Pascal"))
+        return PascalDialect();
     return nullptr;
 }
 
@@ -140,6 +142,7 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
         result.append(line);
     }
     dialect->AddEpilogue(result);
+    dialect->Finish(result, routines);
     return result;
 }
 

@@ -30,6 +30,8 @@ public:
                              TVarDeclareList *AGlobals) const = 0;
     // Lines the program needs after everything else.
     virtual void AddEpilogue(TOutputLines &) const {}
+    // Last changes to the whole traced program (the frames of routines, say).
+    virtual void Finish(TOutputLines &, const QList<TRoutine> &) const {}
     // A statement that records the step of block AId in ARoutine.
     virtual QString Step(const TRoutine &ARoutine, int AId) const = 0;
     // The statement that opens ARoutine's frame, before its first block.
@@ -46,5 +48,6 @@ public:
 const TDialect *PythonDialect();
 const TDialect *CDialect();
 const TDialect *JavaDialect();
+const TDialect *PascalDialect();
 
 } // namespace TraceCode

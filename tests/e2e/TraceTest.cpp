@@ -28,8 +28,13 @@ struct TTraceRun
 
 QString ToolOf(const QString &ALanguageFolder)
 {
-    return ALanguageFolder == QLatin1String("c") ? QStringLiteral("gcc")
-                                                 : QStringLiteral("python3");
+    static const char *const tools[][2] = {
+        {"c", "gcc"}, {"java", "javac"}, {"pascal", "fpc"}, {"python", "python3"}};
+    for (const auto &tool : tools) {
+        if (ALanguageFolder == QLatin1String(tool[0]))
+            return QLatin1String(tool[1]);
+    }
+    return {};
 }
 
 TTraceRun Trace(const QString &AProject, const QByteArray &AInput, const QStringList &AExtra = {})
@@ -114,7 +119,7 @@ QString CaseDir(const TCase &ACase)
 std::vector<TCase> TracedCases()
 {
     std::vector<TCase> cases;
-    for (const char *language : {"c", "java", "python"}) {
+    for (const char *language : {"c", "java", "pascal", "python"}) {
         const QDir dir(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/") + QLatin1String(language));
         for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             cases.push_back({language, name.toStdString()});
@@ -181,7 +186,7 @@ QString TraceFixture(const char *AName)
 
 bool HaveCompilers()
 {
-    for (const char *tool : {"gcc", "javac", "java", "python3"}) {
+    for (const char *tool : {"fpc", "gcc", "javac", "java", "python3"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             return false;
     }
@@ -199,7 +204,8 @@ TEST(TracedRun, SameFlowchartStepsAlikeInEveryLanguage)
         QList<QString> Kinds;
         QJsonObject Final;
     };
-    TLanguage languages[] = {{"gcd_python", {}, {}}, {"gcd_c", {}, {}}, {"gcd_java", {}, {}}};
+    TLanguage languages[] = {
+        {"gcd_python", {}, {}}, {"gcd_c", {}, {}}, {"gcd_java", {}, {}}, {"gcd_pascal", {}, {}}};
     for (TLanguage &language : languages) {
         const QString project = TraceFixture(language.Fixture);
         const TTraceRun run = Trace(project, "48 18\n");
@@ -212,10 +218,11 @@ TEST(TracedRun, SameFlowchartStepsAlikeInEveryLanguage)
     }
     EXPECT_EQ(languages[0].Kinds, languages[1].Kinds);
     EXPECT_EQ(languages[0].Kinds, languages[2].Kinds);
+    EXPECT_EQ(languages[0].Kinds, languages[3].Kinds);
     EXPECT_EQ(languages[0].Kinds.count(QStringLiteral("blWhile")), 4);
     EXPECT_EQ(languages[0].Kinds.count(QStringLiteral("blFor")), 3);
     // The for loop's variable is left out: after the loop the counter of C and Java is one
-    // past the stop value, Python's stays on the last turn's value.
+    // past the stop value, Python's stays on the last turn's value and Pascal's is undefined.
     for (const char *name : {"a", "b", "t", "s"}) {
         for (const TLanguage &language : languages) {
             EXPECT_EQ(language.Final[QLatin1String(name)].toInt(-1),
@@ -231,7 +238,7 @@ TEST(TracedRun, StopsAtTheLimitWhileTheProgramRunsOn)
 {
     if (!HaveCompilers())
         GTEST_SKIP() << "no compiler";
-    for (const char *fixture : {"gcd_python", "gcd_c", "gcd_java"}) {
+    for (const char *fixture : {"gcd_python", "gcd_c", "gcd_java", "gcd_pascal"}) {
         const TTraceRun run = Trace(TraceFixture(fixture), "48 18\n",
                                     {QStringLiteral("--trace-limit"), QStringLiteral("5")});
         ASSERT_EQ(run.ExitCode, 0) << fixture << run.Err.toStdString();
@@ -243,8 +250,8 @@ TEST(TracedRun, StopsAtTheLimitWhileTheProgramRunsOn)
     }
 }
 
-// A failing assertion (C) and an uncaught exception (Python, Java): the last step is the block
-// that failed, and the trace still ends with the program's status.
+// A failing assertion (C), an uncaught exception (Python, Java) and a runtime error (Pascal):
+// the last step is the block that failed, and the trace still ends with the program's status.
 TEST(TracedRun, CrashEndsTheTraceAtTheFailingBlock)
 {
     if (!HaveCompilers())
@@ -255,7 +262,7 @@ TEST(TracedRun, CrashEndsTheTraceAtTheFailingBlock)
         int Block;
     };
     for (const TCrash crash : {TCrash{"build/runtime_c", 103}, TCrash{"build/runtime_python", 5},
-                               TCrash{"trace/crash_java", 5}}) {
+                               TCrash{"trace/crash_java", 5}, TCrash{"trace/crash_pascal", 5}}) {
         const TTraceRun run =
             Trace(QStringLiteral(TESSALINE_FIXTURES_DIR "/") + QLatin1String(crash.Fixture) +
                       QStringLiteral("/project.xml"),
