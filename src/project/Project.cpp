@@ -2,6 +2,7 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
@@ -638,6 +639,8 @@ void TProject::SetChanged()
 {
     if (ChangingOn && OnEdited)
         OnEdited();
+    if (ChangingOn && OnEditedForUndo)
+        OnEditedForUndo();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)
@@ -670,6 +673,12 @@ QSize TProject::GraphicSize()
         return QSize(1, 1);
     const QPoint bottomRight = page->Box->GetBottomRight();
     return QSize(bottomRight.x(), bottomRight.y());
+}
+
+QColor TProject::GraphicBackground()
+{
+    TBlockTabSheet *page = ActivePage();
+    return page ? ToQColor(page->Box->Color()) : QColor();
 }
 
 void TProject::PaintGraphic(QPainter &APainter)

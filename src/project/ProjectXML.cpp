@@ -75,7 +75,7 @@ TError TProject::ExportToXMLFile(const QString &AFile)
     return result;
 }
 
-void TProject::ExportToXML(QDomElement &ANode)
+void TProject::ExportToXML(QDomElement &ANode, bool AWithWindows)
 {
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
     ANode.setAttribute(QStringLiteral("language"), lang ? lang->Name() : QString());
@@ -104,6 +104,8 @@ void TProject::ExportToXML(QDomElement &ANode)
         if (item->GetActive())
             item->ExportToXML(ANode);
     }
+    if (!AWithWindows)
+        return;
     for (TBaseForm *form : TBaseForm::GetBaseForms())
         form->ExportToXML(ANode);
 }
@@ -151,12 +153,20 @@ int LargestStoredId(const QDomElement &ANode)
 
 } // namespace
 
-TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode)
+TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode, bool AWithWindows)
 {
     // Any other document (a language definition, an unrelated file) is no project.
     if (ANode.tagName() != QLatin1String("project")) {
+        ImportErrorText = i18Manager->GetFormattedString(QStringLiteral("RootNotProject"),
+                                                         {CutShort(ANode.tagName())});
+        return errValidate;
+    }
+    // A language that is not loaded ends the read before anything else is looked at.
+    const QString language = ANode.attribute(QStringLiteral("language"));
+    TLangDefinition *fileLang = GInfra ? GInfra->GetLangDefinition(language) : nullptr;
+    if (!fileLang) {
         ImportErrorText =
-            i18Manager->GetFormattedString(QStringLiteral("RootNotProject"), {ANode.tagName()});
+            i18Manager->GetFormattedString(QStringLiteral("LngNoSprt"), {CutShort(language)});
         return errValidate;
     }
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
@@ -165,15 +175,9 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     const TPageControlForm::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
-    const QString language = ANode.attribute(QStringLiteral("language"));
-    TLangDefinition *fileLang = GInfra ? GInfra->GetLangDefinition(language) : nullptr;
-    if (!fileLang) {
-        ImportErrorText = i18Manager->GetFormattedString(QStringLiteral("LngNoSprt"), {language});
-        return errValidate;
-    }
     const QString version = ANode.attribute(QStringLiteral("tslnVersion"));
     if (TInfra::CompareWithAppVersion(version) > 0)
-        TInfra::ShowWarningBox(QStringLiteral("OldVerMsg"), {version});
+        TInfra::ShowWarningBox(QStringLiteral("OldVerMsg"), {CutShort(version)});
     const TLangDefinition *current = GInfra->CurrentLang();
     if (current && current->Name().compare(fileLang->Name(), Qt::CaseInsensitive) != 0) {
         const bool plain = fileLang == GInfra->TemplateLang();
@@ -204,6 +208,8 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     LayOutUnplacedFlowcharts();
     ImportCommentsFromXML(ANode);
     RestoreZOrder();
+    if (!AWithWindows)
+        return errNone;
     for (TBaseForm *form : TBaseForm::GetBaseForms())
         form->ImportFromXML(ANode, AImportMode);
     return errNone;
@@ -396,8 +402,10 @@ void TProject::LayOutUnplacedFlowcharts()
 
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)
 {
+    int read = 0;
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
          node = node.nextSiblingElement(QStringLiteral("comment"))) {
+        HandOutPostedEvents(read);
         TBlockTabSheet *page = GetPage(node.attribute(QStringLiteral("tab")), true);
         if (!page)
             page = MainPage();

@@ -130,6 +130,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"EditorFontSize", &TSettings::FEditorFontSize},
         {"IndentLength", &TSettings::FIndentLength},
         {"IndentChar", &TSettings::FIndentChar},
+        {"UndoMemoryLimitMB", &TSettings::FUndoMemoryLimitMB},
         {"ShowFuncLabels", &TSettings::FShowFuncLabels},
         {"ShowBlockLabels", &TSettings::FShowBlockLabels},
         {"ValidateConsts", &TSettings::FValidateDeclaration},
@@ -137,6 +138,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"FlowchartFontSize", &TSettings::FFlowchartFontSize},
         {"LocalizationScript", &TSettings::FTranslateFile},
         {"CurrentLanguageName", &TSettings::FCurrentLangName},
+        {"FileSizeLimitMB", &TSettings::FFileSizeLimitMB},
     };
     ACount = std::size(table);
     return table;
@@ -267,6 +269,8 @@ void TSettings::Load()
 
     if (FFlowchartFontSize < 8 || FFlowchartFontSize > 12)
         FFlowchartFontSize = 8;
+    if (FFileSizeLimitMB < 1)
+        FFileSizeLimitMB = DefaultFileSizeLimitMB;
     if (!ReadValue(QStringLiteral("LocalizationScript")).isValid()) {
         // A first start speaks the language of the locale when a translation for it ships.
         FTranslateFile = TranslationForLocale(QLocale(), FTranslationsDir);

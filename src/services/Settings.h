@@ -118,6 +118,8 @@ public:
     int EditorFontSize() const { return FEditorFontSize; }
     int IndentLength() const { return FIndentLength; }
     int IndentChar() const { return FIndentChar; }
+    // The memory the undo history may hold, in megabytes; the oldest steps go beyond it.
+    int UndoMemoryLimitMB() const { return FUndoMemoryLimitMB; }
     QString IndentSpaces() const { return FIndentSpaces; }
     bool ShowFuncLabels() const { return FShowFuncLabels; }
     bool ShowBlockLabels() const { return FShowBlockLabels; }
@@ -135,6 +137,10 @@ public:
     QString TranslateFile() const { return FTranslateFile; }
     QString CurrentLangName() const { return FCurrentLangName; }
     QString LanguageDefinitionsDir() const { return FLanguageDefinitionsDir; }
+    // Files larger than this many megabytes are not read (a file is read as a stream, but what
+    // it holds is kept whole).
+    int FileSizeLimitMB() const { return FFileSizeLimitMB; }
+    static constexpr int DefaultFileSizeLimitMB = 512;
     // The folder of the shipped translation files, ending with "/".
     QString TranslationsDir() const { return FTranslationsDir; }
 
@@ -201,6 +207,7 @@ private:
     int FEditorFontSize = 10;
     int FIndentLength = 2;
     int FIndentChar = 32;
+    int FUndoMemoryLimitMB = 64;
     QString FIndentSpaces = QStringLiteral("  ");
     bool FShowFuncLabels = true;
     bool FShowBlockLabels = false;
@@ -219,6 +226,7 @@ private:
     int FFlowchartFontSize = 8;
     QString FTranslateFile;
     QString FCurrentLangName;
+    int FFileSizeLimitMB = DefaultFileSizeLimitMB;
 };
 
 // The settings of the process; created first at start-up, freed last but one.

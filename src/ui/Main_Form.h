@@ -19,6 +19,7 @@ class QStatusBar;
 class TBlock;
 class TBlockTabSheet;
 class THistoryMenu;
+class TUndoHistory;
 struct TNativeFunction;
 
 // The main window: the flowchart pages, the main menu, the page, tab and statement-edit menus
@@ -179,6 +180,23 @@ public:
     // insertion point; blUnknown pastes the copy store.
     void InsertAtArrow(TBlock *ATarget, TBlockType AKind);
 
+    // --- Undo history (Main_Form_Undo.cpp).
+    TUndoHistory *UndoHistory() const;
+    // Runs AHandler of AItem as one step of the history when the item edits the project.
+    void RunItem(QAction *AItem, const std::function<void()> &AHandler);
+    void RunNamedItem(const QString &AItemName, const std::function<void()> &AHandler);
+    // The name of the step an item makes ("Insert While", "Remove Block").
+    QString StepName(const QAction *AItem) const;
+    QString InsertStepName(TBlockType AKind) const;
+    // The project as a step of the history wrote it; windows stay as they are.
+    void RestoreProject(const QByteArray &AProject);
+    // The caption's change mark and the project's changed state follow the history.
+    void ShowChangeMark(bool AChanged);
+    void ShowHistoryWindow();
+    // The commands of a tool window that edits the project name the steps they make.
+    void WatchEditsOf(QWidget *AWindow);
+    QWidget *HistoryWindow() const { return FHistoryWindow; }
+
     // --- Tabs (Main_Form_Tabs.cpp).
     void PopupTabMenu(int ATabIndex, const QPoint &AGlobalPos);
     void PrepareTabMenu(TBlockTabSheet *APage);
@@ -211,6 +229,10 @@ private:
     void CreatePageMenu();
     void CreateTabMenu();
     void CreateEditMenu();
+    void CreateUndoMenu();
+    void UpdateUndoItems();
+    bool IsInsertItem(const QAction *AItem) const;
+    static bool IsInMenu(const QAction *AItem, const QMenu *AMenu);
     void InstallHooks();
     void SetItem(const QString &AName, bool AVisible, bool AEnabled);
     void SetVisible(const QString &AName, bool AVisible);
@@ -237,6 +259,8 @@ private:
     QMenu *FReopenMenu = nullptr;
     QMenu *FInsertFuncMenu = nullptr;
     THistoryMenu *FHistoryMenu = nullptr;
+    TUndoHistory *FUndoHistory = nullptr;
+    QPointer<QWidget> FHistoryWindow;
     TClockPos FClockPos = cp12;
     QHash<QString, QAction *> FItems;
     QHash<QString, QPointer<QWidget>> FToolWindows;

@@ -13,6 +13,7 @@
 #include "ui/About_Form.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
+#include "ui/UndoHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -200,6 +201,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    FUndoHistory->Start();
     emit ProjectStarted();
 }
 
@@ -225,6 +227,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    FUndoHistory->Start(true);
     if (TEditorForm *editor = GetEditorForm())
         editor->NoteStoredText();
     emit ProjectStarted();
