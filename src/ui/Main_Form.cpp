@@ -58,6 +58,9 @@ TMainForm::TMainForm(QWidget *AParent)
 
 TMainForm::~TMainForm()
 {
+    // The focus moves while the window's widgets go; the panes' key rule must not follow it
+    // into a window that is no longer one.
+    disconnect(FPaneFocusConnection);
     delete FUndoHistory;
     FUndoHistory = nullptr;
     TBlock::Hooks.PopupPageMenu = nullptr;

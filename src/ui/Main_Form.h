@@ -308,6 +308,7 @@ private:
     bool FNoPanesNext = false;
     QList<QPointer<QDockWidget>> FDocks;
     QList<QPointer<TBaseForm>> FPaneForms;
+    QMetaObject::Connection FPaneFocusConnection;
     QList<QPair<QPointer<QAction>, QKeySequence>> FYieldedKeys;
     QPointer<QWidget> FPageTarget;
     QPoint FPagePoint;
