@@ -7,4 +7,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   codegen/Java_Generator.h codegen/Java_Generator.cpp
   codegen/Python_Generator.h codegen/Python_Generator.cpp
   codegen/TiBasic68k_Generator.h codegen/TiBasic68k_Generator.cpp
+  codegen/ProjectConvert.h codegen/ProjectConvert.cpp
 )
