@@ -3,8 +3,12 @@
 #include "services/XMLValues.h"
 #include "validation/IdentSource.h"
 #include "validation/MemoryIdentSource.h"
+#include "validation/ParserHelper.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,10 +67,12 @@ private:
     void DataType(QDomElement &AType);
     void Header(QDomElement &AHeader);
     bool MapType(const QString &AType, QString &AResult, QString &ASizeSuffix) const;
-    void TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize);
+    void TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize,
+                  bool AParameter = false);
     void Blocks(QDomElement &AParent, QList<TBlockType> AChain);
     void Block(QDomElement &ABlock, const QList<TBlockType> &AChain);
-    void Statement(QDomElement &AElement, TYYMode AMode, const QString &AId, bool AMultiLine);
+    bool Statement(QDomElement &AElement, TYYMode AMode, const QString &AId, bool AMultiLine);
+    void NameLibraries(QDomElement &ARoot);
 };
 
 // What the checks and the translator need to know: types, variables, constants, functions.
@@ -165,7 +171,8 @@ bool TConverter::MapType(const QString &AType, QString &AResult, QString &ASizeS
 }
 
 // A declaration row: its type, size and initial value.
-void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize)
+void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize,
+                          bool AParameter)
 {
     const QString pascalType = ARow.attribute(QStringLiteral("type"));
     QString type;
@@ -174,6 +181,9 @@ void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSiz
         Report(AWhere, pascalType, QStringLiteral("the type %1 has no counterpart").arg(pascalType));
         return;
     }
+    // A C string parameter is a pointer to its characters.
+    if (AParameter && !suffix.isEmpty())
+        type = QStringLiteral("char*");
     ARow.setAttribute(QStringLiteral("type"), type);
     if (AHasSize && !suffix.isEmpty()) {
         const QString size = ARow.attribute(QStringLiteral("size"), QStringLiteral("1")).trimmed();
@@ -236,16 +246,16 @@ void TConverter::Header(QDomElement &AHeader)
             FTarget != TTargetLang::C)
             Report(argWhere, QStringLiteral("var ") + arg.attribute(QStringLiteral("name")),
                    QStringLiteral("a var parameter has no pass by reference here"));
-        TypedRow(arg, argWhere, false);
+        TypedRow(arg, argWhere, false, true);
     }
     Declarations(AHeader, where + QLatin1Char(' '));
 }
 
-void TConverter::Statement(QDomElement &AElement, TYYMode AMode, const QString &AId,
+bool TConverter::Statement(QDomElement &AElement, TYYMode AMode, const QString &AId,
                            bool AMultiLine)
 {
     if (AElement.isNull())
-        return;
+        return false;
     const QString text = XMLValues::DecodeLineBreaks(AElement.text());
     const QStringList lines = AMultiLine ? text.split(QLatin1Char('\n')) : QStringList{text};
     QStringList results;
@@ -254,11 +264,12 @@ void TConverter::Statement(QDomElement &AElement, TYYMode AMode, const QString &
         QString reason;
         if (!FTranslator.Translate(line, AMode, result, reason)) {
             Report(AId, line, reason);
-            return;
+            return false;
         }
         results << result;
     }
     SetText(AElement, XMLValues::EncodeLineBreaks(results.join(QLatin1Char('\n'))));
+    return true;
 }
 
 void TConverter::Block(QDomElement &ABlock, const QList<TBlockType> &AChain)
@@ -290,8 +301,13 @@ void TConverter::Block(QDomElement &ABlock, const QList<TBlockType> &AChain)
         FSource.SetCheckedBlock(chain, FFunction);
         Statement(text, yymReturn, id, false);
         break;
-    case blWhile:
     case blRepeat:
+        // C and Java loop while their condition holds, Pascal until it does.
+        FSource.SetCheckedBlock(chain, FFunction);
+        if (Statement(text, yymCondition, id, false) && FTarget != TTargetLang::Python)
+            SetText(text, QStringLiteral("!(") + XMLValues::ElementText(text) + QLatin1Char(')'));
+        break;
+    case blWhile:
     case blIf:
     case blIfElse:
         FSource.SetCheckedBlock(chain, FFunction);
@@ -313,6 +329,10 @@ void TConverter::Block(QDomElement &ABlock, const QList<TBlockType> &AChain)
     case blFor: {
         QDomElement var = ABlock.firstChildElement(QStringLiteral("i_var"));
         FSource.SetCheckedBlock(chain, FFunction, var.text());
+        if (FTarget == TTargetLang::Java && TParserHelper::GetVarInfo(var.text().trimmed()).FIsEnum) {
+            Report(id, var.text(), QStringLiteral("a for loop over an enumeration"));
+            break;
+        }
         const bool descending =
             ABlock.attribute(QStringLiteral("order")) == QLatin1String("ordDesc");
         for (const char *tag : {"init_val", "end_val"}) {
@@ -383,6 +403,38 @@ void TConverter::Run(QDomElement &ARoot)
     }
     FSource.ClearCheckedBlock();
     SetIdentSource(previous);
+    NameLibraries(ARoot);
+}
+
+// The target's program takes its libraries from the library fields of functions and data
+// types: each library the statements need goes into a field still empty.
+void TConverter::NameLibraries(QDomElement &ARoot)
+{
+    TElements holders;
+    for (const QDomElement &routine : Children(ARoot, QStringLiteral("routine"))) {
+        const QDomElement header = routine.firstChildElement(QStringLiteral("header"));
+        if (!header.isNull())
+            holders << header;
+    }
+    holders << Children(ARoot, QStringLiteral("datatype"));
+    QSet<QString> named;
+    for (const QDomElement &holder : holders)
+        named.insert(holder.attribute(QStringLiteral("library")).trimmed());
+    QStringList needed(FTranslator.Scope.Libraries.cbegin(), FTranslator.Scope.Libraries.cend());
+    needed.sort();
+    for (const QString &library : needed) {
+        if (named.contains(library))
+            continue;
+        const auto free = std::find_if(holders.begin(), holders.end(), [](const QDomElement &AHolder) {
+            return AHolder.attribute(QStringLiteral("library")).trimmed().isEmpty();
+        });
+        if (free == holders.end()) {
+            Report(QStringLiteral("library ") + library, library,
+                   QStringLiteral("no function or data type to name the library in; add it to one"));
+            continue;
+        }
+        free->setAttribute(QStringLiteral("library"), library);
+    }
 }
 
 } // namespace

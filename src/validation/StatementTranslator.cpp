@@ -100,6 +100,7 @@ bool TStatementTranslator::Translate(const QString &AText, TYYMode AMode, QStrin
         AResult = AText;
         return true;
     }
+    FMode = AMode;
     if (!FParser->Parse(AText, AMode, FTree) || FTree.Root == 0) {
         AReason = FParser->GetErrMsg();
         if (AReason.isEmpty())
@@ -260,8 +261,13 @@ QString TStatementTranslator::Name(const QString &AName, bool AAssigned)
         Refuse(QStringLiteral("a function result assigned to Result; use a return block"));
     const auto enumType = Scope.EnumOfValue.constFind(lower);
     if (enumType != Scope.EnumOfValue.constEnd() && !Scope.Locals.contains(lower) &&
-        !Scope.Globals.contains(lower) && FTarget != TTargetLang::C)
+        !Scope.Globals.contains(lower) && FTarget != TTargetLang::C) {
+        // Java's enumerations name their values in capitals; a case label names them alone.
+        if (FTarget == TTargetLang::Java)
+            return FMode == yymCaseValue ? AName.toUpper()
+                                         : *enumType + QLatin1Char('.') + AName.toUpper();
         return *enumType + QLatin1Char('.') + AName;
+    }
     return AName;
 }
 
@@ -351,6 +357,7 @@ QString TStatementTranslator::Assign(int APlace, int AValue)
 // "s := a + b + 'c'": the C string functions, one step for each part.
 QString TStatementTranslator::StringAssign(int APlace, int AValue)
 {
+    Scope.Libraries.insert(QStringLiteral("string"));
     const QString place = Designator(APlace, true).Text;
     QList<int> parts;
     std::function<void(int)> flatten = [&](int ANode) {
@@ -455,13 +462,15 @@ TStatementTranslator::TCode TStatementTranslator::Expr(int ANode)
                                                    : QStringLiteral("null"));
     case skName:
         if (Lower(node.Text) == QLatin1String("pi"))
+        {
+            if (FTarget == TTargetLang::Python)
+                Scope.Libraries.insert(QStringLiteral("math"));
             return Code(FTarget == TTargetLang::Python ? QStringLiteral("math.pi")
-                        : FTarget == TTargetLang::C    ? QStringLiteral("M_PI")
+                        : FTarget == TTargetLang::C    ? QStringLiteral("3.14159265358979323846")
                                                        : QStringLiteral("Math.PI"));
+        }
         if (Lower(node.Text) == QLatin1String("maxint"))
-            return Code(FTarget == TTargetLang::Python ? QStringLiteral("32767")
-                        : FTarget == TTargetLang::C    ? QStringLiteral("32767")
-                                                       : QStringLiteral("32767"));
+            Refuse(QStringLiteral("maxint, whose value depends on the compiler's mode"));
         return Designator(ANode);
     case skIndex:
     case skField:

@@ -34,6 +34,9 @@ struct TTranslateScope
     // Global variables, and the current function's parameters and local variables.
     QSet<QString> Globals;
     QSet<QString> Locals;
+    // The libraries the translated statements call into ("math", "string"); the caller names
+    // them where the target's program takes them from.
+    QSet<QString> Libraries;
     // Record types, and enumerations by each of their values.
     QSet<QString> Records;
     QHash<QString, QString> EnumOfValue;
@@ -78,6 +81,7 @@ private:
     TTargetLang FTarget;
     std::unique_ptr<TPascalParser> FParser;
     TStmtTree FTree;
+    TYYMode FMode = yymUndefined;
 
     const TStmtNode &N(int AIndex) const { return FTree.At(AIndex); }
     TCode Expr(int ANode);
@@ -108,4 +112,6 @@ private:
     bool IsString(int ANode) const;
     bool IsChar(int ANode) const;
     bool IsArray(int ANode) const;
+    // An integer literal (a width or a number of decimals written as a number).
+    bool IsLiteral(int ANode) const;
 };

@@ -53,6 +53,8 @@ TStatementTranslator::TCode TStatementTranslator::Binary(const TStmtNode &ANode)
     if (op == QLatin1String("**")) {
         if (python)
             return joined(QStringLiteral("**"), pPower, true);
+        if (FTarget == TTargetLang::C)
+            Scope.Libraries.insert(QStringLiteral("math"));
         return Code((FTarget == TTargetLang::C ? QStringLiteral("pow(")
                                                : QStringLiteral("Math.pow(")) +
                     Expr(left).Text + QStringLiteral(", ") + Expr(right).Text + QLatin1Char(')'));
@@ -85,8 +87,10 @@ TStatementTranslator::TCode TStatementTranslator::Compare(const TStmtNode &ANode
     if (strings && FTarget != TTargetLang::Python) {
         const QString a = StringOf(left).Text;
         const QString b = StringOf(right).Text;
-        if (FTarget == TTargetLang::C)
+        if (FTarget == TTargetLang::C) {
+            Scope.Libraries.insert(QStringLiteral("string"));
             return Code(QStringLiteral("strcmp(%1, %2) %3 0").arg(a, b, op), prec);
+        }
         if (equality)
             return Code((op == QLatin1String("!=") ? QStringLiteral("!") : QString()) + a +
                             QStringLiteral(".equals(") + b + QLatin1Char(')'),
@@ -145,6 +149,12 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         for (int i = 0; i < args.size(); ++i)
             texts << arg(i);
         const char *function = python ? APython : c ? AC : AJava;
+        if (python && qstrncmp(function, "math.", 5) == 0)
+            Scope.Libraries.insert(QStringLiteral("math"));
+        if (c && qstrcmp(function, "abs") != 0 && qstrcmp(function, "toupper") != 0)
+            Scope.Libraries.insert(QStringLiteral("math"));
+        if (c && qstrcmp(function, "toupper") == 0)
+            Scope.Libraries.insert(QStringLiteral("ctype"));
         return Code(QString::fromLatin1(function) + QLatin1Char('(') +
                     texts.join(QStringLiteral(", ")) + QLatin1Char(')'));
     };
@@ -183,7 +193,8 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
                    : c ? (Refuse(QStringLiteral("the length of an array")), Code(QString()))
                        : Code(wrapped(0, pPrimary) + QStringLiteral(".length"));
         return python ? Code(QStringLiteral("len(") + arg(0) + QLatin1Char(')'))
-               : c    ? Code(QStringLiteral("(int) strlen(") + arg(0) + QLatin1Char(')'), pUnary)
+               : c    ? (Scope.Libraries.insert(QStringLiteral("string")),
+                         Code(QStringLiteral("(int) strlen(") + arg(0) + QLatin1Char(')'), pUnary))
                       : Code(wrapped(0, pPrimary) + QStringLiteral(".length()"));
     }
     if (name == QLatin1String("copy")) {
@@ -239,10 +250,15 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         const bool round = name == QLatin1String("round");
         if (python)
             return round ? math("round", "", "") : math("int", "", "");
-        // Pascal rounds a half to the even neighbour, as rint does.
+        // Pascal rounds a half to the even neighbour, as Math.rint does; C89 has no rint, a
+        // half rounds up there.
+        if (c && round) {
+            Scope.Libraries.insert(QStringLiteral("math"));
+            return Code(QStringLiteral("(int) floor(") + wrapped(0, pAdd) + QStringLiteral(" + 0.5)"),
+                        pUnary);
+        }
         return Code(QStringLiteral("(int) ") +
-                        (round ? (c ? QStringLiteral("rint(") : QStringLiteral("Math.rint(")) + arg(0) +
-                                     QLatin1Char(')')
+                        (round ? QStringLiteral("Math.rint(") + arg(0) + QLatin1Char(')')
                                : wrapped(0, pUnary)),
                     pUnary);
     }
@@ -275,12 +291,18 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         return math("math.pow", "pow", "Math.pow");
     if (name == QLatin1String("hypot"))
         return math("math.hypot", "hypot", "Math.hypot");
-    if (name == QLatin1String("pi"))
-        return Code(python ? QStringLiteral("math.pi") : c ? QStringLiteral("M_PI") : QStringLiteral("Math.PI"));
+    if (name == QLatin1String("pi")) {
+        Scope.Libraries.insert(QStringLiteral("math"));
+        return Code(python ? QStringLiteral("math.pi")
+                    : c    ? QStringLiteral("3.14159265358979323846")
+                           : QStringLiteral("Math.PI"));
+    }
     if (name == QLatin1String("floor") || name == QLatin1String("ceil")) {
         const bool floor = name == QLatin1String("floor");
         if (python)
             return floor ? math("math.floor", "", "") : math("math.ceil", "", "");
+        if (c)
+            Scope.Libraries.insert(QStringLiteral("math"));
         return Code(QStringLiteral("(int) ") + (floor ? math("", "floor", "Math.floor")
                                                       : math("", "ceil", "Math.ceil")).Text,
                     pUnary);
@@ -298,6 +320,11 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
     Refuse(QStringLiteral("the routine %1").arg(ANode.Text));
 }
 
+bool TStatementTranslator::IsLiteral(int ANode) const
+{
+    return ANode != 0 && N(ANode).Kind == skInt;
+}
+
 QString TStatementTranslator::Input(const TStmtNode &ANode)
 {
     const QList<int> places = ANode.Kids.isEmpty() ? QList<int>() : N(ANode.Kids[0]).Kids;
@@ -305,6 +332,8 @@ QString TStatementTranslator::Input(const TStmtNode &ANode)
         Refuse(QStringLiteral("a read without variables"));
     QStringList steps;
     if (FTarget == TTargetLang::Python) {
+        if (ANode.Text == QLatin1String("read"))
+            Refuse(QStringLiteral("read (values of one line read one by one; use readln)"));
         // Several values on one line: one split, each converted by its type.
         auto convert = [&](int APlace, const QString &AText) {
             if (IsInt(APlace))
@@ -416,12 +445,21 @@ QString TStatementTranslator::OutputPython(const TStmtNode &ANode)
             Refuse(QStringLiteral("a real written without decimal places"));
         if (IsBool(item.Value))
             text = QStringLiteral("str(") + text + QStringLiteral(").upper()");
-        if (item.Decimals)
-            text = QStringLiteral("'%.*f' % (") + Expr(item.Decimals).Text + QStringLiteral(", ") +
-                   text + QLatin1Char(')');
-        if (item.Width)
-            text = QStringLiteral("str(") + text + QStringLiteral(").rjust(") +
-                   Expr(item.Width).Text + QLatin1Char(')');
+        const QString width = item.Width ? Expr(item.Width).Text : QString();
+        const bool noWidth = width.isEmpty() || width == QLatin1String("0");
+        if (item.Decimals) {
+            const QString decimals = Expr(item.Decimals).Text;
+            if (IsLiteral(item.Decimals) && (noWidth || IsLiteral(item.Width)))
+                text = QStringLiteral("format(%1, '%2.%3f')")
+                           .arg(text, noWidth ? QString() : width, decimals);
+            else
+                text = QStringLiteral("'%*.*f' % (") + (noWidth ? QStringLiteral("0") : width) +
+                       QStringLiteral(", ") + decimals + QStringLiteral(", ") + text +
+                       QLatin1Char(')');
+        } else if (!noWidth) {
+            text = QStringLiteral("str(") + text + QStringLiteral(").rjust(") + width +
+                   QLatin1Char(')');
+        }
         parts << text;
     }
     const bool newline = ANode.Text == QLatin1String("writeln");
@@ -447,12 +485,21 @@ QString TStatementTranslator::OutputC(const TStmtNode &ANode)
         }
         QString spec = QStringLiteral("%");
         if (item.Width) {
-            spec += QLatin1Char('*');
-            values << Expr(item.Width).Text;
+            if (IsLiteral(item.Width)) {
+                if (Expr(item.Width).Text != QLatin1String("0"))
+                    spec += Expr(item.Width).Text;
+            } else {
+                spec += QLatin1Char('*');
+                values << Expr(item.Width).Text;
+            }
         }
         if (item.Decimals) {
-            spec += QStringLiteral(".*");
-            values << Expr(item.Decimals).Text;
+            if (IsLiteral(item.Decimals)) {
+                spec += QLatin1Char('.') + Expr(item.Decimals).Text;
+            } else {
+                spec += QStringLiteral(".*");
+                values << Expr(item.Decimals).Text;
+            }
         }
         if (IsInt(item.Value)) {
             spec += QLatin1Char('d');
@@ -492,27 +539,26 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
         const TOutItem &item = items[i];
         QString text;
         if (item.Width || item.Decimals) {
-            QString spec = QStringLiteral("%");
-            QStringList args;
-            if (item.Width) {
-                spec += QStringLiteral("%d");
-                args << Expr(item.Width).Text;
-            }
-            if (item.Decimals) {
-                spec += QStringLiteral(".%d");
-                args << Expr(item.Decimals).Text;
-            }
+            // The format as a literal where its numbers are, else built as the program runs.
             const char kind = item.Decimals ? 'f' : IsInt(item.Value) ? 'd' : 's';
-            args << Expr(item.Value).Text;
-            // The format of the format: "%" width "." decimals and the conversion.
-            QString formatText = QStringLiteral("String.format(\"%1%2\"").arg(spec).arg(QLatin1Char(kind));
-            if (item.Width || item.Decimals) {
-                QStringList specArgs = args.mid(0, args.size() - 1);
-                formatText = QStringLiteral("String.format(java.util.Locale.ROOT, String.format(\"%%%1%2\", %3), %4)")
-                                 .arg(item.Width ? QStringLiteral("%d") : QString(),
-                                      (item.Decimals ? QStringLiteral(".%d") : QString()) + QLatin1Char(kind),
-                                      specArgs.join(QStringLiteral(", ")), args.last());
-            }
+            QString format = QStringLiteral("\"%");
+            auto number = [&](int ANumber, const QString &APrefix) {
+                const QString value = Expr(ANumber).Text;
+                if (!IsLiteral(ANumber))
+                    format += APrefix + QStringLiteral("\" + ") + Wrap(ANumber, pAdd + 1) +
+                              QStringLiteral(" + \"");
+                else if (value != QLatin1String("0") || !APrefix.isEmpty())
+                    format += APrefix + value;
+            };
+            if (item.Width)
+                number(item.Width, QString());
+            if (item.Decimals)
+                number(item.Decimals, QStringLiteral("."));
+            format += QLatin1Char(kind);
+            format += QLatin1Char('"');
+            const QString formatText = QStringLiteral("String.format(java.util.Locale.ROOT, ") +
+                                       format + QStringLiteral(", ") + Expr(item.Value).Text +
+                                       QLatin1Char(')');
             text = formatText;
             if (i == 0)
                 startsAsString = true;
