@@ -50,11 +50,13 @@ std::unique_ptr<TMemoryIdentSource> MakeProject()
     for (int i = 0; i < 20; ++i) {
         const QString name = QStringLiteral("func%1").arg(i);
         source->AddFunction(
-            name, TFuncHeaderInfo{
-                      QStringLiteral("integer"),
-                      true,
-                      {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true},
-                       TParamInfo{QStringLiteral("y"), QStringLiteral("real"), false, true}}});
+            name,
+            TFuncHeaderInfo{
+                QStringLiteral("integer"),
+                true,
+                {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true, false},
+                 TParamInfo{QStringLiteral("y"), QStringLiteral("real"), false, true, false}},
+                {}});
         source->AddLocalVar(name, QStringLiteral("tmp"), QStringLiteral("integer"));
     }
     return source;

@@ -24,6 +24,14 @@ const QRegularExpression &FpcPattern()
     return pattern;
 }
 
+// There were 2 errors compiling module, stopping
+const QRegularExpression &FpcSummaryPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^There were \d+ errors? compiling module)"));
+    return pattern;
+}
+
 // prog.c:3:11: error: 'y' undeclared
 const QRegularExpression &GccPattern()
 {
@@ -92,8 +100,12 @@ QList<TCompilerMessage> ParseCompilerOutput(const QString &AOutput, const QStrin
             line.chop(1);
         QRegularExpressionMatch match = FpcPattern().match(line);
         if (match.hasMatch()) {
+            // Free Pascal ends with "Fatal: There were 1 errors compiling module": a count of
+            // the errors already listed, not one more.
+            const bool summary = FpcSummaryPattern().match(match.captured(5)).hasMatch();
             messages.append({match.captured(1), ToInt(match.captured(2)), ToInt(match.captured(3)),
-                             SeverityOf(match.captured(4)), match.captured(5)});
+                             summary ? TMessageSeverity::Note : SeverityOf(match.captured(4)),
+                             match.captured(5)});
             continue;
         }
         match = JavacPattern().match(line);

@@ -4,7 +4,10 @@
 #include "lang/LangDefinition.h"
 #include "lang/Highlighters.h"
 #include "flowchart/Main_Block.h"
+#include "codegen/Template_Generator.h"
 #include "project/Project.h"
+#include "project/UserDataType.h"
+#include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 
 namespace {
@@ -44,6 +47,8 @@ void Attach()
     TLangHooks &hooks = lang->Hooks;
     hooks.LibSectionGenerator = LibSectionGenerator;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
+    hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
+    hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
     hooks.GetConstantType = GetConstantType;
     hooks.IsPointerType = IsPointerType;
     hooks.GetOriginalType = GetOriginalType;
@@ -68,6 +73,72 @@ void LibSectionGenerator(TOutputLines &ALines)
         }
         ALines.append({QStringLiteral("#include ") + name, GetLibObject()});
     }
+}
+
+void UserDataTypesSectionGenerator(TOutputLines &ALines)
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = CLang();
+    if (!project || !lang)
+        return;
+    // A definition of several lines (a struct, an enum) stands apart from its neighbours.
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserDataTypeGenerator);
+    TOutputLines types;
+    qsizetype lastSize = 0;
+    for (TUserDataType *dataType : project->GetUserDataTypes()) {
+        TOutputLines typeLines;
+        if (generator)
+            generator(typeLines, dataType);
+        if (typeLines.isEmpty())
+            continue;
+        if (!types.isEmpty() && (lastSize > 1 || typeLines.size() > 1))
+            types.append({QString(), dataType});
+        lastSize = typeLines.size();
+        types += typeLines;
+    }
+    if (types.isEmpty())
+        return;
+    TOutputLines section = TextToLines(lang->DataTypesTemplate());
+    InsertTemplateLines(section, QStringLiteral("%s1"), types);
+    ALines += section;
+}
+
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = CLang();
+    if (!project || !lang)
+        return;
+    // A prototype of every function before the first body, so that the bodies may call each
+    // other in any order; a function without parameters says so, "(void)".
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserFunctionGenerator);
+    TOutputLines prototypes, bodies;
+    for (TUserFunction *function : project->GetUserFunctions()) {
+        TOutputLines functionLines;
+        if (generator)
+            generator(functionLines, function, ASkipBodyGen);
+        if (functionLines.isEmpty())
+            continue;
+        TUserFunctionHeader *header = function->Header();
+        const QString signature = TemplateGenerator::FunctionSignature(function);
+        const QString empty = header->GetName() + QStringLiteral("()");
+        for (TOutputLine &line : functionLines) {
+            if (line.Obj == header && line.Text.trimmed() == signature)
+                line.Text.replace(empty, header->GetName() + QStringLiteral("(void)"));
+        }
+        QString prototype = signature;
+        prototype.replace(empty, header->GetName() + QStringLiteral("(void)"));
+        // The rows of a function are its definition's: a prototype belongs to no object.
+        prototypes.append({prototype + QLatin1Char(';'), nullptr});
+        bodies += functionLines;
+    }
+    if (bodies.isEmpty())
+        return;
+    TOutputLines section = TextToLines(lang->FunctionsTemplate());
+    InsertTemplateLines(section, QStringLiteral("%s1"), bodies);
+    ALines.append({QString(), nullptr});
+    ALines += prototypes;
+    ALines += section;
 }
 
 void MainFunctionSectionGenerator(TOutputLines &ALines, int ADepth)

@@ -1,5 +1,6 @@
 #include "codegen/Java_Generator.h"
 
+#include "codegen/Template_Generator.h"
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
 #include "lang/Highlighters.h"
@@ -914,6 +915,7 @@ void Attach()
     hooks.BeforeProgramGenerator = [] { FImports = nullptr; };
     hooks.AfterProgramGenerator = [] { FImports = nullptr; };
     hooks.LibSectionGenerator = LibSectionGenerator;
+    hooks.ProgramGenerator = ProgramGenerator;
     hooks.VarSectionGenerator = VarSectionGenerator;
     hooks.UserDataTypeGenerator = UserDataTypeGenerator;
     hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
@@ -921,6 +923,29 @@ void Attach()
     hooks.SetHLighterAttrs = [] {
         Highlighters::ApplyColours(FLang ? FLang->HighLighter : nullptr);
     };
+}
+
+void ProgramGenerator(TOutputLines &ALines)
+{
+    const qsizetype first = ALines.size();
+    TemplateGenerator::ProgramGenerator(ALines);
+    // The class holds its scanner only when a statement reads with it.
+    static const QRegularExpression scannerUse(QStringLiteral("\\bscanner\\b"));
+    const QString declaration = QStringLiteral("java.util.Scanner scanner =");
+    qsizetype declared = -1;
+    bool used = false;
+    for (qsizetype row = first; row < ALines.size() && !used; ++row) {
+        if (declared < 0 && ALines[row].Text.contains(declaration))
+            declared = row;
+        else
+            used = ALines[row].Text.contains(scannerUse);
+    }
+    if (declared < 0 || used)
+        return;
+    ALines.removeAt(declared);
+    // With the blank line that set it apart.
+    if (declared < ALines.size() && ALines[declared].Text.trimmed().isEmpty())
+        ALines.removeAt(declared);
 }
 
 void LibSectionGenerator(TOutputLines &ALines)
@@ -1047,6 +1072,9 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
             };
             add(QString());
             for (const TElementRow &field : fields) {
+                // One blank line between two methods.
+                if (!accessors.isEmpty())
+                    addAccessor(QString());
                 const QString n = field.Name.trimmed();
                 const QString t = field.Type + FLang->GetArraySizes(DimensionsOf(field.Size));
                 const QString upper = n.isEmpty() ? n : n.left(1).toUpper() + n.mid(1);
@@ -1055,6 +1083,7 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
                             QStringLiteral("() {"));
                 addAccessor(ind + ind + QStringLiteral("return ") + n + QLatin1Char(';'));
                 addAccessor(ind + QLatin1Char('}'));
+                addAccessor(QString());
                 addAccessor(ind + QStringLiteral("public void set") + upper + QLatin1Char('(') + t +
                             QLatin1Char(' ') + n + QStringLiteral(") {"));
                 addAccessor(ind + ind + QStringLiteral("this.") + n + QStringLiteral(" = ") + n +
@@ -1068,7 +1097,9 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
         break;
     }
     case dtEnum: {
-        add(modifier + QStringLiteral("enum ") + name + QStringLiteral(" {"));
+        // A nested enum is static without saying so.
+        add(QString(modifier).remove(QStringLiteral("static ")) + QStringLiteral("enum ") + name +
+            QStringLiteral(" {"));
         QStringList values;
         for (const TElementRow &field : fields)
             values.append(field.Name.trimmed().toUpper());
@@ -1085,7 +1116,12 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
 
 int GetConstantType(const QString &AValue, QString &AGenericType)
 {
-    return ConstType(AValue, AGenericType);
+    const int type = ConstType(AValue, AGenericType);
+    // In a declaration a generic type without its argument would be a raw type, which the
+    // compiler warns about: "List<?> NONE = Collections.emptyList();".
+    if (FImports && type != -2 && AGenericType.isEmpty() && IsGenericNative(type % 100))
+        AGenericType = QStringLiteral("?");
+    return type;
 }
 
 } // namespace JavaGenerator

@@ -18,6 +18,8 @@ namespace JavaGenerator {
 void Attach();
 
 // The operations of the hook slots.
+// The template generator's program, without the class's scanner when no statement reads.
+void ProgramGenerator(TOutputLines &ALines);
 void LibSectionGenerator(TOutputLines &ALines);
 void VarSectionGenerator(TOutputLines &ALines, TVarDeclareList *AVarList);
 void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType);

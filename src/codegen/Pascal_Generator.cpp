@@ -1,6 +1,7 @@
 #include "codegen/Pascal_Generator.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
+#include "project/UserFunction.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -46,6 +48,9 @@ struct TUnitNotes
 {
     // Lower-case name of each standard routine that lives in a unit, with the unit.
     QHash<QString, QString> RoutineUnits;
+    // Those of them written without brackets (a constant such as "NaN"); every other one is
+    // called only where an opening bracket follows its name.
+    QSet<QString> BareRoutines;
     QStringList Units;
     // The library lines of the generation in progress; null outside one.
     TOutputLines *LibLines = nullptr;
@@ -132,7 +137,13 @@ void NoteUnits(const TOutputLines &ALines, qsizetype AFrom)
                     ++at;
                 const QString word = text.mid(start, at - start);
                 const auto found = GUnits.RoutineUnits.constFind(word.toLower());
-                if (found != GUnits.RoutineUnits.constEnd() &&
+                qsizetype next = at;
+                while (next < size && text[next].isSpace())
+                    ++next;
+                // "sum := sum + i" names a variable: a routine is called with its arguments.
+                const bool called = (next < size && text[next] == QLatin1Char('(')) ||
+                                    GUnits.BareRoutines.contains(word.toLower());
+                if (called && found != GUnits.RoutineUnits.constEnd() &&
                     !GUnits.Units.contains(found.value(), Qt::CaseInsensitive) &&
                     !(project && project->GetUserFunction(word)))
                     GUnits.Units.append(found.value());
@@ -164,6 +175,49 @@ void CompleteLibSection()
     }
     GUnits.LibLines->clear();
     TemplateGenerator::LibSection(*GUnits.LibLines, libraries);
+}
+
+// "function Pop(): integer;" without its empty brackets.
+QString WithoutEmptyBrackets(const QString &ASignature, const QString &AName)
+{
+    QString result = ASignature;
+    const QString empty = AName + QStringLiteral("()");
+    const qsizetype at = result.indexOf(empty, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        result.remove(at + AName.size(), 2);
+    return result;
+}
+
+// Whether a line names the identifier as a whole word outside strings and comments.
+bool NamesIdentifier(const TOutputLines &ALines, const QString &AName)
+{
+    for (const TOutputLine &line : ALines) {
+        const QString &text = line.Text;
+        bool inString = false;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar c = text[at];
+            if (c == QLatin1Char('\''))
+                inString = !inString;
+            if (inString)
+                continue;
+            if (c == QLatin1Char('{') ||
+                (c == QLatin1Char('/') && text.mid(at, 2) == QLatin1String("//")))
+                break;
+            const bool starts =
+                (c.isLetter() || c == QLatin1Char('_')) &&
+                (at == 0 || !(text[at - 1].isLetterOrNumber() || text[at - 1] == QLatin1Char('_')));
+            if (!starts)
+                continue;
+            qsizetype end = at;
+            while (end < text.size() &&
+                   (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_')))
+                ++end;
+            if (text.mid(at, end - at).compare(AName, Qt::CaseInsensitive) == 0)
+                return true;
+            at = end - 1;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -219,8 +273,11 @@ void BeforeProgramGenerator()
     GUnits = TUnitNotes();
     if (const TLangDefinition *lang = PascalLang()) {
         for (const TNativeFunction &function : lang->NativeFunctions) {
-            if (!function.Lib.isEmpty())
-                GUnits.RoutineUnits.insert(function.Name.toLower(), function.Lib);
+            if (function.Lib.isEmpty())
+                continue;
+            GUnits.RoutineUnits.insert(function.Name.toLower(), function.Lib);
+            if (function.Brackets.isEmpty())
+                GUnits.BareRoutines.insert(function.Name.toLower());
         }
     }
     // Checking every statement again notes whether random is called anywhere; with every check
@@ -240,10 +297,7 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
             templateLang->Hooks.ProgramHeaderSectionGenerator(ALines);
     }
     TProject *project = TProject::Instance();
-    QString name = TemplateGenerator::GetProgramName();
-    if (name.isEmpty())
-        name = ToIdentifier(i18Manager->GetString(QStringLiteral("Unknown")));
-    name += QLatin1Char(';');
+    const QString name = TemplateGenerator::GetProgramName() + QLatin1Char(';');
     if (project && project->GetMainBlock()) {
         ALines.append({QStringLiteral("program ") + name, nullptr});
     } else {
@@ -261,8 +315,61 @@ void LibSectionGenerator(TOutputLines &ALines)
 
 void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
 {
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = PascalLang();
+    if (!project || !lang)
+        return;
+    const auto &generator = GInfra->CurrentHook(&TLangHooks::UserFunctionGenerator);
+    struct TGenerated
+    {
+        TUserFunction *Function;
+        QString Signature;
+        TOutputLines Lines;
+    };
+    std::vector<TGenerated> generated;
+    for (TUserFunction *function : project->GetUserFunctions()) {
+        TGenerated entry{function, TemplateGenerator::FunctionSignature(function), {}};
+        if (generator)
+            generator(entry.Lines, function, ASkipBodyGen);
+        if (entry.Lines.isEmpty())
+            continue;
+        // A routine without parameters is written without brackets: "function Pop: integer;".
+        const QString name = function->Header()->GetName();
+        const QString bare = WithoutEmptyBrackets(entry.Signature, name);
+        for (TOutputLine &line : entry.Lines) {
+            if (line.Obj == function->Header() && line.Text.trimmed() == entry.Signature)
+                line.Text.replace(entry.Signature, bare);
+        }
+        entry.Signature = bare;
+        generated.push_back(std::move(entry));
+    }
+    // A routine called by a body written before its own is declared ahead of the bodies; a unit
+    // declares every routine in its interface already.
+    TOutputLines forwards, bodies;
+    for (size_t callee = 0; callee < generated.size(); ++callee) {
+        const QString name = generated[callee].Function->Header()->GetName();
+        const bool calledEarlier =
+            project->GetMainBlock() && !ASkipBodyGen &&
+            std::any_of(generated.cbegin(), generated.cbegin() + static_cast<qsizetype>(callee),
+                        [&name](const TGenerated &AEarlier) {
+                            return NamesIdentifier(AEarlier.Lines, name);
+                        });
+        // The rows of a routine are its definition's: a forward declaration belongs to no object.
+        if (calledEarlier)
+            forwards.append({generated[callee].Signature + QStringLiteral(" forward;"), nullptr});
+    }
+    for (const TGenerated &entry : generated)
+        bodies += entry.Lines;
+    if (bodies.isEmpty())
+        return;
     const qsizetype first = ALines.size();
-    TemplateGenerator::UserFunctionsSectionGenerator(ALines, ASkipBodyGen);
+    if (!forwards.isEmpty()) {
+        ALines.append({QString(), nullptr});
+        ALines += forwards;
+    }
+    TOutputLines section = TextToLines(lang->FunctionsTemplate());
+    InsertTemplateLines(section, QStringLiteral("%s1"), bodies);
+    ALines += section;
     GUnits.State = TUnitNotes::Code;
     NoteUnits(ALines, first);
 }

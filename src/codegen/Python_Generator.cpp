@@ -1,5 +1,7 @@
 #include "codegen/Python_Generator.h"
 
+#include "codegen/Template_Generator.h"
+#include "flowchart/Main_Block.h"
 #include "lang/LangDefinition.h"
 #include "lang/Highlighters.h"
 #include "project/Project.h"
@@ -8,6 +10,8 @@
 #include "services/Settings.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +60,8 @@ TDataTypeKind KindOf(const QString &ATypeName)
         for (const TUserDataType *dataType : project->GetUserDataTypes()) {
             if (dataType->GetName() != ATypeName)
                 continue;
+            if (dataType->Kind() == dtEnum)
+                return tpEnum;
             if (dataType->Kind() == dtInt)
                 return tpInt;
             if (dataType->Kind() == dtReal)
@@ -64,6 +70,17 @@ TDataTypeKind KindOf(const QString &ATypeName)
         }
     }
     return tpOther;
+}
+
+// The first member of an enumeration class ("Color.RED"); the class of no value when it has none.
+QString FirstEnumValue(const QString &ATypeName)
+{
+    TProject *project = TProject::Instance();
+    const TUserDataType *dataType = project ? project->GetUserDataType(ATypeName) : nullptr;
+    const QList<TElementRow> values = dataType ? dataType->Rows() : QList<TElementRow>();
+    if (values.isEmpty() || values.first().Name.trimmed().isEmpty())
+        return ATypeName + QStringLiteral("()");
+    return ATypeName + QLatin1Char('.') + values.first().Name.trimmed();
 }
 
 QString ScalarValue(const QString &ATypeName, const QString &AInitValue)
@@ -82,6 +99,8 @@ QString ScalarValue(const QString &ATypeName, const QString &AInitValue)
         default:
             break;
         }
+        if (kind == tpEnum)
+            return FirstEnumValue(ATypeName);
         if (ATypeName == QLatin1String("list"))
             return QStringLiteral("[]");
         if (ATypeName == QLatin1String("dict"))
@@ -95,6 +114,9 @@ QString ScalarValue(const QString &ATypeName, const QString &AInitValue)
                                                    AInitValue == QLatin1String("False")));
     if (literalOfType)
         return AInitValue;
+    // A value of the enumeration named alone ("GREEN") is the member of its class.
+    if (kind == tpEnum && Matches("^[A-Za-z_][A-Za-z0-9_]*$", AInitValue))
+        return ATypeName + QLatin1Char('.') + AInitValue;
     // A whole number given to a real keeps the real type it had through float().
     if (kind == tpReal && IsIntLiteral(AInitValue))
         return AInitValue + QStringLiteral(".0");
@@ -122,6 +144,36 @@ qsizetype IndentOf(const QString &ALine)
     return count;
 }
 
+// The module the program's own way of ending calls into ("sys" of "sys.exit()"), when the main
+// flowchart ends the program early with an empty return; empty otherwise.
+QString ProgramExitModule()
+{
+    TProject *project = TProject::Instance();
+    TMainBlock *main = project ? project->GetMainBlock() : nullptr;
+    const qsizetype dot = GLang ? GLang->ProgramReturnTemplate.indexOf(QLatin1Char('.')) : -1;
+    if (!main || dot <= 0)
+        return QString();
+    QList<TBlock *> pending = main->GetAllBlocks();
+    while (!pending.isEmpty()) {
+        const TBlock *block = pending.takeLast();
+        if (block->IsStruckOut())
+            continue;
+        if (block->BType() == blReturn && block->BlockText().trimmed().isEmpty())
+            return GLang->ProgramReturnTemplate.left(dot).trimmed();
+        if (const auto *group = qobject_cast<const TGroupBlock *>(block))
+            pending += group->GetAllBlocks();
+    }
+    return QString();
+}
+
+// An enumeration the program declares: named, and not left out as external.
+bool IsWrittenEnum(const TUserDataType *ADataType)
+{
+    return ADataType->Kind() == dtEnum && !ADataType->GetName().isEmpty() &&
+           (ADataType->ExternalState() != Qt::Checked ||
+            (GLang && GLang->CodeIncludeExternDataType));
+}
+
 } // namespace
 
 namespace PythonGenerator {
@@ -134,15 +186,88 @@ void Attach()
     GLang->Hooks.SetHLighterAttrs = SetHLighterAttrs;
     GLang->Hooks.GetDeclarationValue = GetDeclarationValue;
     GLang->Hooks.FillEmptyBodies = FillEmptyBodies;
+    GLang->Hooks.LibSectionGenerator = LibSectionGenerator;
     // A record without fields would leave its __init__ empty.
-    GLang->Hooks.UserDataTypeGenerator = [](TOutputLines &ALines, TUserDataType *ADataType) {
-        const TLangDefinition *templateLang = GInfra->TemplateLang();
-        if (!templateLang || !templateLang->Hooks.UserDataTypeGenerator)
-            return;
-        const int first = static_cast<int>(ALines.size());
-        templateLang->Hooks.UserDataTypeGenerator(ALines, ADataType);
-        FillEmptyBodies(ALines, first);
-    };
+    GLang->Hooks.UserDataTypeGenerator = UserDataTypeGenerator;
+    GLang->Hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
+    GLang->Hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
+}
+
+void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType)
+{
+    const TLangDefinition *templateLang = GInfra->TemplateLang();
+    if (!ADataType || !templateLang || !templateLang->Hooks.UserDataTypeGenerator)
+        return;
+    if (ADataType->Kind() == dtEnum) {
+        if (IsWrittenEnum(ADataType)) {
+            // Values count from 0, so that the first one is also the plain starting value.
+            ALines.append({QStringLiteral("class ") + ADataType->GetName() +
+                               QStringLiteral("(enum.IntEnum):"),
+                           ADataType});
+            int position = 0;
+            for (const TElementRow &field : ADataType->Rows())
+                ALines.append({GSettings->IndentString(1) + field.Name.trimmed() +
+                                   QStringLiteral(" = ") + QString::number(position++),
+                               ADataType});
+            if (position == 0)
+                ALines.append({GSettings->IndentString(1) + QStringLiteral("pass"), ADataType});
+        }
+        return;
+    }
+    // A record without fields would leave its __init__ empty.
+    const int first = static_cast<int>(ALines.size());
+    templateLang->Hooks.UserDataTypeGenerator(ALines, ADataType);
+    FillEmptyBodies(ALines, first);
+}
+
+void UserDataTypesSectionGenerator(TOutputLines &ALines)
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    // Two blank lines around every class and function of the module.
+    bool any = false;
+    for (TUserDataType *dataType : project->GetUserDataTypes()) {
+        TOutputLines typeLines;
+        UserDataTypeGenerator(typeLines, dataType);
+        if (typeLines.isEmpty())
+            continue;
+        ALines.append({QString(), nullptr});
+        ALines.append({QString(), nullptr});
+        ALines += typeLines;
+        any = true;
+    }
+    if (any) {
+        ALines.append({QString(), nullptr});
+        ALines.append({QString(), nullptr});
+    }
+}
+
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
+{
+    const qsizetype first = ALines.size();
+    TemplateGenerator::UserFunctionsSectionGenerator(ALines, ASkipBodyGen);
+    if (ALines.size() > first) {
+        ALines.append({QString(), nullptr});
+        ALines.append({QString(), nullptr});
+    }
+}
+
+void LibSectionGenerator(TOutputLines &ALines)
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return;
+    QList<TLibraryEntry> libraries = project->GetLibraryList();
+    const auto &dataTypes = project->GetUserDataTypes();
+    if (std::any_of(dataTypes.cbegin(), dataTypes.cend(), IsWrittenEnum))
+        libraries.append({QStringLiteral("enum"), nullptr});
+    const QString module = ProgramExitModule();
+    if (!module.isEmpty() &&
+        std::none_of(libraries.cbegin(), libraries.cend(),
+                     [&module](const TLibraryEntry &AEntry) { return AEntry.Name == module; }))
+        libraries.append({module, nullptr});
+    TemplateGenerator::LibSection(ALines, libraries);
 }
 
 QString GetDeclarationValue(const QString &ATypeName, const QString &AInitValue,

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class TUserDataType;
+
 // The built-in generator of the language "Python 3". Every section of a Python program comes
 // from the template generator; this one gives the Python highlighter its colours, the plain
 // starting values of declarations and the "pass" of a body that would stay empty.
@@ -22,6 +24,18 @@ void SetHLighterAttrs();
 // Dimensions make nested lists of that value: "[0] * 20", "[[0] * 4 for _ in range(3)]".
 QString GetDeclarationValue(const QString &ATypeName, const QString &AInitValue,
                             const QStringList &ADimensions);
+
+// A record as the template writes it, its empty bodies filled; an enumeration as an
+// enum.IntEnum class whose values count from 0.
+void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType);
+// The classes of the data types and the functions, each after two blank lines, and two blank
+// lines after the last one.
+void UserDataTypesSectionGenerator(TOutputLines &ALines);
+void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
+
+// The library section: the libraries of the project, and the module of the program's way of
+// ending ("import sys" for "sys.exit()") when the main flowchart returns early.
+void LibSectionGenerator(TOutputLines &ALines);
 
 // Adds a "pass" line after every line from AFromLine on that opens a body (if, elif, else,
 // while, for, def, class, ...) when no deeper indented line follows it.

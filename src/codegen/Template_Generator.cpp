@@ -122,6 +122,80 @@ void ReplaceDeclarationValue(QString &AEntry, const QString &APlaceHolder, const
     AEntry.replace(APlaceHolder, hook ? hook(AType, AInitValue, ADimensions) : AInitValue);
 }
 
+// A text in quotes or double quotes, the same quote not standing inside it.
+bool IsQuotedText(const QString &AText)
+{
+    if (AText.size() < 2)
+        return false;
+    const QChar quote = AText.front();
+    return (quote == QLatin1Char('\'') || quote == QLatin1Char('"')) && AText.back() == quote &&
+           !AText.mid(1, AText.size() - 2).contains(quote);
+}
+
+// "true" or "false" as the language writes it: a language that lists them among its keywords
+// and tells the letter case apart takes them only as listed ("True" in Python).
+bool IsBoolLiteralOf(const TLangDefinition &ALang, const QString &AText)
+{
+    if (!IsBoolLiteral(AText))
+        return false;
+    if (!ALang.CaseSensitiveSyntax || ALang.KeyWords.Contains(AText))
+        return true;
+    const QStringList &words = ALang.KeyWords.Words();
+    return std::none_of(words.cbegin(), words.cend(),
+                        [](const QString &AWord) { return IsBoolLiteral(AWord); });
+}
+
+// The function header template of a header filled with everything but its description, "%s2".
+QString FilledHeader(const TLangDefinition &ALang, const TUserFunctionHeader &AHeader)
+{
+    const QString name = AHeader.GetName();
+    QString parameters;
+    for (const TElementRow &parameter : AHeader.Rows()) {
+        const QString type = parameter.Type;
+        QString entry = ALang.FunctionHeaderArgsEntryMask;
+        entry.replace(QLatin1String("%s1"), parameter.Name.trimmed());
+        entry.replace(QLatin1String("%s2"), type);
+        entry.replace(QLatin1String("%s3"),
+                      parameter.Reference ? ALang.FunctionHeaderArgsEntryRef : QString());
+        entry.replace(QLatin1String("%s4"),
+                      parameter.Table ? ALang.FunctionHeaderArgsEntryArray : QString());
+        entry.replace(QLatin1String("%s5"),
+                      IsRecordTypeName(type) ? ALang.FunctionHeaderArgsEntryRecord : QString());
+        entry.replace(QLatin1String("%s6"), !IsRecordTypeName(type) && IsEnumTypeName(type)
+                                                ? ALang.FunctionHeaderArgsEntryEnum
+                                                : QString());
+        const QString defaultValue = parameter.Default.trimmed();
+        entry.replace(QLatin1String("%s7"), defaultValue.isEmpty()
+                                                ? QString()
+                                                : QString(ALang.FunctionHeaderArgsEntryDefault)
+                                                      .replace(QLatin1String("%s"), defaultValue));
+        parameters += entry;
+    }
+    parameters = CutEnd(parameters, ALang.FunctionHeaderArgsStripCount);
+
+    const bool hasReturn = AHeader.HasReturnType();
+    QString headerText =
+        AHeader.IsConstructor() ? ALang.ConstructorHeaderTemplate : ALang.FunctionHeaderTemplate;
+    headerText.replace(QLatin1String("%s1"), name);
+    headerText.replace(QLatin1String("%s3"), parameters);
+    headerText.replace(QLatin1String("%s4"), hasReturn ? AHeader.ReturnType() : QString());
+    headerText.replace(QLatin1String("%s5"), hasReturn ? ALang.FunctionHeaderTypeNotNone1
+                                                       : ALang.FunctionHeaderTypeNone1);
+    headerText.replace(QLatin1String("%s6"), hasReturn ? ALang.FunctionHeaderTypeNotNone2
+                                                       : ALang.FunctionHeaderTypeNone2);
+    headerText.replace(QLatin1String("%s7"), AHeader.GetExternModifier());
+    headerText.replace(QLatin1String("%s8"),
+                       hasReturn ? (AHeader.IsArrayType() ? ALang.FunctionHeaderTypeArray
+                                                          : ALang.FunctionHeaderTypeNotArray)
+                                 : QString());
+    headerText.replace(
+        QLatin1String("%s9"),
+        ALang.StaticLabel.isEmpty()
+            ? QString()
+            : (AHeader.IsStatic() ? ALang.FunctionHeaderStatic : ALang.FunctionHeaderNotStatic));
+    return headerText;
+}
+
 } // namespace
 
 namespace TemplateGenerator {
@@ -213,6 +287,17 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
     TOutputLines header = TextToLines(headerTemplate);
     InsertTemplateLines(header, QStringLiteral("%s1"), project ? project->Name : QString());
     InsertTemplateLines(header, QStringLiteral("%s2"), lang.Name());
+    // Each line of the comment repeats its template line, written so that it cannot end the
+    // comment the template puts it in.
+    if (!headerComment.isEmpty()) {
+        QStringList texts;
+        for (const TOutputLine &line : std::as_const(header))
+            texts.append(line.Text);
+        header = TextToLines(
+            FillCommentTemplate(texts.join(QLatin1Char('\n')), QStringLiteral("%s3"),
+                                headerComment.chopped(headerComment.endsWith(QLatin1Char('\n'))),
+                                lang.Name() == QLatin1String("Java"), true));
+    }
     InsertTemplateLines(header, QStringLiteral("%s3"), headerComment);
     InsertTemplateLines(header, QStringLiteral("%s4"),
                         locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
@@ -511,50 +596,7 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
     if (header->ExternalState() == Qt::Checked && !lang.CodeIncludeExternFunction)
         return;
 
-    QString parameters;
-    for (const TElementRow &parameter : header->Rows()) {
-        const QString type = parameter.Type;
-        QString entry = lang.FunctionHeaderArgsEntryMask;
-        entry.replace(QLatin1String("%s1"), parameter.Name.trimmed());
-        entry.replace(QLatin1String("%s2"), type);
-        entry.replace(QLatin1String("%s3"),
-                      parameter.Reference ? lang.FunctionHeaderArgsEntryRef : QString());
-        entry.replace(QLatin1String("%s4"),
-                      parameter.Table ? lang.FunctionHeaderArgsEntryArray : QString());
-        entry.replace(QLatin1String("%s5"),
-                      IsRecordTypeName(type) ? lang.FunctionHeaderArgsEntryRecord : QString());
-        entry.replace(QLatin1String("%s6"), !IsRecordTypeName(type) && IsEnumTypeName(type)
-                                                ? lang.FunctionHeaderArgsEntryEnum
-                                                : QString());
-        const QString defaultValue = parameter.Default.trimmed();
-        entry.replace(QLatin1String("%s7"), defaultValue.isEmpty()
-                                                ? QString()
-                                                : QString(lang.FunctionHeaderArgsEntryDefault)
-                                                      .replace(QLatin1String("%s"), defaultValue));
-        parameters += entry;
-    }
-    parameters = CutEnd(parameters, lang.FunctionHeaderArgsStripCount);
-
-    const bool hasReturn = header->HasReturnType();
-    QString headerText =
-        header->IsConstructor() ? lang.ConstructorHeaderTemplate : lang.FunctionHeaderTemplate;
-    headerText.replace(QLatin1String("%s1"), name);
-    headerText.replace(QLatin1String("%s3"), parameters);
-    headerText.replace(QLatin1String("%s4"), hasReturn ? header->ReturnType() : QString());
-    headerText.replace(QLatin1String("%s5"),
-                       hasReturn ? lang.FunctionHeaderTypeNotNone1 : lang.FunctionHeaderTypeNone1);
-    headerText.replace(QLatin1String("%s6"),
-                       hasReturn ? lang.FunctionHeaderTypeNotNone2 : lang.FunctionHeaderTypeNone2);
-    headerText.replace(QLatin1String("%s7"), header->GetExternModifier());
-    headerText.replace(QLatin1String("%s8"),
-                       hasReturn ? (header->IsArrayType() ? lang.FunctionHeaderTypeArray
-                                                          : lang.FunctionHeaderTypeNotArray)
-                                 : QString());
-    headerText.replace(
-        QLatin1String("%s9"),
-        lang.StaticLabel.isEmpty()
-            ? QString()
-            : (header->IsStatic() ? lang.FunctionHeaderStatic : lang.FunctionHeaderNotStatic));
+    QString headerText = FilledHeader(lang, *header);
     QString description = header->Description();
     while (!description.isEmpty() && description.back().isSpace())
         description.chop(1);
@@ -568,7 +610,8 @@ void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool 
         ALines += headerLines;
         return;
     }
-    headerText.replace(QLatin1String("%s2"), description);
+    headerText = FillCommentTemplate(headerText, QStringLiteral("%s2"), description,
+                                     lang.Name() == QLatin1String("Java"));
     const TOutputLines headerLines = TextToLines(headerText);
 
     TOutputLines function = TextToLines(lang.FunctionTemplate);
@@ -593,19 +636,32 @@ void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep)
         main->GenerateCode(ALines, CurrentLang().Name(), ADeep, -1);
 }
 
+QString FunctionSignature(TUserFunction *AFunction)
+{
+    TUserFunctionHeader *header = AFunction ? AFunction->Header() : nullptr;
+    if (!header)
+        return QString();
+    QString text =
+        DropBareCommentLines(FilledHeader(CurrentLang(), *header), QStringLiteral("%s2"));
+    text.remove(QLatin1String("%s2"));
+    return TInfra::ReplaceXMLIndents(text.trimmed());
+}
+
 QString GetMainProgramDesc()
 {
-    TProject *project = TProject::Instance();
+    // The label names the program as its code does.
     QString text = i18Manager->GetString(CurrentLang().ProgramLabelKey);
-    return text.replace(QLatin1String("%s1"), project ? project->Name : QString());
+    return text.replace(QLatin1String("%s1"), GetProgramName());
 }
 
 QString GetProgramName()
 {
     TProject *project = TProject::Instance();
     const TLangDefinition &lang = CurrentLang();
-    return ToIdentifier(project ? project->Name : QString(),
-                        [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); });
+    const auto isKeyword = [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); };
+    const QString name = ToIdentifier(project ? project->Name : QString(), isKeyword);
+    // A project never saved has no name yet: its program still needs one to compile.
+    return name.isEmpty() ? ToIdentifier(QStringLiteral("untitled"), isKeyword) : name;
 }
 
 QString GetPointerTypeName(const QString &AValue)
@@ -616,7 +672,26 @@ QString GetPointerTypeName(const QString &AValue)
 int GetConstantType(const QString &AValue, QString &AGenericType)
 {
     AGenericType.clear();
-    return IsIntegerLiteral(AValue) ? 0 : -2;
+    const TLangDefinition &lang = CurrentLang();
+    const QString value = AValue.trimmed();
+    // The literal's kind gives the first native type of that kind; a whole number is type 0
+    // in a language that names no integer type.
+    TDataTypeKind kind = tpOther;
+    if (IsIntegerLiteral(value))
+        kind = tpInt;
+    else if (IsFloatLiteral(value, lang.DecimalSeparator))
+        kind = tpReal;
+    else if (IsQuotedText(value))
+        kind = tpString;
+    else if (IsBoolLiteralOf(lang, value))
+        kind = tpBool;
+    else
+        return -2;
+    for (size_t type = 0; type < lang.NativeDataTypes.size(); ++type) {
+        if (lang.NativeDataTypes[type].Kind == kind)
+            return static_cast<int>(type);
+    }
+    return kind == tpInt ? 0 : -2;
 }
 
 } // namespace TemplateGenerator
@@ -644,6 +719,20 @@ TOutputLines TInfra::GenerateProgram(bool AQuiet)
             line.Text.clear();
     }
     const TLangDefinition &lang = *GInfra->CurrentLang();
+    // Sections that come out empty leave their blank lines behind them.
+    if (lang.MaxBlankLines > 0) {
+        TProject *project = TProject::Instance();
+        int blanks = 0;
+        for (qsizetype row = 0; row < lines.size(); ++row) {
+            blanks = lines[row].Text.isEmpty() ? blanks + 1 : 0;
+            if (blanks <= lang.MaxBlankLines)
+                continue;
+            lines.removeAt(row);
+            if (project && project->LibSectionOffset > row)
+                --project->LibSectionOffset;
+            --row;
+        }
+    }
     if (AQuiet)
         return error.isEmpty() ? lines : TOutputLines();
     if (!error.isEmpty())

@@ -32,6 +32,9 @@ void UserDataTypeGenerator(TOutputLines &ALines, TUserDataType *ADataType);
 void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
 void UserFunctionGenerator(TOutputLines &ALines, TUserFunction *AFunction, bool ASkipBodyGen);
 void MainFunctionSectionGenerator(TOutputLines &ALines, int ADeep);
+// The header of a user function as a declaration begins, without its description: the text a
+// prototype or a forward declaration is made of; empty without a header.
+QString FunctionSignature(TUserFunction *AFunction);
 
 // The description hooks (Template_Descriptions.cpp).
 QString GetUserFuncDesc(TUserFunctionHeader *AHeader, bool AFullParams, bool AIncludeDesc);
@@ -42,7 +45,9 @@ QString GetMainProgramDesc();
 // program (a program, unit or class name); the project keeps its own name everywhere else.
 QString GetProgramName();
 QString GetPointerTypeName(const QString &AValue);
-// Type id 0 for an integer literal, -2 for anything else; no generic type text.
+// The first native type of the literal's kind (a whole or real number, a quoted text, true or
+// false as the language writes them), 0 for a whole number in a language without an integer
+// type, -2 for anything else; no generic type text.
 int GetConstantType(const QString &AValue, QString &AGenericType);
 
 } // namespace TemplateGenerator

@@ -66,8 +66,18 @@ TChangeLine TInfra::GetChangeLine(QObject *AObject, QObject *AEdit, const QStrin
         result.Col = 0;
         return result;
     }
-    result.Row =
-        (found == templateLines.size() - 1 && found > 0) ? range.LastRow : range.FirstRow + found;
+    // Below a branch the rows are counted from the block's last one: the branch's code has any
+    // length ("if %s1:" over "break" after the body of a repeat loop).
+    int branchLine = -1;
+    for (int i = 0; i < found && branchLine < 0; ++i) {
+        if (templateLines[i].contains(QLatin1String("%b")))
+            branchLine = i;
+    }
+    if (branchLine >= 0)
+        result.Row = range.LastRow - (int(templateLines.size()) - 1 - found);
+    else
+        result.Row = (found == templateLines.size() - 1 && found > 0) ? range.LastRow
+                                                                      : range.FirstRow + found;
     QString line = templateLines[found];
     line.remove(QLatin1Char('\r'));
     const QString indent = EditorText::LeadingWhitespace(editor->RowText(result.Row));

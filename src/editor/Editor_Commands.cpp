@@ -16,7 +16,9 @@
 #include "editor/RowObjects.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/Comment.h"
+#include "flowchart/Main_Block.h"
 #include "project/Project.h"
+#include "project/UserFunction.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/SafeSave.h"
@@ -501,7 +503,16 @@ QString TEditorForm::IdentifierHint(int APosition) const
     memCodeEditor->lineIndexFromPosition(int(start), &row, &from);
     memCodeEditor->lineIndexFromPosition(int(end), &row, &to);
     const QString word = RowText(row).mid(from, to - from);
+    // Parameters and local variables of the function the row belongs to come first.
+    TBlock *block = nullptr;
+    QObject *object = FRows->Object(row);
+    if (auto *header = qobject_cast<TUserFunctionHeader *>(object))
+        block = header->UserFunction() ? header->UserFunction()->Body() : nullptr;
+    else if (!(block = qobject_cast<TBlock *>(object)) && object)
+        block = qobject_cast<TBlock *>(object->parent());
+    TInfra::SetLookupBlock(block);
     const TIdentInfo info = TParserHelper::GetIdentInfo(word);
+    TInfra::SetLookupBlock(nullptr);
     QString scope;
     if (info.Scope == -12)
         scope = Localized(QStringLiteral("VarParm"));
@@ -610,6 +621,9 @@ void TEditorForm::CompileCommand()
         TInfra::ShowErrorBox(QStringLiteral("CompilerNotFound"), {lang->Name()}, errCompile);
         return;
     }
+    // Code of a block the flowchart no longer holds is never compiled.
+    if (ShowsRemovedCode())
+        Regenerate();
     // Text that is not the flowchart's program (edited here, or read from the project file) is
     // compiled only when the user says so.
     if (DiffersFromFlowchart() &&
@@ -630,10 +644,6 @@ void TEditorForm::CompileCommand()
 
 void TEditorForm::PrintCommand()
 {
-    if (!TInfra::IsPrinter()) {
-        TInfra::ShowErrorBox(QStringLiteral("NoPrinter"), {}, errPrinter);
-        return;
-    }
     const TProject *project = TProject::Instance();
     if (!project)
         return;
@@ -645,6 +655,7 @@ void TEditorForm::PrintCommand()
         printer.setOutputFileName(source->outputFileName());
     else
         printer.setPrinterName(source->printerName());
+    TInfra::PrintToPdfWithoutPrinter(printer, project->Name);
     if (!TInfra::Dialogs().PrintSetup(printer))
         return;
     printer.setDocName(project->Name);
@@ -676,4 +687,46 @@ void TEditorForm::OpenGoTo()
 TFindDialog *TEditorForm::FindDialog() const
 {
     return FDialog;
+}
+
+void TEditorForm::FlowchartRemovalChanged()
+{
+    // A removal frees the previous undo object and stores the new one: one refresh for both,
+    // after the command has also deactivated a removed function.
+    if (FRemovalRefreshPending)
+        return;
+    FRemovalRefreshPending = true;
+    // Closing the project or loading the text kept in its file cancels the refresh.
+    const int ticket = FRemovalTicket;
+    QTimer::singleShot(0, this, [this, ticket] {
+        if (ticket != FRemovalTicket)
+            return;
+        FRemovalRefreshPending = false;
+        const TProject *project = TProject::Instance();
+        if (project && !project->IsClosing() && isVisible())
+            RefreshEditorForObject(nullptr);
+    });
+}
+
+void TEditorForm::CancelRemovalRefresh()
+{
+    ++FRemovalTicket;
+    FRemovalRefreshPending = false;
+}
+
+bool TEditorForm::ShowsRemovedCode() const
+{
+    QObject *removed = TBlock::UndoObject();
+    if (!removed)
+        return false;
+    QList<const QObject *> owners{removed};
+    if (const auto *function = qobject_cast<TUserFunction *>(removed))
+        owners << function->Body() << function->Header();
+    for (int row = 0; row < RowCount(); ++row) {
+        for (const QObject *object = FRows->Object(row); object; object = object->parent()) {
+            if (owners.contains(object))
+                return true;
+        }
+    }
+    return false;
 }

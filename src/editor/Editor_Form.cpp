@@ -5,6 +5,7 @@
 #include "lang/LangDefinition.h"
 #include "editor/Bookmarks.h"
 #include "editor/CodeFolding.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorText.h"
 #include "editor/Find_Dialog.h"
 #include "editor/GoTo_Form.h"
@@ -131,6 +132,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
     }
     CreateMenus();
     CreateContextMenu();
+    EditorKeys::Apply(memCodeEditor, findChildren<QAction *>());
 
     connect(memCodeEditor, &QsciScintilla::cursorPositionChanged, this,
             &TEditorForm::UpdateStatusBar);
@@ -943,6 +945,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         lines.append({node.text(), object});
     }
     FFocusEditor = true;
+    CancelRemovalRefresh();
     LoadLines(lines, true);
     FTextFromFile = true;
     memCodeEditor->setModified(false);
@@ -981,6 +984,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
 
 void TEditorForm::ResetForm()
 {
+    CancelRemovalRefresh();
     FFolding->Clear();
     FBulkChange = true;
     memCodeEditor->clear();

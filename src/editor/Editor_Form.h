@@ -73,6 +73,11 @@ public:
     int GetIndentLevel(int idx) const override;
     void InsertLibraryEntry(const QString &ALibrary);
     void ReloadFoldRegions();
+    // A block or function was removed or brought back: the shown code follows as soon as the
+    // command has finished, whatever the auto-update setting.
+    void FlowchartRemovalChanged();
+    // Whether a row shows code of what was removed (the object waiting in the undo store).
+    bool ShowsRemovedCode() const;
     void OnChangeEditor();
     void SetFormAttributes();
 
@@ -159,6 +164,9 @@ private:
     // While set, changes of the text do not rescan the fold ranges (one rescan at the end).
     bool FBulkChange = false;
     bool FRescanPending = false;
+    void CancelRemovalRefresh();
+    bool FRemovalRefreshPending = false;
+    int FRemovalTicket = 0;
 };
 
 // The code editor window of the process; none before the windows are created.

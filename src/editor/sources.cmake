@@ -5,6 +5,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   editor/Bookmarks.h editor/Bookmarks.cpp
   editor/MatchHighlighter.h editor/MatchHighlighter.cpp
   editor/EditorText.h editor/EditorText.cpp
+  editor/EditorKeys.h editor/EditorKeys.cpp
   editor/EditorExport.h editor/EditorExport.cpp
   editor/EditorLink.cpp
   editor/Editor_Form.h editor/Editor_Form.cpp

@@ -558,6 +558,9 @@ public:
     void Detach(TBlock *ABlock);
     // Puts a removed block back at its recorded position.
     bool UndoRemove(TBlock *ABlock);
+    // Whether the code of the branch never runs past its end: its last block that gives a
+    // statement is a return, or an if-else, folder or case every branch of which ends so.
+    bool EndsWithReturn() const;
     // Position of the first block of exactly kind AType, -1 when none.
     int FindInstanceOf(TBlockType AType) const;
     int RemovedBlockIdx() const { return FRemovedBlockIdx; }

@@ -590,12 +590,26 @@ TBlockParms TGroupBlock::GetBlockParms() const
     return parms;
 }
 
+namespace {
+
+int LeadingTabs(const QString &AText)
+{
+    int tabs = 0;
+    while (tabs < AText.size() && AText[tabs] == QLatin1Char('\t'))
+        ++tabs;
+    return tabs;
+}
+
+} // namespace
+
 void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLines &ATemplate,
                                           const QString &ALangId, int ADeep)
 {
     const QString indent = GSettings->IndentString(ADeep);
     const int firstLine = static_cast<int>(ALines.size());
-    for (const TOutputLine &line : ATemplate) {
+    int skipTabs = 0;
+    for (qsizetype row = 0; row < ATemplate.size(); ++row) {
+        const TOutputLine &line = ATemplate[row];
         const qsizetype marker = line.Text.indexOf(QLatin1String("%b"));
         int branchNumber = 0;
         if (marker >= 0) {
@@ -608,13 +622,24 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
                 ++pos;
             }
         }
+        if (skipTabs > 0) {
+            // A line that opens a body of its own stays with it ("if %s1:" over "break" of a
+            // repeat loop): it holds the block's statement, which the code editor looks for.
+            const bool opensBody = row + 1 < ATemplate.size() &&
+                                   LeadingTabs(ATemplate[row + 1].Text) > LeadingTabs(line.Text);
+            if (LeadingTabs(line.Text) >= skipTabs && !opensBody)
+                continue;
+            skipTabs = 0;
+        }
         if (marker >= 0 && branchNumber >= 1 && branchNumber < BranchListCount()) {
             if (!ALines.isEmpty() && !ALines.last().Obj)
                 ALines.last().Obj = GetBranch(branchNumber);
-            int tabs = 0;
-            while (tabs < line.Text.size() && line.Text[tabs] == QLatin1Char('\t'))
-                ++tabs;
+            const int tabs = LeadingTabs(line.Text);
             GenerateNestedCode(ALines, branchNumber, ADeep + tabs, ALangId);
+            // What the template puts after the branch's code in the same body ("break;" of a
+            // case value) is never reached after a return, and some compilers refuse it.
+            if (GetBranch(branchNumber)->EndsWithReturn())
+                skipTabs = tabs;
         } else {
             ALines.append(
                 {indent + TInfra::ReplaceXMLIndents(line.Text), line.Obj ? line.Obj : this});
@@ -854,6 +879,34 @@ bool TBranch::UndoRemove(TBlock *ABlock)
     FBlocks.insert(qMin(FRemovedBlockIdx, Count()), ABlock);
     FRemovedBlockIdx = -1;
     return true;
+}
+
+bool TBranch::EndsWithReturn() const
+{
+    for (auto block = FBlocks.crbegin(); block != FBlocks.crend(); ++block) {
+        if ((*block)->IsStruckOut() || (*block)->BType() == blText)
+            continue;
+        const auto *group = qobject_cast<const TGroupBlock *>(*block);
+        const auto allBranchesReturn = [group] {
+            for (const TBranch *branch : group->Branches()) {
+                if (!branch->EndsWithReturn())
+                    return false;
+            }
+            return true;
+        };
+        switch ((*block)->BType()) {
+        case blReturn:
+            return true;
+        // A case ends every way only through its default branch, branch 1.
+        case blIfElse:
+        case blFolder:
+        case blCase:
+            return group && allBranchesReturn();
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 int TBranch::FindInstanceOf(TBlockType AType) const

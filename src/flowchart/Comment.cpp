@@ -40,7 +40,9 @@ TComment::TComment(TBlockTabSheet *APage, int ALeft, int ATop, int AWidth, int A
         // The header comment is part of the generated program.
         if (IsHeader())
             UpdateCodeEditor();
+        UpdateBorder();
     });
+    UpdateBorder();
 }
 
 TComment *TComment::CreateDefault(TBlockTabSheet *APage)
@@ -234,7 +236,25 @@ void TComment::leaveEvent(QEvent *AEvent)
     TMemoEx::leaveEvent(AEvent);
     // The border stays while the left button holds a move or a resize.
     if (FMouseAction == TMouseAction::None)
-        SetHoverBorder(false);
+        UpdateBorder();
+}
+
+void TComment::focusInEvent(QFocusEvent *AEvent)
+{
+    TMemoEx::focusInEvent(AEvent);
+    UpdateBorder();
+}
+
+void TComment::focusOutEvent(QFocusEvent *AEvent)
+{
+    TMemoEx::focusOutEvent(AEvent);
+    UpdateBorder();
+}
+
+void TComment::UpdateBorder()
+{
+    SetHoverBorder(underMouse() || FMouseAction != TMouseAction::None || hasFocus() ||
+                   Text().isEmpty());
 }
 
 void TComment::mousePressEvent(QMouseEvent *AEvent)
@@ -301,8 +321,7 @@ void TComment::EndMoveOrResize()
 {
     const TMouseAction action = FMouseAction;
     FMouseAction = TMouseAction::None;
-    if (!underMouse())
-        SetHoverBorder(false);
+    UpdateBorder();
     if (action == TMouseAction::Resize)
         UpdateScrolls();
     if (geometry() == FPressGeometry)

@@ -63,6 +63,8 @@ public:
 protected:
     void enterEvent(QEnterEvent *AEvent) override;
     void leaveEvent(QEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
@@ -81,6 +83,9 @@ private:
 
     // The single border shown while the mouse is over the comment.
     void SetHoverBorder(bool AValue);
+    // The border shows while the mouse is on the comment, while it has the focus, and while it
+    // is empty, so that an empty comment can be seen and found.
+    void UpdateBorder();
     void ShowCursorAt(const QPoint &APos);
     void EndMoveOrResize();
     void BeginDrag();

@@ -335,8 +335,15 @@ QString TForDoBlock::FillCodedTemplate(const QString &ALangId) const
         const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
         QString result = QStringLiteral("for ") + var + QLatin1Char(' ') +
                          (lang ? lang->ForDoVarString : QStringLiteral("=")) + QLatin1Char(' ');
-        if (!stop.isEmpty() && !start.isEmpty())
+        // The stop value is not reached, either way; a stop text with a comma gives the step
+        // itself ("0, -2"), and a count from 0 up needs no start.
+        const bool givesStep = stop.contains(QLatin1Char(','));
+        if (!stop.isEmpty() && !start.isEmpty() && !FDescOrder && !givesStep &&
+            start == QLatin1String("0"))
+            result += QStringLiteral("range(") + stop + QStringLiteral("):");
+        else if (!stop.isEmpty() && !start.isEmpty())
             result += QStringLiteral("range(") + start + QStringLiteral(", ") + stop +
+                      (FDescOrder && !givesStep ? QStringLiteral(", -1") : QString()) +
                       QStringLiteral("):");
         else if (!stop.isEmpty())
             result += QStringLiteral("range(") + stop + QStringLiteral("):");

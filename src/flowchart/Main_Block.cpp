@@ -205,6 +205,11 @@ void TMainBlock::SetZOrder(int AValue)
     FZOrder = AValue + 100 * (FPage ? FPage->PageIndex() : 0);
 }
 
+bool TMainBlock::IsFunctionBody() const
+{
+    return UserFunction && !UserFunction->IsMain();
+}
+
 int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
 {
     TOutputLines lines;
@@ -213,7 +218,7 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         GenerateNestedCode(lines, 1, ADeep + 1, ALangId);
     } else if (lang) {
         TProject *project = TProject::Instance();
-        const bool isFunctionBody = UserFunction && !UserFunction->IsMain();
+        const bool isFunctionBody = IsFunctionBody();
         TVarDeclareList *variables = project ? project->GlobalVars() : nullptr;
         QString name = ProgramName ? ProgramName() : QString();
         QString bodyTemplate = lang->MainFunctionTemplate;
@@ -225,10 +230,9 @@ int TMainBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int A
         if (!bodyTemplate.isEmpty()) {
             TOutputLines body = TextToLines(bodyTemplate.replace(QLatin1String("%s1"), name));
             if (!isFunctionBody) {
-                const TBlock *last = Branch->Last();
-                const bool endsWithReturn = last && last->BType() == blReturn;
                 InsertTemplateLines(body, QStringLiteral("%s3"),
-                                    endsWithReturn ? QString() : lang->ProgramReturnTemplate);
+                                    Branch->EndsWithReturn() ? QString()
+                                                             : lang->ProgramReturnTemplate);
             }
             TOutputLines varSection;
             const auto &generator = lang->Hooks.VarSectionGenerator

@@ -80,6 +80,8 @@ public:
     static inline std::function<QString(const TUserFunction *)> HeaderLabelText;
 
     TUserFunction *UserFunction = nullptr;
+    // The body of a user function, not the main program.
+    bool IsFunctionBody() const;
     // Right edge of the function label where it was last drawn (0 when none).
     QRect FLabelRect;
 

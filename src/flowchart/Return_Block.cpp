@@ -5,12 +5,33 @@
 #include "services/Infrastructure.h"
 
 #include "flowchart/Geometry.h"
+#include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+namespace {
+
+// Each line of the template without the blanks before its instruction end and at its end.
+QString TrimBeforeEnd(const QString &ATemplate, const QString &AInstrEnd)
+{
+    QStringList lines = ATemplate.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        const bool ends = !AInstrEnd.isEmpty() && line.endsWith(AInstrEnd);
+        if (ends)
+            line.chop(AInstrEnd.size());
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (ends)
+            line += AInstrEnd;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 TReturnBlock::TReturnBlock(TBranch *ABranch, const TBlockParms &AParms)
     : TBlock(ABranch, AParms, shpEllipse, yymReturn, Qt::AlignHCenter)
@@ -61,22 +82,40 @@ int TReturnBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int
 {
     if (IsStruckOut())
         return 0;
-    if (ALangId != QLatin1String("Pascal"))
-        return TBlock::GenerateCode(ALines, ALangId, ADeep, AFromLine);
     const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
     const QString value = FStatement->text().trimmed();
-    const QString functionName = value.isEmpty() ? QString() : ReturningFunctionName();
-    const QString indent = GSettings->IndentString(ADeep);
+    if (ALangId != QLatin1String("Pascal") && !value.isEmpty())
+        return TBlock::GenerateCode(ALines, ALangId, ADeep, AFromLine);
+    const auto *body = qobject_cast<const TMainBlock *>(FTopParentBlock);
+    const bool inProgram = body && !body->IsFunctionBody();
+    const bool endsBody = FTopParentBlock && FParentBranch == FTopParentBlock->Branch &&
+                          FParentBranch->Last() == this;
     TOutputLines lines;
-    if (!functionName.isEmpty())
-        lines.append(
-            {QStringLiteral("%1%2 %3 %4;")
-                 .arg(indent, functionName, lang ? lang->AssignOperator : QString(), value),
-             this});
-    const bool endsFunction = FTopParentBlock && FParentBranch == FTopParentBlock->Branch &&
-                              FParentBranch->Last() == this;
-    if (functionName.isEmpty() || !endsFunction)
-        lines.append({indent + QStringLiteral("exit;"), this});
+    if (ALangId != QLatin1String("Pascal")) {
+        // Without a value the main program ends as the program ends at its stop ("return 0;"),
+        // and a function returns nothing ("return;", not "return ;").
+        QString code;
+        if (inProgram && lang && !lang->ProgramReturnTemplate.isEmpty()) {
+            code = lang->ProgramReturnTemplate;
+        } else {
+            code = GetBlockTemplate(ALangId);
+            code.replace(QLatin1String("%s1"), QString());
+            const QString instrEnd = lang ? lang->InstrEnd : QString();
+            code = TrimBeforeEnd(code, instrEnd);
+        }
+        GenerateTemplateSection(lines, code, ALangId, ADeep);
+    } else {
+        const QString functionName = value.isEmpty() ? QString() : ReturningFunctionName();
+        const QString indent = GSettings->IndentString(ADeep);
+        if (!functionName.isEmpty())
+            lines.append(
+                {QStringLiteral("%1%2 %3 %4;")
+                     .arg(indent, functionName, lang ? lang->AssignOperator : QString(), value),
+                 this});
+        // The last statement of a routine or of the program leaves it anyway.
+        if (!endsBody)
+            lines.append({indent + QStringLiteral("exit;"), this});
+    }
     InsertLinesIntoList(ALines, lines, AFromLine);
     return static_cast<int>(lines.size());
 }

@@ -1,4 +1,5 @@
 #include "flowchart/Text_Block.h"
+#include "lang/CodeLines.h"
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
@@ -88,4 +89,20 @@ void TTextBlock::resizeEvent(QResizeEvent *AEvent)
 {
     TMultiLineBlock::resizeEvent(AEvent);
     FCorner->setGeometry(CornerRect());
+}
+
+int TTextBlock::GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep, int AFromLine)
+{
+    if (IsStruckOut())
+        return 0;
+    QString blockTemplate = GetBlockTemplate(ALangId);
+    if (blockTemplate.isEmpty())
+        blockTemplate = QStringLiteral("%s1");
+    TOutputLines lines;
+    GenerateTemplateSection(lines,
+                            FillCommentTemplate(blockTemplate, QStringLiteral("%s1"), BlockText(),
+                                                ALangId == QLatin1String("Java")),
+                            ALangId, ADeep);
+    InsertLinesIntoList(ALines, lines, AFromLine);
+    return static_cast<int>(lines.size());
 }

@@ -12,6 +12,9 @@ public:
     explicit TTextBlock(TBranch *ABranch);
 
     void ChangeColor(TColor AColor) override;
+    // The text as a comment of the language that its own characters cannot end early.
+    int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
+                     int AFromLine = -1) override;
     // The corner marker: 15 x 15 at the top right.
     QRect CornerRect() const { return QRect(width() - 15, 0, 15, 15); }
 

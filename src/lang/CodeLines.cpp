@@ -224,3 +224,55 @@ bool IsBoolLiteral(const QString &AText)
     return AText.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
            AText.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
 }
+
+QString FillCommentTemplate(const QString &ATemplate, const QString &APlaceHolder,
+                            const QString &AText, bool AJavaEscapes, bool ARepeatLine)
+{
+    const QStringList lines = ATemplate.split(QLatin1Char('\n'));
+    const QString tripleQuote = QStringLiteral("\"\"\"");
+    QStringList result;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const qsizetype at = lines[row].indexOf(APlaceHolder);
+        if (at < 0) {
+            result.append(lines[row]);
+            continue;
+        }
+        QString before = lines[row].left(at);
+        QString after = lines[row].mid(at + APlaceHolder.size());
+        const QString rest = QStringList(lines.mid(row)).join(QLatin1Char('\n')).mid(at);
+        const bool quoted = after.trimmed().startsWith(tripleQuote);
+        const bool block = !quoted && rest.contains(QLatin1String("*/"));
+        const bool braces = !quoted && !block && before.trimmed().endsWith(QLatin1Char('{')) &&
+                            after.trimmed().startsWith(QLatin1Char('}')) &&
+                            (AText.contains(QLatin1Char('{')) || AText.contains(QLatin1Char('}')));
+        if (braces) {
+            before.replace(before.lastIndexOf(QLatin1Char('{')), 1, QLatin1String("(*"));
+            after.replace(after.indexOf(QLatin1Char('}')), 1, QLatin1String("*)"));
+        }
+        const auto safe = [&](QString AValue) {
+            if (AJavaEscapes)
+                AValue.replace(QLatin1String("\\u"), QLatin1String("\\ u"));
+            if (quoted) {
+                AValue.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+                AValue.replace(tripleQuote, QLatin1String("\\\"\\\"\\\""));
+                if (AValue.endsWith(QLatin1Char('"')))
+                    AValue.insert(AValue.size() - 1, QLatin1Char('\\'));
+            } else if (block) {
+                AValue.replace(QLatin1String("*/"), QLatin1String("* /"));
+                AValue.replace(QLatin1String("/*"), QLatin1String("/ *"));
+            } else if (braces) {
+                AValue.replace(QLatin1String("(*"), QLatin1String("( *"));
+                AValue.replace(QLatin1String("*)"), QLatin1String("* )"));
+            }
+            return AValue;
+        };
+        // A line comment holds one line: each line of the text gets its own.
+        if (ARepeatLine || (after.trimmed().isEmpty() && !before.trimmed().isEmpty())) {
+            for (const QString &textLine : AText.split(QLatin1Char('\n')))
+                result.append(before + safe(textLine) + after);
+        } else {
+            result.append(before + safe(AText) + after);
+        }
+    }
+    return result.join(QLatin1Char('\n'));
+}

@@ -39,6 +39,15 @@ void ReplaceInLines(TOutputLines &ALines, const QString &APlaceHolder, const QSt
 // after it until it is no keyword. An empty name stays empty.
 QString ToIdentifier(const QString &AName,
                      const std::function<bool(const QString &)> &AIsKeyword = nullptr);
+// The template with APlaceHolder replaced by a text that the template puts inside a comment, so
+// that the text cannot end the comment early nor open another: "*/" and "/*" in a "/* */"
+// comment are broken apart, a "{ }" comment of a text with braces becomes "(* *)", a text in a
+// triple-quoted string is escaped, and a line comment ("# %s1") is repeated for every line of
+// the text, as every line of it is with ARepeatLine. Every line holding the placeholder is
+// filled. Java reads unicode escapes even in comments: "\u" is broken apart there.
+QString FillCommentTemplate(const QString &ATemplate, const QString &APlaceHolder,
+                            const QString &AText, bool AJavaEscapes = false,
+                            bool ARepeatLine = false);
 // The one object that marks every line of the library section.
 QObject *GetLibObject();
 

@@ -285,6 +285,7 @@ struct TLangDefinition::TReader
             {"LabelFontSize", &TLangDefinition::LabelFontSize},
             {"VarEntryArraySizeStripCount", &TLangDefinition::VarEntryArraySizeStripCount},
             {"LibEntryListStripCount", &TLangDefinition::LibEntryListStripCount},
+            {"MaxBlankLines", &TLangDefinition::MaxBlankLines},
             {"FunctionHeaderArgsStripCount", &TLangDefinition::FunctionHeaderArgsStripCount},
             {"InOutCursorPos", &TLangDefinition::InOutCursorPos},
             {"DataTypeEnumEntryListStripCount", &TLangDefinition::DataTypeEnumEntryListStripCount},

@@ -305,6 +305,8 @@ public:
     int FunctionHeaderArgsStripCount = 0;
     int VarEntryArraySizeStripCount = 0;
     int LibEntryListStripCount = 0;
+    // The most empty lines the generated program keeps in a row; 0 keeps every one.
+    int MaxBlankLines = 0;
     int DataTypeEnumEntryListStripCount = 0;
     int InOutCursorPos = 0;
     int FuncBracketsCursorPos = 0;

@@ -16,6 +16,8 @@ void TSettings::SetCurrentLangName(const QString &AName)
     if (!lang->HasParser())
         SetAllParse(false);
     TInfra::SetDecimalSeparator(lang->DecimalSeparator);
+    if (Hooks.LanguageChanged)
+        Hooks.LanguageChanged();
 }
 
 void TSettings::ResetCurrentLangName()

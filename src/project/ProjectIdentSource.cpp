@@ -43,9 +43,10 @@ TFuncHeaderInfo HeaderInfo(const TUserFunctionHeader &AHeader)
     TFuncHeaderInfo info;
     info.ReturnTypeName = AHeader.ReturnType();
     info.NameValid = AHeader.NameColor() != clRed;
+    info.Name = AHeader.GetName();
     for (const TElementRow &parameter : AHeader.Rows()) {
         info.Params.append(TParamInfo{parameter.Name, parameter.Type, parameter.Table,
-                                      parameter.NameColor != clRed});
+                                      parameter.NameColor != clRed, parameter.Reference});
     }
     return info;
 }

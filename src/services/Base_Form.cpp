@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace {
 
@@ -89,24 +90,79 @@ QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
 
 void TBaseForm::Show()
 {
-    setVisible(true);
+    // A window shown while another has the focus may be placed below it by the window
+    // manager: it is raised, so that it appears where the user looks.
+    if (!isVisible()) {
+        setVisible(true);
+        raise();
+    }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (IsOverlapped()) {
         raise();
         activateWindow();
+        BroughtToFront();
     }
+}
+
+bool TBaseForm::event(QEvent *AEvent)
+{
+    if (isWindow() && (AEvent->type() == QEvent::Show ||
+                       (AEvent->type() == QEvent::WindowActivate && isActiveWindow())))
+        BroughtToFront();
+    return QMainWindow::event(AEvent);
+}
+
+void TBaseForm::BroughtToFront()
+{
+    static quint64 frontCount = 0;
+    FFrontSince = ++frontCount;
+}
+
+namespace {
+
+// Whether AOwner owns AWindow, directly or through other owned windows.
+bool IsOwnedBy(const QWidget *AWindow, const QWidget *AOwner)
+{
+    const QWindow *owner = AOwner->windowHandle();
+    for (const QWindow *handle = AWindow->windowHandle(); owner && handle;
+         handle = handle->transientParent()) {
+        if (handle->transientParent() == owner)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TBaseForm::LiesBelow(const QWidget *AWindow) const
+{
+    // The window system does not tell the stacking order: it follows from who owns whom, the
+    // stay-on-top hint, and the order in which the program's windows came to the front.
+    if (IsOwnedBy(AWindow, this))
+        return true;
+    if (IsOwnedBy(this, AWindow))
+        return false;
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool otherOnTop = AWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (onTop != otherOnTop)
+        return otherOnTop;
+    if (const auto *form = qobject_cast<const TBaseForm *>(AWindow))
+        return form->FFrontSince > FFrontSince;
+    return true;
 }
 
 bool TBaseForm::IsOverlapped() const
 {
-    // Qt lists top-level windows without their stacking order: every other visible window
-    // that covers part of this one counts as lying above it.
     const QRect area = frameGeometry();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window == this || !window->isVisible() || window->isMinimized())
             continue;
-        if (window->frameGeometry().intersects(area))
+        // Menus and tips come and go with the mouse.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+            continue;
+        if (window->frameGeometry().intersects(area) && LiesBelow(window))
             return true;
     }
     return false;

@@ -40,6 +40,9 @@ public:
     void Show();
     // Whether a visible top-level window stacked above this one overlaps it.
     bool IsOverlapped() const;
+    // Whether AWindow lies above this window: a window it owns, one that stays on top, or one
+    // of the program's windows raised later; a window of an unknown kind counts as above.
+    bool LiesBelow(const QWidget *AWindow) const;
 
     // IWithFocus: the window shows and focuses the edit named by AInfo when it can.
     bool RetrieveFocus(TFocusInfo &AInfo) override;
@@ -51,6 +54,14 @@ public:
     QString GetTreeNodeText(int) const override { return windowTitle(); }
 
 protected:
+    // Showing and activating a window brings it to the front: the order is kept for
+    // IsOverlapped, since the window system does not tell it.
+    bool event(QEvent *AEvent) override;
     // The value of AKey in a window section, empty when absent.
     static QString ValueOf(const TIniLines &AList, const QString &AKey);
+
+private:
+    void BroughtToFront();
+    // When the window last came to the front, in the program's own count.
+    quint64 FFrontSince = 0;
 };

@@ -100,7 +100,8 @@ public:
     // Later siblings of an explorer node that stand for parts of the same object move one
     // part up when the node goes.
     static void DecrementNodeSiblingOffsets(class QTreeWidgetItem *ANode);
-    // The whole program of the open project in the current language. With AQuiet a program that cannot be made shows no error box (a check in the background).
+    // The whole program of the open project in the current language. With AQuiet a program that
+    // cannot be made shows no error box (a check in the background).
     static TOutputLines GenerateProgram(bool AQuiet = false);
 
     // Statement validation (Validation.cpp). Parse(AEdit) checks the trimmed text of an edit
@@ -114,8 +115,10 @@ public:
     static QObject *GetParsedEdit();
     // The main window's focused control when it is an edit inside another control.
     static QObject *GetActiveEdit();
-    // The block whose direct child the parsed edit is; none otherwise.
+    // The block whose direct child the parsed edit is; none otherwise. While a lookup block is
+    // set (the code editor's hints), it stands in for the parsed block.
     static TBlock *GetParsedBlock();
+    static void SetLookupBlock(TBlock *ABlock);
     // The header of the user function whose body holds ABlock; none for the main program.
     static TUserFunctionHeader *GetFunctionHeader(const TBlock *ABlock);
     // 1 valid, -6 malformed, -8 a keyword of the current language.
@@ -196,6 +199,9 @@ public:
     static bool IsPrinter();
     // A printer from the current printer source.
     static std::unique_ptr<QPrinter> CreatePrinter();
+    // Without an installed printer the pages go into a PDF file (ADocName.pdf in the home
+    // folder until the print dialog names another), rather than nowhere.
+    static void PrintToPdfWithoutPrinter(QPrinter &APrinter, const QString &ADocName);
     // ATitle heads every printed page (the project's name).
     static void PrintBitmap(const QImage &ABitmap, const QString &ATitle = QString());
     // Replaces how printers are found and made (tests print into PDF files); empty functions

@@ -5,6 +5,7 @@
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -165,13 +166,21 @@ bool TInfra::IsPrinter()
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
+void TInfra::PrintToPdfWithoutPrinter(QPrinter &APrinter, const QString &ADocName)
+{
+    if (IsPrinter())
+        return;
+    APrinter.setOutputFormat(QPrinter::PdfFormat);
+    if (!APrinter.outputFileName().isEmpty())
+        return;
+    const QString name = ADocName.trimmed().isEmpty() ? QStringLiteral("untitled") : ADocName;
+    APrinter.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
+}
+
 void TInfra::PrintBitmap(const QImage &ABitmap, const QString &ATitle)
 {
-    if (!IsPrinter()) {
-        ShowErrorBox(QStringLiteral("NoPrinter"), {}, errPrinter);
-        return;
-    }
     std::unique_ptr<QPrinter> printer = NewPrinter();
+    PrintToPdfWithoutPrinter(*printer, ATitle);
     if (!Dialogs().PrintSetup(*printer))
         return;
     const QImage picture = ABitmap.convertToFormat(QImage::Format_RGB888);

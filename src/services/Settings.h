@@ -13,14 +13,19 @@
 class TIniStore;
 struct TSettingsFormValues;
 
-// What the settings ask of the code editor when the dialog changed them; the editor installs
-// these, an empty one does nothing.
+// What the settings ask of the windows when they change; the windows install these, an empty
+// one does nothing.
 struct TSettingsHooks
 {
-    // The current language changed: the editor reloads its fold regions.
+    // The current language changed (in the dialog, or by opening a project of another
+    // language): the code editor reloads its fold regions, highlighter and menus, the main
+    // window its project menu.
     std::function<void()> LanguageChanged;
     // Colours, font or indentation changed: the editor re-applies its look.
     std::function<void()> EditorLookChanged;
+    // A change that needs the project closed: a changed project is offered for saving first;
+    // false when the user keeps it. Without the hook the project is closed at once.
+    std::function<bool()> CloseProject;
 };
 
 // What the command line of Tessaline asks for.

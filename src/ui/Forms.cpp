@@ -4,11 +4,14 @@
 #include "editor/Editor_Form.h"
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
+#include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
+#include "project/Project.h"
 #include "ui/DataTypes_Form.h"
 #include "ui/Declarations_Form.h"
 #include "ui/Functions_Form.h"
 #include "services/Infrastructure.h"
+#include "services/Settings.h"
 #include "ui/About_Form.h"
 #include "ui/Explorer_Form.h"
 #include "ui/LiveCheckHost.h"
@@ -17,6 +20,8 @@
 #include "ui/Navigator_Form.h"
 #include "ui/Settings_Form.h"
 #include "ui/Toolbox_Form.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -33,6 +38,33 @@ TGoToForm *GoToFormInstance = nullptr;
 THelpForm *HelpFormInstance = nullptr;
 TNavigatorForm *NavigatorFormInstance = nullptr;
 TMemoEditorForm *MemoEditorFormInstance = nullptr;
+
+// Every window belongs to the main window: it stays above it and answers the global keys.
+void OwnApplicationWindows()
+{
+    for (QWidget *dialog : std::initializer_list<QWidget *>{AboutFormInstance, SettingsFormInstance,
+                                                            MemoEditorFormInstance})
+        MainFormInstance->OwnWindow(dialog, true);
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             ToolboxFormInstance, DataTypesFormInstance, DeclarationsFormInstance,
+             FunctionsFormInstance, EditorFormInstance, ExplorerFormInstance, GoToFormInstance,
+             HelpFormInstance, NavigatorFormInstance}) {
+        MainFormInstance->OwnWindow(window);
+        MainFormInstance->ShareGlobalKeys(window);
+    }
+}
+
+// The settings tell the windows what changed: a language (fold regions, highlighter, menus)
+// and the code editor's look.
+void InstallSettingsHooks()
+{
+    TSettings::Hooks.LanguageChanged = [] {
+        MainFormInstance->SetProjectMenu(TProject::Instance() != nullptr);
+        EditorFormInstance->ReloadFoldRegions();
+        EditorFormInstance->SetFormAttributes();
+    };
+    TSettings::Hooks.EditorLookChanged = [] { EditorFormInstance->SetFormAttributes(); };
+}
 
 } // namespace
 
@@ -78,11 +110,25 @@ bool CreateApplicationForms()
     AddLiveCheck(MainFormInstance);
     // The navigator shows the check colours: a statement checked repaints it.
     TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
+    OwnApplicationWindows();
+    InstallSettingsHooks();
+    // New function bodies go round the clock positions as new main programs do.
+    TFunctionsForm::NextBodyTopLeft = [] { return MainFormInstance->GetMainBlockNextTopLeft(); };
+    // The code editor follows every removal and its undo.
+    TBlock::Hooks.UndoStoreChanged = [undoStoreChanged = TBlock::Hooks.UndoStoreChanged] {
+        if (undoStoreChanged)
+            undoStoreChanged();
+        if (EditorFormInstance)
+            EditorFormInstance->FlowchartRemovalChanged();
+    };
     return TInfra::LoadWindowLabels();
 }
 
 void DestroyApplicationForms()
 {
+    TSettings::Hooks.LanguageChanged = nullptr;
+    TSettings::Hooks.EditorLookChanged = nullptr;
+    TFunctionsForm::NextBodyTopLeft = nullptr;
     delete MemoEditorFormInstance;
     MemoEditorFormInstance = nullptr;
     delete NavigatorFormInstance;

@@ -62,6 +62,7 @@ TMainForm::~TMainForm()
     TBlock::Hooks.CutBlock = nullptr;
     TBlock::Hooks.PasteBlock = nullptr;
     TBlock::Hooks.UndoStoreChanged = nullptr;
+    TSettings::Hooks.CloseProject = nullptr;
     TProject::OnChanged = nullptr;
     TProject::OnSaved = nullptr;
     TProject::PagePopupPoint = nullptr;
@@ -198,6 +199,7 @@ void TMainForm::InstallHooks()
     TBlock::Hooks.UndoStoreChanged = [this] {
         SetEnabled(QStringLiteral("miUndoRemove"), TBlock::UndoObject() != nullptr);
     };
+    TSettings::Hooks.CloseProject = [this] { return CloseProject(); };
     TProject::OnChanged = [this] { SetChanged(); };
     TProject::OnSaved = [this](const QString &AFile) { AcceptFile(AFile); };
     TProject::PagePopupPoint = [this] {
@@ -263,9 +265,13 @@ void TMainForm::ToggleToolWindow(const QString &AItemName)
     QWidget *window = FToolWindows.value(AItemName);
     if (!window)
         return;
-    if (window->isVisible()) {
+    auto *form = qobject_cast<TBaseForm *>(window);
+    // Only a window the user sees is hidden: one behind another comes to the front.
+    const bool seen =
+        window->isVisible() && !window->isMinimized() && !(form && form->IsOverlapped());
+    if (seen) {
         window->hide();
-    } else if (auto *form = qobject_cast<TBaseForm *>(window)) {
+    } else if (form) {
         form->Show();
     } else {
         window->show();
@@ -381,6 +387,9 @@ void TMainForm::closeEvent(QCloseEvent *AEvent)
     TBlock::SetCopyObject(nullptr);
     TProject::Close();
     AEvent->accept();
+    CloseOtherWindows();
+    // Closing the main window ends the program, whatever else is still running in it.
+    QCoreApplication::exit(0);
 }
 
 bool TMainForm::eventFilter(QObject *AWatched, QEvent *AEvent)

@@ -85,8 +85,18 @@ public:
     void RegisterToolWindow(const QString &AItemName, QWidget *AWindow);
     void RegisterCommand(const QString &AItemName, std::function<void()> AHandler);
     bool HasHandler(const QString &AItemName) const;
-    // Shows a hidden registered window or hides a shown one.
+    // Hides a registered window the user sees; shows one that is hidden, minimized or covered
+    // by another window, and brings it to the front.
     void ToggleToolWindow(const QString &AItemName);
+    // The main window owns AWindow: the window stays above it and comes to the front with it.
+    // A modal window becomes a dialog of the main window, any other a tool window.
+    void OwnWindow(QWidget *AWindow, bool AModal = false);
+    bool OwnsWindow(const QWidget *AWindow) const;
+    // The global commands (project, window toggles, build) answer their keys in AWindow too,
+    // except keys AWindow has commands of its own for.
+    void ShareGlobalKeys(QWidget *AWindow);
+    // Closes every other window of the program (when the main window closes).
+    void CloseOtherWindows();
 
     // --- Project life cycle (Main_Form_Project.cpp).
     // 6 yes, 7 no, 2 cancel; 2 without a project.

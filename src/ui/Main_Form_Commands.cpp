@@ -179,6 +179,8 @@ void TMainForm::miCommentClick()
     auto *comment = new TComment(page, FPagePoint.x(), FPagePoint.y(), 150, 50);
     comment->show();
     comment->raise();
+    // The caret shows where the user types.
+    comment->setFocus();
     project->SetChanged();
 }
 

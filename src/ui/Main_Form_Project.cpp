@@ -66,8 +66,17 @@ QPoint TMainForm::GetMainBlockNextTopLeft()
 void TMainForm::AcceptFile(const QString &AFilePath)
 {
     setWindowTitle(CaptionPrefix + AFilePath);
-    if (TProject *project = TProject::Instance())
-        project->Name = QFileInfo(AFilePath).completeBaseName();
+    if (TProject *project = TProject::Instance()) {
+        const QString name = QFileInfo(AFilePath).completeBaseName();
+        if (name != project->Name) {
+            project->Name = name;
+            // The main program's label names the program: it follows the new name at once.
+            if (TMainBlock *main = project->GetMainBlock()) {
+                main->ResizeHorz(true);
+                main->RepaintAll();
+            }
+        }
+    }
     FHistoryMenu->AddFile(AFilePath);
 }
 
@@ -146,8 +155,10 @@ bool TMainForm::ConfirmProjectClose()
     case TMsgResult::Cancel:
         return false;
     case TMsgResult::Yes:
+        // A save the user cancelled or that failed keeps the project: closing it would lose
+        // the changes the user just asked to keep.
         miSaveClick();
-        return true;
+        return !TProject::Instance() || !TProject::Instance()->IsChanged();
     default:
         return true;
     }

@@ -2,14 +2,11 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/Base_Block.h"
-#include "flowchart/BlockTabSheet.h"
 #include "project/Project.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/SettingsFormValues.h"
-#include "ui/Forms.h"
-#include "ui/Main_Form.h"
 
 #include <QCoreApplication>
 
@@ -139,19 +136,20 @@ void TSettings::LoadFromForm(const TSettingsFormValues &AValues)
     if (closingChange && TProject::Instance()) {
         const int answer = TInfra::ShowQuestionBox(QStringLiteral("CloseProjectAsk"),
                                                    {QStringLiteral("\n")}, TMsgFlags::YesNoCancel);
+        // A changed project is offered for saving before it closes; keeping it keeps the
+        // values that need it closed.
         apply = answer == TMsgResult::Yes;
-        if (apply)
+        if (apply && Hooks.CloseProject)
+            apply = Hooks.CloseProject();
+        else if (apply)
             TInfra::Reset();
     }
     if (apply) {
         FEnableDBuffering = AValues.EnableDBuffer;
         FFlowchartFontName = fontName;
         FFlowchartFontSize = fontSize;
-        if (langName != FCurrentLangName) {
+        if (langName != FCurrentLangName)
             SetCurrentLangName(langName);
-            if (Hooks.LanguageChanged)
-                Hooks.LanguageChanged();
-        }
     }
 
     TProject *project = TProject::Instance();
@@ -166,12 +164,8 @@ void TSettings::LoadFromForm(const TSettingsFormValues &AValues)
     FPrintRect.Bottom = 100 - NumberOr(AValues.MarginBottom, 5);
 
     if (project) {
-        if (repaint) {
-            if (TMainForm *mainForm = GetMainForm()) {
-                for (TBlockTabSheet *page : mainForm->findChildren<TBlockTabSheet *>())
-                    page->Box->SetColor(FDesktopColor);
-            }
-        }
+        if (repaint)
+            project->ChangeDesktopColor(FDesktopColor);
         if (repaint || relabel) {
             project->RepaintFlowcharts();
             if (TBlock::Hooks.RepaintOverview)

@@ -101,8 +101,21 @@ QObject *TInfra::GetActiveEdit()
     return focused;
 }
 
+namespace {
+
+TBlock *GLookupBlock = nullptr;
+
+} // namespace
+
+void TInfra::SetLookupBlock(TBlock *ABlock)
+{
+    GLookupBlock = ABlock;
+}
+
 TBlock *TInfra::GetParsedBlock()
 {
+    if (GLookupBlock)
+        return GLookupBlock;
     // A statement's parent is its block, as is an edit's.
     const QObject *edit = GetParsedEdit();
     return edit ? qobject_cast<TBlock *>(edit->parent()) : nullptr;

@@ -59,6 +59,8 @@ struct TParamInfo
     QString TypeName;
     bool IsArray = false;
     bool NameValid = true;
+    // Passed by reference ("var"): the argument must be a variable.
+    bool IsReference = false;
 };
 
 // What the checks read from a user function header.
@@ -68,6 +70,7 @@ struct TFuncHeaderInfo
     bool NameValid = true;
     // Parameters in their vertical order.
     QList<TParamInfo> Params;
+    QString Name;
 };
 
 // One row (field or value) of a user data type.

@@ -136,7 +136,9 @@ void TMemoryIdentSource::AddConstant(const QString &AName, const QString &AValue
 
 void TMemoryIdentSource::AddFunction(const QString &AName, const TFuncHeaderInfo &AHeader)
 {
-    FFunctions.append(TFunction{AName, AHeader, {}});
+    TFuncHeaderInfo header = AHeader;
+    header.Name = AName;
+    FFunctions.append(TFunction{AName, header, {}});
 }
 
 void TMemoryIdentSource::AddLocalVar(const QString &AFunction, const QString &AName,

@@ -347,6 +347,13 @@ void TParseContext::Statement(const TYYValue &AItems)
         if (AItems.Flags & ilOtherExpr)
             Reject();
         return;
+    case yymReturn:
+        // An empty return leaves a procedure or the program; a function needs its value.
+        if (nonEmpty != 0 || count != 1)
+            Reject();
+        else if (H::GetUserFunctionType() >= 0)
+            Fail("ReturnValNeeded");
+        return;
     case yymFuncCall:
         if (AItems.Flags & ilOtherExpr)
             Reject();
@@ -365,6 +372,11 @@ TYYValue TParseContext::Assign(const TYYValue &APlace, const TYYValue &AExpr)
 {
     TYYValue item = EmptyItem();
     item.yyInteger = 1;
+    if (APlace.Flags & yfOwnResult) {
+        if (!Assignable(APlace.yyInteger, AExpr.yyInteger))
+            Fail("IncTypes", {TypeName(APlace.yyInteger), TypeName(AExpr.yyInteger)});
+        return item;
+    }
     if (APlace.Flags & yfCall) {
         Reject();
         return item;
@@ -780,6 +792,8 @@ TYYValue TParseContext::StringLiteral(const TYYValue &AToken)
 
 TYYValue TParseContext::DesignatorExpr(const TYYValue &APlace)
 {
+    if ((APlace.Flags & yfOwnResult) && !H::ValidateUserFunctionParms(Text(APlace.yyString), {}))
+        Fail("BadFuncParms", {Text(APlace.yyString)});
     TYYValue result = APlace;
     result.yyString = -1;
     result.Flags &= yfValue | yfCall | yfVariable | yfDynamic;

@@ -41,19 +41,20 @@ struct TYYValue
 // What is known about an expression beyond its type.
 enum TYYFlags
 {
-    yfValue = 1,       // Value holds the constant's integer value
-    yfCall = 2,        // a routine call standing alone
-    yfCompare = 4,     // a comparison not in brackets
-    yfPlain = 8,       // a plain variable name (yyString)
-    yfDerefPlain = 16, // a plain pointer variable followed by "^"
-    yfVariable = 32,   // a place that can be assigned or passed by reference
-    yfWidth = 64,      // an output item with a width
-    yfDecimals = 128,  // an output item with decimal places
-    yfBool = 256,      // a boolean operand not in brackets that joins comparisons
-    yfDynamic = 512,   // a plain array variable declared without a size
-    yfStdConst = 1024, // a standard constant of the language (maxint)
-    yfRange = 2048,    // a set constructor holding a range
-    yfNil = 4096,      // the literal nil
+    yfValue = 1,        // Value holds the constant's integer value
+    yfCall = 2,         // a routine call standing alone
+    yfCompare = 4,      // a comparison not in brackets
+    yfPlain = 8,        // a plain variable name (yyString)
+    yfDerefPlain = 16,  // a plain pointer variable followed by "^"
+    yfVariable = 32,    // a place that can be assigned or passed by reference
+    yfWidth = 64,       // an output item with a width
+    yfDecimals = 128,   // an output item with decimal places
+    yfBool = 256,       // a boolean operand not in brackets that joins comparisons
+    yfDynamic = 512,    // a plain array variable declared without a size
+    yfStdConst = 1024,  // a standard constant of the language (maxint)
+    yfRange = 2048,     // a set constructor holding a range
+    yfNil = 4096,       // the literal nil
+    yfOwnResult = 8192, // the name of the function being checked, whose result it also holds
 };
 
 enum TYYFlag
@@ -225,6 +226,9 @@ private:
         int IsConst;
         int Value;
     };
+    // Whether every argument given for a parameter passed by reference ("var") is a variable:
+    // a literal or a computed value has no place the routine could change.
+    bool VariablesForReferences(const QString &AName, const QList<TArg> &AArgs) const;
 
     static TYYValue Constant(int AType) { return TYYValue{AType, -1, -1, 1, 0, 0, 0}; }
     static TYYValue Computed(int AType) { return TYYValue{AType, -1, -1, 0, 0, 0, 0}; }

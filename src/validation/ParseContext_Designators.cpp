@@ -72,13 +72,22 @@ TYYValue TParseContext::Name(const TYYValue &AIdent)
         }
         return result;
     }
-    case 4:
+    case 4: {
+        result.yyInteger = info.FType;
+        result.Flags = yfCall;
+        // In its own body a function's name is also the place of its result; read, it is a call.
+        const IIdentSource *source = GetIdentSource();
+        const std::optional<TFuncHeaderInfo> own =
+            source ? source->CheckedBlockFunction() : std::nullopt;
+        if (own && info.FType >= 0 && own->Name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            result.Flags |= yfOwnResult;
+            return result;
+        }
         // A user function named without brackets is called without arguments.
         if (!H::ValidateUserFunctionParms(name, {}))
             Fail("BadFuncParms", {name});
-        result.yyInteger = info.FType;
-        result.Flags = yfCall;
         return result;
+    }
     default:
         break;
     }
@@ -423,6 +432,20 @@ QList<int> TParseContext::UserArgTypes(const QString &AName, const QList<TArg> &
     return types;
 }
 
+bool TParseContext::VariablesForReferences(const QString &AName, const QList<TArg> &AArgs) const
+{
+    const IIdentSource *source = GetIdentSource();
+    const std::optional<TFuncHeaderInfo> header =
+        source ? source->FindUserFunction(AName) : std::nullopt;
+    if (!header)
+        return true;
+    for (qsizetype k = 0; k < AArgs.size() && k < header->Params.size(); ++k) {
+        if (header->Params.at(k).IsReference && !(AArgs[k].Flags & yfVariable))
+            return false;
+    }
+    return true;
+}
+
 TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
 {
     const TIdentInfo &info = Info(AName.yyString);
@@ -437,7 +460,8 @@ TYYValue TParseContext::Call(const TYYValue &AName, const TYYValue &AArgs)
             Reject();
     }
     if (info.IdentType == 4) {
-        if (!H::ValidateUserFunctionParms(name, UserArgTypes(name, arguments)))
+        if (!H::ValidateUserFunctionParms(name, UserArgTypes(name, arguments)) ||
+            !VariablesForReferences(name, arguments))
             Fail("BadFuncParms", {name});
         TYYValue result = Computed(info.FType);
         result.Flags = yfCall;

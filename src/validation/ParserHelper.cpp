@@ -1,5 +1,6 @@
 #include "validation/ParserHelper.h"
 
+#include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
 #include <climits>
@@ -299,8 +300,14 @@ int TParserHelper::GetFieldType(int AType, const QString &AFieldName)
         return -3;
     const bool caseSensitive = source->CaseSensitiveSyntax();
     for (const TFieldInfo &field : userType->Fields) {
-        if (field.NameValid && SameTrimmed(field.Name, AFieldName, caseSensitive))
-            return GetType(field.TypeName.trimmed());
+        if (!field.NameValid || !SameTrimmed(field.Name, AFieldName, caseSensitive))
+            continue;
+        // A field of an array type, by its size or by its type, is indexed as arrays are.
+        const QString fieldType = field.TypeName.trimmed();
+        int dimensions = qMax(0, TInfra::GetDimensionCount(field.SizeText));
+        if (const std::optional<TUserTypeInfo> arrayType = source->FindUserDataType(fieldType))
+            dimensions += arrayType->DimensionCount;
+        return EncodeArrayType(GetType(fieldType), dimensions);
     }
     return -3;
 }

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "prog.pas",
                     {{"prog.pas", 4, 8, E, "Identifier not found \"x\""},
                      {"prog.pas", 5, 8, E, "Incompatible types"},
-                     {"prog.pas", 7, 0, E, "There were 2 errors"}}},
+                     // The closing count of errors is no error of its own.
+                     {"prog.pas", 7, 0, N, "There were 2 errors"}}},
         TOutputCase{"fpc_warning.txt", "w.pas", {{"w.pas", 2, 5, N, "Local variable \"i\""}}},
         TOutputCase{"gcc.txt",
                     "prog.c",

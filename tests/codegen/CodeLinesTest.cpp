@@ -107,6 +107,32 @@ TEST(CodeLines, TextToLinesKeepsInnerEmptyLines)
     EXPECT_EQ(TextToLines(QStringLiteral("\n")).size(), 1);
 }
 
+// A text cannot end the comment a template puts it in, nor open a nested one.
+TEST(CodeLines, CommentTextCannotEndItsComment)
+{
+    const struct
+    {
+        const char *Template, *Text, *Expected;
+        bool Java;
+    } cases[] = {
+        {"/* %s1 */", "a */ b /* c", "/* a * / b / * c */", false},
+        {"/*\n * %s1\n */", "x */\ny", "/*\n * x * /\n * y\n */", false},
+        {"/** %s1 */", "C:\\users", "/** C:\\ users */", true},
+        {"{ %s1 }", "plain", "{ plain }", false},
+        {"{ %s1 }", "a } b (* c *)", "(* a } b ( * c * ) *)", false},
+        {"\"\"\"%s1\"\"\"", "say \"\"\" and \\n \"q\"",
+         "\"\"\"say \\\"\\\"\\\" and \\\\n \"q\\\"\"\"\"", false},
+        {"# %s1", "one\ntwo", "# one\n# two", false},
+        {"%s1", "as it is */", "as it is */", false},
+    };
+    for (const auto &testCase : cases)
+        EXPECT_EQ(FillCommentTemplate(QString::fromLatin1(testCase.Template), QStringLiteral("%s1"),
+                                      QString::fromLatin1(testCase.Text), testCase.Java)
+                      .toStdString(),
+                  testCase.Expected)
+            << testCase.Template;
+}
+
 TEST(LiteralReaders, IntegersFloatsAndBooleans)
 {
     const std::pair<const char *, bool> integers[] = {

@@ -113,7 +113,7 @@ TEST_F(PascalGeneratorTest, HeaderStartsAProgramOrAUnit)
     FProject->Name.clear();
     lines.clear();
     FLang->Hooks.ProgramHeaderSectionGenerator(lines);
-    EXPECT_TRUE(Texts(lines).contains(QStringLiteral("unit unknown;")));
+    EXPECT_TRUE(Texts(lines).contains(QStringLiteral("unit untitled;")));
 }
 
 TEST_F(PascalGeneratorTest, VariablesAreGroupedByTypeWithSpecialOnesFirst)
@@ -271,7 +271,7 @@ TEST_F(PascalGeneratorTest, ProjectWithoutMainProgramIsAUnit)
     const qsizetype unit = program.indexOf(QStringLiteral("unit demo;"));
     const qsizetype interface = program.indexOf(QStringLiteral("interface"));
     const qsizetype implementation = program.indexOf(QStringLiteral("implementation"));
-    const QString header = QStringLiteral("function Twice(): integer;");
+    const QString header = QStringLiteral("function Twice: integer;");
     const qsizetype firstHeader = program.indexOf(header);
     const qsizetype secondHeader = program.indexOf(header, firstHeader + 1);
     ASSERT_GE(unit, 0) << program.join(QLatin1Char('\n')).toStdString();

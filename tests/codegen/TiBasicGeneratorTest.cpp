@@ -94,23 +94,22 @@ TEST_F(TiBasicGeneratorTest, AttachFillsTheProgramBlockSlotsOnly)
     EXPECT_FALSE(hooks.Parse);
 }
 
-TEST_F(TiBasicGeneratorTest, HeaderNamesTheProgramWhenItHasAName)
+TEST_F(TiBasicGeneratorTest, HeaderNamesTheProgram)
 {
     const struct
     {
         const char *Name;
         QStringList Lines;
     } cases[] = {{"area", {QStringLiteral("area()"), QStringLiteral("Prgm")}},
-                 {"", {QStringLiteral("Prgm")}}};
+                 // A project never saved is still a program with a name.
+                 {"", {QStringLiteral("untitled()"), QStringLiteral("Prgm")}}};
     for (const auto &testCase : cases) {
         FProject->Name = QString::fromLatin1(testCase.Name);
         TOutputLines lines;
         TiBasicGenerator::ProgramHeaderSectionGenerator(lines);
         EXPECT_EQ(Texts(lines), testCase.Lines) << testCase.Name;
         EXPECT_EQ(lines.last().Obj, FMain);
-        if (lines.size() == 2) {
-            EXPECT_EQ(lines.first().Obj, nullptr);
-        }
+        EXPECT_EQ(lines.first().Obj, nullptr);
     }
 }
 

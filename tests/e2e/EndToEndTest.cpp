@@ -81,6 +81,21 @@ TRun RunProgram(const QString &AProgram, const QStringList &AArguments, const QS
     return result;
 }
 
+// The warnings, notes and hints of a Free Pascal run about the program, one per line; the
+// compiler's own notes about its configuration file are none of the program's.
+QString FpcComplaints(const QByteArray &AOutput)
+{
+    QStringList complaints;
+    for (const QString &line : QString::fromUtf8(AOutput).split(QLatin1Char('\n'))) {
+        const bool complaint = line.contains(QLatin1String("Warning:")) ||
+                               line.contains(QLatin1String("Note:")) ||
+                               line.contains(QLatin1String("Hint:"));
+        if (complaint && !line.contains(QLatin1String("reading config file")))
+            complaints.append(line.trimmed());
+    }
+    return complaints.join(QLatin1Char('\n'));
+}
+
 class EndToEnd : public ::testing::TestWithParam<TCase>
 {
 };
@@ -129,18 +144,21 @@ TEST_P(EndToEnd, GeneratedProgramPrintsTheExpectedOutput)
     if (QStandardPaths::findExecutable(QString::fromLatin1(toolchain->Compiler)).isEmpty())
         GTEST_SKIP() << toolchain->Compiler << " is not installed";
 
+    // Every program compiles with the strictest warnings of its compiler and without one.
     TRun program;
     if (language == QLatin1String("pascal")) {
         const TRun compiled =
-            RunProgram(QStringLiteral("fpc"), {QStringLiteral("-v0"), source}, work.path());
+            RunProgram(QStringLiteral("fpc"), {QStringLiteral("-vwnh"), source}, work.path());
         ASSERT_EQ(compiled.ExitCode, 0)
             << compiled.Out.toStdString() << ReadTextFile(source).toStdString();
+        EXPECT_EQ(FpcComplaints(compiled.Out).toStdString(), std::string())
+            << ReadTextFile(source).toStdString();
         program = RunProgram(work.filePath(QStringLiteral("prog")), {}, work.path(), input);
     } else if (language == QLatin1String("c")) {
         const TRun compiled = RunProgram(
             QStringLiteral("gcc"),
             {QStringLiteral("-std=c89"), QStringLiteral("-pedantic"), QStringLiteral("-Wall"),
-             QStringLiteral("-Werror"), source, QStringLiteral("-o"),
+             QStringLiteral("-Wextra"), QStringLiteral("-Werror"), source, QStringLiteral("-o"),
              work.filePath(QStringLiteral("prog")), QStringLiteral("-lm")},
             work.path());
         ASSERT_EQ(compiled.ExitCode, 0)
@@ -148,7 +166,9 @@ TEST_P(EndToEnd, GeneratedProgramPrintsTheExpectedOutput)
         program = RunProgram(work.filePath(QStringLiteral("prog")), {}, work.path(), input);
     } else if (language == QLatin1String("java")) {
         const TRun compiled = RunProgram(QStringLiteral("javac"),
-                                         {QStringLiteral("-d"), work.path(), source}, work.path());
+                                         {QStringLiteral("-Xlint:all"), QStringLiteral("-Werror"),
+                                          QStringLiteral("-d"), work.path(), source},
+                                         work.path());
         ASSERT_EQ(compiled.ExitCode, 0)
             << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
         QString mainClass = QStringLiteral("project");
@@ -157,10 +177,14 @@ TEST_P(EndToEnd, GeneratedProgramPrintsTheExpectedOutput)
     } else {
         const TRun compiled =
             RunProgram(QStringLiteral("python3"),
-                       {QStringLiteral("-m"), QStringLiteral("py_compile"), source}, work.path());
+                       {QStringLiteral("-W"), QStringLiteral("error"), QStringLiteral("-m"),
+                        QStringLiteral("py_compile"), source},
+                       work.path());
         ASSERT_EQ(compiled.ExitCode, 0)
             << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
-        program = RunProgram(QStringLiteral("python3"), {source}, work.path(), input);
+        program =
+            RunProgram(QStringLiteral("python3"),
+                       {QStringLiteral("-W"), QStringLiteral("error"), source}, work.path(), input);
     }
     ASSERT_TRUE(program.Started);
     EXPECT_EQ(program.ExitCode, 0) << program.Err.toStdString();

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // The editor shown with a text of its own (rows without objects unless a test gives them).
@@ -582,6 +584,78 @@ TEST_F(EditorCommandsTest, AClosingBracketHintsTheCodeItCloses)
     // A bracket closed on its own row, and a character that is no bracket, hint nothing.
     EXPECT_TRUE(FEditor->FoldedCodeHint(int(Text()->positionFromLineIndex(3, 7))).isEmpty());
     EXPECT_TRUE(FEditor->FoldedCodeHint(int(Text()->positionFromLineIndex(2, 4))).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The keys the help window lists, pressed in the text.
+class EditorKeysTest : public EditorCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorCommandsTest::SetUp();
+        FEditor->show();
+        FEditor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FEditor));
+        Text()->setFocus();
+    }
+    void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers)
+    {
+        QTest::keyClick(Text(), AKey, AModifiers);
+    }
+    int SelectionMode() const
+    {
+        return int(Text()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE));
+    }
+};
+
+TEST_F(EditorKeysTest, TheListedKeysDoWhatTheHelpSays)
+{
+    const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    Text()->setText(QStringLiteral("one\n  two\nthree"));
+    Text()->setCursorPosition(0, 0);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text()->text(), QStringLiteral("  two\nthree")) << "Ctrl+Y removes the line";
+
+    Text()->setSelection(0, 3, 0, 5);
+    Press(Qt::Key_U, shiftCtrl);
+    EXPECT_EQ(Text()->text(), QStringLiteral("two\nthree")) << "Shift+Ctrl+U moves it left";
+    Text()->setSelection(0, 0, 0, 3);
+    Press(Qt::Key_I, shiftCtrl);
+    EXPECT_TRUE(Text()->text().startsWith(QStringLiteral("  two")))
+        << "Shift+Ctrl+I moves it right";
+
+    for (const auto &[key, mode] : {std::pair{Qt::Key_C, QsciScintillaBase::SC_SEL_RECTANGLE},
+                                    std::pair{Qt::Key_L, QsciScintillaBase::SC_SEL_LINES},
+                                    std::pair{Qt::Key_N, QsciScintillaBase::SC_SEL_STREAM}}) {
+        const QString before = Text()->text();
+        Press(key, shiftCtrl);
+        EXPECT_EQ(SelectionMode(), int(mode)) << key;
+        EXPECT_EQ(Text()->text(), before) << key;
+    }
+
+    Text()->setText(QStringLiteral("(a + b)"));
+    Text()->setCursorPosition(0, 0);
+    Press(Qt::Key_B, shiftCtrl);
+    int line = 0;
+    int column = 0;
+    Text()->getCursorPosition(&line, &column);
+    EXPECT_EQ(column, 6) << "Shift+Ctrl+B goes to the matching bracket";
+}
+
+TEST_F(EditorKeysTest, TheMenusKeysAreTheMenus)
+{
+    // Ctrl+D is "Code Folding > Enable", not the component's duplicating of the line.
+    QAction *enable = FEditor->Action(QStringLiteral("miCodeFoldingEnable"));
+    ASSERT_TRUE(enable->isEnabled());
+    const bool wasChecked = enable->isChecked();
+    Text()->setText(QStringLiteral("one"));
+    Press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Text()->text(), QStringLiteral("one"));
+    EXPECT_NE(enable->isChecked(), wasChecked);
 }
 
 } // namespace

@@ -169,19 +169,29 @@ TEST_F(BlockCodeTest, ForLoopForms)
     auto *loop = InsertAs<TForDoBlock>(FMain->Branch, blFor);
     Lang("Python 3")->ForDoVarString = QStringLiteral("in");
     loop->edtVar->setText(QStringLiteral("i"));
+    // The stop value is left out both ways; a stop with a comma carries its own step.
     const struct
     {
-        const char *Start, *Stop, *Expected;
-    } python[] = {{"1", "10", "for i in range(1, 10):"},
-                  {"", "10", "for i in range(10):"},
-                  {"5", "", "for i in range(5):"},
-                  {"items", "", "for i in items:"}};
+        const char *Start, *Stop;
+        bool Down;
+        const char *Expected;
+    } python[] = {{"1", "10", false, "for i in range(1, 10):"},
+                  {"", "10", false, "for i in range(10):"},
+                  {"0", "n", false, "for i in range(n):"},
+                  {"5", "", false, "for i in range(5):"},
+                  {"items", "", false, "for i in items:"},
+                  {"10", "0", true, "for i in range(10, 0, -1):"},
+                  {"0", "-5", true, "for i in range(0, -5, -1):"},
+                  {"10", "0, -2", true, "for i in range(10, 0, -2):"},
+                  {"0", "10, 3", false, "for i in range(0, 10, 3):"}};
     for (const auto &testCase : python) {
+        loop->SetDescOrder(testCase.Down);
         loop->edtStart->setText(QString::fromLatin1(testCase.Start));
         loop->edtStop->setText(QString::fromLatin1(testCase.Stop));
         EXPECT_EQ(loop->FillCodedTemplate(QStringLiteral("Python 3")),
                   QString::fromLatin1(testCase.Expected));
     }
+    loop->SetDescOrder(false);
     loop->edtVar->setText(QStringLiteral("int k"));
     loop->edtStart->setText(QStringLiteral("0"));
     loop->edtStop->setText(QStringLiteral("n"));
@@ -236,8 +246,9 @@ TEST_F(BlockCodeTest, PascalReturnForms)
     TBlock *first = Insert(FMain->Branch, blInstr);
     auto *ret = qobject_cast<TReturnBlock *>(Insert(FMain->Branch, blReturn, first));
     ret->Statement()->setText(QStringLiteral("x + 1"));
-    // A procedure: no function with a return type holds the block.
-    EXPECT_EQ(Generate(ret, QStringLiteral("Pascal"), 1), QStringList{QStringLiteral("  exit;")});
+    // A procedure: no function with a return type holds the block, and as its last statement it
+    // changes nothing.
+    EXPECT_EQ(Generate(ret, QStringLiteral("Pascal"), 1), QStringList());
     TReturnBlock::ReturningFunction = [](const TReturnBlock *) { return QStringLiteral("f"); };
     EXPECT_EQ(Generate(ret, QStringLiteral("Pascal"), 1),
               QStringList{QStringLiteral("  f := x + 1;")});
@@ -269,9 +280,12 @@ TEST_F(BlockCodeTest, MainProgramGetsItsReturnUnlessItEndsWithOne)
     EXPECT_EQ(Generate(FMain, TemplateId()),
               (QStringList{QStringLiteral("program demo"), QStringLiteral("  go"),
                            QStringLiteral("  halt"), QStringLiteral("end")}));
-    Insert(FMain->Branch, blReturn, FMain->Branch->Last());
-    const QStringList withReturn = Generate(FMain, TemplateId());
-    EXPECT_FALSE(withReturn.contains(QStringLiteral("  halt")));
+    TBlock *ret = Insert(FMain->Branch, blReturn, FMain->Branch->Last());
+    ret->Statement()->setText(QStringLiteral("done"));
+    EXPECT_FALSE(Generate(FMain, TemplateId()).contains(QStringLiteral("  halt")));
+    // An empty return ends the program as the program ends.
+    ret->Statement()->setText(QString());
+    EXPECT_EQ(Generate(FMain, TemplateId()).count(QStringLiteral("  halt")), 1);
 }
 
 TEST_F(BlockCodeTest, DescriptionsFallBackToTheBlockTemplate)

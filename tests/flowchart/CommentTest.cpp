@@ -111,6 +111,16 @@ TEST_F(CommentTest, DestroyingABodyRecomputesTheScrollRange)
     EXPECT_LT(FPage->Box->Canvas()->height(), 2000);
 }
 
+TEST_F(CommentTest, AnEmptyCommentKeepsItsBorderSoThatItCanBeSeen)
+{
+    auto *comment = new TComment(FPage, 400, 300, 150, 60);
+    EXPECT_EQ(comment->frameShape(), QFrame::Box);
+    comment->setPlainText(QStringLiteral("a note"));
+    EXPECT_EQ(comment->frameShape(), QFrame::NoFrame);
+    comment->clear();
+    EXPECT_EQ(comment->frameShape(), QFrame::Box);
+}
+
 // Comments driven with the mouse in the shown main window.
 class CommentMouseTest : public CommentTest
 {

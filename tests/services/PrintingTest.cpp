@@ -169,15 +169,16 @@ protected:
     QString FPdfFile;
 };
 
-TEST_F(PrintBitmapTest, WithoutPrinterTheUserIsTold)
+TEST_F(PrintBitmapTest, WithoutPrinterThePrintDialogOffersAPdfFile)
 {
-    TInfra::SetPrinterSource([] { return false; }, {});
+    TInfra::SetPrinterSource([] { return false; },
+                             [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); });
+    auto &dialogs = TScriptedDialogService::Current();
+    dialogs.PrintAnswer = false;
     TInfra::PrintBitmap(Picture(100, 100));
-    const auto &dialogs = TScriptedDialogService::Current();
-    ASSERT_EQ(dialogs.Messages.size(), 1);
-    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("There is no printer installed."));
-    EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Printer Error"));
-    EXPECT_EQ(dialogs.PrintRequests, 0);
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    ASSERT_EQ(dialogs.PrintRequests, 1);
+    EXPECT_TRUE(dialogs.PrintOutputFiles.value(0).endsWith(QStringLiteral(".pdf")));
 }
 
 TEST_F(PrintBitmapTest, CancelledPrintDialogPrintsNothing)

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogService.h"
 
+#include <QPrinter>
+
 #include "services/Infrastructure.h"
 
 int TScriptedDialogService::MessageBox(const QString &AText, const QString &ACaption, int AFlags)
@@ -21,9 +23,11 @@ TFileDialogResult TScriptedDialogService::SaveFile(const TFileDialogRequest &ARe
     return OpenFile(ARequest);
 }
 
-bool TScriptedDialogService::PrintSetup(QPrinter &)
+bool TScriptedDialogService::PrintSetup(QPrinter &APrinter)
 {
     ++PrintRequests;
+    PrintOutputFiles.append(
+        APrinter.outputFormat() == QPrinter::PdfFormat ? APrinter.outputFileName() : QString());
     return PrintAnswer;
 }
 

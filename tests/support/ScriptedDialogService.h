@@ -47,4 +47,6 @@ public:
     QStringList TextAnswers;
     bool PrintAnswer = false;
     int PrintRequests = 0;
+    // The PDF file each print dialog was shown with; empty for a printer.
+    QStringList PrintOutputFiles;
 };

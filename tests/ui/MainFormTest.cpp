@@ -9,13 +9,17 @@
 #include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
+#include "lang/LangDefinition.h"
 #include "services/DialogService.h"
+#include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/About_Form.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
 #include "ui/Main_Form.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +30,9 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -415,4 +421,113 @@ TEST_F(MainFormTest, AFileThatIsNoProjectIsReportedAndLeavesTheWindowEmpty)
     EXPECT_EQ(FForm->PageControl()->count(), 0);
     EXPECT_EQ(FForm->windowTitle(), QStringLiteral("Tessaline"));
     EXPECT_TRUE(FForm->HistoryMenu()->Files().isEmpty());
+}
+
+namespace {
+
+bool EditorShows(const TEditorForm *AEditor, const QString &AText)
+{
+    for (int row = 0; row < AEditor->RowCount(); ++row) {
+        if (AEditor->RowText(row).contains(AText))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainFormTest, RemovingABlockTakesItsRowsFromTheEditorAtOnce)
+{
+    // Every way of removing: the page menu's Remove and Cut, and Delete on the selected block.
+    for (const char *way : {"miRemove", "miCut", "Delete"}) {
+        SCOPED_TRACE(way);
+        Dialogs().MessageAnswers = {TMsgResult::No};
+        TMainBlock *main = NewProject();
+        TBlock *instr = InsertFirst(main, QStringLiteral("miInstr"));
+        instr->Statement()->setText(QStringLiteral("gone := 1"));
+        Trigger(QStringLiteral("miGenerate"));
+        TEditorForm *editor = GetEditorForm();
+        ASSERT_TRUE(EditorShows(editor, QStringLiteral("gone := 1")));
+        if (QLatin1String(way) == QLatin1String("Delete")) {
+            instr->ChangeColor(GSettings->SelectColor());
+            FForm->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+        } else {
+            ChooseAtGrip(instr, QString::fromLatin1(way));
+        }
+        ASSERT_EQ(main->Branch->Count(), 0);
+        QApplication::processEvents();
+        EXPECT_FALSE(EditorShows(editor, QStringLiteral("gone := 1")));
+        // Undo brings the rows back.
+        Trigger(QStringLiteral("miUndoRemove"));
+        QApplication::processEvents();
+        EXPECT_TRUE(EditorShows(editor, QStringLiteral("gone := 1")));
+    }
+}
+
+TEST_F(MainFormTest, TheEditorsCompileNeverCompilesARemovedBlock)
+{
+    TMainBlock *main = NewProject();
+    TBlock *instr = InsertFirst(main, QStringLiteral("miInstr"));
+    instr->Statement()->setText(QStringLiteral("gone := 1"));
+    Trigger(QStringLiteral("miGenerate"));
+    TEditorForm *editor = GetEditorForm();
+    ChooseAtGrip(instr, QStringLiteral("miRemove"));
+    // Compile at once, before the editor had its turn to follow.
+    GInfra->CurrentLang()->CompilerCommand = QStringLiteral("true %s1");
+    TEditorForm::SetProcessStarter(
+        [](const QString &, const QStringList &, const QString &) { return true; });
+    const QString source = TempPath(QStringLiteral("prog.pas"));
+    AnswerSaveAs(source);
+    editor->CompileCommand();
+    TEditorForm::SetProcessStarter({});
+    const QString compiled = ReadTextFile(source);
+    ASSERT_FALSE(compiled.isEmpty());
+    EXPECT_FALSE(compiled.contains(QStringLiteral("gone := 1")));
+}
+
+TEST_F(MainFormTest, ANewProjectIsAProgramNamedUntitledUntilItIsSavedUnderItsName)
+{
+    TMainBlock *main = NewProject();
+    Trigger(QStringLiteral("miGenerate"));
+    EXPECT_TRUE(EditorShows(GetEditorForm(), QStringLiteral("program untitled;")));
+    EXPECT_EQ(main->FunctionLabelText(), QStringLiteral("program untitled;"));
+    AnswerSaveAs(TempPath(QStringLiteral("shapes.xml")));
+    Trigger(QStringLiteral("miSave"));
+    // The label names the saved program at once.
+    EXPECT_EQ(main->FunctionLabelText(), QStringLiteral("program shapes;"));
+}
+
+TEST_F(MainFormTest, FunctionsAddedInTheirWindowGoRoundTheClockToo)
+{
+    NewProject();
+    const int x = (FForm->PageControl()->contentsRect().width() - 100) / 2;
+    for (int i = 0; i < 3; ++i)
+        GetFunctionsForm()->miAddClick();
+    QList<QPoint> bodies;
+    for (TUserFunction *function : TProject::Instance()->GetUserFunctions()) {
+        if (function->Header() && function->Body())
+            bodies.append(function->Body()->pos());
+    }
+    std::sort(bodies.begin(), bodies.end(), [](const QPoint &A, const QPoint &B) {
+        return std::pair(A.y(), A.x()) < std::pair(B.y(), B.x());
+    });
+    EXPECT_EQ(bodies, (QList<QPoint>{{x - 20, 40}, {x + 20, 40}, {x, 60}}));
+}
+
+TEST_F(MainFormTest, EditorHintsNameTheParametersOfTheFunctionUnderTheMouse)
+{
+    ASSERT_TRUE(FForm->OpenProject(
+        QStringLiteral(TESSALINE_SOURCE_DIR "/tests/fixtures/e2e/pascal/functions/project.xml")));
+    Trigger(QStringLiteral("miGenerate"));
+    TEditorForm *editor = GetEditorForm();
+    int row = -1;
+    for (int i = 0; i < editor->RowCount() && row < 0; ++i) {
+        if (editor->RowText(i).contains(QStringLiteral("total := total + k")))
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    const int column = int(editor->RowText(row).indexOf(QStringLiteral("+ k"))) + 2;
+    const int position = editor->Editor()->positionFromLineIndex(row, column);
+    EXPECT_TRUE(editor->IdentifierHint(position).startsWith(QStringLiteral("function parameter")))
+        << editor->IdentifierHint(position).toStdString();
 }

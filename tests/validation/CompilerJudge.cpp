@@ -20,6 +20,7 @@ type
   TVector = array[1..5] of real;
   TGrid = array[1..3, 1..5] of integer;
   TSize = record w, h: integer; end;
+  TBox = record a: array[1..5] of integer; v: TVector; end;
   PInteger = ^integer;
 const
   N = 10; K = 5; PI2 = 6.28; MSG = 'hello'; CH = 'x'; FLAG = true;
@@ -28,7 +29,7 @@ var
   p: ^integer; pa: array[1..3] of ^integer; pp: ^TPoint; ppa: array[1..3] of ^TPoint;
   pt: TPoint; pts: array[1..10] of TPoint; a: array[1..10] of integer;
   m: array[1..3, 1..4] of integer; names: array[1..5] of string; v: TVector; g: TGrid;
-  dyn: array of integer; col: TColor; vs: array[1..3] of TVector;
+  dyn: array of integer; col: TColor; vs: array[1..3] of TVector; bx: TBox;
 function sum(a, b: integer): integer; var i: real; tmp: string; begin result := 0; end;
 function half(x: real): real; begin result := x; end;
 function title: string; begin result := ''; end;
@@ -36,6 +37,8 @@ function total(v: TVector): real; begin result := 0; end;
 procedure fill(arr: array of integer); begin end;
 function scale(K: real): real; begin result := K; end;
 procedure show(x: integer); begin end;
+procedure fillv(var arr: array of integer); begin end;
+procedure swap(var x, y: integer); begin end;
 function getp: PInteger; begin result := nil; end;
 function Max(a, b: integer): integer; begin result := a; end;
 )";
@@ -52,6 +55,8 @@ QString FunctionHeader(const QString &AFunction)
         {QStringLiteral("fill"), QStringLiteral("procedure %1(arr: array of integer);")},
         {QStringLiteral("scale"), QStringLiteral("function %1(K: real): real;")},
         {QStringLiteral("show"), QStringLiteral("procedure %1(x: integer);")},
+        {QStringLiteral("fillv"), QStringLiteral("procedure %1(var arr: array of integer);")},
+        {QStringLiteral("swap"), QStringLiteral("procedure %1(var x, y: integer);")},
         {QStringLiteral("getp"), QStringLiteral("function %1: PInteger;")},
         {QStringLiteral("Max"), QStringLiteral("function %1(a, b: integer): integer;")},
     };
@@ -105,8 +110,10 @@ void Wrap(const TCorpusEntry &AEntry, QString &ABefore, QString &AAfter)
         break;
     }
     case yymReturn:
-        ABefore = QStringLiteral("exit(");
-        AAfter = QStringLiteral(");");
+        // An empty return block leaves the routine as it stands, as the generated exit does.
+        ABefore =
+            AEntry.Text.trimmed().isEmpty() ? QStringLiteral("exit") : QStringLiteral("exit(");
+        AAfter = AEntry.Text.trimmed().isEmpty() ? QStringLiteral(";") : QStringLiteral(");");
         break;
     default:
         ABefore.clear();
@@ -198,11 +205,19 @@ QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, const QList
         const TCorpusEntry &entry = AEntries[index];
         AFirstLines.append(line);
         const QString name = QStringLiteral("t%1").arg(index);
-        add(FunctionHeader(entry.ContextValue(QStringLiteral("fn"))).arg(name));
+        // A statement of a function's body stands in a routine of the function's own name,
+        // nested in one of a name of its own: there the name is the function's, as in the
+        // program.
+        const QString function = entry.ContextValue(QStringLiteral("fn"));
+        if (!function.isEmpty())
+            add(QStringLiteral("procedure %1;").arg(name));
+        add(FunctionHeader(function).arg(function.isEmpty() ? name : function));
         if (entry.Mode == yymVarSize) {
             add(QStringLiteral("var z: array[1..") + entry.Text +
                 QStringLiteral("\n] of integer;"));
             add(QStringLiteral("begin end;"));
+            if (!function.isEmpty())
+                add(QStringLiteral("begin end;"));
             continue;
         }
         const QString variable = entry.ContextValue(QStringLiteral("for"));
@@ -216,6 +231,8 @@ QString TCompilerJudge::Program(const QList<TCorpusEntry> &AEntries, const QList
         add(before + entry.Text);
         add(after + (loop ? QStringLiteral(" end;") : QString()));
         add(QStringLiteral("end;"));
+        if (!function.isEmpty())
+            add(QStringLiteral("begin end;"));
     }
     AFirstLines.append(line);
     add(QStringLiteral("begin\nend."));

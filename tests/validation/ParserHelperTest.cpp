@@ -39,7 +39,8 @@ TEST_F(ParserHelperTest, TypeTexts)
     EXPECT_EQ(H::GetTypeAsString(PointPtr), QStringLiteral("^TPoint"));
     EXPECT_EQ(H::GetTypeAsString(99), QStringLiteral("pointer"));
     EXPECT_EQ(H::GetTypeAsString(250), QStringLiteral("array"));
-    EXPECT_EQ(H::GetTypeAsString(17), QStringLiteral("unknown"));
+    EXPECT_EQ(H::GetTypeAsString(Box), QStringLiteral("TBox"));
+    EXPECT_EQ(H::GetTypeAsString(Box + 1), QStringLiteral("unknown"));
     EXPECT_EQ(H::GetTypeAsString(-3), QStringLiteral("unknown"));
     EXPECT_EQ(H::GetTypeAsString(-2), QStringLiteral("unknown"));
     FSource->SetGlobalVarList(false);
@@ -206,9 +207,11 @@ TEST_F(ParserHelperTest, RowsMarkedInvalidAreSkipped)
     EXPECT_EQ(H::GetEnumeratedType(QStringLiteral("dark")), -3);
     EXPECT_EQ(H::GetEnumeratedType(QStringLiteral("light")), H::GetType(QStringLiteral("TShade")));
 
-    TFuncHeaderInfo header{QStringLiteral("integer"),
-                           true,
-                           {TParamInfo{QStringLiteral("q"), QStringLiteral("real"), false, false}}};
+    TFuncHeaderInfo header{
+        QStringLiteral("integer"),
+        true,
+        {TParamInfo{QStringLiteral("q"), QStringLiteral("real"), false, false, false}},
+        {}};
     FSource->AddFunction(QStringLiteral("odd"), header);
     CheckIn({blInstr}, QStringLiteral("odd"));
     EXPECT_EQ(H::GetVarInfo(QStringLiteral("q")).IdentType, -1);

@@ -24,20 +24,19 @@ protected:
     // The findings of the project at APath, formatted as the command prints them. Every check
     // switch is off in the settings: the project check does not depend on them. With
     // ACounted, the marks the project counts instead, every switch on.
-    QStringList Check(const QString &APath, bool ACounted = false)
+    QStringList Check(const QString &APath, bool ACounted = false,
+                      const QString &ALanguage = QStringLiteral("Pascal"))
     {
         // Stopped first: stopping saves the settings over the file.
         StopProcess();
         const QString switches = ACounted ? QStringLiteral("1") : QStringLiteral("0");
         WriteTextFile(
             SettingsPath(),
-            QStringLiteral(
-                "[Settings]\nCurrentLanguageName=Pascal\nParseAssign=%1\nParseCondition=%1\n"
-                "ParseFor=%1\nParseCase=%1\nParseMulAssign=%1\n")
-                .arg(switches));
+            QStringLiteral("[Settings]\nCurrentLanguageName=%2\nParseAssign=%1\nParseCondition=%1\n"
+                           "ParseFor=%1\nParseCase=%1\nParseMulAssign=%1\n")
+                .arg(switches, ALanguage));
         StartProcess();
         EXPECT_TRUE(CreateApplicationForms());
-        GSettings->SetCurrentLangName(QStringLiteral("Pascal"));
         TProject *project = TProject::GetInstance();
         const QString read = TXMLProcessor::ImportFromXMLFile(
             [project](const QDomElement &ARoot, TImportMode AMode) {
@@ -117,6 +116,15 @@ TEST_F(ProjectCheckTest, AFaultlessProjectHasNoFindings)
 {
     EXPECT_EQ(Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/caseof/project.xml")),
               QStringList());
+}
+
+// A language without a statement parser types constants and initial values from their literals.
+TEST_F(ProjectCheckTest, LiteralConstantsOfALanguageWithoutParserAreNoFault)
+{
+    EXPECT_EQ(
+        Check(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/python/literal_constants/project.xml"),
+              false, QStringLiteral("Python 3")),
+        QStringList());
 }
 
 } // namespace

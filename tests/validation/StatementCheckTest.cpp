@@ -555,7 +555,12 @@ TEST_F(StatementCheckTest, ReturnValues)
         {yymReturn, "tmp", false, "Incompatible types: string and integer"},
         {yymReturn, "i := 1", false, "Invalid return value"},
         {yymReturn, "1, 2", false, "Invalid return value"},
+        {yymReturn, "", false, "The function returns a value: write the value to return"},
+        {yymReturn, ";", false, "Invalid return value"},
     });
+    // An empty return leaves a procedure, or the main program.
+    CheckIn({blReturn}, QStringLiteral("show"));
+    Check({yymReturn, "", true});
     CheckIn({blReturn}, QStringLiteral("half"));
     CheckAll({
         {yymReturn, "x * 2", true},
@@ -569,6 +574,7 @@ TEST_F(StatementCheckTest, ReturnValues)
     });
     CheckIn({blReturn});
     Check({yymReturn, "1", false, "Incompatible types: integer and unknown"});
+    Check({yymReturn, "", true});
 }
 
 TEST_F(StatementCheckTest, ArraySizes)

@@ -21,14 +21,16 @@ TUserTypeInfo UserType(const char *AName, TUserDataTypeKind AKind, QList<TFieldI
     return type;
 }
 
-TParamInfo Param(const char *AName, const char *AType, bool AIsArray = false)
+TParamInfo Param(const char *AName, const char *AType, bool AIsArray = false,
+                 bool AIsReference = false)
 {
-    return TParamInfo{QString::fromLatin1(AName), QString::fromLatin1(AType), AIsArray, true};
+    return TParamInfo{QString::fromLatin1(AName), QString::fromLatin1(AType), AIsArray, true,
+                      AIsReference};
 }
 
 TFuncHeaderInfo Header(const char *AReturnType, QList<TParamInfo> AParams = {})
 {
-    return TFuncHeaderInfo{QString::fromLatin1(AReturnType), true, std::move(AParams)};
+    return TFuncHeaderInfo{QString::fromLatin1(AReturnType), true, std::move(AParams), {}};
 }
 
 } // namespace
@@ -45,6 +47,8 @@ void TValidationFixture::SetUp()
     source.AddUserType(UserType("TVector", dtArray, {Field("", "real", "[5]")}));
     source.AddUserType(UserType("TGrid", dtArray, {Field("", "integer", "[3][5]")}));
     source.AddUserType(UserType("TSize", dtRecord, {Field("w", "integer"), Field("h", "integer")}));
+    source.AddUserType(
+        UserType("TBox", dtRecord, {Field("a", "integer", "[5]"), Field("v", "TVector")}));
 
     const struct
     {
@@ -57,7 +61,7 @@ void TValidationFixture::SetUp()
         {"ppa", "^TPoint", "[3]"}, {"pt", "TPoint", "1"},      {"pts", "TPoint", "[10]"},
         {"a", "integer", "[10]"},  {"m", "integer", "[3][4]"}, {"names", "string", "[5]"},
         {"v", "TVector", "1"},     {"g", "TGrid", "1"},        {"dyn", "integer", "[]"},
-        {"col", "TColor", "1"},    {"vs", "TVector", "[3]"},
+        {"col", "TColor", "1"},    {"vs", "TVector", "[3]"},   {"bx", "TBox", "1"},
     };
     for (const auto &global : globals)
         source.AddGlobalVar(QString::fromLatin1(global.Name), QString::fromLatin1(global.Type),
@@ -80,6 +84,9 @@ void TValidationFixture::SetUp()
     source.AddFunction(QStringLiteral("fill"), Header("", {Param("arr", "integer", true)}));
     source.AddFunction(QStringLiteral("scale"), Header("real", {Param("K", "real")}));
     source.AddFunction(QStringLiteral("show"), Header("", {Param("x", "integer")}));
+    source.AddFunction(QStringLiteral("fillv"), Header("", {Param("arr", "integer", true, true)}));
+    source.AddFunction(QStringLiteral("swap"), Header("", {Param("x", "integer", false, true),
+                                                           Param("y", "integer", false, true)}));
     source.AddFunction(QStringLiteral("getp"), Header("^integer"));
     // Named like a routine of the math unit, which it hides.
     source.AddFunction(QStringLiteral("Max"),

@@ -27,21 +27,24 @@ inline constexpr int Color = 13;
 inline constexpr int Vector = 14;
 inline constexpr int Grid = 15;
 inline constexpr int Size = 16;
+inline constexpr int Box = 17;
 } // namespace TestTypes
 
 // The process objects (for the built-in English messages), a small Pascal project installed
 // as the identifier source, and one checker.
 //
 // Types: TPoint (record x: integer, y: real; with ^TPoint), TColor (red, green, blue), TVector
-// (array [5] of real), TGrid (array [3][5] of integer), TSize (record w, h: integer).
+// (array [5] of real), TGrid (array [3][5] of integer), TSize (record w, h: integer), TBox
+// (record a: integer [5], v: TVector).
 // Globals: i, j integer; li longint; r real; d double; s string; c char; b boolean; f text;
 // p ^integer; pa ^integer [3]; pp ^TPoint; ppa ^TPoint [3]; pt TPoint; pts TPoint [10];
 // a integer [10]; m integer [3][4]; names string [5]; v TVector; g TGrid; dyn integer [];
-// col TColor; vs TVector [3].
+// col TColor; vs TVector [3]; bx TBox.
 // Constants: N = 10, K = 5, PI2 = 6.28, MSG = 'hello', CH = 'x', FLAG = true.
 // Functions: sum(a, b: integer): integer with locals i: real, tmp: string; half(x: real): real;
 // title(): string; total(v: TVector): real; fill(arr: integer, array); scale(K: real): real;
-// show(x: integer) without return type; getp(): ^integer; Max(a, b: integer): integer, which
+// show(x: integer) without return type; fillv(var arr: integer, array) and
+// swap(var x, y: integer) without return type; getp(): ^integer; Max(a, b: integer): integer, which
 // hides the native max.
 class TValidationFixture : public TProcessFixture
 {
