@@ -197,11 +197,13 @@ int ConvertProjectFile(const QString &AProject, const QString &ALanguage, const 
         return 1;
     }
     QList<TConvertFinding> untranslated;
-    const QDomDocument converted = ProjectConvert::Convert(source, target, definition, untranslated);
+    const QDomDocument converted =
+        ProjectConvert::Convert(source, target, definition, untranslated);
     for (const TConvertFinding &finding : untranslated)
-        std::fprintf(stderr, "%s:%s: warning: not translated: %s (%s)\n", qUtf8Printable(AOutput),
-                     qUtf8Printable(finding.Where), qUtf8Printable(finding.Text),
-                     qUtf8Printable(finding.Reason));
+        std::fprintf(stderr, "%s:%s: warning: not translated: %s\n%s:%s: note: %s\n",
+                     qUtf8Printable(AOutput), qUtf8Printable(finding.Where),
+                     qUtf8Printable(finding.Text), qUtf8Printable(AOutput),
+                     qUtf8Printable(finding.Where), qUtf8Printable(finding.Reason));
     if (!WriteProgram(AOutput, converted.toByteArray(-1)))
         return 1;
     return untranslated.isEmpty() ? 0 : 1;

@@ -67,8 +67,7 @@ private:
     void DataType(QDomElement &AType);
     void Header(QDomElement &AHeader);
     bool MapType(const QString &AType, QString &AResult, QString &ASizeSuffix) const;
-    void TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize,
-                  bool AParameter = false);
+    void TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize, bool AParameter = false);
     void Blocks(QDomElement &AParent, QList<TBlockType> AChain);
     void Block(QDomElement &ABlock, const QList<TBlockType> &AChain);
     bool Statement(QDomElement &AElement, TYYMode AMode, const QString &AId, bool AMultiLine);
@@ -87,10 +86,9 @@ void TConverter::Learn(const QDomElement &ARoot)
                     : kind == QLatin1String("dtOther") ? dtOther
                                                        : dtRecord;
         for (const QDomElement &field : Children(type, QStringLiteral("field"))) {
-            info.Fields << TFieldInfo{field.attribute(QStringLiteral("name")),
-                                      field.attribute(QStringLiteral("type")),
-                                      field.attribute(QStringLiteral("size"), QStringLiteral("1")),
-                                      true};
+            info.Fields << TFieldInfo{
+                field.attribute(QStringLiteral("name")), field.attribute(QStringLiteral("type")),
+                field.attribute(QStringLiteral("size"), QStringLiteral("1")), true};
             if (info.Kind == dtEnum)
                 FTranslator.Scope.EnumOfValue.insert(Lower(info.Fields.last().Name), info.Name);
         }
@@ -117,10 +115,9 @@ void TConverter::Learn(const QDomElement &ARoot)
         info.ReturnTypeName = header.attribute(QStringLiteral("type"));
         QList<bool> references;
         for (const QDomElement &arg : Children(header, QStringLiteral("arg"))) {
-            info.Params << TParamInfo{arg.attribute(QStringLiteral("name")),
-                                      arg.attribute(QStringLiteral("type")),
-                                      arg.attribute(QStringLiteral("table")) == QLatin1String("1"),
-                                      true};
+            info.Params << TParamInfo{
+                arg.attribute(QStringLiteral("name")), arg.attribute(QStringLiteral("type")),
+                arg.attribute(QStringLiteral("table")) == QLatin1String("1"), true};
             references << (arg.attribute(QStringLiteral("reference")) == QLatin1String("1"));
         }
         FSource.AddFunction(name, info);
@@ -145,10 +142,10 @@ bool TConverter::MapType(const QString &AType, QString &AResult, QString &ASizeS
     }
     const bool python = FTarget == TTargetLang::Python;
     const bool c = FTarget == TTargetLang::C;
-    static const QStringList integers{QStringLiteral("integer"), QStringLiteral("longint"),
+    static const QStringList integers{QStringLiteral("integer"),  QStringLiteral("longint"),
                                       QStringLiteral("shortint"), QStringLiteral("smallint"),
-                                      QStringLiteral("byte"), QStringLiteral("word"),
-                                      QStringLiteral("int64"), QStringLiteral("cardinal")};
+                                      QStringLiteral("byte"),     QStringLiteral("word"),
+                                      QStringLiteral("int64"),    QStringLiteral("cardinal")};
     static const QStringList reals{QStringLiteral("real"), QStringLiteral("double"),
                                    QStringLiteral("single"), QStringLiteral("extended")};
     if (type == QLatin1String("none") || type.isEmpty())
@@ -158,11 +155,15 @@ bool TConverter::MapType(const QString &AType, QString &AResult, QString &ASizeS
     else if (reals.contains(type))
         AResult = python ? QStringLiteral("float") : QStringLiteral("double");
     else if (type == QLatin1String("boolean"))
-        AResult = python ? QStringLiteral("bool") : c ? QStringLiteral("int") : QStringLiteral("boolean");
+        AResult = python ? QStringLiteral("bool")
+                  : c    ? QStringLiteral("int")
+                         : QStringLiteral("boolean");
     else if (type == QLatin1String("char"))
         AResult = python ? QStringLiteral("str") : QStringLiteral("char");
     else if (type == QLatin1String("string")) {
-        AResult = python ? QStringLiteral("str") : c ? QStringLiteral("char") : QStringLiteral("String");
+        AResult = python ? QStringLiteral("str")
+                  : c    ? QStringLiteral("char")
+                         : QStringLiteral("String");
         if (c)
             ASizeSuffix = QStringLiteral("[256]");
     } else
@@ -171,14 +172,14 @@ bool TConverter::MapType(const QString &AType, QString &AResult, QString &ASizeS
 }
 
 // A declaration row: its type, size and initial value.
-void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize,
-                          bool AParameter)
+void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSize, bool AParameter)
 {
     const QString pascalType = ARow.attribute(QStringLiteral("type"));
     QString type;
     QString suffix;
     if (!MapType(pascalType, type, suffix)) {
-        Report(AWhere, pascalType, QStringLiteral("the type %1 has no counterpart").arg(pascalType));
+        Report(AWhere, pascalType,
+               QStringLiteral("the type %1 has no counterpart").arg(pascalType));
         return;
     }
     // A C string parameter is a pointer to its characters.
@@ -205,7 +206,8 @@ void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSiz
 void TConverter::Declarations(QDomElement &AParent, const QString &AWhere)
 {
     for (QDomElement var : Children(AParent, QStringLiteral("var")))
-        TypedRow(var, AWhere + QStringLiteral("var ") + var.attribute(QStringLiteral("name")), true);
+        TypedRow(var, AWhere + QStringLiteral("var ") + var.attribute(QStringLiteral("name")),
+                 true);
     for (QDomElement constant : Children(AParent, QStringLiteral("const"))) {
         const QString value = constant.attribute(QStringLiteral("value"));
         QString result;
@@ -329,7 +331,8 @@ void TConverter::Block(QDomElement &ABlock, const QList<TBlockType> &AChain)
     case blFor: {
         QDomElement var = ABlock.firstChildElement(QStringLiteral("i_var"));
         FSource.SetCheckedBlock(chain, FFunction, var.text());
-        if (FTarget == TTargetLang::Java && TParserHelper::GetVarInfo(var.text().trimmed()).FIsEnum) {
+        if (FTarget == TTargetLang::Java &&
+            TParserHelper::GetVarInfo(var.text().trimmed()).FIsEnum) {
             Report(id, var.text(), QStringLiteral("a for loop over an enumeration"));
             break;
         }
@@ -425,12 +428,14 @@ void TConverter::NameLibraries(QDomElement &ARoot)
     for (const QString &library : needed) {
         if (named.contains(library))
             continue;
-        const auto free = std::find_if(holders.begin(), holders.end(), [](const QDomElement &AHolder) {
-            return AHolder.attribute(QStringLiteral("library")).trimmed().isEmpty();
-        });
+        const auto free =
+            std::find_if(holders.begin(), holders.end(), [](const QDomElement &AHolder) {
+                return AHolder.attribute(QStringLiteral("library")).trimmed().isEmpty();
+            });
         if (free == holders.end()) {
-            Report(QStringLiteral("library ") + library, library,
-                   QStringLiteral("no function or data type to name the library in; add it to one"));
+            Report(
+                QStringLiteral("library ") + library, library,
+                QStringLiteral("no function or data type to name the library in; add it to one"));
             continue;
         }
         free->setAttribute(QStringLiteral("library"), library);

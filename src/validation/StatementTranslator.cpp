@@ -117,8 +117,8 @@ bool TStatementTranslator::Translate(const QString &AText, TYYMode AMode, QStrin
     return true;
 }
 
-bool TStatementTranslator::TranslateForEnd(const QString &AText, bool ADescending,
-                                           QString &AResult, QString &AReason)
+bool TStatementTranslator::TranslateForEnd(const QString &AText, bool ADescending, QString &AResult,
+                                           QString &AReason)
 {
     QString end;
     if (!Translate(AText, yymFor, end, AReason))
@@ -140,7 +140,7 @@ bool TStatementTranslator::TranslateForEnd(const QString &AText, bool ADescendin
 }
 
 bool TStatementTranslator::TranslateValue(const QString &AText, bool AAsString, QString &AResult,
-                                         QString &AReason)
+                                          QString &AReason)
 {
     AResult.clear();
     AReason.clear();
@@ -335,8 +335,8 @@ QString TStatementTranslator::Assign(int APlace, int AValue)
     if (FTarget == TTargetLang::C && IsString(APlace))
         return StringAssign(APlace, AValue);
     const TStmtNode &place = N(APlace);
-    QString value = (IsString(APlace) && IsChar(AValue)) ? StringOf(AValue).Text
-                                                          : Expr(AValue).Text;
+    QString value =
+        (IsString(APlace) && IsChar(AValue)) ? StringOf(AValue).Text : Expr(AValue).Text;
     if (FTarget != TTargetLang::Python && IsReal(APlace) && IsInt(AValue) &&
         N(AValue).Kind == skInt)
         value += QStringLiteral(".0");
@@ -398,8 +398,8 @@ TStatementTranslator::TCode TStatementTranslator::Literal(const QString &AText, 
     if (!DecodeString(AText, value))
         Refuse(QStringLiteral("a string literal"));
     const bool asChar = value.size() == 1 && !AAsString && FTarget != TTargetLang::Python;
-    const QChar quote = asChar || FTarget == TTargetLang::Python ? QLatin1Char('\'')
-                                                                 : QLatin1Char('"');
+    const QChar quote =
+        asChar || FTarget == TTargetLang::Python ? QLatin1Char('\'') : QLatin1Char('"');
     QString text(quote);
     for (QChar c : value) {
         if (c == QLatin1Char('\\'))
@@ -461,8 +461,7 @@ TStatementTranslator::TCode TStatementTranslator::Expr(int ANode)
         return Code(FTarget == TTargetLang::Python ? QStringLiteral("None")
                                                    : QStringLiteral("null"));
     case skName:
-        if (Lower(node.Text) == QLatin1String("pi"))
-        {
+        if (Lower(node.Text) == QLatin1String("pi")) {
             if (FTarget == TTargetLang::Python)
                 Scope.Libraries.insert(QStringLiteral("math"));
             return Code(FTarget == TTargetLang::Python ? QStringLiteral("math.pi")

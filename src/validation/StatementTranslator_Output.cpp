@@ -55,9 +55,9 @@ TStatementTranslator::TCode TStatementTranslator::Binary(const TStmtNode &ANode)
             return joined(QStringLiteral("**"), pPower, true);
         if (FTarget == TTargetLang::C)
             Scope.Libraries.insert(QStringLiteral("math"));
-        return Code((FTarget == TTargetLang::C ? QStringLiteral("pow(")
-                                               : QStringLiteral("Math.pow(")) +
-                    Expr(left).Text + QStringLiteral(", ") + Expr(right).Text + QLatin1Char(')'));
+        return Code(
+            (FTarget == TTargetLang::C ? QStringLiteral("pow(") : QStringLiteral("Math.pow(")) +
+            Expr(left).Text + QStringLiteral(", ") + Expr(right).Text + QLatin1Char(')'));
     }
     const bool logical = IsBool(left);
     if (op == QLatin1String("and"))
@@ -182,19 +182,20 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         if (!AStatement)
             Refuse(QStringLiteral("%1 inside an expression").arg(ANode.Text));
         const QString step = args.size() > 1 ? arg(1) : QStringLiteral("1");
-        return Code(Designator(args.value(0), true).Text +
-                    (name == QLatin1String("inc") ? QStringLiteral(" += ") : QStringLiteral(" -= ")) +
-                    step);
+        return Code(
+            Designator(args.value(0), true).Text +
+            (name == QLatin1String("inc") ? QStringLiteral(" += ") : QStringLiteral(" -= ")) +
+            step);
     }
     if (name == QLatin1String("length")) {
         count(1);
         if (IsArray(args[0]))
             return python ? Code(QStringLiteral("len(") + arg(0) + QLatin1Char(')'))
-                   : c ? (Refuse(QStringLiteral("the length of an array")), Code(QString()))
-                       : Code(wrapped(0, pPrimary) + QStringLiteral(".length"));
+                   : c    ? (Refuse(QStringLiteral("the length of an array")), Code(QString()))
+                          : Code(wrapped(0, pPrimary) + QStringLiteral(".length"));
         return python ? Code(QStringLiteral("len(") + arg(0) + QLatin1Char(')'))
                : c    ? (Scope.Libraries.insert(QStringLiteral("string")),
-                         Code(QStringLiteral("(int) strlen(") + arg(0) + QLatin1Char(')'), pUnary))
+                      Code(QStringLiteral("(int) strlen(") + arg(0) + QLatin1Char(')'), pUnary))
                       : Code(wrapped(0, pPrimary) + QStringLiteral(".length()"));
     }
     if (name == QLatin1String("copy")) {
@@ -222,18 +223,20 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
     if (name == QLatin1String("ord")) {
         count(1);
         if (IsChar(args[0]))
-            return python ? math("ord", "", "") : Code(QStringLiteral("(int) ") + wrapped(0, pUnary), pUnary);
+            return python ? math("ord", "", "")
+                          : Code(QStringLiteral("(int) ") + wrapped(0, pUnary), pUnary);
         if (IsBool(args[0]) || TParserHelper::IsEnumType(N(args[0]).Type))
             return python ? math("int", "", "")
                    : c    ? Code(QStringLiteral("(int) ") + wrapped(0, pUnary), pUnary)
-                          : Code(IsBool(args[0]) ? QStringLiteral("(") + arg(0) +
-                                                       QStringLiteral(" ? 1 : 0)")
-                                                 : wrapped(0, pPrimary) + QStringLiteral(".ordinal()"));
+                          : Code(IsBool(args[0])
+                                     ? QStringLiteral("(") + arg(0) + QStringLiteral(" ? 1 : 0)")
+                                     : wrapped(0, pPrimary) + QStringLiteral(".ordinal()"));
         return Expr(args[0]);
     }
     if (name == QLatin1String("chr")) {
         count(1);
-        return python ? math("chr", "", "") : Code(QStringLiteral("(char) ") + wrapped(0, pUnary), pUnary);
+        return python ? math("chr", "", "")
+                      : Code(QStringLiteral("(char) ") + wrapped(0, pUnary), pUnary);
     }
     if (name == QLatin1String("abs")) {
         count(1);
@@ -254,7 +257,8 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         // half rounds up there.
         if (c && round) {
             Scope.Libraries.insert(QStringLiteral("math"));
-            return Code(QStringLiteral("(int) floor(") + wrapped(0, pAdd) + QStringLiteral(" + 0.5)"),
+            return Code(QStringLiteral("(int) floor(") + wrapped(0, pAdd) +
+                            QStringLiteral(" + 0.5)"),
                         pUnary);
         }
         return Code(QStringLiteral("(int) ") +
@@ -303,19 +307,21 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
             return floor ? math("math.floor", "", "") : math("math.ceil", "", "");
         if (c)
             Scope.Libraries.insert(QStringLiteral("math"));
-        return Code(QStringLiteral("(int) ") + (floor ? math("", "floor", "Math.floor")
-                                                      : math("", "ceil", "Math.ceil")).Text,
-                    pUnary);
+        return Code(
+            QStringLiteral("(int) ") +
+                (floor ? math("", "floor", "Math.floor") : math("", "ceil", "Math.ceil")).Text,
+            pUnary);
     }
     if (name == QLatin1String("max") || name == QLatin1String("min")) {
         count(2);
         if (!c)
             return name == QLatin1String("max") ? math("max", "", "Math.max")
                                                 : math("min", "", "Math.min");
-        return Code(QStringLiteral("(%1 %2 %3 ? %1 : %3)")
-                        .arg(wrapped(0, pCompare + 1),
-                             name == QLatin1String("max") ? QStringLiteral(">") : QStringLiteral("<"),
-                             wrapped(1, pCompare + 1)));
+        return Code(
+            QStringLiteral("(%1 %2 %3 ? %1 : %3)")
+                .arg(wrapped(0, pCompare + 1),
+                     name == QLatin1String("max") ? QStringLiteral(">") : QStringLiteral("<"),
+                     wrapped(1, pCompare + 1)));
     }
     Refuse(QStringLiteral("the routine %1").arg(ANode.Text));
 }
@@ -374,12 +380,12 @@ QString TStatementTranslator::Input(const TStmtNode &ANode)
                 formats << QStringLiteral("%s");
             else
                 Refuse(QStringLiteral("a value of this type read"));
-            targets << (IsString(place) ? text
+            targets << (IsString(place)                     ? text
                         : text.startsWith(QLatin1Char('*')) ? text.mid(1)
-                                                             : QLatin1Char('&') + text);
+                                                            : QLatin1Char('&') + text);
         }
-        return QStringLiteral("scanf(\"") + formats.join(QLatin1Char(' ')) + QStringLiteral("\", ") +
-               targets.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return QStringLiteral("scanf(\"") + formats.join(QLatin1Char(' ')) +
+               QStringLiteral("\", ") + targets.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     for (int place : places) {
         QString read;
@@ -480,7 +486,8 @@ QString TStatementTranslator::OutputC(const TStmtNode &ANode)
         if (value.Kind == skString && !item.Width && DecodeString(value.Text, literal)) {
             // A literal goes into the format itself.
             const QString quoted = Literal(value.Text, true).Text;
-            format += quoted.mid(1, quoted.size() - 2).replace(QLatin1Char('%'), QStringLiteral("%%"));
+            format +=
+                quoted.mid(1, quoted.size() - 2).replace(QLatin1Char('%'), QStringLiteral("%%"));
             continue;
         }
         QString spec = QStringLiteral("%");
@@ -563,7 +570,8 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
             if (i == 0)
                 startsAsString = true;
         } else if (IsBool(item.Value)) {
-            text = QLatin1Char('(') + Expr(item.Value).Text + QStringLiteral(" ? \"TRUE\" : \"FALSE\")");
+            text = QLatin1Char('(') + Expr(item.Value).Text +
+                   QStringLiteral(" ? \"TRUE\" : \"FALSE\")");
             if (i == 0)
                 startsAsString = true;
         } else if (IsReal(item.Value)) {
@@ -577,11 +585,12 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
         }
         parts << text;
     }
-    const QString call = ANode.Text == QLatin1String("writeln") ? QStringLiteral("System.out.println(")
-                                                               : QStringLiteral("System.out.print(");
+    const QString call = ANode.Text == QLatin1String("writeln")
+                             ? QStringLiteral("System.out.println(")
+                             : QStringLiteral("System.out.print(");
     if (parts.isEmpty())
         return ANode.Text == QLatin1String("writeln") ? call + QLatin1Char(')')
-                                                     : QStringLiteral("System.out.print(\"\")");
+                                                      : QStringLiteral("System.out.print(\"\")");
     if (!startsAsString && parts.size() > 1)
         parts.prepend(QStringLiteral("\"\""));
     return call + parts.join(QStringLiteral(" + ")) + QLatin1Char(')');

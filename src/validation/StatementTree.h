@@ -8,10 +8,10 @@
 // What one node of a parsed statement is.
 enum TStmtKind
 {
-    skInt,      // Text: the literal as written
-    skReal,     // Text: the literal as written
-    skBool,     // Text: "true" or "false" as written
-    skString,   // Text: the quoted literal as written
+    skInt,    // Text: the literal as written
+    skReal,   // Text: the literal as written
+    skBool,   // Text: "true" or "false" as written
+    skString, // Text: the quoted literal as written
     skNil,
     skName,     // Text: the identifier
     skIndex,    // Kids: the array, then each index
@@ -32,12 +32,12 @@ enum TStmtKind
     skBreak,
     skContinue,
     skExit,
-    skNew,      // Text: "New" or "Dispose"; Kids: the pointer
-    skItems,    // Kids: the statements separated by ";"
-    skInput,    // Text: "readln" or "read"; Kids: the places
-    skOutput,   // Text: "writeln" or "write"; Kids: the items
-    skValues,   // case values: Kids: values and skRange
-    skArgs,     // an argument or index list while it is built
+    skNew,    // Text: "New" or "Dispose"; Kids: the pointer
+    skItems,  // Kids: the statements separated by ";"
+    skInput,  // Text: "readln" or "read"; Kids: the places
+    skOutput, // Text: "writeln" or "write"; Kids: the items
+    skValues, // case values: Kids: values and skRange
+    skArgs,   // an argument or index list while it is built
 };
 
 // One node; Type is the type id the checks worked out for an expression (-3 when none).

@@ -90,11 +90,11 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
     const QString definitions =
         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions");
     const QByteArray before = ReadTextFile(caseDir + QStringLiteral("/project.xml")).toUtf8();
-    const TRun conversionRun = RunProgram(
-        QStringLiteral(TESSALINE_EXPORT_PATH),
-        {caseDir + QStringLiteral("/project.xml"), QStringLiteral("--convert"), language,
-         QStringLiteral("-o"), converted, definitions},
-        work.path());
+    const TRun conversionRun =
+        RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
+                   {caseDir + QStringLiteral("/project.xml"), QStringLiteral("--convert"), language,
+                    QStringLiteral("-o"), converted, definitions},
+                   work.path());
     EXPECT_EQ(ReadTextFile(caseDir + QStringLiteral("/project.xml")).toUtf8(), before);
     if (!conversion.Whole) {
         EXPECT_EQ(conversionRun.ExitCode, 1);
@@ -103,13 +103,14 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
         return;
     }
     ASSERT_EQ(conversionRun.ExitCode, 0) << conversionRun.Err.toStdString();
-    static const QHash<QString, QString> sources{{QStringLiteral("python"), QStringLiteral("prog.py")},
-                                                 {QStringLiteral("c"), QStringLiteral("prog.c")},
-                                                 {QStringLiteral("java"), QStringLiteral("Main.java")}};
+    static const QHash<QString, QString> sources{
+        {QStringLiteral("python"), QStringLiteral("prog.py")},
+        {QStringLiteral("c"), QStringLiteral("prog.c")},
+        {QStringLiteral("java"), QStringLiteral("Main.java")}};
     const QString source = work.filePath(sources.value(language));
-    const TRun exported = RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
-                                     {converted, QStringLiteral("-o"), source, definitions},
-                                     work.path());
+    const TRun exported =
+        RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
+                   {converted, QStringLiteral("-o"), source, definitions}, work.path());
     ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
     const char *compiler = language == QLatin1String("c")      ? "gcc"
                            : language == QLatin1String("java") ? "javac"
@@ -129,5 +130,58 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
 
 INSTANTIATE_TEST_SUITE_P(PascalFixtures, ConvertedFixture, ::testing::ValuesIn(conversions),
                          ConversionName);
+
+} // namespace
+
+namespace {
+
+// What cannot be translated is kept as it was, told with its block and counted in the exit
+// status; the rest of the copy is translated.
+TEST(ProjectConversion, UntranslatedStatementIsKeptToldAndCounted)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString converted = work.filePath(QStringLiteral("new.xml"));
+    const TRun run = RunProgram(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {QStringLiteral(TESSALINE_FIXTURES_DIR "/convert/untranslatable.xml"),
+         QStringLiteral("--convert"), QStringLiteral("Java"), QStringLiteral("-o"), converted},
+        work.path());
+    EXPECT_EQ(run.ExitCode, 1);
+    const QString err = QString::fromUtf8(run.Err);
+    EXPECT_TRUE(
+        err.startsWith(converted + QStringLiteral(":104: warning: not translated: writeln(r)\n")))
+        << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("warning:")), 1) << err.toStdString();
+    const QString text = ReadTextFile(converted);
+    EXPECT_TRUE(text.contains(QStringLiteral("language=\"Java\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[i = 7 / 2]]>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[r = (double) i / 2]]>")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[writeln(r)]]>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("type=\"double\""))) << text.toStdString();
+}
+
+// A project in another language, or a language without a translator, converts nothing.
+TEST(ProjectConversion, OnlyPascalProjectsConvertIntoKnownLanguages)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString converted = work.filePath(QStringLiteral("new.xml"));
+    const TRun fromC = RunProgram(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/c/loops/project.xml"),
+         QStringLiteral("--convert"), QStringLiteral("Java"), QStringLiteral("-o"), converted},
+        work.path());
+    EXPECT_EQ(fromC.ExitCode, 1);
+    EXPECT_TRUE(fromC.Err.contains("only Pascal projects convert")) << fromC.Err.toStdString();
+    const TRun toBasic = RunProgram(
+        QStringLiteral(TESSALINE_EXPORT_PATH),
+        {QStringLiteral(TESSALINE_FIXTURES_DIR "/convert/untranslatable.xml"),
+         QStringLiteral("--convert"), QStringLiteral("TIBasic"), QStringLiteral("-o"), converted},
+        work.path());
+    EXPECT_EQ(toBasic.ExitCode, 2);
+    EXPECT_FALSE(QFile::exists(converted));
+}
 
 } // namespace

@@ -58,7 +58,8 @@ TRun CompileAndRun(const QString &ALanguage, const QString &ASource, const QStri
             return program;
         }
         if (!FpcComplaints(compiled.Out).isEmpty()) {
-            AFailure = FpcComplaints(compiled.Out).toStdString() + ReadTextFile(ASource).toStdString();
+            AFailure =
+                FpcComplaints(compiled.Out).toStdString() + ReadTextFile(ASource).toStdString();
             return program;
         }
         program = RunProgram(QDir(AWorkDir).filePath(QStringLiteral("prog")), {}, AWorkDir, AInput);
@@ -85,8 +86,8 @@ TRun CompileAndRun(const QString &ALanguage, const QString &ASource, const QStri
         }
         // The class is named after the project file, "project.xml" in every case.
         const QString mainClass = QStringLiteral("project");
-        program = RunProgram(QStringLiteral("java"),
-                             {QStringLiteral("-cp"), AWorkDir, mainClass}, AWorkDir, AInput);
+        program = RunProgram(QStringLiteral("java"), {QStringLiteral("-cp"), AWorkDir, mainClass},
+                             AWorkDir, AInput);
     } else {
         const TRun compiled =
             RunProgram(QStringLiteral("python3"),

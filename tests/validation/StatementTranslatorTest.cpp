@@ -62,14 +62,14 @@ const TTranslationCase translations[] = {
     // Arrays count from 1 in Pascal, from 0 in the others; records and their fields.
     {yymAssign, "a[i] := m[1, j + 1]", "a[i - 1] = m[0][j]", "a[i - 1] = m[0][j]",
      "a[i - 1] = m[0][j]"},
-    {yymAssign, "pt.x := pt.x + 1", "pt.x = pt.x + 1", "pt.x = pt.x + 1",
-     "pt.setX(pt.getX() + 1)"},
+    {yymAssign, "pt.x := pt.x + 1", "pt.x = pt.x + 1", "pt.x = pt.x + 1", "pt.setX(pt.getX() + 1)"},
     {yymAssign, "col := green", "col = TColor.green", "col = green", "col = TColor.GREEN"},
     // Standard routines and the math unit.
     {yymAssign, "r := sqrt(sqr(r) + 1)", "r = math.sqrt(r * r + 1)", "r = sqrt(r * r + 1)",
      "r = Math.sqrt(r * r + 1)"},
     {yymAssign, "i := abs(i) + trunc(r) + round(r)", "i = abs(i) + int(r) + round(r)",
-     "i = abs(i) + (int) r + (int) floor(r + 0.5)", "i = Math.abs(i) + (int) r + (int) Math.rint(r)"},
+     "i = abs(i) + (int) r + (int) floor(r + 0.5)",
+     "i = Math.abs(i) + (int) r + (int) Math.rint(r)"},
     {yymAssign, "r := abs(r)", "r = abs(r)", "r = fabs(r)", "r = Math.abs(r)"},
     {yymAssign, "r := pi * r", "r = math.pi * r", "r = 3.14159265358979323846 * r",
      "r = Math.PI * r"},
@@ -95,7 +95,8 @@ const TTranslationCase translations[] = {
      "printf(\"%.2f%4d\\n\", r, i)",
      "System.out.println(String.format(java.util.Locale.ROOT, \"%.2f\", r) + "
      "String.format(java.util.Locale.ROOT, \"%4d\", i))"},
-    {yymOutput, "writeln(b)", "print(str(b).upper())", "printf(\"%s\\n\", b ? \"TRUE\" : \"FALSE\")",
+    {yymOutput, "writeln(b)", "print(str(b).upper())",
+     "printf(\"%s\\n\", b ? \"TRUE\" : \"FALSE\")",
      "System.out.println((b ? \"TRUE\" : \"FALSE\"))"},
     // Pascal writes a real without a format in its own exponent form, which no target has.
     {yymOutput, "writeln(r)", "", "", ""},
@@ -116,17 +117,18 @@ class StatementTranslation : public TValidationFixture,
 TEST_P(StatementTranslation, WritesEachLanguage)
 {
     const TTranslationCase &row = GetParam();
-    CheckIn({row.Mode == yymCondition ? blIf : row.Mode == yymInput ? blInput
-             : row.Mode == yymOutput                                  ? blOutput
-                                                                      : blInstr});
+    CheckIn({row.Mode == yymCondition ? blIf
+             : row.Mode == yymInput   ? blInput
+             : row.Mode == yymOutput  ? blOutput
+                                      : blInstr});
     if (row.Mode == yymCaseValue)
         CheckIn({blCase}, QString(), QStringLiteral("i"));
     const struct
     {
         TTargetLang Target;
         const char *Expected;
-    } targets[] = {{TTargetLang::Python, row.Python}, {TTargetLang::C, row.C},
-                   {TTargetLang::Java, row.Java}};
+    } targets[] = {
+        {TTargetLang::Python, row.Python}, {TTargetLang::C, row.C}, {TTargetLang::Java, row.Java}};
     for (const auto &target : targets) {
         TStatementTranslator translator(target.Target);
         translator.Scope.RefParams.insert(QStringLiteral("swap"), {true, true});
@@ -135,11 +137,11 @@ TEST_P(StatementTranslation, WritesEachLanguage)
         translator.Scope.EnumOfValue.insert(QStringLiteral("green"), QStringLiteral("TColor"));
         QString result;
         QString reason;
-        const bool translated = translator.Translate(QString::fromUtf8(row.Pascal), row.Mode,
-                                                     result, reason);
+        const bool translated =
+            translator.Translate(QString::fromUtf8(row.Pascal), row.Mode, result, reason);
         const QString expected = QString::fromUtf8(target.Expected);
-        EXPECT_EQ(translated, !expected.isEmpty()) << static_cast<int>(target.Target) << ": "
-                                                   << reason.toStdString();
+        EXPECT_EQ(translated, !expected.isEmpty())
+            << static_cast<int>(target.Target) << ": " << reason.toStdString();
         EXPECT_EQ(result.toStdString(), expected.toStdString()) << static_cast<int>(target.Target);
         if (!translated) {
             EXPECT_FALSE(reason.isEmpty());
@@ -188,8 +190,8 @@ TEST_F(TValidationFixture, ForLoopEndsKeepTheirInclusiveEndAndDirection)
         TStatementTranslator translator(row.Target);
         QString result;
         QString reason;
-        ASSERT_TRUE(translator.TranslateForEnd(QString::fromLatin1(row.End), row.Descending,
-                                               result, reason))
+        ASSERT_TRUE(translator.TranslateForEnd(QString::fromLatin1(row.End), row.Descending, result,
+                                               reason))
             << reason.toStdString();
         EXPECT_EQ(result.toStdString(), row.Expected) << row.End;
     }
