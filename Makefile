@@ -9,7 +9,7 @@ BENCH_RUNS ?= 5
 
 # Debian packages the build, the tests and the end-to-end compilers need.
 PACKAGES := cmake g++ make pkg-config \
-	qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev \
+	qt6-base-dev qt6-svg-dev libqscintilla2-qt6-dev qt6-translations-l10n \
 	flex bison \
 	libgtest-dev libgmock-dev libbenchmark-dev clang \
 	zlib1g-dev fonts-dejavu-core xvfb xauth \

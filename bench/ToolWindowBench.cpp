@@ -3,6 +3,7 @@
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -81,5 +82,20 @@ void BM_NavigatorRepaintOf10000Blocks(benchmark::State &AState)
     AState.counters["page_height"] = box->Canvas()->height();
 }
 BENCHMARK(BM_NavigatorRepaintOf10000Blocks)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Switching the translation at run time with every window made and a 10,000-block flowchart:
+// the messages, the window texts, the painted captions and every statement checked again.
+void BM_SwitchTranslationWith10000Blocks(benchmark::State &AState)
+{
+    TToolWindowProject project;
+    const QString german = QStringLiteral(TESSALINE_SOURCE_DIR "/resources/german.lng");
+    bool english = true;
+    for (auto _ : AState) {
+        benchmark::DoNotOptimize(english ? i18Manager->LoadAllLabels(german)
+                                         : i18Manager->LoadDefaultLabels());
+        english = !english;
+    }
+}
+BENCHMARK(BM_SwitchTranslationWith10000Blocks)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 } // namespace

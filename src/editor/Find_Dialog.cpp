@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,21 +17,32 @@ TFindDialog::TFindDialog(TEditorForm *AEditor, bool AReplace)
     , FEditor(AEditor)
     , FReplace(AReplace)
 {
-    setObjectName(AReplace ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
-    setWindowTitle(AReplace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    setObjectName(AReplace ? QStringLiteral("ReplaceForm") : QStringLiteral("FindForm"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The texts of the design, which the translation file's sections replace.
+    setWindowTitle(AReplace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    const auto named = [](QWidget *AWidget, const char *AName) {
+        AWidget->setObjectName(QString::fromLatin1(AName));
+        return AWidget;
+    };
     auto *form = new QFormLayout;
     edtFind = new QLineEdit(this);
-    form->addRow(QStringLiteral("Find what:"), edtFind);
+    form->addRow(named(new QLabel(QStringLiteral("Find what:"), this), "lblFind"),
+                 named(edtFind, "edtFind"));
     if (AReplace) {
         edtReplace = new QLineEdit(this);
-        form->addRow(QStringLiteral("Replace with:"), edtReplace);
+        form->addRow(named(new QLabel(QStringLiteral("Replace with:"), this), "lblReplace"),
+                     named(edtReplace, "edtReplace"));
     }
     chkMatchCase = new QCheckBox(QStringLiteral("Match case"), this);
+    named(chkMatchCase, "chkMatchCase");
     auto *direction = new QGroupBox(QStringLiteral("Direction"), this);
+    named(direction, "gbDirection");
     rbUp = new QRadioButton(QStringLiteral("Up"), direction);
+    named(rbUp, "rbUp");
     rbDown = new QRadioButton(QStringLiteral("Down"), direction);
+    named(rbDown, "rbDown");
     rbDown->setChecked(true);
     auto *directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(rbUp);
@@ -39,16 +51,20 @@ TFindDialog::TFindDialog(TEditorForm *AEditor, bool AReplace)
     direction->setVisible(!AReplace);
 
     btnFindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    named(btnFindNext, "btnFindNext");
     btnFindNext->setDefault(true);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(btnFindNext);
     if (AReplace) {
         btnReplace = new QPushButton(QStringLiteral("Replace"), this);
+        named(btnReplace, "btnReplace");
         btnReplaceAll = new QPushButton(QStringLiteral("Replace All"), this);
+        named(btnReplaceAll, "btnReplaceAll");
         buttons->addWidget(btnReplace);
         buttons->addWidget(btnReplaceAll);
     }
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    named(cancel, "btnCancel");
     buttons->addWidget(cancel);
     buttons->addStretch();
 
@@ -73,6 +89,16 @@ TFindDialog::TFindDialog(TEditorForm *AEditor, bool AReplace)
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(edtFind, &QLineEdit::textChanged, this, &TFindDialog::SearchChanged);
     connect(chkMatchCase, &QCheckBox::toggled, this, &TFindDialog::SearchChanged);
+    if (i18Manager)
+        i18Manager->LocalizeWindow(this);
+}
+
+void TFindDialog::Localize(const TIniLines &AList)
+{
+    for (const TIniLine &line : AList) {
+        if (line.first == QLatin1String("FormCaption"))
+            setWindowTitle(line.second);
+    }
 }
 
 void TFindDialog::hideEvent(QHideEvent *AEvent)

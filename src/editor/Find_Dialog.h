@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/LocalizationManager.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -10,12 +12,16 @@ class TEditorForm;
 
 // The find and replace dialog of the code editor: search text, direction, match case, and in
 // its replace form the replacement with Replace and Replace All. It stays open beside the text.
-class TFindDialog final : public QDialog
+// Its texts are the sections "FindForm" and "ReplaceForm" of the translation file.
+class TFindDialog final : public QDialog, public ILocalizable
 {
     Q_OBJECT
 
 public:
     TFindDialog(TEditorForm *AEditor, bool AReplace);
+
+    // The caption is the value of "FormCaption".
+    void Localize(const TIniLines &AList) override;
 
     bool IsReplace() const { return FReplace; }
     QString FindText() const;

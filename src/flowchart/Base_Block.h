@@ -188,6 +188,9 @@ public:
     // Struck-out blocks are left out of generated code.
     bool IsStruckOut() const { return font().strikeOut(); }
     virtual TBlock *FindSelectedBlock();
+    // The captions the block paints (START, TRUE, for...) from the messages of the translation,
+    // after it changed.
+    virtual void RetranslateLabels() {}
 
     // A copy in ABranch with a fresh id (paste); null when the kind cannot be copied.
     TBlock *Clone(TBranch *ABranch) const;
@@ -420,6 +423,7 @@ public:
     int GetBranchIndexByControl(const QObject *AControl) const;
     QList<TBlock *> GetAllBlocks() const;
     virtual TBranch *AddBranch(const QPoint &AHook, int ABranchId = -1, int ABranchTextId = -1);
+    void RetranslateLabels() override;
     bool RemoveBranch(int AIndex);
     bool HasFoldedBlocks() const;
     void ExpandAll();

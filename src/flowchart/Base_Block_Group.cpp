@@ -79,10 +79,15 @@ void TGroupBlock::InitGroup(const TBlockParms &AParms)
     FFixedBranches = 1;
     FFoldParms.Width = 140;
     FFoldParms.Height = 91;
-    FTrueLabel = i18Manager->GetString(QStringLiteral("CaptionTrue"));
-    FFalseLabel = i18Manager->GetString(QStringLiteral("CaptionFalse"));
+    TGroupBlock::RetranslateLabels();
     FBranchList.append(nullptr);
     Branch = TGroupBlock::AddBranch(AParms.br, -1, -1);
+}
+
+void TGroupBlock::RetranslateLabels()
+{
+    FTrueLabel = i18Manager->GetString(QStringLiteral("CaptionTrue"));
+    FFalseLabel = i18Manager->GetString(QStringLiteral("CaptionFalse"));
 }
 
 TMemoEx *TGroupBlock::GetMemoEx() const

@@ -494,3 +494,10 @@ void TForDoBlock::Paint(QPainter &APainter)
     DrawArrow(APainter, QPoint(5, middle), QPoint(signLeft, middle));
     DrawBlockLabel(APainter, QPoint(signLeft - 4, signBottom + 2));
 }
+
+void TForDoBlock::RetranslateLabels()
+{
+    TGroupBlock::RetranslateLabels();
+    FForLabel = i18Manager->GetString(QStringLiteral("CaptionFor"));
+    LayoutEdits();
+}

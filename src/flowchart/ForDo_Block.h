@@ -17,6 +17,7 @@ public:
     explicit TForDoBlock(TBranch *ABranch);
 
     bool DescOrder() const { return FDescOrder; }
+    void RetranslateLabels() override;
     void SetDescOrder(bool AValue);
 
     void SetWidth(int AMinX) override;

@@ -21,6 +21,7 @@ const TLangDefinition *CurrentLang()
 TInOutBlock::TInOutBlock(TBranch *ABranch, const TBlockParms &AParms, TYYMode AMode,
                          const QString &ACaptionKey, const QString &AInitialText, bool ANew)
     : TBlock(ABranch, AParms, shpParallel, AMode, Qt::AlignLeft)
+    , FCaptionKey(ACaptionKey)
     , FCaption(i18Manager->GetString(ACaptionKey))
 {
     setMinimumSize(153, 64);
@@ -34,6 +35,12 @@ TInOutBlock::TInOutBlock(TBranch *ABranch, const TBlockParms &AParms, TYYMode AM
         if (width() < needed)
             resize(needed, height());
     }
+    LayoutStatement();
+}
+
+void TInOutBlock::RetranslateLabels()
+{
+    FCaption = i18Manager->GetString(FCaptionKey);
     LayoutStatement();
 }
 

@@ -10,6 +10,7 @@ class TInOutBlock : public TBlock
 public:
     void OnFontChanged() override;
     QString Caption() const { return FCaption; }
+    void RetranslateLabels() override;
 
 protected:
     // ANew: built from default parameters, so the block widens to fit the language's text.
@@ -20,6 +21,7 @@ protected:
     void LayoutStatement();
     int CaptionWidth() const;
 
+    QString FCaptionKey;
     QString FCaption;
 };
 

@@ -20,6 +20,13 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+void TMainBlock::RetranslateLabels()
+{
+    TGroupBlock::RetranslateLabels();
+    FStartLabel = i18Manager->GetString(QStringLiteral("CaptionStart"));
+    FStopLabel = i18Manager->GetString(QStringLiteral("CaptionStop"));
+}
+
 TMainBlock::TMainBlock(TBlockTabSheet *APage, const TBlockParms &AParms)
     : TGroupBlock(APage->Box->Canvas(), AParms, shpEllipse)
     , FPage(APage)

@@ -20,6 +20,7 @@ public:
     TMainBlock(TBlockTabSheet *APage, const QPoint &ATopLeft);
 
     TBlockTabSheet *Page() const override { return FPage; }
+    void RetranslateLabels() override;
     // Moves the block (and the comments lying on it) to another page.
     void SetPage(TBlockTabSheet *APage);
 

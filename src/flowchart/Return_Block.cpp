@@ -136,3 +136,8 @@ void TReturnBlock::MouseMoveAt(const QPoint &APos)
 {
     SelectAtGrip(IsAtSelectPos(APos));
 }
+
+void TReturnBlock::RetranslateLabels()
+{
+    FReturnLabel = i18Manager->GetString(QStringLiteral("CaptionExit"));
+}

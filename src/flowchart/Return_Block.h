@@ -14,6 +14,7 @@ public:
     explicit TReturnBlock(TBranch *ABranch);
 
     void ChangeColor(TColor AColor) override;
+    void RetranslateLabels() override;
     bool CanInsertReturnBlock() const override { return false; }
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -148,11 +149,7 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
     sgList = new TStringGridEx(this);
     sgList->setObjectName(QStringLiteral("sgList"));
     sgList->setColumnCount(AColCount);
-    QStringList captions;
-    for (int col = 0; col < AColCount; ++col)
-        captions.append(Translate(QStringLiteral("sg") + AShort + QStringLiteral("ListCol") +
-                                  QString::number(col)));
-    sgList->setHorizontalHeaderLabels(captions);
+    sgList->setHorizontalHeaderLabels(QStringList(AColCount, QString()));
     sgList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sgList->horizontalHeader()->setHighlightSections(false);
     // The caption row in money green.
@@ -174,10 +171,10 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
     layout->addWidget(sgList);
 
     auto *buttons = new QHBoxLayout;
-    btnRemove = new QPushButton(Translate(QStringLiteral("btnRemove")), this);
-    btnChange = new QPushButton(Translate(QStringLiteral("btnChange")), this);
-    btnImport = new QPushButton(Translate(QStringLiteral("btnImport")), this);
-    btnExport = new QPushButton(Translate(QStringLiteral("btnExport")), this);
+    btnRemove = new QPushButton(this);
+    btnChange = new QPushButton(this);
+    btnImport = new QPushButton(this);
+    btnExport = new QPushButton(this);
     for (QPushButton *button : {btnRemove, btnChange, btnImport, btnExport})
         buttons->addWidget(button);
     buttons->addStretch();
@@ -188,11 +185,11 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
     FFieldsLayout->setContentsMargins(4, 2, 4, 2);
     FFieldsLayout->setVerticalSpacing(2);
     layout->addWidget(gbBox);
-    lblName = new QLabel(Translate(QStringLiteral("sgVarListCol0")), gbBox);
+    lblName = new QLabel(gbBox);
     edtName = new QLineEdit(gbBox);
     edtName->setObjectName(QStringLiteral("edtName"));
     AddField(lblName, edtName);
-    btnAdd = new QPushButton(Translate(QStringLiteral("btnAdd")), gbBox);
+    btnAdd = new QPushButton(gbBox);
     FFieldsLayout->addWidget(btnAdd, 0, 4);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddItem(); });
@@ -216,6 +213,38 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
             setMinimumWidth(sgList->GetMinWidth() + 2 * this->layout()->contentsMargins().left());
     });
     UpdateButtons();
+    TDeclareList::Retranslate();
+}
+
+void TDeclareList::Retranslate()
+{
+    for (int col = 0; col < sgList->columnCount(); ++col) {
+        sgList->horizontalHeaderItem(col)->setText(Translate(
+            QStringLiteral("sg") + FShort + QStringLiteral("ListCol") + QString::number(col)));
+    }
+    if (FExternalCol >= 0 && !CurrentLang()->ExternalLabel.isEmpty())
+        sgList->horizontalHeaderItem(FExternalCol)->setText(CurrentLang()->ExternalLabel);
+    btnRemove->setText(Translate(QStringLiteral("btnRemove")));
+    btnChange->setText(Translate(QStringLiteral("btnChange")));
+    btnImport->setText(Translate(QStringLiteral("btnImport")));
+    btnExport->setText(Translate(QStringLiteral("btnExport")));
+    lblName->setText(Translate(QStringLiteral("sgVarListCol0")));
+    btnAdd->setText(Translate(QStringLiteral("btnAdd")));
+    if (!FTitleKey.isEmpty())
+        setTitle(Translate(FTitleKey));
+}
+
+void TDeclareList::changeEvent(QEvent *AEvent)
+{
+    QGroupBox::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::LanguageChange)
+        Retranslate();
+}
+
+void TDeclareList::SetTitleKey(const QString &ATitleKey)
+{
+    FTitleKey = ATitleKey;
+    setTitle(Translate(ATitleKey));
 }
 
 TDeclareList::~TDeclareList()
@@ -759,21 +788,31 @@ TVarDeclareList::TVarDeclareList(QWidget *AParent, int ADispRowCount, int AColCo
 {
     const TLangDefinition *lang = CurrentLang();
     FExternalModifiers = {lang->VarNotExtern, lang->VarExtern, lang->VarTransExtern};
-    gbBox->setTitle(Translate(QStringLiteral("gbVariable")));
-    lblType = new QLabel(Translate(QStringLiteral("sgVarListCol1")), gbBox);
+    lblType = new QLabel(gbBox);
     cbType = new QComboBox(gbBox);
     cbType->setObjectName(QStringLiteral("cbType"));
-    lblSize = new QLabel(Translate(QStringLiteral("sgVarListCol2")), gbBox);
+    lblSize = new QLabel(gbBox);
     edtSize = new TSizeEdit(gbBox);
     edtSize->setObjectName(QStringLiteral("edtSize"));
-    lblInit = new QLabel(Translate(QStringLiteral("sgVarListCol3")), gbBox);
+    lblInit = new QLabel(gbBox);
     edtInit = new QLineEdit(gbBox);
     edtInit->setObjectName(QStringLiteral("edtInit"));
-    edtInit->setToolTip(Translate(QStringLiteral("DisableFieldValid")));
     AddField(lblType, cbType);
     AddField(lblSize, edtSize);
     AddField(lblInit, edtInit);
     TInfra::PopulateDataTypeCombo(cbType, 100);
+    TVarDeclareList::Retranslate();
+}
+
+void TVarDeclareList::Retranslate()
+{
+    TDeclareList::Retranslate();
+    gbBox->setTitle(Translate(QStringLiteral("gbVariable")));
+    lblType->setText(Translate(QStringLiteral("sgVarListCol1")));
+    lblSize->setText(Translate(QStringLiteral("sgVarListCol2")));
+    lblInit->setText(Translate(QStringLiteral("sgVarListCol3")));
+    edtInit->setToolTip(Translate(QStringLiteral("DisableFieldValid")));
+    edtSize->Retranslate();
 }
 
 bool TVarDeclareList::IsGlobal() const
@@ -959,14 +998,21 @@ TConstDeclareList::TConstDeclareList(QWidget *AParent, int ADispRowCount, int AC
 {
     const TLangDefinition *lang = CurrentLang();
     FExternalModifiers = {lang->ConstNotExtern, lang->ConstExtern, lang->ConstTransExtern};
-    gbBox->setTitle(Translate(QStringLiteral("gbConstant")));
-    lblValue = new QLabel(Translate(QStringLiteral("sgConstListCol1")), gbBox);
+    lblValue = new QLabel(gbBox);
     edtValue = new QLineEdit(gbBox);
     edtValue->setObjectName(QStringLiteral("edtValue"));
-    edtValue->setToolTip(Translate(QStringLiteral("DisableFieldValid")));
     AddField(lblValue, edtValue);
     if (lang->UpperCaseConstId)
         ForceUpperCase(edtName);
+    TConstDeclareList::Retranslate();
+}
+
+void TConstDeclareList::Retranslate()
+{
+    TDeclareList::Retranslate();
+    gbBox->setTitle(Translate(QStringLiteral("gbConstant")));
+    lblValue->setText(Translate(QStringLiteral("sgConstListCol1")));
+    edtValue->setToolTip(Translate(QStringLiteral("DisableFieldValid")));
 }
 
 bool TConstDeclareList::IsGlobal() const

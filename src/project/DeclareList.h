@@ -46,6 +46,8 @@ public:
 
     int Id() const { return FId; }
     int GetId() const override { return FId; }
+    // The caption is the message of ATitleKey, taken again when the translation changes.
+    void SetTitleKey(const QString &ATitleKey);
     // Makes column AExternalCol the column of the external check boxes, when it exists.
     void SetExternalColumn(int AExternalCol);
     int ExternalCol() const { return FExternalCol; }
@@ -127,6 +129,10 @@ public:
     QLineEdit *edtName;
 
 protected:
+    // Captions, buttons, labels and hints from the messages of the translation.
+    virtual void Retranslate();
+    void changeEvent(QEvent *AEvent) override;
+
     // Checks the editing area: 1 when valid, else an error code with the offending field.
     virtual int ValidateEntry(QWidget *&AField) = 0;
     // Writes the editing area into the cells of ARow and clears it.
@@ -160,6 +166,7 @@ protected:
     int FStoredWidth = 0;
 
 private:
+    QString FTitleKey;
     // An item element read: the cells in column order, from the name on, and the external state.
     struct TImportItem
     {
@@ -213,6 +220,7 @@ public:
     QLabel *lblInit;
 
 protected:
+    void Retranslate() override;
     int ValidateEntry(QWidget *&AField) override;
     void StoreEntry(int ARow) override;
     void LoadEntry(int ARow) override;
@@ -245,6 +253,7 @@ public:
     QLabel *lblValue;
 
 protected:
+    void Retranslate() override;
     int ValidateEntry(QWidget *&AField) override;
     void StoreEntry(int ARow) override;
     void LoadEntry(int ARow) override;

@@ -476,12 +476,12 @@ void TProject::SetGlobalDeclarations(TDeclarationsForm *AParent)
     QWidget *host = AParent->ListHost();
     if (lang->EnabledVars) {
         FGlobalVars = new TVarDeclareList(host, 6, 5);
-        FGlobalVars->setTitle(i18Manager->GetString(lang->GlobalVarsLabelKey));
+        FGlobalVars->SetTitleKey(lang->GlobalVarsLabelKey);
         FGlobalVars->SetExternalColumn(4);
     }
     if (lang->EnabledConsts) {
         FGlobalConsts = new TConstDeclareList(host, 6, 3);
-        FGlobalConsts->setTitle(i18Manager->GetString(lang->GlobalConstsLabelKey));
+        FGlobalConsts->SetTitleKey(lang->GlobalConstsLabelKey);
         FGlobalConsts->SetExternalColumn(2);
     }
     if (FGlobalVars && FGlobalConsts) {

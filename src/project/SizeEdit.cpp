@@ -11,10 +11,7 @@ TSizeEdit::TSizeEdit(QWidget *AParent)
     : QLineEdit(AParent)
 {
     setText(QStringLiteral("1"));
-    QString hint = i18Manager->GetString(QStringLiteral("edtSizeHint"));
-    hint.replace(QLatin1String("##"), QLatin1String("\n"));
-    setToolTip(i18Manager->GetString(QStringLiteral("DisableFieldValid")) + QLatin1Char('\n') +
-               hint);
+    Retranslate();
     connect(this, &QLineEdit::textChanged, this, [this](const QString &AText) {
         const QString upper = AText.toUpper();
         if (upper != AText) {
@@ -25,6 +22,14 @@ TSizeEdit::TSizeEdit(QWidget *AParent)
         }
         Change();
     });
+}
+
+void TSizeEdit::Retranslate()
+{
+    QString hint = i18Manager->GetString(QStringLiteral("edtSizeHint"));
+    hint.replace(QLatin1String("##"), QLatin1String("\n"));
+    setToolTip(i18Manager->GetString(QStringLiteral("DisableFieldValid")) + QLatin1Char('\n') +
+               hint);
 }
 
 int TSizeEdit::GetDimensionCount() const

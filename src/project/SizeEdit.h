@@ -13,6 +13,8 @@ class TSizeEdit final : public QLineEdit
 
 public:
     explicit TSizeEdit(QWidget *AParent);
+    // The hint from the messages of the translation.
+    void Retranslate();
 
     int DimensionCount() const { return GetDimensionCount(); }
     int GetDimensionCount() const;

@@ -415,7 +415,7 @@ TVarDeclareList *TUserFunctionHeader::LocalVars() const
         new TVarDeclareList(splitter ? static_cast<QWidget *>(splitter)
                                      : const_cast<QWidget *>(static_cast<const QWidget *>(this)),
                             3, 4);
-    FLocalVars->setTitle(Translate(QStringLiteral("LocalDeclare")));
+    FLocalVars->SetTitleKey(QStringLiteral("LocalDeclare"));
     FLocalVars->setMinimumHeight(LocalVarsHeight(FLocalVars));
     if (splitter)
         splitter->setStretchFactor(1, 1);

@@ -7,13 +7,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
+#include <QTranslator>
 #include <QWidget>
 
 Ti18Manager *i18Manager = nullptr;
@@ -147,6 +151,37 @@ QString Ti18Manager::GetJoinedString(const QString &AJoiner, const QStringList &
     return texts.join(AJoiner);
 }
 
+namespace {
+
+// Qt's own dialogs and controls (the file and colour dialogs, the edit fields' context menus)
+// speak the language the translation file names under "QtTranslation", when Qt's translations
+// for it are installed.
+void ApplyQtTranslation(const QString &ALanguage)
+{
+    static QTranslator *installed = nullptr;
+    static QString installedLanguage;
+    if (!QCoreApplication::instance() || ALanguage == installedLanguage)
+        return;
+    installedLanguage = ALanguage;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (ALanguage.isEmpty())
+        return;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(ALanguage), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
+} // namespace
+
 int Ti18Manager::LoadDynamicSections(const QList<TIniSection> &ASections, bool AClearRepository)
 {
     if (ASections.isEmpty())
@@ -161,6 +196,7 @@ int Ti18Manager::LoadDynamicSections(const QList<TIniSection> &ASections, bool A
             FRepository.insert(line.first, line.second);
         count += static_cast<int>(section.Lines.size());
     }
+    ApplyQtTranslation(FRepository.value(QStringLiteral("QtTranslation")));
     return count;
 }
 
@@ -213,6 +249,15 @@ int Ti18Manager::LoadAllSections(const QList<TIniSection> &ASections)
     FRepository.clear();
     // Messages first: windows look some up while they localize themselves.
     const int messages = LoadDynamicSections(ASections, false);
+    // Controls that show messages of the repository (the declaration lists, the tabs of the
+    // tool windows) take them again; Qt passes the event on to every child. The window
+    // sections come after, so that they win over what Qt's own controls set on this event.
+    if (messages > 0) {
+        QEvent languageChange(QEvent::LanguageChange);
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            QCoreApplication::sendEvent(window, &languageChange);
+    }
     return LoadStaticSections(ASections) + messages;
 }
 

@@ -1,5 +1,7 @@
 #include "services/DialogService.h"
+#include "services/LocalizationManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -70,6 +72,18 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         }
+        // The buttons speak the translation as the message does.
+        if (i18Manager) {
+            const std::pair<QMessageBox::StandardButton, const char *> buttons[] = {
+                {QMessageBox::Ok, "Ok"},
+                {QMessageBox::Cancel, "Cancel"},
+                {QMessageBox::Yes, "Yes"},
+                {QMessageBox::No, "No"}};
+            for (const auto &[button, key] : buttons) {
+                if (QAbstractButton *shown = box.button(button))
+                    shown->setText(i18Manager->GetString(QString::fromLatin1(key)));
+            }
+        }
         switch (box.exec()) {
         case QMessageBox::Yes:
             return TMsgResult::Yes;
@@ -119,10 +133,17 @@ public:
     bool InputText(const QString &ACaption, const QString &APrompt, QString &AValue) override
     {
         bool accepted = false;
-        const QString answer = QInputDialog::getText(QApplication::activeWindow(), ACaption,
-                                                     APrompt, QLineEdit::Normal, AValue, &accepted);
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(ACaption);
+        dialog.setLabelText(APrompt);
+        dialog.setTextValue(AValue);
+        if (i18Manager) {
+            dialog.setOkButtonText(i18Manager->GetString(QStringLiteral("Ok")));
+            dialog.setCancelButtonText(i18Manager->GetString(QStringLiteral("Cancel")));
+        }
+        accepted = dialog.exec() == QDialog::Accepted;
         if (accepted)
-            AValue = answer;
+            AValue = dialog.textValue();
         return accepted;
     }
 

@@ -2,10 +2,12 @@
 
 #include "services/Infrastructure.h"
 #include "services/IniStore.h"
+#include "services/Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 #include <variant>
@@ -193,6 +195,8 @@ TSettings::TSettings(const QStringList &AArguments)
     }
     if (!FLanguageDefinitionsDir.endsWith(QLatin1Char('/')))
         FLanguageDefinitionsDir += QLatin1Char('/');
+    FTranslationsDir = DefaultTranslationsFolder(
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
 
     Load();
 }
@@ -263,8 +267,16 @@ void TSettings::Load()
 
     if (FFlowchartFontSize < 8 || FFlowchartFontSize > 12)
         FFlowchartFontSize = 8;
-    if (!FTranslateFile.isEmpty() && !QFileInfo::exists(FTranslateFile))
-        FTranslateFile.clear();
+    if (!ReadValue(QStringLiteral("LocalizationScript")).isValid()) {
+        // A first start speaks the language of the locale when a translation for it ships.
+        FTranslateFile = TranslationForLocale(QLocale(), FTranslationsDir);
+    } else if (!FTranslateFile.isEmpty() && !QFileInfo::exists(FTranslateFile)) {
+        // A shipped translation stays chosen when the program moved to another folder.
+        const QString shipped = FindShippedTranslation(FTranslateFile)
+                                    ? FTranslationsDir + QFileInfo(FTranslateFile).fileName()
+                                    : QString();
+        FTranslateFile = QFileInfo::exists(shipped) ? shipped : QString();
+    }
     if (TInfra::IsNOkColor(FFontColor))
         FFontColor = clGreen;
     RebuildIndentSpaces();

@@ -135,6 +135,8 @@ public:
     QString TranslateFile() const { return FTranslateFile; }
     QString CurrentLangName() const { return FCurrentLangName; }
     QString LanguageDefinitionsDir() const { return FLanguageDefinitionsDir; }
+    // The folder of the shipped translation files, ending with "/".
+    QString TranslationsDir() const { return FTranslationsDir; }
 
     void SetEditorShowGutter(bool AValue) { FEditorShowGutter = AValue; }
     void SetEditorCodeFolding(bool AValue) { FEditorCodeFolding = AValue; }
@@ -160,6 +162,7 @@ private:
 
     std::unique_ptr<TIniStore> FSettingsFile;
     QString FLanguageDefinitionsDir;
+    QString FTranslationsDir;
 
     bool FParseInput = false;
     bool FParseOutput = false;

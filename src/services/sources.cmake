@@ -9,6 +9,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Settings.h services/Settings.cpp
   services/SettingsFormValues.h
   services/LocalizationManager.h services/LocalizationManager.cpp
+  services/Translations.h services/Translations.cpp
   services/DialogService.h services/QtDialogService.cpp
   services/UnattendedDialogService.h services/UnattendedDialogService.cpp
   services/Infrastructure.h services/Infrastructure.cpp

@@ -12,7 +12,15 @@ class TAboutForm final : public TBaseForm
 public:
     explicit TAboutForm(QWidget *AParent = nullptr);
 
+    // The tagline, the version line and the libraries line are built from the keys "Tagline",
+    // "Version" and "BuiltWith" of the window's section; the caption and the licence notice
+    // are plain window texts.
+    void Localize(const TIniLines &AList) override;
+
     QLabel *lblInfo;
     QLabel *lblLicense;
     QLabel *lblLibraries;
+
+private:
+    void ShowTexts(const QString &ATagline, const QString &AVersion, const QString &ABuiltWith);
 };

@@ -261,10 +261,7 @@ void TExplorerForm::BuildTree()
     if (!project)
         return;
     FErrWarnCount = project->CountErrWarn();
-    lblErrors->setStyleSheet(FErrWarnCount.ErrorCount > 0 ? QStringLiteral("color: red")
-                                                          : QStringLiteral("color: green"));
-    lblErrors->setText(Formatted(QStringLiteral("lblErrors"), {FErrWarnCount.ErrorCount}));
-    lblWarnings->setText(Formatted(QStringLiteral("lblWarnings"), {FErrWarnCount.WarningCount}));
+    ShowCounts();
     ClearTree();
 
     // The nodes are made apart from the tree and join it at once: adding them one by one to a
@@ -438,8 +435,17 @@ bool TExplorerForm::eventFilter(QObject *AWatched, QEvent *AEvent)
     return TBaseForm::eventFilter(AWatched, AEvent);
 }
 
+void TExplorerForm::ShowCounts()
+{
+    lblErrors->setStyleSheet(FErrWarnCount.ErrorCount > 0 ? QStringLiteral("color: red")
+                                                          : QStringLiteral("color: green"));
+    lblErrors->setText(Formatted(QStringLiteral("lblErrors"), {FErrWarnCount.ErrorCount}));
+    lblWarnings->setText(Formatted(QStringLiteral("lblWarnings"), {FErrWarnCount.WarningCount}));
+}
+
 void TExplorerForm::Localize(const TIniLines &AList)
 {
+    ShowCounts();
     if (isVisible())
         RefreshTree();
     TBaseForm::Localize(AList);
@@ -449,9 +455,7 @@ void TExplorerForm::ResetForm()
 {
     resize(498, 574);
     FErrWarnCount = TErrWarnCount();
-    lblErrors->setStyleSheet(QStringLiteral("color: green"));
-    lblErrors->setText(Formatted(QStringLiteral("lblErrors"), {0}));
-    lblWarnings->setText(Formatted(QStringLiteral("lblWarnings"), {0}));
+    ShowCounts();
     ClearTree();
     UpdateMenu();
     TBaseForm::ResetForm();

@@ -70,6 +70,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // The error and warning counts of the last tree in the labels below it.
+    void ShowCounts();
     void SelectionChanged(QTreeWidgetItem *ANode);
     // Deletes ANode with its subtree; later siblings for the same object keep their parts and
     // friends pointing into the subtree are cleared.

@@ -287,6 +287,9 @@ void TMainForm::Localize(const TIniLines &AList)
             pane->Localize(AList);
     }
     if (TProject *project = TProject::Instance()) {
+        for (TBlock *block : findChildren<TBlock *>())
+            block->RetranslateLabels();
+        project->MainPage()->SetCaption(i18Manager->GetString(QStringLiteral("mainPage")));
         project->RepaintFlowcharts();
         project->RefreshStatements();
     }

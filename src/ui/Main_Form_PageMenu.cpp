@@ -94,7 +94,7 @@ void TMainForm::CreatePageMenu()
     item(pmPages, QStringLiteral("miUnfoldAll"), QStringLiteral("Unfold All"),
          [this] { miUnfoldAllClick(); });
     pmPages->addSeparator();
-    item(pmPages, QStringLiteral("miAddBranch"), QStringLiteral("Add Case Branch      "),
+    item(pmPages, QStringLiteral("miAddBranch"), QStringLiteral("Add Case Branch"),
          [this] { miAddBranchClick(); });
     item(pmPages, QStringLiteral("miInsertBranch"), QStringLiteral("Insert Case Branch"),
          [this] { miInsertBranchClick(); });

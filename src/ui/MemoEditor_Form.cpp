@@ -18,9 +18,13 @@ TMemoEditorForm::TMemoEditorForm(QWidget *AParent)
     auto *layout = new QVBoxLayout(content);
     memEditor = new QPlainTextEdit(content);
     memEditor->setObjectName(QStringLiteral("memEditor"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, content);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    // Buttons of the window's own, not a dialog's standard ones: Qt would give those its own
+    // words again whenever the translation changes.
+    auto *buttons = new QDialogButtonBox(content);
+    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TMemoEditorForm::Accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TMemoEditorForm::Cancel);
     layout->addWidget(memEditor);

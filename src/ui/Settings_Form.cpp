@@ -5,10 +5,13 @@
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "services/Translations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -118,13 +121,11 @@ TSettingsForm::TSettingsForm(QWidget *AParent)
     QGroupBox *gbTranslation = NewGroup("gbTranslation");
     auto *translation = new QHBoxLayout(gbTranslation);
     translation->addWidget(NewLabel("lblFile", gbTranslation));
-    edtTranslateFile = new QLineEdit(gbTranslation);
-    edtTranslateFile->setObjectName(QStringLiteral("edtTranslateFile"));
-    translation->addWidget(edtTranslateFile, 1);
-    auto *btnBrowseScripts = new QPushButton(gbTranslation);
-    btnBrowseScripts->setObjectName(QStringLiteral("btnBrowseScripts"));
-    translation->addWidget(btnBrowseScripts);
-    connect(btnBrowseScripts, &QPushButton::clicked, this, &TSettingsForm::btnBrowseScriptsClick);
+    cbTranslation = new QComboBox(gbTranslation);
+    cbTranslation->setObjectName(QStringLiteral("cbTranslation"));
+    translation->addWidget(cbTranslation, 1);
+    SetTranslateFile(QString());
+    connect(cbTranslation, &QComboBox::activated, this, &TSettingsForm::cbTranslationActivated);
     left->addWidget(gbTranslation);
 
     // Programming language and its compiler.
@@ -360,6 +361,8 @@ void TSettingsForm::Localize(const TIniLines &AList)
     edtCompilerNoMain->setToolTip(hint(QStringLiteral("edtCompilerNoMainHint")));
     chkEnableDBuffer->setToolTip(hint(QStringLiteral("chkEnableDBufferHint")));
     TBaseForm::Localize(AList);
+    cbTranslation->setItemText(cbTranslation->count() - 1,
+                               ValueOf(AList, QStringLiteral("OtherTranslation")));
 }
 
 void TSettingsForm::ShowModal()
@@ -424,7 +427,7 @@ void TSettingsForm::FormShow()
     pnlEditorString->SetColor(s.EditorStringColor());
     pnlEditorKeyword->SetColor(s.EditorKeywordColor());
     edtEditorIndent->setText(QString::number(s.IndentLength()));
-    edtTranslateFile->setText(s.TranslateFile());
+    SetTranslateFile(s.TranslateFile());
     {
         // The language's own switches follow below; the list must not run them twice.
         const QSignalBlocker blocker(cbLanguage);
@@ -584,7 +587,7 @@ TSettingsFormValues TSettingsForm::FormValues() const
     v.ConfirmRemove = chkConfirmRemove->isChecked();
     v.MultiPrint = chkMultiPrint->isChecked();
     v.MultiPrintHorz = chkMultiPrintHorz->isChecked();
-    v.TranslateFile = edtTranslateFile->text();
+    v.TranslateFile = TranslateFile();
     v.LanguageName = cbLanguage->currentText();
     v.Compiler = edtCompiler->text();
     v.CompilerNoMain = edtCompilerNoMain->text();
@@ -642,12 +645,54 @@ void TSettingsForm::btnBrowseCompilersClick()
         edtCompiler->setText(result.FileName);
 }
 
-void TSettingsForm::btnBrowseScriptsClick()
+void TSettingsForm::SetTranslateFile(const QString &AFile)
+{
+    const QString other = cbTranslation->count() > 0
+                              ? cbTranslation->itemText(cbTranslation->count() - 1)
+                              : QStringLiteral("Other file...");
+    cbTranslation->clear();
+    cbTranslation->addItem(BuiltInTranslationName, QString());
+    const QString folder = GSettings ? GSettings->TranslationsDir() : QString();
+    for (const TShippedTranslation &shipped : ShippedTranslations()) {
+        if (QFileInfo::exists(folder + shipped.FileName))
+            cbTranslation->addItem(shipped.Name, folder + shipped.FileName);
+    }
+    int chosen = AFile.isEmpty() ? 0 : cbTranslation->findData(AFile);
+    // A shipped file found elsewhere is still that translation.
+    if (chosen < 0) {
+        if (const TShippedTranslation *shipped = FindShippedTranslation(AFile))
+            chosen = cbTranslation->findText(shipped->Name);
+    }
+    if (chosen < 0) {
+        cbTranslation->addItem(QDir::toNativeSeparators(AFile), AFile);
+        chosen = cbTranslation->count() - 1;
+    }
+    cbTranslation->addItem(other, QString());
+    cbTranslation->setCurrentIndex(chosen);
+    FTranslationIndex = chosen;
+}
+
+QString TSettingsForm::TranslateFile() const
+{
+    return cbTranslation->itemData(FTranslationIndex).toString();
+}
+
+void TSettingsForm::cbTranslationActivated(int AIndex)
+{
+    if (AIndex == cbTranslation->count() - 1)
+        ChooseOtherTranslation();
+    else
+        FTranslationIndex = AIndex;
+}
+
+void TSettingsForm::ChooseOtherTranslation()
 {
     TFileDialogRequest request;
     request.Filter = Text(QStringLiteral("LngFilesFilter"));
     request.DefaultExt = QStringLiteral("lng");
     const TFileDialogResult result = TInfra::Dialogs().OpenFile(request);
     if (result.Accepted)
-        edtTranslateFile->setText(result.FileName);
+        SetTranslateFile(result.FileName);
+    else
+        cbTranslation->setCurrentIndex(FTranslationIndex);
 }

@@ -53,6 +53,9 @@ public:
 
     // Shows the dialog and waits until it closes.
     void ShowModal();
+    // Lists the translations with AFile chosen (empty: the built-in English).
+    void SetTranslateFile(const QString &AFile);
+    QString TranslateFile() const;
 
     TColor GetShapeColor(TColorShape AShape) const;
     // The dialog's contents as the settings take them.
@@ -82,10 +85,15 @@ private:
     void btnSaveSettingsClick();
     void edtFontNameSizeClick();
     void btnBrowseCompilersClick();
-    void btnBrowseScriptsClick();
+    // "Other file...": the user's own translation file, chosen in the open dialog.
+    void ChooseOtherTranslation();
+    void cbTranslationActivated(int AIndex);
     void RefreshShapePicture();
 
-    QLineEdit *edtTranslateFile;
+    // English, the shipped translations by their own names, the user's own file when one is
+    // chosen, and "Other file..."; each entry holds its file (empty for the built-in English).
+    QComboBox *cbTranslation;
+    int FTranslationIndex = 0;
     QComboBox *cbLanguage;
     QLabel *lblFileEncoding;
     QComboBox *cbFileEncoding;

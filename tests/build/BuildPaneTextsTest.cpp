@@ -10,6 +10,7 @@
 #include "ui/Settings_Form.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,7 +60,16 @@ protected:
     {
         TSettingsForm *form = GetSettingsForm();
         form->show();
-        form->findChild<QLineEdit *>(QStringLiteral("edtTranslateFile"))->setText(APath);
+        auto *list = form->findChild<QComboBox *>(QStringLiteral("cbTranslation"));
+        if (APath.isEmpty()) {
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+        } else {
+            // "Other file..." asks for the file.
+            TScriptedDialogService::Current().FileAnswers.append({true, APath});
+            list->setCurrentIndex(list->count() - 1);
+            emit list->activated(list->count() - 1);
+        }
         form->findChild<QPushButton *>(QStringLiteral("btnSaveSettings"))->click();
         ASSERT_EQ(GSettings->TranslateFile(), APath);
     }

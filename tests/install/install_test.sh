@@ -11,6 +11,12 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 usr="$root/usr"
 for f in bin/tessaline bin/tessaline-export bin/pascal-setup \
          share/tessaline/LanguageDefinitions/Pascal.xml \
+         share/tessaline/Translations/english.lng share/tessaline/Translations/german.lng \
+         share/tessaline/Translations/spanish.lng share/tessaline/Translations/french.lng \
+         share/tessaline/Translations/polish.lng \
+         share/man/de/man1/tessaline.1.gz share/man/es/man1/tessaline.1.gz \
+         share/man/fr/man1/tessaline.1.gz share/man/pl/man1/pascal-setup.1.gz \
+         share/man/de/man1/tessaline-export.1.gz \
          share/applications/org.tessaline.Tessaline.desktop \
          share/icons/hicolor/scalable/apps/org.tessaline.Tessaline.svg \
          share/icons/hicolor/48x48/apps/org.tessaline.Tessaline.png \

@@ -97,7 +97,7 @@ TEST_F(MainFormTest, PageMenuItemsCarryTheHintsOfTheTranslation)
     EXPECT_TRUE(Item(QStringLiteral("miFoldUnfold"))->statusTip().contains(QStringLiteral("F12")));
     EXPECT_TRUE(Item(QStringLiteral("miUnfoldAll"))->statusTip().contains(QStringLiteral("F10")));
     EXPECT_TRUE(Item(QStringLiteral("miCopy"))->statusTip().contains(QStringLiteral("Shift")));
-    EXPECT_EQ(Item(QStringLiteral("miAddBranch"))->text(), QStringLiteral("Add Case Branch      "));
+    EXPECT_EQ(Item(QStringLiteral("miAddBranch"))->text(), QStringLiteral("Add Case Branch"));
 }
 
 TEST_F(MainFormTest, SeparatorsStandWhereTheMenusGroupTheirCommands)
