@@ -72,6 +72,8 @@ TEST_F(ConvertMenuTest, TellsWhatStaysUntranslated)
     const QString text = Dialogs().Messages[0].Text;
     EXPECT_TRUE(text.contains(QStringLiteral("Swap(p, q)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("function Swap.x"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The copy in Java is open as a new project. 6 ")))
+        << text.toStdString();
 }
 
 } // namespace
