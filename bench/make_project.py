@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes a Tessaline project file with a main flowchart of about N blocks for the export
 benchmarks: about 55% instructions, the rest if-else, for, while, case and repeat blocks,
-nested four deep.
+nested four deep. Other shapes, for the cases whose cost must stay linear:
+  siblings  BLOCKS instructions one after another, none with a stored id
+  comments  an empty main program and BLOCKS comments on its page
+  deep      BLOCKS while blocks, each inside the one before
 
-usage: make_project.py BLOCKS LANGUAGE OUTPUT.xml
+usage: make_project.py BLOCKS LANGUAGE OUTPUT.xml [mixed|siblings|comments|deep]
 """
 import random
 import sys
@@ -77,14 +80,46 @@ class Writer:
                 self.out.append('</block>')
 
 
+def siblings(total):
+    return ''.join(
+        f'<block type="blInstr" frame="0" x="0" y="0" h="51" w="140" fontsize="8" '
+        f'fontstyle="0"><text><![CDATA[x{k % 50} := {k}]]></text></block>' for k in range(total))
+
+
+def deep(total):
+    opening = ''.join(
+        f'<block type="blWhile" frame="0" x="0" y="0" h="131" w="240" bh="120" brx="120" '
+        f'bry="109" hash="{10 + 2 * k}" fontsize="8" fontstyle="0" {MEMO} fw="140" fh="91" '
+        f'folded="0"><text><![CDATA[x < {k}]]></text><branch hash="{11 + 2 * k}"><x>120</x>'
+        f'<y>109</y>' for k in range(total))
+    return opening + '</branch></block>' * total
+
+
+def comments(total):
+    return ''.join(
+        f'<comment x="{300 + k % 40 * 10}" y="{k * 3}" w="150" h="40" fontsize="8" v="1" '
+        f'ZOrdVal="{k + 1}" isHeader="0" {MEMO}><![CDATA[note {k}]]></comment>'
+        for k in range(total))
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     total, language, output = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-    writer = Writer(total)
-    while writer.count < total:
-        writer.sequence(0, total)
-    body = ''.join(writer.out)
+    shape = sys.argv[4] if len(sys.argv) == 5 else 'mixed'
+    tail = ''
+    if shape == 'siblings':
+        body = siblings(total)
+    elif shape == 'deep':
+        body = deep(total)
+    elif shape == 'comments':
+        body = ''
+        tail = comments(total)
+    else:
+        writer = Writer(total)
+        while writer.count < total:
+            writer.sequence(0, total)
+        body = ''.join(writer.out)
     with open(output, 'w', encoding='utf-8') as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
         f.write(f'<project language="{escape(language)}" tslnVersion="0.1.0.1" '
@@ -95,7 +130,9 @@ def main():
                 f'brx="50" bry="59" hash="1" fontsize="8" fontstyle="0" {MEMO} fw="140" fh="91" '
                 f'folded="0" ZOrdVal="0"><branch hash="2"><x>50</x><y>59</y>')
         f.write(body)
-        f.write('</branch></block></routine></project>\n')
+        f.write('</branch></block></routine>')
+        f.write(tail)
+        f.write('</project>\n')
 
 
 if __name__ == '__main__':

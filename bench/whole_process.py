@@ -7,6 +7,7 @@ usage: whole_process.py EXPORT_BINARY [RUNS] [CASE ...]
        CASE is one of the names printed in the first column (all by default).
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -15,14 +16,47 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# name, blocks, extra arguments; the output file name is appended for pictures.
+# name, blocks, language, shape (make_project.py), extra arguments; pictures name their file.
 CASES = [
-    ('code-10000', 10000, ['-o', 'out.pas']),
-    ('code-50000', 50000, ['-o', 'out.pas']),
-    ('png-1000', 1000, ['--relayout', '--image', 'out.png']),
-    ('png-2000', 2000, ['--relayout', '--image', 'out.png']),
-    ('png-10000', 10000, ['--relayout', '--image', 'out.png']),
+    ('code-10000', 10000, 'Pascal', 'mixed', ['-o', 'out.pas']),
+    ('code-50000', 50000, 'Pascal', 'mixed', ['-o', 'out.pas']),
+    ('python-10000', 10000, 'Python 3', 'mixed', ['-o', 'out.py']),
+    ('python-50000', 50000, 'Python 3', 'mixed', ['-o', 'out.py']),
+    ('png-1000', 1000, 'Pascal', 'mixed', ['--relayout', '--image', 'out.png']),
+    ('png-2000', 2000, 'Pascal', 'mixed', ['--relayout', '--image', 'out.png']),
+    ('png-10000', 10000, 'Pascal', 'mixed', ['--relayout', '--image', 'out.png']),
+    ('siblings-100k', 100000, 'Pascal', 'siblings', ['-o', 'out.pas']),
+    ('comments-100k', 100000, 'Pascal', 'comments', ['-o', 'out.pas']),
+    ('deep-990', 990, 'Pascal', 'deep', ['-o', 'out.pas']),
+    # A file of a gigabyte of zeros (sparse, so it costs no disk): refused, quickly.
+    ('sparse-1g', 0, None, 'sparse', ['-o', 'out.pas']),
 ]
+# The cases printed with the time of xmllint --noout of the same file beside them.
+XMLLINT_CASES = {'code-50000'}
+# The cases whose export is meant to fail.
+REFUSED_CASES = {'sparse-1g'}
+
+
+def make_project(folder, blocks, language, shape):
+    project = os.path.join(folder, f'p-{shape}-{blocks}-{language or "none"}.xml')
+    if shape == 'sparse':
+        with open(project, 'wb') as f:
+            f.truncate(1 << 30)
+    else:
+        subprocess.run([sys.executable, os.path.join(HERE, 'make_project.py'), str(blocks),
+                        language, project, shape], check=True)
+    return project
+
+
+def xmllint_seconds(project, runs):
+    if not shutil.which('xmllint'):
+        return None
+    times = []
+    for _ in range(runs):
+        start = time.monotonic()
+        subprocess.run(['xmllint', '--noout', project], check=False)
+        times.append(time.monotonic() - start)
+    return statistics.median(times)
 
 
 def run_once(binary, arguments, folder):
@@ -46,18 +80,17 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     chosen = set(sys.argv[3:])
-    print(f'{"case":<12} {"median s":>9} {"peak MB":>9}   ({runs} runs each)')
+    print(f'{"case":<14} {"median s":>9} {"peak MB":>9}   ({runs} runs each)')
     with tempfile.TemporaryDirectory() as folder:
         projects = {}
-        for name, blocks, arguments in CASES:
+        for name, blocks, language, shape, arguments in CASES:
             if chosen and name not in chosen:
                 continue
-            project = projects.get(blocks)
+            key = (blocks, language, shape)
+            project = projects.get(key)
             if project is None:
-                project = os.path.join(folder, f'p{blocks}.xml')
-                subprocess.run([sys.executable, os.path.join(HERE, 'make_project.py'),
-                                str(blocks), 'Pascal', project], check=True)
-                projects[blocks] = project
+                project = make_project(folder, blocks, language, shape)
+                projects[key] = project
             times = []
             peak = 0.0
             failure = ''
@@ -66,9 +99,15 @@ def main():
                                                             folder)
                 times.append(seconds)
                 peak = max(peak, megabytes)
-                if code != 0:
+                if (code != 0) != (name in REFUSED_CASES):
                     failure = f'  exit {code}: {errors[:200]}'
-            print(f'{name:<12} {statistics.median(times):9.2f} {peak:9.0f}{failure}',
+            note = ''
+            if name in XMLLINT_CASES:
+                lint = xmllint_seconds(project, runs)
+                if lint:
+                    median = statistics.median(times)
+                    note = f'   xmllint --noout {lint:.2f} s, ratio {median / lint:.2f}'
+            print(f'{name:<14} {statistics.median(times):9.2f} {peak:9.0f}{failure}{note}',
                   flush=True)
 
 

@@ -31,7 +31,7 @@ bool IsKnown(const QString &AName)
     if (GInfra->GetLangDefinition(AName))
         return true;
     std::fprintf(stderr, "tessaline-export: unknown language %s; the languages are:\n",
-                 qUtf8Printable(AName));
+                 qUtf8Printable(CutShort(AName)));
     for (const QString &name : LanguageNames())
         std::fprintf(stderr, "  %s\n", qUtf8Printable(name));
     return false;

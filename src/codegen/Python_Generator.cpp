@@ -20,24 +20,30 @@ TLangDefinition *GLang = nullptr;
 
 const QString PythonHighlighterName = QStringLiteral("SynPythonSyn1");
 
-bool Matches(const char *APattern, const QString &AText)
+// The patterns are built once: building one costs far more than matching it, and the body
+// check runs for every line of a program.
+bool Matches(const QRegularExpression &APattern, const QString &AText)
 {
-    return QRegularExpression(QString::fromLatin1(APattern)).match(AText).hasMatch();
+    return APattern.match(AText).hasMatch();
 }
 
 bool IsIntLiteral(const QString &AText)
 {
-    return Matches("^[+-]?(0|[1-9][0-9]*)$", AText);
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(0|[1-9][0-9]*)$"));
+    return Matches(pattern, AText);
 }
 
 bool IsRealLiteral(const QString &AText)
 {
-    return Matches("^[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+|[0-9]+(\\.[0-9]*)?[eE][+-]?[0-9]+)$", AText);
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+|[0-9]+(\\.[0-9]*)?[eE][+-]?[0-9]+)$"));
+    return Matches(pattern, AText);
 }
 
 bool IsTextLiteral(const QString &AText)
 {
-    return Matches("^(\"[^\"\\\\]*\"|'[^'\\\\]*')$", AText);
+    static const QRegularExpression pattern(QStringLiteral("^(\"[^\"\\\\]*\"|'[^'\\\\]*')$"));
+    return Matches(pattern, AText);
 }
 
 // A value that may be shared by every element of a list: it cannot be changed in place.
@@ -115,7 +121,8 @@ QString ScalarValue(const QString &ATypeName, const QString &AInitValue)
     if (literalOfType)
         return AInitValue;
     // A value of the enumeration named alone ("GREEN") is the member of its class.
-    if (kind == tpEnum && Matches("^[A-Za-z_][A-Za-z0-9_]*$", AInitValue))
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (kind == tpEnum && Matches(name, AInitValue))
         return ATypeName + QLatin1Char('.') + AInitValue;
     // A whole number given to a real keeps the real type it had through float().
     if (kind == tpReal && IsIntLiteral(AInitValue))
@@ -127,13 +134,15 @@ QString ScalarValue(const QString &ATypeName, const QString &AInitValue)
 // A size as the factor of a list repetition: bracketed unless it is a single name or number.
 QString Factor(const QString &ASize)
 {
-    return Matches("^[A-Za-z0-9_.]+$", ASize) ? ASize : QLatin1Char('(') + ASize + QLatin1Char(')');
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.]+$"));
+    return Matches(plain, ASize) ? ASize : QLatin1Char('(') + ASize + QLatin1Char(')');
 }
 
 bool OpensBody(const QString &ACode)
 {
-    return ACode.endsWith(QLatin1Char(':')) &&
-           Matches("^(if|elif|else|while|for|def|class|try|except|finally|with)\\b", ACode);
+    static const QRegularExpression opening(
+        QStringLiteral("^(if|elif|else|while|for|def|class|try|except|finally|with)\\b"));
+    return ACode.endsWith(QLatin1Char(':')) && Matches(opening, ACode);
 }
 
 qsizetype IndentOf(const QString &ALine)
@@ -292,23 +301,45 @@ void FillEmptyBodies(TOutputLines &ALines, int AFromLine)
 {
     const QString tripleQuote = QStringLiteral("\"\"\"");
     bool inText = false;
-    for (qsizetype i = qMax(0, AFromLine); i < ALines.size(); ++i) {
-        const QString text = ALines[i].Text;
+    // The lines after which a pass goes, found first and inserted in one pass at the end, so
+    // that a program of many empty bodies is not moved once per body.
+    QList<qsizetype> openers;
+    qsizetype nextFilled = -1;
+    const TOutputLines &lines = ALines;
+    for (qsizetype i = qMax(0, AFromLine); i < lines.size(); ++i) {
+        const QString &text = lines[i].Text;
         const bool wasInText = inText;
         if (text.count(tripleQuote) % 2 == 1)
             inText = !inText;
         if (wasInText || !OpensBody(text.trimmed()))
             continue;
         const qsizetype indent = IndentOf(text);
-        qsizetype next = i + 1;
-        while (next < ALines.size() && ALines[next].Text.trimmed().isEmpty())
-            ++next;
-        if (next < ALines.size() && IndentOf(ALines[next].Text) > indent)
+        // The first line with text after this one; found once for a run of blank lines.
+        if (nextFilled <= i) {
+            nextFilled = i + 1;
+            while (nextFilled < lines.size() && lines[nextFilled].Text.trimmed().isEmpty())
+                ++nextFilled;
+        }
+        if (nextFilled < lines.size() && IndentOf(lines[nextFilled].Text) > indent)
             continue;
-        ALines.insert(i + 1,
-                      {text.left(indent) + GSettings->IndentString(1) + QStringLiteral("pass"),
-                       ALines[i].Obj});
+        openers.append(i);
     }
+    if (openers.isEmpty())
+        return;
+    TOutputLines filled;
+    filled.reserve(lines.size() + openers.size());
+    qsizetype from = 0;
+    for (const qsizetype opener : openers) {
+        for (; from <= opener; ++from)
+            filled.append(lines[from]);
+        const QString &text = lines[opener].Text;
+        filled.append(
+            {text.left(IndentOf(text)) + GSettings->IndentString(1) + QStringLiteral("pass"),
+             lines[opener].Obj});
+    }
+    for (; from < lines.size(); ++from)
+        filled.append(lines[from]);
+    ALines = std::move(filled);
 }
 
 void SetHLighterAttrs()

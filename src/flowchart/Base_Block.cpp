@@ -796,10 +796,10 @@ void TBlock::SaveInXML(QDomElement &ANode)
     }
 }
 
-TError TBlock::GetFromXML(const QDomElement &ANode)
+TError TBlock::GetFromXML(const TXMLNode &ANode)
 {
     using namespace XMLValues;
-    const QDomElement textNode = ANode.firstChildElement(QStringLiteral("text"));
+    const TXMLNode textNode = ANode.firstChildElement(QStringLiteral("text"));
     if (!textNode.isNull()) {
         const bool refreshMode = FRefreshMode;
         FRefreshMode = true;
@@ -825,12 +825,12 @@ TError TBlock::GetFromXML(const QDomElement &ANode)
     return errNone;
 }
 
-void TBlock::ImportCommentsFromXML(const QDomElement &ANode)
+void TBlock::ImportCommentsFromXML(const TXMLNode &ANode)
 {
     if ((FParentBlock && FParentBlock->BlockImportMode()) || !Page())
         return;
     bool any = false;
-    for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
+    for (TXMLNode node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
          node = node.nextSiblingElement(QStringLiteral("comment"))) {
         auto *comment = TComment::CreateDefault(Page());
         comment->ImportFromXML(node, this);
@@ -855,7 +855,7 @@ void TBlock::ExportToXML(QDomElement &ANode)
 
 TError TBlock::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
-    const QDomElement first = ANode.firstChildElement(QStringLiteral("block"));
+    const TXMLNode first = TXMLNode(ANode).firstChildElement(QStringLiteral("block"));
     const TBlockType type =
         first.isNull() ? blUnknown : BlockTypeFromString(first.attribute(QStringLiteral("type")));
     if (type == blUnknown || type == blMain || type == blComment) {

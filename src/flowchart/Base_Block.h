@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/XMLFileReader.h"
 #include "services/GraphicExport.h"
 #include "services/Interfaces.h"
 #include "services/Types.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 class QDomElement;
+
 #include <functional>
 
 class ICodeEditor;
@@ -159,12 +161,12 @@ public:
 
     // XML: the block's attributes and children in its existing element, and back.
     virtual void SaveInXML(QDomElement &ANode);
-    virtual TError GetFromXML(const QDomElement &ANode);
+    virtual TError GetFromXML(const TXMLNode &ANode);
     // Appends the block's element and those of the framed blocks right after it.
     void ExportToXML(QDomElement &ANode);
     // Imports the blocks of an export file at the red arrow.
     TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
-    void ImportCommentsFromXML(const QDomElement &ANode);
+    void ImportCommentsFromXML(const TXMLNode &ANode);
 
     // Code generation: the block's lines for the language named ALangId at depth ADeep,
     // inserted at AFromLine (appended when negative); answers the number of lines.
@@ -378,6 +380,8 @@ protected:
     bool FRefreshMode = false;
     bool FFrame = false;
     bool FMouseLeave = true;
+    // The block is in its parent branch's list (a block being read is not, yet).
+    bool FListed = false;
     TColorShape FShape = shpRectangle;
     int FRedArrow = -1;
     TColor FColor = clWhite;
@@ -468,7 +472,7 @@ public:
     TBlockParms GetBlockParms() const override;
     void UnPinComments() override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
     void SetBlockImportMode(bool AValue) { FBlockImportMode = AValue; }
     bool BlockImportMode() const { return FBlockImportMode; }
 
@@ -576,5 +580,8 @@ private:
     TGroupBlock *FParentBlock;
     QList<TBlock *> FBlocks;
     int FRemovedBlockIdx = -1;
+    // Where IndexOf found a block last: blocks are mostly asked for in order (the next one,
+    // the one just inserted after), so a long branch is not searched from its start each time.
+    mutable int FIndexHint = 0;
     int FId = -1;
 };

@@ -612,6 +612,21 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
 {
     const QString indent = GSettings->IndentString(ADeep);
     const int firstLine = static_cast<int>(ALines.size());
+    // Empty bodies are completed once, by the outermost group block being generated, over
+    // every line of the blocks inside it: a completion per level would scan a deep flowchart
+    // once per level.
+    thread_local int generatingGroups = 0;
+    struct TNesting
+    {
+        int &Count;
+        explicit TNesting(int &ACount)
+            : Count(++ACount)
+        {
+        }
+        ~TNesting() { --Count; }
+        TNesting(const TNesting &) = delete;
+        TNesting &operator=(const TNesting &) = delete;
+    } nesting(generatingGroups);
     int skipTabs = 0;
     for (qsizetype row = 0; row < ATemplate.size(); ++row) {
         const TOutputLine &line = ATemplate[row];
@@ -651,6 +666,8 @@ void TGroupBlock::GenerateTemplateSection(TOutputLines &ALines, const TOutputLin
         }
     }
     // A branch that gave no code may leave a body the language does not accept empty.
+    if (nesting.Count > 1)
+        return;
     const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangId) : nullptr;
     if (lang && lang->Hooks.FillEmptyBodies)
         lang->Hooks.FillEmptyBodies(ALines, firstLine);
@@ -750,12 +767,12 @@ void TGroupBlock::SaveInXML(QDomElement &ANode)
         UnPinComments();
 }
 
-TError TGroupBlock::GetFromXML(const QDomElement &ANode)
+TError TGroupBlock::GetFromXML(const TXMLNode &ANode)
 {
     using namespace XMLValues;
     TError result = TBlock::GetFromXML(ANode);
     int k = 1;
-    for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
+    for (TXMLNode branchNode = ANode.firstChildElement(QStringLiteral("branch"));
          !branchNode.isNull();
          branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
         const int hookX = ChildInt(branchNode, QStringLiteral("x"), 0);
@@ -771,7 +788,7 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
         } else {
             AddBranch(QPoint(hookX, hookY), id, statementId);
         }
-        const QDomElement firstBlock = branchNode.firstChildElement(QStringLiteral("block"));
+        const TXMLNode firstBlock = branchNode.firstChildElement(QStringLiteral("block"));
         if (!firstBlock.isNull()) {
             TError error = errNone;
             TXMLProcessor::ImportFlowchartFromXML(firstBlock, this, nullptr, k, error);
@@ -781,7 +798,7 @@ TError TGroupBlock::GetFromXML(const QDomElement &ANode)
             }
         }
     }
-    const QDomElement foldText = ANode.firstChildElement(QStringLiteral("foldtext"));
+    const TXMLNode foldText = ANode.firstChildElement(QStringLiteral("foldtext"));
     if (!foldText.isNull())
         GetMemoEx()->SetText(DecodeLineBreaks(ElementText(foldText)));
     FFoldParms.Width = RequiredInt(ANode, QStringLiteral("fw"));
@@ -806,8 +823,10 @@ TBranch::~TBranch()
 {
     const QList<TBlock *> blocks = FBlocks;
     FBlocks.clear();
-    for (TBlock *block : blocks)
+    for (TBlock *block : blocks) {
+        block->FListed = false;
         delete block;
+    }
     delete Statement;
     Statement = nullptr;
     if (TProject *project = TProject::Instance())
@@ -828,7 +847,20 @@ void TBranch::RequestId(int AId)
 
 int TBranch::IndexOf(const TBlock *ABlock) const
 {
-    return static_cast<int>(FBlocks.indexOf(const_cast<TBlock *>(ABlock)));
+    // A block that is not here (one being read, not inserted yet) is answered without a search.
+    if (!ABlock || ABlock->FParentBranch != this || !ABlock->FListed)
+        return -1;
+    const int count = Count();
+    for (const int guess : {FIndexHint, FIndexHint + 1, FIndexHint - 1, count - 1}) {
+        if (guess >= 0 && guess < count && FBlocks[guess] == ABlock) {
+            FIndexHint = guess;
+            return guess;
+        }
+    }
+    const int index = static_cast<int>(FBlocks.indexOf(const_cast<TBlock *>(ABlock)));
+    if (index >= 0)
+        FIndexHint = index;
+    return index;
 }
 
 int TBranch::Height() const
@@ -857,6 +889,7 @@ void TBranch::InsertAfter(TBlock *ANewBlock, TBlock *ABlock)
     }
     const int index = ABlock ? IndexOf(ABlock) : -1;
     FBlocks.insert(index < 0 ? 0 : index + 1, ANewBlock);
+    ANewBlock->FListed = true;
     ANewBlock->FParentBranch = this;
     ANewBlock->FParentBlock = FParentBlock;
 }
@@ -867,14 +900,17 @@ void TBranch::Remove(TBlock *ABlock)
     if (index < 0)
         return;
     FBlocks.removeAt(index);
+    ABlock->FListed = false;
     FRemovedBlockIdx = index;
 }
 
 void TBranch::Detach(TBlock *ABlock)
 {
     const int index = IndexOf(ABlock);
-    if (index >= 0)
+    if (index >= 0) {
         FBlocks.removeAt(index);
+        ABlock->FListed = false;
+    }
 }
 
 bool TBranch::UndoRemove(TBlock *ABlock)
@@ -882,6 +918,7 @@ bool TBranch::UndoRemove(TBlock *ABlock)
     if (!ABlock || ABlock->ParentBranch() != this || FRemovedBlockIdx < 0)
         return false;
     FBlocks.insert(qMin(FRemovedBlockIdx, Count()), ABlock);
+    ABlock->FListed = true;
     FRemovedBlockIdx = -1;
     return true;
 }

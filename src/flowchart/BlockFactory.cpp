@@ -61,7 +61,7 @@ TBlock *TBlockFactory::Create(TBranch *ABranch, TBlockType AType)
     return nullptr;
 }
 
-TBlockParms TBlockFactory::ReadBlockParms(const QDomElement &ANode)
+TBlockParms TBlockFactory::ReadBlockParms(const TXMLNode &ANode)
 {
     using namespace XMLValues;
     TBlockParms parms;
@@ -82,7 +82,7 @@ TBlockParms TBlockFactory::ReadBlockParms(const QDomElement &ANode)
     return parms;
 }
 
-bool TBlockFactory::HasGeometry(const QDomElement &ANode)
+bool TBlockFactory::HasGeometry(const TXMLNode &ANode)
 {
     for (const char *name : {"x", "y", "w", "h"}) {
         if (ANode.hasAttribute(QString::fromLatin1(name)))
@@ -91,7 +91,7 @@ bool TBlockFactory::HasGeometry(const QDomElement &ANode)
     return false;
 }
 
-TBlock *TBlockFactory::Create(const QDomElement &ANode, TBranch *ABranch)
+TBlock *TBlockFactory::Create(const TXMLNode &ANode, TBranch *ABranch)
 {
     if (!ABranch)
         return nullptr;
@@ -158,7 +158,7 @@ TBlock *TBlockFactory::Create(const QDomElement &ANode, TBranch *ABranch)
     return ReadOrDiscard(block, ANode);
 }
 
-TBlock *TBlockFactory::ReadOrDiscard(TBlock *ABlock, const QDomElement &ANode)
+TBlock *TBlockFactory::ReadOrDiscard(TBlock *ABlock, const TXMLNode &ANode)
 {
     // A block whose element (or a block nested in it) cannot be read fails the whole import,
     // as an unknown kind does: a half-read if-else would silently lose its branches.
@@ -176,7 +176,7 @@ TBlock *TBlockFactory::ReadOrDiscard(TBlock *ABlock, const QDomElement &ANode)
     return ABlock;
 }
 
-TBlock *TBlockFactory::Create(const QDomElement &ANode, TBlockTabSheet *APage)
+TBlock *TBlockFactory::Create(const TXMLNode &ANode, TBlockTabSheet *APage)
 {
     if (!APage)
         return nullptr;

@@ -308,16 +308,16 @@ void TCaseBlock::SaveInXML(QDomElement &ANode)
     }
 }
 
-TError TCaseBlock::GetFromXML(const QDomElement &ANode)
+TError TCaseBlock::GetFromXML(const TXMLNode &ANode)
 {
     const TError result = TGroupBlock::GetFromXML(ANode);
     const bool refreshMode = FRefreshMode;
     FRefreshMode = true;
     int k = 1;
-    for (QDomElement branchNode = ANode.firstChildElement(QStringLiteral("branch"));
+    for (TXMLNode branchNode = ANode.firstChildElement(QStringLiteral("branch"));
          !branchNode.isNull();
          branchNode = branchNode.nextSiblingElement(QStringLiteral("branch")), ++k) {
-        const QDomElement value = branchNode.firstChildElement(QStringLiteral("value"));
+        const TXMLNode value = branchNode.firstChildElement(QStringLiteral("value"));
         if (k >= 2 && !value.isNull()) {
             if (TBranch *branch = GetBranch(k); branch && branch->Statement)
                 branch->Statement->setText(XMLValues::ElementText(value));

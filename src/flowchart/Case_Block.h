@@ -32,7 +32,7 @@ public:
     QString GetDescTemplate(const QString &ALangId) const override;
     void UpdateEditor(QObject *AEdit) override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
 
 protected:
     TBlock *NewInstance(TBranch *ABranch, const TBlockParms &AParms) const override;

@@ -151,10 +151,10 @@ void TComment::ExportToXML2(QDomElement &ANode)
 
 TError TComment::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
-    return ImportFromXML(ANode, nullptr);
+    return ImportFromXML(TXMLNode(ANode), nullptr);
 }
 
-TError TComment::ImportFromXML(const QDomElement &ANode, TBlock *APinControl)
+TError TComment::ImportFromXML(const TXMLNode &ANode, TBlock *APinControl)
 {
     using namespace XMLValues;
     setGeometry(RequiredInt(ANode, QStringLiteral("x")), RequiredInt(ANode, QStringLiteral("y")),

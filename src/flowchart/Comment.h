@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDomElement;
+
 class QMimeData;
 class TBlock;
 class TBlockTabSheet;
@@ -52,7 +53,7 @@ public:
     // Appends this comment's element to ANode, with its position relative to its pin control.
     void ExportToXML2(QDomElement &ANode);
     // Reads a comment element; with a pin control its position is relative to that block.
-    TError ImportFromXML(const QDomElement &ANode, TBlock *APinControl);
+    TError ImportFromXML(const TXMLNode &ANode, TBlock *APinControl);
 
     // The drag data of a comment (Shift-drag): its text, for the code editor to insert.
     QMimeData *CreateDragData() const;

@@ -435,7 +435,7 @@ void TForDoBlock::SaveInXML(QDomElement &ANode)
                        FDescOrder ? QStringLiteral("ordDesc") : QStringLiteral("ordAsc"));
 }
 
-TError TForDoBlock::GetFromXML(const QDomElement &ANode)
+TError TForDoBlock::GetFromXML(const TXMLNode &ANode)
 {
     const TError result = TGroupBlock::GetFromXML(ANode);
     const bool refreshMode = FRefreshMode;

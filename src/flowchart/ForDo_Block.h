@@ -38,7 +38,7 @@ public:
     QString GetDescTemplate(const QString &ALangId) const override;
     void UpdateEditor(QObject *AEdit) override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
 
     // Re-lays out the caption and the three edits from the branch hook.
     void LayoutEdits();

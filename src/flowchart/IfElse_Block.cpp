@@ -158,7 +158,7 @@ void TIfElseBlock::SaveInXML(QDomElement &ANode)
     ANode.setAttribute(QStringLiteral("trh"), TrueHook);
 }
 
-TError TIfElseBlock::GetFromXML(const QDomElement &ANode)
+TError TIfElseBlock::GetFromXML(const TXMLNode &ANode)
 {
     return TGroupBlock::GetFromXML(ANode);
 }

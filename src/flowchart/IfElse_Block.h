@@ -18,7 +18,7 @@ public:
     void ResizeVert(bool AContinue) override;
     TBlockParms GetBlockParms() const override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
     // The outgoing arrow starts at the line that joins the two branches.
     QPoint BottomArrowStart() const override;
     int JoinY() const { return height() - 16; }

@@ -269,7 +269,7 @@ void TMainBlock::SaveInXML(QDomElement &ANode)
         ANode.setAttribute(QStringLiteral("tab"), FPage->Caption());
 }
 
-TError TMainBlock::GetFromXML(const QDomElement &ANode)
+TError TMainBlock::GetFromXML(const TXMLNode &ANode)
 {
     const TError result = TGroupBlock::GetFromXML(ANode);
     FZOrder = XMLValues::RequiredInt(ANode, QStringLiteral("ZOrdVal"));

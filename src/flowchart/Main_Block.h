@@ -29,7 +29,7 @@ public:
     void ResizeVert(bool AContinue) override;
     QObject *GetUndoObject() override;
     void SaveInXML(QDomElement &ANode) override;
-    TError GetFromXML(const QDomElement &ANode) override;
+    TError GetFromXML(const TXMLNode &ANode) override;
     int GenerateCode(TOutputLines &ALines, const QString &ALangId, int ADeep,
                      int AFromLine = -1) override;
     bool Remove(QTreeWidgetItem *ANode = nullptr) override;

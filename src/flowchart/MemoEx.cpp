@@ -372,7 +372,7 @@ void TMemoEx::SaveDefaultsInXML(QDomElement &ANode)
     ANode.setAttribute(QStringLiteral("mem_align"), AlignmentName(Qt::AlignLeft));
 }
 
-bool TMemoEx::HasOwnOptions(const QDomElement &ANode)
+bool TMemoEx::HasOwnOptions(const TXMLNode &ANode)
 {
     using namespace XMLValues;
     const bool changed = RequiredInt(ANode, QStringLiteral("memW")) != 280 ||
@@ -386,7 +386,7 @@ bool TMemoEx::HasOwnOptions(const QDomElement &ANode)
            OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0) != 0;
 }
 
-void TMemoEx::GetFromXML(const QDomElement &ANode)
+void TMemoEx::GetFromXML(const TXMLNode &ANode)
 {
     using namespace XMLValues;
     EditFormWidth = RequiredInt(ANode, QStringLiteral("memW"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/XMLFileReader.h"
 #include "services/Types.h"
 
 #include <QPlainTextEdit>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class QDomElement;
+
 class QMimeData;
 
 // The length of the longest run of characters without a space in AText.
@@ -39,11 +41,11 @@ public:
     void UpdateScrolls();
     // The memo options as attributes of the owning element.
     void SaveInXML(QDomElement &ANode) const;
-    void GetFromXML(const QDomElement &ANode);
+    void GetFromXML(const TXMLNode &ANode);
     // The options of a memo that was never made: the defaults.
     static void SaveDefaultsInXML(QDomElement &ANode);
     // Whether the element's memo options (checked as a read would) differ from the defaults.
-    static bool HasOwnOptions(const QDomElement &ANode);
+    static bool HasOwnOptions(const TXMLNode &ANode);
     void CloneFrom(const TMemoEx *AMemo);
 
     // The memo's whole text, whether or not its document holds it yet.

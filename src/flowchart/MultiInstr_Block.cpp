@@ -1,10 +1,12 @@
 #include "flowchart/MultiInstr_Block.h"
+
 #include "lang/CodeLines.h"
 
 #include "flowchart/MemoEx.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "services/LocalizationManager.h"
+#include "services/PaintRecorder.h"
 #include "services/Settings.h"
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -308,8 +310,12 @@ void TMultiLineBlock::PaintUnmadeMemo(QPainter &APainter) const
 bool TMultiLineBlock::PaintsMemoAsPixels(const QPainter &APainter)
 {
     const QPaintEngine *engine = APainter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster &&
-           !APainter.worldTransform().isScaling() && !APainter.worldTransform().isRotating();
+    // A recorder of where a picture draws stands for the pixels it precedes: it must make no
+    // memo that the pixels would not have.
+    const bool pixels = (engine && engine->type() == QPaintEngine::Raster) ||
+                        dynamic_cast<const TPaintRecorder *>(APainter.device());
+    return pixels && !APainter.worldTransform().isScaling() &&
+           !APainter.worldTransform().isRotating();
 }
 
 void TMultiLineBlock::MakeMemosFor(QWidget *AWidget, const QPainter &APainter)

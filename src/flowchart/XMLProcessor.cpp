@@ -77,7 +77,7 @@ QString TXMLProcessor::ImportFromXMLFile(const TXMLImportProc &AImportProc, TImp
     return ImportXMLFile(AImportProc, AImportMode, path, APreserveSpace);
 }
 
-TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget *AParent,
+TBlock *TXMLProcessor::ImportFlowchartFromXML(const TXMLNode &ANode, QWidget *AParent,
                                               TBlock *APrevBlock, int ABranchIdx, TError &AError)
 {
     AError = errNone;
@@ -92,12 +92,11 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
     TBlock *result = nullptr;
     bool pageTaken = false;
     try {
-        QDomElement next;
-        for (QDomElement node = ANode; !node.isNull() && AError == errNone; node = next) {
+        TXMLNode next;
+        for (TXMLNode node = ANode; !node.isNull() && AError == errNone; node = next) {
             next = node.nextSiblingElement();
             if (node.tagName() != QLatin1String("block"))
                 continue;
-            const bool deferred = FillDeferredElement(node);
             TBlock *block = nullptr;
             if (page && !pageTaken) {
                 block = TBlockFactory::Create(node, page);
@@ -115,17 +114,20 @@ TBlock *TXMLProcessor::ImportFlowchartFromXML(const QDomElement &ANode, QWidget 
                 if (ImportErrorText.isEmpty())
                     ImportErrorText = i18Manager->GetFormattedString(
                         QStringLiteral("BlockNotRead"),
-                        {node.attribute(QStringLiteral("type")), node.parentNode().nodeName()});
+                        {CutShort(node.attribute(QStringLiteral("type"))),
+                         CutShort(node.parentName())});
                 break;
             }
             created.append(block);
             result = block;
-            // An element built from a placeholder is read once: taken out of the document it
-            // is freed, so that a big file is never held as a document and as blocks at once.
-            // (A caller's handle, such as the one on the first element of the run, keeps its
-            // element alive.)
-            if (deferred)
-                node.parentNode().removeChild(node);
+            // A placeholder is read once, straight from its events: taken out of the document
+            // it is freed, so that a big file is never held as a document and as blocks at
+            // once. (A caller's handle, such as the one on the first element of the run, keeps
+            // its element alive.)
+            if (node.IsPlaceholder()) {
+                QDomElement element = node.Element();
+                element.parentNode().removeChild(element);
+            }
         }
     } catch (...) {
         for (TBlock *block : created) {

@@ -29,6 +29,6 @@ public:
     // ABranchIdx). On failure everything created is freed and the answer is none. A block
     // element left as a placeholder by ReadXMLDocument is built, read, and taken out of its
     // document.
-    static TBlock *ImportFlowchartFromXML(const QDomElement &ANode, QWidget *AParent,
+    static TBlock *ImportFlowchartFromXML(const TXMLNode &ANode, QWidget *AParent,
                                           TBlock *APrevBlock, int ABranchIdx, TError &AError);
 };

@@ -2,6 +2,7 @@
 
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
+#include "services/Settings.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -21,6 +22,13 @@ QString TranslateFormatted(const QString &AKey, const QVariantList &AArgs)
     return i18Manager ? i18Manager->GetFormattedString(AKey, AArgs) : FormatText(AKey, AArgs);
 }
 
+qint64 FileSizeLimitBytes()
+{
+    const int megabytes =
+        GSettings ? GSettings->FileSizeLimitMB() : TSettings::DefaultFileSizeLimitMB;
+    return static_cast<qint64>(megabytes) * 1024 * 1024;
+}
+
 void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
 {
     AError.Code = static_cast<int>(AReader.error());
@@ -31,7 +39,9 @@ void FillError(const QXmlStreamReader &AReader, TXMLParseError &AError)
 
 // A deferred element is kept as a tape: its level (below), then its construction events in
 // document order, each a kind mark followed by its texts, every text as two length units (high,
-// low) and its characters.
+// low) and its characters. A start event is followed by a length event, whose text is the
+// length of the element on the tape (two units, counted from themselves to after the end mark),
+// so that an element is passed over in one step.
 // The tape is held as the data of a processing instruction, the placeholder element's only child;
 // the builder drops the file's own processing instructions, so such a child is always ours. (The
 // document accepts any data there, "?>" included, under its default policy for invalid data.)
@@ -46,6 +56,7 @@ constexpr char16_t tapeText = u'T';
 constexpr char16_t tapeCData = u'C';
 constexpr char16_t tapeComment = u'M';
 constexpr char16_t tapeEnd = u'E';
+constexpr char16_t tapeLength = u'L';
 
 void PutText(QString &ATape, QStringView AText)
 {
@@ -63,31 +74,51 @@ QStringView TakeText(QStringView ATape, qsizetype &APos)
     return text;
 }
 
-// The position after the end event that closes the element whose start event's text begins at
+// Appends a start mark and AName, then a length event with room for the element's length,
+// filled in by PutEnd.
+void PutStart(QString &ATape, QList<qsizetype> &AOpen, QStringView AName)
+{
+    ATape += QChar(tapeStart);
+    PutText(ATape, AName);
+    ATape += QChar(tapeLength);
+    ATape += QChar(u'\0');
+    ATape += QChar(u'\2');
+    AOpen.append(ATape.size());
+    ATape += QChar(u'\0');
+    ATape += QChar(u'\0');
+}
+
+// The length counts from the length's own value to after the end mark.
+void PutEnd(QString &ATape, QList<qsizetype> &AOpen)
+{
+    ATape += QChar(tapeEnd);
+    const qsizetype value = AOpen.takeLast();
+    const auto length = static_cast<quint32>(ATape.size() - value);
+    ATape[value] = QChar(static_cast<char16_t>(length >> 16));
+    ATape[value + 1] = QChar(static_cast<char16_t>(length & 0xFFFF));
+}
+
+// The name of the element whose start mark lies just before APos; APos goes past it and past
+// the element's length.
+QStringView TakeName(QStringView ATape, qsizetype &APos)
+{
+    const QStringView name = TakeText(ATape, APos);
+    if (APos < ATape.size() && ATape[APos] == tapeLength) {
+        ++APos;
+        TakeText(ATape, APos);
+    }
+    return name;
+}
+
+// The position after the end event that closes the element whose start mark lies just before
 // APos.
 qsizetype SkipElement(QStringView ATape, qsizetype APos)
 {
-    int depth = 1;
     TakeText(ATape, APos);
-    while (depth > 0) {
-        switch (ATape[APos++].unicode()) {
-        case tapeStart:
-            ++depth;
-            TakeText(ATape, APos);
-            break;
-        case tapeAttribute:
-            TakeText(ATape, APos);
-            TakeText(ATape, APos);
-            break;
-        case tapeEnd:
-            --depth;
-            break;
-        default:
-            TakeText(ATape, APos);
-            break;
-        }
-    }
-    return APos;
+    // The length event: its mark, the size of its text, then the length.
+    const qsizetype value = APos + 3;
+    const quint32 length = (quint32(ATape[value].unicode()) << 16) | ATape[value + 1].unicode();
+    return value + length;
 }
 
 // One shared copy of each name and short value: a flowchart repeats the same few thousands of
@@ -143,8 +174,7 @@ public:
     {
         if (FCaptureDepth > 0) {
             ++FCaptureDepth;
-            FTape += tapeStart;
-            PutText(FTape, AName);
+            PutStart(FTape, FOpen, AName);
             return;
         }
         Attach();
@@ -158,9 +188,9 @@ public:
             FCaptureName = TextPool().Get(AName);
             FCaptureHasId = false;
             FTape.clear();
+            FOpen.clear();
             FTape += QChar(char16_t(FLevel + 1));
-            FTape += tapeStart;
-            PutText(FTape, AName);
+            PutStart(FTape, FOpen, AName);
             return;
         }
         QDomElement element = FDoc.createElement(TextPool().Get(AName));
@@ -186,7 +216,7 @@ public:
     void EndElement()
     {
         if (FCaptureDepth > 0) {
-            FTape += tapeEnd;
+            PutEnd(FTape, FOpen);
             if (--FCaptureDepth == 0) {
                 FTape.squeeze();
                 QDomElement placeholder = AppendPlaceholder(FCaptureName, FTape);
@@ -249,7 +279,7 @@ public:
             switch (ATape[pos++].unicode()) {
             case tapeStart: {
                 const qsizetype start = pos - 1;
-                const QStringView name = TakeText(ATape, pos);
+                const QStringView name = TakeName(ATape, pos);
                 if (FCaptureDepth == 0 && FFillTarget.isNull() && Defers(name)) {
                     // Deferred again, as a copy of its part of this tape.
                     pos = SkipElement(ATape, start + 1);
@@ -276,6 +306,9 @@ public:
                 break;
             case tapeComment:
                 Comment(TakeText(ATape, pos));
+                break;
+            case tapeLength:
+                TakeText(ATape, pos);
                 break;
             case tapeEnd:
                 EndElement();
@@ -333,6 +366,8 @@ private:
     // The depth of nesting so far of the element being deferred, and its events.
     int FCaptureDepth = 0;
     QString FTape;
+    // Where the start marks of the elements open on the tape are.
+    QList<qsizetype> FOpen;
     // The name of the element being deferred, and whether it holds an object id.
     QString FCaptureName;
     bool FCaptureHasId = false;
@@ -342,6 +377,37 @@ private:
 // come, before the tree grows that deep. A builder of our own rather than the document's
 // parser, which takes time quadratic in the nesting depth. Without APreserveSpace, text made
 // only of whitespace is dropped, as the document's parser drops it.
+// A line break or another control character, which no single-line value holds (a tab is
+// taken: it breaks no line).
+bool HoldsControlCharacter(QStringView AText)
+{
+    for (const QChar character : AText) {
+        const char16_t code = character.unicode();
+        if ((code < 0x20 && code != u'\t') || (code >= 0x7F && code <= 0x9F) || code == 0x2028 ||
+            code == 0x2029)
+            return true;
+    }
+    return false;
+}
+
+// A document type that declares entities, or names an outside one that may, is refused: the
+// entities would stand for text the file does not show, and an outside one is never read.
+bool DocumentTypeRefused(QXmlStreamReader &AReader)
+{
+    if (!AReader.entityDeclarations().isEmpty() ||
+        AReader.text().contains(QLatin1String("<!ENTITY"))) {
+        AReader.raiseError(QStringLiteral("the document type declares entities, which no "
+                                          "Tessaline file uses"));
+        return true;
+    }
+    if (!AReader.dtdSystemId().isEmpty() || !AReader.dtdPublicId().isEmpty()) {
+        AReader.raiseError(QStringLiteral("the document type refers to an outside definition, "
+                                          "which is not read"));
+        return true;
+    }
+    return false;
+}
+
 bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder &ABuilder)
 {
     int depth = 0;
@@ -353,8 +419,21 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder 
                     QStringLiteral("elements are nested deeper than %1 levels").arg(MaxXMLDepth));
                 return false;
             }
-            ABuilder.StartElement(AReader.qualifiedName());
             const QXmlStreamAttributes attributes = AReader.attributes();
+            // Project files keep every multi-line text in element content; a line break in an
+            // attribute would add lines to the generated program.
+            if (!APreserveSpace) {
+                for (const QXmlStreamAttribute &attribute : attributes) {
+                    if (!HoldsControlCharacter(attribute.value()))
+                        continue;
+                    AReader.raiseError(QStringLiteral("Attribute \"%1\" of element <%2> holds a "
+                                                      "line break or another control character")
+                                           .arg(CutShort(attribute.qualifiedName().toString()),
+                                                CutShort(AReader.qualifiedName().toString())));
+                    return false;
+                }
+            }
+            ABuilder.StartElement(AReader.qualifiedName());
             for (const QXmlStreamAttribute &attribute : attributes)
                 ABuilder.Attribute(attribute.qualifiedName(), attribute.value());
             break;
@@ -363,8 +442,17 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder 
             --depth;
             ABuilder.EndElement();
             break;
-        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::DTD:
+            if (DocumentTypeRefused(AReader))
+                return false;
+            break;
         case QXmlStreamReader::EntityReference:
+            // Only references the reader could not resolve come here: their text would be lost.
+            AReader.raiseError(QStringLiteral("the entity reference &%1; is none of the five "
+                                              "that XML predefines and no character reference")
+                                   .arg(CutShort(AReader.name().toString())));
+            return false;
+        case QXmlStreamReader::Characters:
             if (depth == 0)
                 break;
             if (!AReader.isCDATA() && !APreserveSpace && AReader.isWhitespace())
@@ -381,13 +469,10 @@ bool BuildDocument(QXmlStreamReader &AReader, bool APreserveSpace, TTreeBuilder 
     return !AReader.hasError();
 }
 
-} // namespace
-
-bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
-                     TXMLParseError &AError, bool ADeferBlocks)
+bool ReadWith(QXmlStreamReader &reader, bool APreserveSpace, QDomDocument &ADoc,
+              TXMLParseError &AError, bool ADeferBlocks)
 {
     ADoc = QDomDocument();
-    QXmlStreamReader reader(AData);
     reader.setNamespaceProcessing(false);
     TTreeBuilder builder(ADoc, ADeferBlocks);
     if (BuildDocument(reader, APreserveSpace, builder) && !ADoc.documentElement().isNull())
@@ -397,6 +482,22 @@ bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument 
     FillError(reader, AError);
     ADoc = QDomDocument();
     return false;
+}
+
+} // namespace
+
+bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
+                     TXMLParseError &AError, bool ADeferBlocks)
+{
+    QXmlStreamReader reader(AData);
+    return ReadWith(reader, APreserveSpace, ADoc, AError, ADeferBlocks);
+}
+
+bool ReadXMLDocument(QIODevice &ADevice, bool APreserveSpace, QDomDocument &ADoc,
+                     TXMLParseError &AError, bool ADeferBlocks)
+{
+    QXmlStreamReader reader(&ADevice);
+    return ReadWith(reader, APreserveSpace, ADoc, AError, ADeferBlocks);
 }
 
 bool FillDeferredElement(QDomElement &AElement)
@@ -453,7 +554,7 @@ TXMLAttributes::TXMLAttributes(const QDomElement &AElement)
     if (events.size() < 2 || events[1] != tapeStart)
         return;
     qsizetype pos = 2;
-    TakeText(events, pos);
+    TakeName(events, pos);
     while (pos < events.size() && events[pos] == tapeAttribute) {
         ++pos;
         const QStringView name = TakeText(events, pos);
@@ -483,6 +584,169 @@ QString TXMLAttributes::Value(const QString &AName) const
     return QString();
 }
 
+TXMLNode::TXMLNode(const QDomElement &AElement)
+    : FElement(AElement)
+{
+    const QDomNode tape = AElement.firstChild();
+    if (!tape.isProcessingInstruction() || tape.nodeName() != deferredTarget)
+        return;
+    FTape = tape.nodeValue();
+    // The level, then the element's start event.
+    if (FTape.size() >= 2 && FTape[1] == tapeStart)
+        FPos = 1;
+    else
+        FTape.clear();
+}
+
+TXMLNode::TXMLNode(const QDomElement &AElement, const QString &ATape, qsizetype APos,
+                   const QString &AParentName)
+    : FElement(AElement)
+    , FTape(ATape)
+    , FPos(APos)
+    , FParentName(AParentName)
+{
+}
+
+QString TXMLNode::tagName() const
+{
+    if (FPos == 0)
+        return FElement.tagName();
+    qsizetype pos = FPos + 1;
+    return TakeName(FTape, pos).toString();
+}
+
+bool TXMLNode::hasAttribute(const QString &AName) const
+{
+    if (FPos == 0)
+        return FElement.hasAttribute(AName);
+    const QStringView events(FTape);
+    qsizetype pos = FPos + 1;
+    TakeName(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        const QStringView name = TakeText(events, pos);
+        TakeText(events, pos);
+        if (name == AName)
+            return true;
+    }
+    return false;
+}
+
+QString TXMLNode::attribute(const QString &AName) const
+{
+    if (FPos == 0)
+        return FElement.attribute(AName);
+    const QStringView events(FTape);
+    qsizetype pos = FPos + 1;
+    TakeName(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        const QStringView name = TakeText(events, pos);
+        const QStringView value = TakeText(events, pos);
+        if (name == AName)
+            return TextPool().Get(value);
+    }
+    return QString();
+}
+
+qsizetype TXMLNode::ChildrenStart() const
+{
+    const QStringView events(FTape);
+    qsizetype pos = FPos + 1;
+    TakeName(events, pos);
+    while (pos < events.size() && events[pos] == tapeAttribute) {
+        ++pos;
+        TakeText(events, pos);
+        TakeText(events, pos);
+    }
+    return pos;
+}
+
+TXMLNode TXMLNode::FindElement(qsizetype APos, const QString &ATag,
+                               const QString &AParentName) const
+{
+    const QStringView events(FTape);
+    qsizetype pos = APos;
+    while (pos < events.size()) {
+        const char16_t kind = events[pos].unicode();
+        if (kind == tapeEnd)
+            break;
+        if (kind == tapeStart) {
+            qsizetype namePos = pos + 1;
+            if (ATag.isEmpty() || TakeName(events, namePos) == ATag)
+                return TXMLNode(FElement, FTape, pos, AParentName);
+            pos = SkipElement(events, pos + 1);
+            continue;
+        }
+        ++pos;
+        TakeText(events, pos);
+    }
+    return TXMLNode();
+}
+
+TXMLNode TXMLNode::firstChildElement(const QString &ATag) const
+{
+    if (FPos == 0)
+        return TXMLNode(FElement.firstChildElement(ATag));
+    return FindElement(ChildrenStart(), ATag, tagName());
+}
+
+TXMLNode TXMLNode::nextSiblingElement(const QString &ATag) const
+{
+    // The placeholder's siblings are in the document.
+    if (FPos <= 1)
+        return TXMLNode(FElement.nextSiblingElement(ATag));
+    return FindElement(SkipElement(FTape, FPos + 1), ATag, FParentName);
+}
+
+QString TXMLNode::text() const
+{
+    if (FPos == 0) {
+        // As the document's text, but the placeholders inside give their events' text.
+        QString result;
+        for (QDomNode child = FElement.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            // Text and CDATA sections.
+            if (child.isText())
+                result += child.toText().data();
+            else if (child.isElement())
+                result += TXMLNode(child.toElement()).text();
+        }
+        return result;
+    }
+    const QStringView events(FTape);
+    QString result;
+    qsizetype pos = ChildrenStart();
+    int depth = 1;
+    while (pos < events.size() && depth > 0) {
+        switch (events[pos++].unicode()) {
+        case tapeStart:
+            ++depth;
+            TakeName(events, pos);
+            break;
+        case tapeAttribute:
+            TakeText(events, pos);
+            TakeText(events, pos);
+            break;
+        case tapeEnd:
+            --depth;
+            break;
+        case tapeText:
+        case tapeCData:
+            result += TakeText(events, pos);
+            break;
+        default:
+            TakeText(events, pos);
+            break;
+        }
+    }
+    return result;
+}
+
+QString TXMLNode::parentName() const
+{
+    return FPos <= 1 ? FElement.parentNode().nodeName() : FParentName;
+}
+
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,
                       const QString &AFileName, bool APreserveSpace)
 {
@@ -495,13 +759,19 @@ QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode
     if (!QFileInfo(AFileName).isFile()) {
         error = errIO;
         detail = TranslateFormatted(QStringLiteral("NotRegularFile"), {AFileName});
+    } else if (const qint64 limit = FileSizeLimitBytes(); QFileInfo(AFileName).size() > limit) {
+        error = errIO;
+        detail = TranslateFormatted(QStringLiteral("FileTooLarge"),
+                                    {AFileName, static_cast<qlonglong>(limit / (1024 * 1024))});
     } else if (!file.open(QIODevice::ReadOnly)) {
         error = errIO;
         detail = file.errorString();
     } else {
         QDomDocument doc;
         TXMLParseError parseError;
-        if (!ReadXMLDocument(file.readAll(), APreserveSpace, doc, parseError, true)) {
+        // Read as a stream: a file that is no XML is refused at its first wrong byte, before
+        // the rest of it is read.
+        if (!ReadXMLDocument(file, APreserveSpace, doc, parseError, true)) {
             error = errSyntax;
             detail = TranslateFormatted(
                 QStringLiteral("ParserError"),

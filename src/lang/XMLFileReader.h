@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Types.h"
+#include "services/XMLNode.h"
 
 #include <QByteArray>
 #include <QDomElement>
@@ -11,6 +12,7 @@
 #include <utility>
 
 class QDomDocument;
+class QIODevice;
 
 // Why a text could not be parsed as XML.
 struct TXMLParseError
@@ -35,7 +37,13 @@ inline constexpr int MaxXMLDepth = 2000;
 // block element as it comes to it, so a big flowchart never is a whole document in memory. So
 // are the var and const elements right below the root (those holding an object id aside), which
 // their lists read through TXMLAttributes.
+// Without APreserveSpace (project files), an attribute holding a line break or another control
+// character is refused; so is, in every file, a document type that declares entities and a
+// reference to an entity that is neither one of the five predefined nor a character.
 bool ReadXMLDocument(const QByteArray &AData, bool APreserveSpace, QDomDocument &ADoc,
+                     TXMLParseError &AError, bool ADeferBlocks = false);
+// The same, read as a stream from ADevice: reading stops at the first fault.
+bool ReadXMLDocument(QIODevice &ADevice, bool APreserveSpace, QDomDocument &ADoc,
                      TXMLParseError &AError, bool ADeferBlocks = false);
 
 // Builds the attributes and children of a placeholder left by ReadXMLDocument (the block
@@ -72,7 +80,8 @@ private:
 
 using TXMLImportProc = std::function<TError(const QDomElement &ARoot, TImportMode AImportMode)>;
 
-// Reads one file and hands its root element to AImportProc. Any failure (unreadable file, parse
+// Reads one file and hands its root element to AImportProc. A file larger than the settings'
+// limit (FileSizeLimitMB) is not read. Any failure (unreadable file, too large a file, parse
 // error, an import result other than errNone) shows the import error box and answers empty;
 // otherwise the answer is the path that was read.
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,

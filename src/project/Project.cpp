@@ -2,6 +2,7 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
 #include "flowchart/Comment.h"
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
@@ -670,6 +671,12 @@ QSize TProject::GraphicSize()
         return QSize(1, 1);
     const QPoint bottomRight = page->Box->GetBottomRight();
     return QSize(bottomRight.x(), bottomRight.y());
+}
+
+QColor TProject::GraphicBackground()
+{
+    TBlockTabSheet *page = ActivePage();
+    return page ? ToQColor(page->Box->Color()) : QColor();
 }
 
 void TProject::PaintGraphic(QPainter &APainter)

@@ -142,6 +142,8 @@ public:
     void ExportCode(TOutputLines &ALines) override;
     QSize GraphicSize() override;
     void PaintGraphic(QPainter &APainter) override;
+    // The page's colour: the page draws nothing else where no block or comment lies.
+    QColor GraphicBackground() override;
 
     // Change tracking.
     void SetChanged();

@@ -155,8 +155,16 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
 {
     // Any other document (a language definition, an unrelated file) is no project.
     if (ANode.tagName() != QLatin1String("project")) {
+        ImportErrorText = i18Manager->GetFormattedString(QStringLiteral("RootNotProject"),
+                                                         {CutShort(ANode.tagName())});
+        return errValidate;
+    }
+    // A language that is not loaded ends the read before anything else is looked at.
+    const QString language = ANode.attribute(QStringLiteral("language"));
+    TLangDefinition *fileLang = GInfra ? GInfra->GetLangDefinition(language) : nullptr;
+    if (!fileLang) {
         ImportErrorText =
-            i18Manager->GetFormattedString(QStringLiteral("RootNotProject"), {ANode.tagName()});
+            i18Manager->GetFormattedString(QStringLiteral("LngNoSprt"), {CutShort(language)});
         return errValidate;
     }
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
@@ -165,15 +173,9 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     const TPageControlForm::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
-    const QString language = ANode.attribute(QStringLiteral("language"));
-    TLangDefinition *fileLang = GInfra ? GInfra->GetLangDefinition(language) : nullptr;
-    if (!fileLang) {
-        ImportErrorText = i18Manager->GetFormattedString(QStringLiteral("LngNoSprt"), {language});
-        return errValidate;
-    }
     const QString version = ANode.attribute(QStringLiteral("tslnVersion"));
     if (TInfra::CompareWithAppVersion(version) > 0)
-        TInfra::ShowWarningBox(QStringLiteral("OldVerMsg"), {version});
+        TInfra::ShowWarningBox(QStringLiteral("OldVerMsg"), {CutShort(version)});
     const TLangDefinition *current = GInfra->CurrentLang();
     if (current && current->Name().compare(fileLang->Name(), Qt::CaseInsensitive) != 0) {
         const bool plain = fileLang == GInfra->TemplateLang();
@@ -396,8 +398,10 @@ void TProject::LayOutUnplacedFlowcharts()
 
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)
 {
+    int read = 0;
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
          node = node.nextSiblingElement(QStringLiteral("comment"))) {
+        HandOutPostedEvents(read);
         TBlockTabSheet *page = GetPage(node.attribute(QStringLiteral("tab")), true);
         if (!page)
             page = MainPage();

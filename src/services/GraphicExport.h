@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 
@@ -17,6 +18,9 @@ public:
     virtual QSize GraphicSize() = 0;
     // Paints the picture with its top-left at the painter's origin.
     virtual void PaintGraphic(QPainter &APainter) = 0;
+    // The colour of every pixel the picture draws nothing on, so that a large picture is
+    // painted only where it holds something; invalid when the picture has no such colour.
+    virtual QColor GraphicBackground() { return QColor(); }
 };
 
 // The picture formats of the export dialog, in the order of its filter.

@@ -161,29 +161,58 @@ bool TPngStream::Begin(int AWidth, int AHeight)
 
 bool TPngStream::WriteRow(const quint32 *APixels)
 {
+    return WriteRow(APixels, {TSpan(0, FWidth)});
+}
+
+bool TPngStream::WriteRow(const quint32 *APixels, const QList<TSpan> &ASpans)
+{
     if (FFailed || FRowsLeft <= 0)
         return false;
     // Each row is filtered by the row above ("up"): unchanged pixels become zeros.
     const uchar up = 2;
     CodeBytes(&up, 1);
-    const auto *above = reinterpret_cast<const quint32 *>(FAbove.constData());
-    int x = 0;
-    while (x < FWidth) {
-        const int same = x;
-        while (x + 1 < FWidth && Load64(APixels + x) == Load64(above + x))
-            x += 2;
-        while (x < FWidth && APixels[x] == above[x])
-            ++x;
-        CodeZeros(3 * static_cast<qint64>(x - same));
-        const int changed = x;
-        while (x < FWidth && APixels[x] != above[x])
-            ++x;
-        if (x > changed)
-            CodeChangedPixels(APixels + changed, above + changed, x - changed);
+    auto *above = reinterpret_cast<quint32 *>(FAbove.data());
+    // Zeros not coded yet: a run of unchanged pixels goes on across the columns between spans,
+    // and is coded whole, as one run, when a changed pixel or the end of the row ends it.
+    qint64 same = 0;
+    int last = 0;
+    for (qsizetype i = 0; i < ASpans.size(); ++i) {
+        const int from = qBound(last, ASpans[i].first, FWidth);
+        int to = qBound(from, ASpans[i].second, FWidth);
+        // Touching spans are one: a run of changed pixels is coded whole.
+        while (i + 1 < ASpans.size() && ASpans[i + 1].first <= to)
+            to = qBound(to, ASpans[++i].second, FWidth);
+        same += from - last;
+        CodeSameAndChanged(same, APixels, above, from, to);
+        std::memcpy(above + from, APixels + from, static_cast<size_t>(to - from) * 4);
+        last = to;
     }
-    std::memcpy(FAbove.data(), APixels, static_cast<size_t>(FAbove.size()));
+    same += FWidth - last;
+    CodeZeros(3 * same);
     --FRowsLeft;
     return FlushData(false);
+}
+
+void TPngStream::CodeSameAndChanged(qint64 &ASame, const quint32 *APixels, const quint32 *AAbove,
+                                    int AFrom, int ATo)
+{
+    int x = AFrom;
+    while (x < ATo) {
+        const int start = x;
+        while (x + 1 < ATo && Load64(APixels + x) == Load64(AAbove + x))
+            x += 2;
+        while (x < ATo && APixels[x] == AAbove[x])
+            ++x;
+        ASame += x - start;
+        const int changed = x;
+        while (x < ATo && APixels[x] != AAbove[x])
+            ++x;
+        if (x > changed) {
+            CodeZeros(3 * ASame);
+            ASame = 0;
+            CodeChangedPixels(APixels + changed, AAbove + changed, x - changed);
+        }
+    }
 }
 
 bool TPngStream::End()
@@ -280,6 +309,19 @@ void TPngStream::CodeZeros(qint64 ACount)
     if (FHistoryCount == 0 || FHistory[2] != 0) {
         PutLiteral(0);
         --left;
+    }
+    // Runs of the longest match, two bits each, go sixteen at a time.
+    const TCode &code = Code();
+    const quint32 longest = code.Literals[code.LengthSymbol[MaxMatch]] |
+                            (quint32(code.Distances[0]) << code.LiteralLengths[285]);
+    static_assert(MaxMatch == 258, "the longest match has no extra bits");
+    const int longestBits = code.LiteralLengths[285] + code.DistanceLengths[0];
+    if (longestBits == 2) {
+        quint32 sixteen = 0;
+        for (int k = 0; k < 16; ++k)
+            sixteen |= longest << (2 * k);
+        for (; left >= 16 * MaxMatch; left -= 16 * MaxMatch)
+            PutBits(sixteen, 32);
     }
     while (left >= 3) {
         const int length = static_cast<int>(qMin<qint64>(left, MaxMatch));

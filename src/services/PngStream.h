@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+
+#include <utility>
 
 class QIODevice;
 
@@ -20,8 +23,14 @@ public:
 
     // Writes the signature and header of an AWidth x AHeight picture at 96 pixels per inch.
     bool Begin(int AWidth, int AHeight);
+    // A run of columns [first, last + 1).
+    using TSpan = std::pair<int, int>;
     // Writes the next row: AWidth pixels of 0xAARRGGBB (the alpha is not kept).
     bool WriteRow(const quint32 *APixels);
+    // The same for a row that equals the row above outside ASpans (in order), whose
+    // pixels are read only inside them: a row of empty page costs a run, not its pixels. The
+    // bytes written are those WriteRow writes for the same pixels.
+    bool WriteRow(const quint32 *APixels, const QList<TSpan> &ASpans);
     // Ends the picture once every row is written.
     bool End();
 
@@ -34,6 +43,9 @@ private:
     void CodeBytes(const uchar *AData, int ACount);
     // Codes ACount zero bytes.
     void CodeZeros(qint64 ACount);
+    // Codes a run of pixels equal to those above, and a run that differs from them.
+    void CodeSameAndChanged(qint64 &ASame, const quint32 *APixels, const quint32 *AAbove, int AFrom,
+                            int ATo);
     void CodeChangedPixels(const quint32 *APixels, const quint32 *AAbove, int ACount);
     void Remember(uchar AByte);
     bool FlushData(bool AAll);

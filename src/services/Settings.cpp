@@ -137,6 +137,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"FlowchartFontSize", &TSettings::FFlowchartFontSize},
         {"LocalizationScript", &TSettings::FTranslateFile},
         {"CurrentLanguageName", &TSettings::FCurrentLangName},
+        {"FileSizeLimitMB", &TSettings::FFileSizeLimitMB},
     };
     ACount = std::size(table);
     return table;
@@ -267,6 +268,8 @@ void TSettings::Load()
 
     if (FFlowchartFontSize < 8 || FFlowchartFontSize > 12)
         FFlowchartFontSize = 8;
+    if (FFileSizeLimitMB < 1)
+        FFileSizeLimitMB = DefaultFileSizeLimitMB;
     if (!ReadValue(QStringLiteral("LocalizationScript")).isValid()) {
         // A first start speaks the language of the locale when a translation for it ships.
         FTranslateFile = TranslationForLocale(QLocale(), FTranslationsDir);

@@ -135,6 +135,10 @@ public:
     QString TranslateFile() const { return FTranslateFile; }
     QString CurrentLangName() const { return FCurrentLangName; }
     QString LanguageDefinitionsDir() const { return FLanguageDefinitionsDir; }
+    // Files larger than this many megabytes are not read (a file is read as a stream, but what
+    // it holds is kept whole).
+    int FileSizeLimitMB() const { return FFileSizeLimitMB; }
+    static constexpr int DefaultFileSizeLimitMB = 512;
     // The folder of the shipped translation files, ending with "/".
     QString TranslationsDir() const { return FTranslationsDir; }
 
@@ -219,6 +223,7 @@ private:
     int FFlowchartFontSize = 8;
     QString FTranslateFile;
     QString FCurrentLangName;
+    int FFileSizeLimitMB = DefaultFileSizeLimitMB;
 };
 
 // The settings of the process; created first at start-up, freed last but one.

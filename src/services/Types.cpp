@@ -13,6 +13,17 @@ constexpr std::array<const char *, BlockTypeCount> BlockTypeNames = {
 
 } // namespace
 
+QString CutShort(const QString &AText, qsizetype AMax)
+{
+    if (AText.size() <= AMax)
+        return AText;
+    qsizetype keep = qMax<qsizetype>(0, AMax - 1);
+    // A pair of surrogates stays whole.
+    if (keep > 0 && AText[keep - 1].isHighSurrogate())
+        --keep;
+    return AText.left(keep) + QChar(0x2026);
+}
+
 QString BlockTypeToString(TBlockType AType)
 {
     if (AType < 0 || AType >= BlockTypeCount)

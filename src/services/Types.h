@@ -59,6 +59,10 @@ enum TBlockType
 };
 inline constexpr int BlockTypeCount = blFolder + 1;
 
+// A name or text read from a file as a message shows it: at most AMax characters, the rest
+// given as "…", so that a file cannot fill a message box or a terminal.
+QString CutShort(const QString &AText, qsizetype AMax = 200);
+
 // The name of a kind as files store it ("blInstr").
 QString BlockTypeToString(TBlockType AType);
 // A decimal ordinal or an exact kind name; anything else gives blUnknown, which no factory takes.

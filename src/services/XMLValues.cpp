@@ -11,14 +11,14 @@ namespace XMLValues {
 
 namespace {
 
-[[noreturn]] void Fail(const QDomElement &ANode, const QString &AName, const char *AProblem)
+[[noreturn]] void Fail(const TXMLNode &ANode, const QString &AName, const char *AProblem)
 {
     throw TXMLValueError(QStringLiteral("Attribute \"%1\" of element <%2> %3")
                              .arg(AName, ANode.tagName(), QString::fromLatin1(AProblem))
                              .toStdString());
 }
 
-[[noreturn]] void FailRange(const QDomElement &ANode, const QString &AName, int AMin, int AMax)
+[[noreturn]] void FailRange(const TXMLNode &ANode, const QString &AName, int AMin, int AMax)
 {
     throw TXMLValueError(
         QStringLiteral("Attribute \"%1\" of element <%2> is out of range (%3 to %4)")
@@ -28,7 +28,7 @@ namespace {
             .toStdString());
 }
 
-int InRange(const QDomElement &ANode, const QString &AName, qlonglong AValue, int AMin, int AMax)
+int InRange(const TXMLNode &ANode, const QString &AName, qlonglong AValue, int AMin, int AMax)
 {
     if (AValue < AMin || AValue > AMax)
         FailRange(ANode, AName, AMin, AMax);
@@ -78,7 +78,7 @@ bool ParseInt(const QString &AText, int &AValue)
     return ok;
 }
 
-int RequiredInt(const QDomElement &ANode, const QString &AName, int AMin, int AMax)
+int RequiredInt(const TXMLNode &ANode, const QString &AName, int AMin, int AMax)
 {
     if (!ANode.hasAttribute(AName))
         Fail(ANode, AName, "is missing");
@@ -88,7 +88,7 @@ int RequiredInt(const QDomElement &ANode, const QString &AName, int AMin, int AM
     return InRange(ANode, AName, value, AMin, AMax);
 }
 
-int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault, int AMin, int AMax)
+int OptionalInt(const TXMLNode &ANode, const QString &AName, int ADefault, int AMin, int AMax)
 {
     qlonglong value = 0;
     if (!ANode.hasAttribute(AName) || !ParseWide(ANode.attribute(AName), value))
@@ -96,7 +96,7 @@ int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault, in
     return InRange(ANode, AName, value, AMin, AMax);
 }
 
-bool RequiredBool(const QDomElement &ANode, const QString &AName)
+bool RequiredBool(const TXMLNode &ANode, const QString &AName)
 {
     if (!ANode.hasAttribute(AName))
         Fail(ANode, AName, "is missing");
@@ -106,7 +106,7 @@ bool RequiredBool(const QDomElement &ANode, const QString &AName)
     return value;
 }
 
-bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault)
+bool OptionalBool(const TXMLNode &ANode, const QString &AName, bool ADefault)
 {
     bool value = ADefault;
     if (ANode.hasAttribute(AName) && !ParseBool(ANode.attribute(AName), value))
@@ -114,24 +114,24 @@ bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault)
     return value;
 }
 
-QString RequiredString(const QDomElement &ANode, const QString &AName)
+QString RequiredString(const TXMLNode &ANode, const QString &AName)
 {
     if (!ANode.hasAttribute(AName))
         Fail(ANode, AName, "is missing");
     return ANode.attribute(AName);
 }
 
-int RequiredId(const QDomElement &ANode, const QString &AName)
+int RequiredId(const TXMLNode &ANode, const QString &AName)
 {
     return RequiredInt(ANode, AName, -1, MaxObjectId);
 }
 
-int OptionalId(const QDomElement &ANode, const QString &AName)
+int OptionalId(const TXMLNode &ANode, const QString &AName)
 {
     return OptionalInt(ANode, AName, -1, -1, MaxObjectId);
 }
 
-int TextInt(const QDomElement &AElement, int ADefault)
+int TextInt(const TXMLNode &AElement, int ADefault)
 {
     qlonglong value = 0;
     if (AElement.isNull() || !ParseWide(AElement.text(), value))
@@ -145,7 +145,7 @@ int TextInt(const QDomElement &AElement, int ADefault)
     return static_cast<int>(value);
 }
 
-int ChildInt(const QDomElement &AParent, const QString &ATag, int ADefault)
+int ChildInt(const TXMLNode &AParent, const QString &ATag, int ADefault)
 {
     return TextInt(AParent.firstChildElement(ATag), ADefault);
 }
@@ -176,7 +176,7 @@ Qt::CheckState ToQtCheckState(TCheckBoxState AState)
                                 : Qt::Unchecked;
 }
 
-QString ElementText(const QDomElement &ANode)
+QString ElementText(const TXMLNode &ANode)
 {
     return ANode.text();
 }

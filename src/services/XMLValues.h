@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Types.h"
+#include "services/XMLNode.h"
 
 class QDomDocument;
 
@@ -36,20 +37,20 @@ bool ParseInt(const QString &AText, int &AValue);
 
 // A value outside [AMin, AMax] is refused like one that is not a number; a missing or
 // non-numeric optional value takes ADefault.
-int RequiredInt(const QDomElement &ANode, const QString &AName, int AMin = -MaxCoordinate,
+int RequiredInt(const TXMLNode &ANode, const QString &AName, int AMin = -MaxCoordinate,
                 int AMax = MaxCoordinate);
-int OptionalInt(const QDomElement &ANode, const QString &AName, int ADefault,
+int OptionalInt(const TXMLNode &ANode, const QString &AName, int ADefault,
                 int AMin = -MaxCoordinate, int AMax = MaxCoordinate);
 // Object ids: -1 or a value in [0, MaxObjectId].
-int RequiredId(const QDomElement &ANode, const QString &AName);
-int OptionalId(const QDomElement &ANode, const QString &AName);
+int RequiredId(const TXMLNode &ANode, const QString &AName);
+int OptionalId(const TXMLNode &ANode, const QString &AName);
 // The number held as text by AElement, or by the child element ATag of AParent, in the
 // geometry range; a missing or non-numeric one takes ADefault.
-int TextInt(const QDomElement &AElement, int ADefault);
-int ChildInt(const QDomElement &AParent, const QString &ATag, int ADefault);
-bool RequiredBool(const QDomElement &ANode, const QString &AName);
-bool OptionalBool(const QDomElement &ANode, const QString &AName, bool ADefault);
-QString RequiredString(const QDomElement &ANode, const QString &AName);
+int TextInt(const TXMLNode &AElement, int ADefault);
+int ChildInt(const TXMLNode &AParent, const QString &ATag, int ADefault);
+bool RequiredBool(const TXMLNode &ANode, const QString &AName);
+bool OptionalBool(const TXMLNode &ANode, const QString &AName, bool ADefault);
+QString RequiredString(const TXMLNode &ANode, const QString &AName);
 
 // The document as a file holds it: indented by two blanks, UTF-8, and the attributes of every
 // element in the order of their names, so that the same document always gives the same bytes
@@ -80,7 +81,7 @@ inline QString DecodeLineBreaks(QString AText)
 }
 
 // The text of an element: its text and CDATA content.
-QString ElementText(const QDomElement &ANode);
+QString ElementText(const TXMLNode &ANode);
 // Appends a child element holding ACData as a CDATA section.
 QDomElement AppendCDataElement(QDomElement &AParent, const QString &AName, const QString &ACData);
 QDomElement AppendTextElement(QDomElement &AParent, const QString &AName, const QString &AText);

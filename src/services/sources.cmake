@@ -2,6 +2,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Types.h services/Types.cpp
   services/Colors.h services/Colors.cpp
   services/XMLValues.h services/XMLValues.cpp
+  services/XMLNode.h
   services/Interfaces.h
   services/Base_Form.h services/Base_Form.cpp
   services/IniText.h services/IniText.cpp
@@ -17,6 +18,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/GraphicExport.h services/GraphicExport.cpp
   services/BandedPicture.h services/BandedPicture.cpp
   services/PngStream.h services/PngStream.cpp
+  services/PaintRecorder.h services/PaintRecorder.cpp
   services/Printing.h services/Printing.cpp
   services/SafeSave.h services/SafeSave.cpp
   services/ScreenMetrics.cpp

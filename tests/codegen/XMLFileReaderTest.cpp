@@ -1,6 +1,7 @@
 #include "lang/XMLFileReader.h"
 
 #include <QDomDocument>
+#include <QIODevice>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ const QByteArray nestedFlowchart = R"(<?xml version="1.0" encoding="UTF-8"?>
       <branch hash="2">
         <x>50</x>
         <y>59</y>
-        <block type="blInstr" note="a &amp; b&#10;c">
+        <block type="blInstr" note="a &amp; b&#9;&#x263A;c">
           <text><![CDATA[x := 1 ?> 0]]></text>
           <!-- a remark -->
         </block>
@@ -81,6 +82,63 @@ TEST(DeferredBlocks, FilledTheyEqualTheDocumentReadWhole)
 
         EXPECT_GT(FillAll(deferred.documentElement()), 1);
         EXPECT_EQ(deferred.toString(1).toStdString(), whole.toString(1).toStdString());
+    }
+}
+
+// Whether the node reads as the element built whole: name, attributes, text, and its children
+// in order, each found by name as well.
+::testing::AssertionResult ReadsAs(const TXMLNode &ANode, const QDomElement &AElement)
+{
+    if (ANode.isNull() != AElement.isNull())
+        return ::testing::AssertionFailure() << "null " << ANode.isNull();
+    if (ANode.isNull())
+        return ::testing::AssertionSuccess();
+    const std::string where = AElement.tagName().toStdString();
+    if (ANode.tagName() != AElement.tagName() || ANode.text() != AElement.text() ||
+        ANode.parentName() != AElement.parentNode().nodeName())
+        return ::testing::AssertionFailure() << where << ": name, text or parent";
+    const QDomNamedNodeMap attributes = AElement.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (!ANode.hasAttribute(name) || ANode.attribute(name) != attributes.item(i).nodeValue())
+            return ::testing::AssertionFailure() << where << ": attribute " << name.toStdString();
+    }
+    if (ANode.hasAttribute(QStringLiteral("missing")))
+        return ::testing::AssertionFailure() << where << ": an attribute it has not";
+    TXMLNode node = ANode.firstChildElement();
+    for (QDomElement child = AElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement(), node = node.nextSiblingElement()) {
+        if (const auto result = ReadsAs(node, child); !result)
+            return result;
+        // The first child of its name is that child (here its text tells them apart enough).
+        const TXMLNode byName = ANode.firstChildElement(child.tagName());
+        if (byName.isNull() || byName.text() != AElement.firstChildElement(child.tagName()).text())
+            return ::testing::AssertionFailure()
+                   << where << ": child " << child.tagName().toStdString();
+    }
+    if (!node.isNull())
+        return ::testing::AssertionFailure() << where << ": a child too many";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(DeferredBlocks, ReadStraightFromTheirEventsTheyReadAsTheDocumentReadWhole)
+{
+    for (const QByteArray &text : {nestedFlowchart, DeepFlowchart(40)}) {
+        const QDomDocument whole = Read(text, false);
+        const QDomDocument deferred = Read(text, true);
+        const QDomElement wholeMain = whole.documentElement()
+                                          .firstChildElement(QStringLiteral("routine"))
+                                          .firstChildElement(QStringLiteral("block"));
+        const QDomElement main = deferred.documentElement()
+                                     .firstChildElement(QStringLiteral("routine"))
+                                     .firstChildElement(QStringLiteral("block"));
+        const TXMLNode first = TXMLNode(main)
+                                   .firstChildElement(QStringLiteral("branch"))
+                                   .firstChildElement(QStringLiteral("block"));
+        EXPECT_TRUE(first.IsPlaceholder());
+        EXPECT_TRUE(ReadsAs(TXMLNode(main), wholeMain));
+        // Nothing was built.
+        EXPECT_FALSE(first.Element().hasAttribute(QStringLiteral("type")));
     }
 }
 
@@ -167,6 +225,116 @@ TEST(DeferredDeclarations, TheirAttributesReadAsWhenReadWhole)
                     .hasAttribute(QStringLiteral("name")));
     EXPECT_EQ(FillAll(deferred.documentElement()), 3);
     EXPECT_EQ(deferred.toString(1).toStdString(), whole.toString(1).toStdString());
+}
+
+// What a project file may not hold in its attributes, and what it may; a definition file
+// (read keeping blanks) is not asked.
+TEST(AttributeValues, ALineBreakOrControlCharacterIsRefusedWithTheAttributeNamed)
+{
+    struct TCase
+    {
+        const char *Value;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {"m&#10;#include &quot;x.h&quot;", true},
+        {"a&#13;b", true},
+        {"a&#x85;b", true},
+        {"a&#x2028;b", true},
+        {"a&#x7F;b", true},
+        {"a&#9;b", false},
+        {"a &amp; &lt;b&gt; &apos;&#x263A;&apos;", false},
+    };
+    for (const TCase &testCase : cases) {
+        SCOPED_TRACE(testCase.Value);
+        const QByteArray text = QByteArray("<project>\n<routine><header name=\"f\" library=\"") +
+                                testCase.Value + "\"/></routine></project>";
+        QDomDocument doc;
+        TXMLParseError error;
+        EXPECT_EQ(ReadXMLDocument(text, false, doc, error, true), !testCase.Refused);
+        if (testCase.Refused) {
+            EXPECT_EQ(error.Reason.toStdString(),
+                      "Attribute \"library\" of element <header> holds a line break or another "
+                      "control character");
+            EXPECT_EQ(error.Line, 2);
+        }
+        EXPECT_TRUE(ReadXMLDocument(text, true, doc, error));
+    }
+}
+
+TEST(DocumentTypes, EntitiesBeyondThePredefinedOnesAreRefused)
+{
+    struct TCase
+    {
+        const char *Text;
+        const char *Reason;
+    };
+    const TCase cases[] = {
+        {"<!DOCTYPE project [<!ENTITY x \"1\">]><project a=\"&x;\"/>",
+         "the document type declares entities, which no Tessaline file uses"},
+        {"<!DOCTYPE project [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><project>&x;</project>",
+         "the document type declares entities, which no Tessaline file uses"},
+        {"<!DOCTYPE project [<!ENTITY % p \"\">]><project/>",
+         "the document type declares entities, which no Tessaline file uses"},
+        {"<!DOCTYPE project SYSTEM \"project.dtd\"><project>&x;</project>",
+         "the document type refers to an outside definition, which is not read"},
+        {"<project>x = &x;</project>", "Entity 'x' not declared."},
+    };
+    for (const TCase &testCase : cases) {
+        SCOPED_TRACE(testCase.Text);
+        for (const bool preserveSpace : {false, true}) {
+            QDomDocument doc;
+            TXMLParseError error;
+            EXPECT_FALSE(ReadXMLDocument(testCase.Text, preserveSpace, doc, error));
+            EXPECT_EQ(error.Reason.toStdString(), testCase.Reason);
+        }
+    }
+    // A document type that declares nothing is taken, and so are the predefined references.
+    QDomDocument doc;
+    TXMLParseError error;
+    ASSERT_TRUE(ReadXMLDocument(
+        "<!DOCTYPE project><project>&lt;&amp;&gt;&quot;&apos;&#65;</project>", false, doc, error))
+        << error.Reason.toStdString();
+    EXPECT_EQ(doc.documentElement().text(), QStringLiteral("<&>\"'A"));
+}
+
+// A device that gives AStart and then endless zero bytes, counting the bytes it gives.
+class TStartThenZeros final : public QIODevice
+{
+public:
+    explicit TStartThenZeros(const QByteArray &AStart)
+        : FStart(AStart)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 Given = 0;
+
+protected:
+    qint64 readData(char *AData, qint64 AMaxSize) override
+    {
+        const qint64 fromStart = qBound<qint64>(0, FStart.size() - Given, AMaxSize);
+        std::copy(FStart.constData() + Given, FStart.constData() + Given + fromStart, AData);
+        std::fill(AData + fromStart, AData + AMaxSize, '\0');
+        Given += AMaxSize;
+        return AMaxSize;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray FStart;
+};
+
+TEST(ReadingAStream, AFileThatIsNoXMLIsRefusedAtItsFirstBytes)
+{
+    for (const QByteArray &start : {QByteArray(), QByteArray("<?xml version=\"1.0\"?><project>")}) {
+        TStartThenZeros device(start);
+        QDomDocument doc;
+        TXMLParseError error;
+        EXPECT_FALSE(ReadXMLDocument(device, false, doc, error, true));
+        EXPECT_FALSE(error.Reason.isEmpty());
+        EXPECT_LT(device.Given, 1024 * 1024);
+    }
 }
 
 } // namespace

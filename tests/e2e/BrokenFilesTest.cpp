@@ -214,6 +214,39 @@ TEST(DeepProject, AHundredThousandBareElementsAreRefused)
     EXPECT_TRUE(result.Err.contains(QStringLiteral("nested deeper"))) << result.Err.toStdString();
 }
 
+// Files too big or too odd to read whole.
+TEST(LargeInput, AFileAboveTheSizeLimitIsRefusedWithTheLimitNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sparse.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Sparse: a gigabyte of zeros that takes no room on the disk.
+    ASSERT_TRUE(file.resize(qint64(1) << 30));
+    file.close();
+
+    const TExport result = RunExport({path});
+
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_TRUE(result.Err.contains(QStringLiteral("larger than 512 MB")))
+        << result.Err.toStdString();
+}
+
+TEST(LargeInput, AHugeLanguageNameIsRefusedAndShownCutShort)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("language.xml"));
+    ASSERT_TRUE(WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project language=\"" +
+                                    QByteArray(1 << 20, 'P') + "\"/>\n"));
+
+    const TExport result = RunExport({path});
+
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_TRUE(result.Err.contains(QStringLiteral("PPP\u2026 language is not supported")))
+        << result.Err.left(2000).toStdString();
+    EXPECT_LT(result.Err.size(), 2000);
+}
+
 // Writing -o onto something other than a regular file.
 class ExportOutput : public ::testing::Test
 {

@@ -96,4 +96,80 @@ TEST(PngStream, RowsMustAllBeWrittenBeforeTheEnd)
     EXPECT_FALSE(png.WriteRow(row));
 }
 
+// Rows written with the spans of columns that may differ from the row above give the bytes of
+// rows written whole, whatever the spans' cut, and the pixels outside them are never read.
+TEST(PngStream, RowsWrittenBySpansGiveTheBytesOfWholeRows)
+{
+    // Wide enough for runs of many longest matches in a row of one colour.
+    QImage image(9000, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::black);
+        painter.drawRect(QRect(10, 5, 300, 20));
+        painter.drawLine(5000, 0, 5003, 39);
+        painter.drawText(QRect(8000, 10, 900, 20), QStringLiteral("x := 1"));
+    }
+    const auto write = [&image](const std::function<QList<TPngStream::TSpan>(int)> &ASpans) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TPngStream png(&buffer);
+        bool written = png.Begin(image.width(), image.height());
+        QList<quint32> row(image.width());
+        for (int y = 0; written && y < image.height(); ++y) {
+            const auto *pixels = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            if (!ASpans) {
+                written = png.WriteRow(pixels);
+                continue;
+            }
+            const QList<TPngStream::TSpan> spans = ASpans(y);
+            // Outside the spans the row holds what the writer must not look at.
+            row.fill(0xFF123456u);
+            for (const TPngStream::TSpan &span : spans)
+                std::copy(pixels + span.first, pixels + span.second, row.begin() + span.first);
+            written = png.WriteRow(row.constData(), spans);
+        }
+        return written && png.End() ? bytes : QByteArray();
+    };
+    // The columns of a row that differ from the row above, in runs (every column in row 0).
+    const auto changed = [&image](int AY, int AGap) {
+        QList<TPngStream::TSpan> spans;
+        const auto *pixels = reinterpret_cast<const quint32 *>(image.constScanLine(AY));
+        const auto *above =
+            AY > 0 ? reinterpret_cast<const quint32 *>(image.constScanLine(AY - 1)) : nullptr;
+        for (int x = 0; x < image.width(); ++x) {
+            if (above && pixels[x] == above[x])
+                continue;
+            if (!spans.isEmpty() && x <= spans.last().second + AGap)
+                spans.last().second = x + 1;
+            else
+                spans.append({x, x + 1});
+        }
+        return spans;
+    };
+    const QByteArray whole = write(nullptr);
+    ASSERT_FALSE(whole.isEmpty());
+    const struct
+    {
+        const char *Name;
+        std::function<QList<TPngStream::TSpan>(int)> Spans;
+    } cuts[] = {
+        {"exactly the changed columns", [&](int AY) { return changed(AY, 0); }},
+        {"changed columns with equal ones between", [&](int AY) { return changed(AY, 40); }},
+        {"spans cut into touching pieces",
+         [&](int AY) {
+             QList<TPngStream::TSpan> pieces;
+             for (const TPngStream::TSpan &span : changed(AY, 40)) {
+                 for (int x = span.first; x < span.second; x += 3)
+                     pieces.append({x, qMin(x + 3, span.second)});
+             }
+             return pieces;
+         }},
+    };
+    for (const auto &cut : cuts)
+        EXPECT_EQ(write(cut.Spans), whole) << cut.Name;
+}
+
 } // namespace
