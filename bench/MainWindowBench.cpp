@@ -7,6 +7,8 @@
 #include "ui/Forms.h"
 #include "ui/History.h"
 #include "ui/Main_Form.h"
+#include "ui/UndoHistory.h"
+#include "flowchart/Statement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -103,11 +106,11 @@ public:
     TMainWindowSession &operator=(const TMainWindowSession &) = delete;
 
     // A new project with a flowchart of BlockCount blocks; its branches.
-    std::vector<TBranch *> NewLargeProject()
+    std::vector<TBranch *> NewLargeProject(int ABlockCount = BlockCount)
     {
         Form->miNewClick();
         TProject *project = TProject::Instance();
-        std::vector<TBranch *> branches = BuildFlowchart(project->GetMainBlock(), BlockCount);
+        std::vector<TBranch *> branches = BuildFlowchart(project->GetMainBlock(), ABlockCount);
         QApplication::processEvents();
         return branches;
     }
@@ -231,5 +234,109 @@ void BM_MainWindowScrollOneScreen(benchmark::State &AState)
     AState.counters["scroll_range_px"] = bar->maximum();
 }
 BENCHMARK(BM_MainWindowScrollOneScreen)->Iterations(101)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The undo history at 10,000 blocks: one step of an insertion undone and redone through the
+// Edit menu, with layout and repaint; what the step costs when it is taken.
+void BM_MainWindowUndoRedoInsertion(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    std::vector<TBranch *> branches = session.NewLargeProject(int(AState.range(0)));
+    TUndoHistory *history = session.Form->UndoHistory();
+    history->Start();
+    std::vector<TBlock *> targets;
+    for (TBranch *branch : branches) {
+        if (TBlock *block = branch->First(); block && block->isVisible())
+            targets.push_back(block);
+    }
+    std::mt19937 random(4242);
+    std::vector<double> stepTimes;
+    std::vector<double> undoTimes;
+    std::vector<double> redoTimes;
+    QAction *undo = session.Form->MenuItem(QStringLiteral("miEditUndo"));
+    QAction *redo = session.Form->MenuItem(QStringLiteral("miEditRedo"));
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        // Each restore makes the blocks anew: the target is found by its place.
+        TMainBlock *main = TProject::Instance()->GetMainBlock();
+        TBlock *target = main->Branch->Blocks().value(int(random() % main->Branch->Count()));
+        TBlockTabSheet *page = target->Page();
+        page->Box->ensureWidgetVisible(target);
+        QApplication::processEvents();
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        target->SetRedArrow(0);
+        session.Form->PreparePageMenu(target, QPoint(1, 1));
+        session.Form->MenuItem(QStringLiteral("miInstr"))->trigger();
+        stepTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        undo->trigger();
+        page = TProject::Instance()->MainPage();
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        redo->trigger();
+        page = TProject::Instance()->MainPage();
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        redoTimes.push_back(MillisSince(start));
+    }
+    AState.counters["insert_with_step_median_ms"] = Median(stepTimes);
+    AState.counters["undo_median_ms"] = Median(undoTimes);
+    AState.counters["redo_median_ms"] = Median(redoTimes);
+    AState.counters["history_bytes"] = double(history->MemoryUsed());
+}
+BENCHMARK(BM_MainWindowUndoRedoInsertion)
+    ->Arg(500)
+    ->Arg(BlockCount)
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+
+// A hundred typing steps in statements of a 10,000-block flowchart: the bytes the history holds
+// for them and the time one step takes when the burst ends.
+void BM_MainWindowHundredTypingSteps(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    std::vector<TBranch *> branches = session.NewLargeProject(int(AState.range(0)));
+    TUndoHistory *history = session.Form->UndoHistory();
+    std::vector<double> stepTimes;
+    std::vector<double> snapshotTimes;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        history->Start();
+        std::vector<TStatement *> statements;
+        for (TBranch *branch : branches) {
+            for (TBlock *block : branch->Blocks()) {
+                if (block->Statement())
+                    statements.push_back(block->Statement());
+            }
+        }
+        AState.ResumeTiming();
+        std::mt19937 random(99);
+        for (int i = 0; i < 100; ++i) {
+            TStatement *statement = statements[random() % statements.size()];
+            statement->setText(statement->text() + QStringLiteral(" + %1").arg(i));
+            const auto start = TClock::now();
+            history->Commit();
+            stepTimes.push_back(MillisSince(start));
+        }
+        const auto start = TClock::now();
+        benchmark::DoNotOptimize(TUndoHistory::Snapshot());
+        snapshotTimes.push_back(MillisSince(start));
+    }
+    AState.counters["steps"] = history->Stack()->count();
+    AState.counters["history_bytes_for_100_steps"] = double(history->MemoryUsed());
+    AState.counters["step_median_ms"] = Median(stepTimes);
+    AState.counters["snapshot_median_ms"] = Median(snapshotTimes);
+}
+BENCHMARK(BM_MainWindowHundredTypingSteps)
+    ->Arg(500)
+    ->Arg(BlockCount)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

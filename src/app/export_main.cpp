@@ -59,8 +59,8 @@ protected:
 
 const char *const usageLine =
     "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-    "[--image FILE] [--save FILE] [--relayout] [--build | --run] [--strict] [--check] "
-    "[--convert NAME] "
+    "[--image FILE] [--save FILE] [--relayout] [--build | --run | --trace FILE [--trace-limit N]] "
+    "[--strict] [--check] [--convert NAME] "
     "[-langDefinitionsDir=DIR]\n"
     "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
@@ -83,6 +83,9 @@ const char *const helpText =
     "                            FILE:LINE: BLOCK-PATH: text\n"
     "  --run                     compile, then run the program with this standard input\n"
     "                            and output; exits with the compiler's or the program's status\n"
+    "  --trace FILE              compile the program with trace points and run it as --run\n"
+    "                            does; FILE gets its steps as JSON Lines (not in TI-Basic)\n"
+    "  --trace-limit N           trace at most N steps (default 1000000); the program runs on\n"
     "  --strict                  exit with status 1 when the project has errors\n"
     "  --check                   check every statement and declaration: one line per problem,\n"
     "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
@@ -236,6 +239,8 @@ int main(int argc, char *argv[])
     bool listLanguages = false;
     bool check = false;
     QString convertTo;
+    QString traceFile;
+    long long traceLimit = 1000000;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -248,7 +253,14 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--save") && i + 1 < arguments.size())
             saveFile = arguments[++i];
-        else if (argument == QLatin1String("--relayout"))
+        else if (argument == QLatin1String("--trace") && i + 1 < arguments.size())
+            traceFile = arguments[++i];
+        else if (argument == QLatin1String("--trace-limit") && i + 1 < arguments.size()) {
+            bool ok = false;
+            traceLimit = arguments[++i].toLongLong(&ok);
+            if (!ok || traceLimit < 0)
+                return Usage();
+        } else if (argument == QLatin1String("--relayout"))
             relayout = true;
         else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
             (argument == QLatin1String("--run") ? run : build) = true;
@@ -267,7 +279,9 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if ((projectFile.isEmpty() && !listLanguages) ||
+    const bool trace = !traceFile.isEmpty();
+    if ((trace && (build || run || check || !(outputFile + imageFile + saveFile).isEmpty())) ||
+        (projectFile.isEmpty() && !listLanguages) ||
         ((build || run) && !(outputFile + imageFile).isEmpty()) ||
         (!saveFile.isEmpty() && (build || run || check || !(outputFile + imageFile).isEmpty())))
         return Usage();
@@ -341,6 +355,8 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
                                  qUtf8Printable(failure));
                 }
+            } else if (!console->Failed && trace) {
+                exitCode = CommandLineBuild::TraceProject(projectFile, traceFile, traceLimit);
             } else if (!console->Failed && (build || run)) {
                 exitCode = CommandLineBuild::BuildProject(projectFile, run);
             } else if (!console->Failed) {

@@ -19,7 +19,6 @@
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
-#include "services/WindowGeometry.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -854,7 +853,7 @@ void TEditorForm::ExportToXML(QDomElement &ANode)
         return;
     QDomDocument doc = ANode.ownerDocument();
     ANode.setAttribute(QStringLiteral("src_win_show"), QStringLiteral("1"));
-    const QRect frame = geometry();
+    const QRect frame = WindowBounds();
     ANode.setAttribute(QStringLiteral("src_win_x"), frame.x());
     ANode.setAttribute(QStringLiteral("src_win_y"), frame.y());
     ANode.setAttribute(QStringLiteral("src_win_w"), frame.width());
@@ -928,11 +927,15 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     const int selStart = RequiredInt(ANode, QStringLiteral("src_win_sel_start"), ok);
     if (!ok)
         return errValidate;
-    SetFittedGeometry(this, x, y, w, h);
+    if (!Dock())
+        SetWindowBounds(QRect(x, y, w, h));
     if (ANode.attribute(QStringLiteral("src_win_min")) == QLatin1String("1"))
         showMinimized();
     else
         show();
+    // A pane takes the stored size once its dock shows.
+    if (Dock())
+        SetWindowBounds(QRect(x, y, w, h));
     TOutputLines lines;
     const TProject *project = TProject::Instance();
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("text_line")); !node.isNull();

@@ -2,6 +2,7 @@
 #include "flowchart/MultiInstr_Block.h"
 
 #include "flowchart/Base_Block.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Geometry.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
@@ -223,6 +224,11 @@ TBlockTabSheet::~TBlockTabSheet()
         for (TUserFunction *function : project->GetUserFunctions()) {
             if (function->Body() && function->Body()->Page() == this)
                 delete function;
+        }
+        // So do its comments, while the box they measure the page in still stands.
+        for (TComment *comment : project->GetComponents<TComment>()) {
+            if (comment->Page() == this)
+                delete comment;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
+#include <QDockWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -489,6 +490,20 @@ QList<TStatement *> TabStatements(const QWidget *AOwner, bool ANext)
 
 } // namespace
 
+namespace {
+
+bool InDockedPane(const QWidget *AWidget)
+{
+    for (const QWidget *widget = AWidget; widget && !widget->isWindow();
+         widget = widget->parentWidget()) {
+        if (qobject_cast<const QDockWidget *>(widget))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TStatement::FocusNextPrev(TStatement *AFrom, bool ANext, QWidget *ASkip)
 {
     // A block's statements follow the block in the focus chain, in the order they were made.
@@ -502,6 +517,9 @@ bool TStatement::FocusNextPrev(TStatement *AFrom, bool ANext, QWidget *ASkip)
     for (QWidget *next = ANext ? owner->nextInFocusChain() : owner->previousInFocusChain();
          next && next != owner;
          next = ANext ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        // The panes docked beside the pages are not part of the flowchart's chain.
+        if (InDockedPane(next))
+            continue;
         // A memo made on first need joins the chain right after its block when the walk comes
         // to it: forwards the walk goes on into it, backwards it is taken now.
         if (auto *multi = qobject_cast<TMultiLineBlock *>(next);

@@ -639,6 +639,8 @@ void TProject::SetChanged()
 {
     if (ChangingOn && OnEdited)
         OnEdited();
+    if (ChangingOn && OnEditedForUndo)
+        OnEditedForUndo();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)

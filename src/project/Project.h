@@ -165,13 +165,18 @@ public:
     // Run at every edit (every SetChanged while changes count), for work that follows the
     // content, such as the compiler's check in the background.
     static inline std::function<void()> OnEdited;
+    // Run at every edit as well, for the undo history, which takes its steps from them.
+    static inline std::function<void()> OnEditedForUndo;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 
     // The project file: the whole project written to and read from its root element.
     TError ExportToXMLFile(const QString &AFile) override;
-    void ExportToXML(QDomElement &ANode);
-    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode);
+    // Without AWithWindows the windows' places and states are neither written nor read: the
+    // undo history keeps and restores the project alone.
+    void ExportToXML(QDomElement &ANode, bool AWithWindows = true);
+    TError ImportFromXML(const QDomElement &ANode, TImportMode AImportMode,
+                         bool AWithWindows = true);
     void ImportPagesFromXML(const QDomElement &ANode);
     // Also the selective import of another file's functions or data types (the user chooses
     // unless AImportMode is impAll).

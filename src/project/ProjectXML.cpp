@@ -75,7 +75,7 @@ TError TProject::ExportToXMLFile(const QString &AFile)
     return result;
 }
 
-void TProject::ExportToXML(QDomElement &ANode)
+void TProject::ExportToXML(QDomElement &ANode, bool AWithWindows)
 {
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
     ANode.setAttribute(QStringLiteral("language"), lang ? lang->Name() : QString());
@@ -104,6 +104,8 @@ void TProject::ExportToXML(QDomElement &ANode)
         if (item->GetActive())
             item->ExportToXML(ANode);
     }
+    if (!AWithWindows)
+        return;
     for (TBaseForm *form : TBaseForm::GetBaseForms())
         form->ExportToXML(ANode);
 }
@@ -151,7 +153,7 @@ int LargestStoredId(const QDomElement &ANode)
 
 } // namespace
 
-TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode)
+TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode, bool AWithWindows)
 {
     // Any other document (a language definition, an unrelated file) is no project.
     if (ANode.tagName() != QLatin1String("project")) {
@@ -206,6 +208,8 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     LayOutUnplacedFlowcharts();
     ImportCommentsFromXML(ANode);
     RestoreZOrder();
+    if (!AWithWindows)
+        return errNone;
     for (TBaseForm *form : TBaseForm::GetBaseForms())
         form->ImportFromXML(ANode, AImportMode);
     return errNone;

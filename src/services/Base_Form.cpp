@@ -1,6 +1,10 @@
 #include "services/Base_Form.h"
 
+#include "services/WindowGeometry.h"
+
 #include <QApplication>
+#include <QDockWidget>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -75,6 +79,8 @@ void TBaseForm::ResetForm()
     // Closed, and centred on the main window when it shows again.
     close();
     setWindowState(Qt::WindowNoState);
+    if (Dock())
+        return;
     if (QWidget *mainForm = MainWindow ? MainWindow() : nullptr; mainForm && mainForm != this)
         move(mainForm->geometry().center() - QPoint(width() / 2, height() / 2));
 }
@@ -88,8 +94,61 @@ QString TBaseForm::ValueOf(const TIniLines &AList, const QString &AKey)
     return QString();
 }
 
+QDockWidget *TBaseForm::Dock() const
+{
+    return qobject_cast<QDockWidget *>(parentWidget());
+}
+
+void TBaseForm::setVisible(bool AVisible)
+{
+    if (QDockWidget *dock = Dock(); dock && !EnteringDock) {
+        // The pane itself stays shown inside its dock; the dock comes and goes.
+        if (AVisible)
+            QMainWindow::setVisible(true);
+        dock->setVisible(AVisible);
+        return;
+    }
+    QMainWindow::setVisible(AVisible);
+}
+
+QRect TBaseForm::WindowBounds() const
+{
+    if (!Dock())
+        return geometry();
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
+
+void TBaseForm::SetWindowBounds(const QRect &ABounds)
+{
+    // Bounds read from a file fit the screen before a window takes them.
+    QDockWidget *dock = Dock();
+    if (!dock || dock->isFloating()) {
+        SetFittedGeometry(dock ? static_cast<QWidget *>(dock) : this, ABounds.x(), ABounds.y(),
+                          ABounds.width(), ABounds.height());
+        return;
+    }
+    auto *mainWindow = qobject_cast<QMainWindow *>(dock->parentWidget());
+    if (!mainWindow)
+        return;
+    // A dock just shown has its place in the layout only once the layout ran.
+    if (mainWindow->layout())
+        mainWindow->layout()->activate();
+    const Qt::DockWidgetArea area = mainWindow->dockWidgetArea(dock);
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        mainWindow->resizeDocks({dock}, {ABounds.width()}, Qt::Horizontal);
+    else if (area != Qt::NoDockWidgetArea)
+        mainWindow->resizeDocks({dock}, {ABounds.height()}, Qt::Vertical);
+    if (mainWindow->layout())
+        mainWindow->layout()->activate();
+}
+
 void TBaseForm::Show()
 {
+    if (QDockWidget *dock = Dock()) {
+        setVisible(true);
+        dock->raise();
+        return;
+    }
     // A window shown while another has the focus may be placed below it by the window
     // manager: it is raised, so that it appears where the user looks.
     if (!isVisible()) {
@@ -154,9 +213,16 @@ bool TBaseForm::LiesBelow(const QWidget *AWindow) const
 
 bool TBaseForm::IsOverlapped() const
 {
-    const QRect area = frameGeometry();
+    // A docked pane lies inside the main window; a floating one is its dock's window.
+    const QWidget *own = this;
+    if (QDockWidget *dock = Dock()) {
+        if (!dock->isFloating())
+            return false;
+        own = dock;
+    }
+    const QRect area = own->frameGeometry();
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible() || window->isMinimized())
+        if (window == own || !window->isVisible() || window->isMinimized())
             continue;
         // Menus and tips come and go with the mouse.
         const Qt::WindowType type = window->windowType();

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QDockWidget;
 class QDomElement;
 
 // Base of every window of the program: takes its section of the translation file, saves and
@@ -37,7 +38,21 @@ public:
     virtual void ResetForm();
 
     // Visible, restored when minimized, brought to the front when another window covers it.
+    // A pane docked in the main window brings its dock into view (the front tab of a group).
     void Show();
+    // The dock that holds this window as a pane of the main window; null for a window.
+    QDockWidget *Dock() const;
+    // A docked pane shows and hides with its dock, so that its menu item, its close command
+    // and the project file's window state all act on the dock.
+    void setVisible(bool AVisible) override;
+    // The bounds the project file keeps: a window's geometry; for a pane, where it lies on the
+    // screen.
+    QRect WindowBounds() const;
+    // A window takes ABounds; a floating pane's dock too; a docked pane takes the width (left
+    // and right areas) or the height (top and bottom) as far as its dock area allows.
+    void SetWindowBounds(const QRect &ABounds);
+    // Set while a dock takes the window in: showing it then shows it inside the dock only.
+    bool EnteringDock = false;
     // Whether a visible top-level window stacked above this one overlaps it.
     bool IsOverlapped() const;
     // Whether AWindow lies above this window: a window it owns, one that stays on top, or one

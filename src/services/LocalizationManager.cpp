@@ -1,5 +1,6 @@
 #include "services/LocalizationManager.h"
 
+#include "services/Base_Form.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 
@@ -95,6 +96,11 @@ QList<QWidget *> WindowsNamed(const QString &AName)
     for (QWidget *window : windows) {
         if (window->objectName() == AName)
             result.append(window);
+    }
+    // Windows docked as panes of the main window take their texts too.
+    for (TBaseForm *form : TBaseForm::GetBaseForms()) {
+        if (!form->isWindow() && form->objectName() == AName)
+            result.append(form);
     }
     return result;
 }

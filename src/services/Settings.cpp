@@ -130,6 +130,7 @@ const TSettingsKeys *TSettingsKeys::Table(size_t &ACount)
         {"EditorFontSize", &TSettings::FEditorFontSize},
         {"IndentLength", &TSettings::FIndentLength},
         {"IndentChar", &TSettings::FIndentChar},
+        {"UndoMemoryLimitMB", &TSettings::FUndoMemoryLimitMB},
         {"ShowFuncLabels", &TSettings::FShowFuncLabels},
         {"ShowBlockLabels", &TSettings::FShowBlockLabels},
         {"ValidateConsts", &TSettings::FValidateDeclaration},
@@ -240,6 +241,13 @@ QString TSettings::SettingsFileName() const
 
 void TSettings::Load()
 {
+    // A new user (a store without any setting yet) starts in Pascal, the language with a
+    // statement checker, with every check on, so a wrong statement shows from the first one.
+    // A store that holds settings reads as it always did.
+    if (SectionKeys(SettingsSection).isEmpty()) {
+        SetAllParse(true);
+        FCurrentLangName = NewUserLangName;
+    }
     size_t count = 0;
     const TSettingsKeys *table = TSettingsKeys::Table(count);
     for (size_t i = 0; i < count; ++i) {

@@ -118,6 +118,8 @@ public:
     int EditorFontSize() const { return FEditorFontSize; }
     int IndentLength() const { return FIndentLength; }
     int IndentChar() const { return FIndentChar; }
+    // The memory the undo history may hold, in megabytes; the oldest steps go beyond it.
+    int UndoMemoryLimitMB() const { return FUndoMemoryLimitMB; }
     QString IndentSpaces() const { return FIndentSpaces; }
     bool ShowFuncLabels() const { return FShowFuncLabels; }
     bool ShowBlockLabels() const { return FShowBlockLabels; }
@@ -155,6 +157,8 @@ public:
 
     static inline TSettingsHooks Hooks;
 
+    // The language of a new user's empty store.
+    static inline const QString NewUserLangName = QStringLiteral("Pascal");
     // The marker under which ResetCurrentLangName forces the stored language to be applied again.
     static inline const QString ForceLangMarker = QStringLiteral("a2s%WE");
 
@@ -205,6 +209,7 @@ private:
     int FEditorFontSize = 10;
     int FIndentLength = 2;
     int FIndentChar = 32;
+    int FUndoMemoryLimitMB = 64;
     QString FIndentSpaces = QStringLiteral("  ");
     bool FShowFuncLabels = true;
     bool FShowBlockLabels = false;

@@ -24,6 +24,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/ScreenMetrics.cpp
   services/WindowGeometry.h services/WindowGeometry.cpp
   services/ProgramInfo.h services/ProgramInfo.cpp
+  services/ByteDelta.h services/ByteDelta.cpp
 )
 
 # PNG pictures are checksummed with zlib.

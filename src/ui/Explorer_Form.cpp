@@ -7,7 +7,6 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "services/TreeNodeWithFriend.h"
-#include "services/WindowGeometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -406,10 +405,13 @@ void TExplorerForm::SelectionChanged(QTreeWidgetItem *ANode)
         edit = nullptr;
     if (edit && dynamic_cast<IWithFocus *>(edit) != focus)
         info.FocusEdit = edit;
+    // The keyboard stays in the tree while one steps through it: in the explorer's own window
+    // when that is active, in a docked explorer when the tree had the focus.
+    const bool keepKeyboard = isWindow() ? isActiveWindow() : tvExplorer->hasFocus();
     focus->RetrieveFocus(info);
     if (TProject *project = TProject::Instance())
         project->RepaintFlowcharts();
-    if (isActiveWindow() && info.ActiveControl)
+    if (keepKeyboard && info.ActiveControl)
         info.ActiveControl->setFocus();
 }
 
@@ -465,7 +467,7 @@ void TExplorerForm::ExportToXML(QDomElement &ANode)
 {
     if (!isVisible())
         return;
-    const QRect bounds = geometry();
+    const QRect bounds = WindowBounds();
     ANode.setAttribute(QStringLiteral("tree_win_show"), XMLValues::BoolText(true));
     ANode.setAttribute(QStringLiteral("tree_win_x"), bounds.x());
     ANode.setAttribute(QStringLiteral("tree_win_y"), bounds.y());
@@ -482,12 +484,13 @@ TError TExplorerForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     if (!XMLValues::OptionalBool(ANode, QStringLiteral("tree_win_show"), false) || !lang ||
         !lang->EnabledExplorer)
         return errNone;
-    const QRect bounds = geometry();
-    SetFittedGeometry(this, XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_x"), bounds.x()),
-                      XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_y"), bounds.y()),
-                      XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_w"), bounds.width()),
-                      XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_h"), bounds.height()));
+    const QRect bounds = WindowBounds();
     Show();
+    SetWindowBounds(
+        QRect(XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_x"), bounds.x()),
+              XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_y"), bounds.y()),
+              XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_w"), bounds.width()),
+              XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_h"), bounds.height())));
     if (XMLValues::OptionalBool(ANode, QStringLiteral("tree_win_min"), false))
         showMinimized();
     const int top = XMLValues::OptionalInt(ANode, QStringLiteral("tree_top_y"), TopIndex());

@@ -19,6 +19,7 @@
 #include "ui/MemoEditor_Form.h"
 #include "ui/Navigator_Form.h"
 #include "ui/Settings_Form.h"
+#include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
 
 #include <initializer_list>
@@ -107,9 +108,39 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
     AddBuildPane(MainFormInstance);
+    // The code editor beside the flowchart, the toolbox and explorer on the left, the navigator
+    // under the code editor: panes of the main window.
+    MainFormInstance->AddPane(EditorFormInstance, QStringLiteral("dckEditor"),
+                              Qt::RightDockWidgetArea);
+    MainFormInstance->AddPane(NavigatorFormInstance, QStringLiteral("dckNavigator"),
+                              Qt::RightDockWidgetArea);
+    MainFormInstance->AddPane(ToolboxFormInstance, QStringLiteral("dckToolbox"),
+                              Qt::LeftDockWidgetArea);
+    MainFormInstance->AddPane(ExplorerFormInstance, QStringLiteral("dckExplorer"),
+                              Qt::LeftDockWidgetArea);
     AddLiveCheck(MainFormInstance);
-    // The navigator shows the check colours: a statement checked repaints it.
-    TStatement::AfterCheck = &TNavigatorForm::RepaintAfterCheck;
+    // The code pane beside the flowchart shows the program of a project just made or read,
+    // unless the project file brought its own code.
+    QObject::connect(MainFormInstance, &TMainForm::ProjectStarted, EditorFormInstance, [] {
+        const TOutputLines shown = EditorFormInstance->FullText();
+        TProject *project = TProject::Instance();
+        if (!project || !EditorFormInstance->isVisible() || shown.size() != 1 ||
+            !shown.first().Text.isEmpty())
+            return;
+        // Showing the code changes nothing in the project.
+        const bool changing = project->ChangingOn;
+        project->ChangingOn = false;
+        EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
+        project->ChangingOn = changing;
+    });
+    AddStatusPanels(MainFormInstance);
+    // The navigator shows the check colours and the status bar counts them: a statement checked
+    // repaints the one and counts again soon in the other.
+    TStatement::AfterCheck = [] {
+        TNavigatorForm::RepaintAfterCheck();
+        if (TStatusPanels *panels = GetStatusPanels())
+            panels->Schedule();
+    };
     OwnApplicationWindows();
     InstallSettingsHooks();
     // New function bodies go round the clock positions as new main programs do.

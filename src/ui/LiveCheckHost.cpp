@@ -6,6 +6,7 @@
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "ui/Navigator_Form.h"
+#include "ui/StatusPanels.h"
 
 #include <QPointer>
 #include <QStatusBar>
@@ -34,6 +35,8 @@ TLiveCheck *AddLiveCheck(TMainForm *AMainForm)
         if (TExplorerForm *explorer = GetExplorerForm(); explorer && explorer->isVisible())
             explorer->RefreshTree();
         TNavigatorForm::RepaintAfterCheck();
+        if (TStatusPanels *panels = GetStatusPanels())
+            panels->Schedule();
     };
     QObject::connect(AMainForm, &TMainForm::ProjectStarted, check, [check] {
         check->Reset();

@@ -6,6 +6,8 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "ui/History.h"
+#include "ui/UndoHistory.h"
+#include "ui/StatusPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,7 @@ TMainForm::TMainForm(QWidget *AParent)
     setStatusBar(stbStatusBar);
 
     CreateMainMenu();
+    CreateUndoMenu();
     CreatePageMenu();
     CreateTabMenu();
     CreateEditMenu();
@@ -55,6 +58,8 @@ TMainForm::TMainForm(QWidget *AParent)
 
 TMainForm::~TMainForm()
 {
+    delete FUndoHistory;
+    FUndoHistory = nullptr;
     TBlock::Hooks.PopupPageMenu = nullptr;
     TBlock::Hooks.PopupEditMenu = nullptr;
     TBlock::Hooks.InsertBlock = nullptr;
@@ -77,7 +82,8 @@ QAction *TMainForm::AddItem(QMenu *AMenu, const QString &AName, const QString &A
     if (!AShortcut.isEmpty())
         item->setShortcut(AShortcut);
     if (AHandler)
-        connect(item, &QAction::triggered, this, [AHandler] { AHandler(); });
+        connect(item, &QAction::triggered, this,
+                [this, item, AHandler] { RunItem(item, AHandler); });
     AMenu->addAction(item);
     FItems.insert(AName, item);
     return item;
@@ -181,6 +187,10 @@ void TMainForm::CreateMainMenu()
         connect(item, &QAction::triggered, this, [this, name] { ConvertProjectTo(name); });
     }
 
+    QMenu *view = topMenu(QStringLiteral("miView"), QStringLiteral("View"));
+    AddItem(view, QStringLiteral("miResetLayout"), QStringLiteral("Reset Layout"), QKeySequence(),
+            [this] { ResetLayout(); });
+
     QMenu *options = topMenu(QStringLiteral("miOptions"), QStringLiteral("Options"));
     AddItem(options, QStringLiteral("miToolbox"), QStringLiteral("Toolbox"),
             QKeySequence(Qt::Key_F7), [this] { ToggleToolWindow(QStringLiteral("miToolbox")); });
@@ -199,24 +209,38 @@ void TMainForm::InstallHooks()
         PopupEditMenu(AEdit, AGlobalPos);
     };
     TBlock::Hooks.InsertBlock = [this](TBlock *ATarget, TBlockType AKind) {
-        InsertAtArrow(ATarget, AKind);
+        FUndoHistory->RunCommand(InsertStepName(AKind),
+                                 [this, ATarget, AKind] { InsertAtArrow(ATarget, AKind); });
     };
+    // A drop copies or cuts, then pastes: one step of the history.
     TBlock::Hooks.CopyBlock = [this](TBlock *ABlock) {
+        FUndoHistory->Commit();
+        FUndoHistory->Announce(
+            TUndoHistory::LocalText(QStringLiteral("StepCopyBlock"), QStringLiteral("Copy Block")));
         FPageTarget = ABlock;
         miCopyClick();
     };
     TBlock::Hooks.CutBlock = [this](TBlock *ABlock) {
+        FUndoHistory->Commit();
+        FUndoHistory->Announce(
+            TUndoHistory::LocalText(QStringLiteral("StepMoveBlock"), QStringLiteral("Move Block")));
         FPageTarget = ABlock;
         miCutClick();
     };
-    TBlock::Hooks.PasteBlock = [this](TBlock *ATarget) { InsertAtArrow(ATarget, blUnknown); };
+    TBlock::Hooks.PasteBlock = [this](TBlock *ATarget) {
+        InsertAtArrow(ATarget, blUnknown);
+        FUndoHistory->CommitNow();
+    };
     // Ctrl+U works at once, not only after the Project menu was opened.
     TBlock::Hooks.UndoStoreChanged = [this] {
         SetEnabled(QStringLiteral("miUndoRemove"), TBlock::UndoObject() != nullptr);
     };
     TSettings::Hooks.CloseProject = [this] { return CloseProject(); };
     TProject::OnChanged = [this] { SetChanged(); };
-    TProject::OnSaved = [this](const QString &AFile) { AcceptFile(AFile); };
+    TProject::OnSaved = [this](const QString &AFile) {
+        AcceptFile(AFile);
+        FUndoHistory->MarkClean();
+    };
     TProject::PagePopupPoint = [this] {
         TBlockTabSheet *page = TProject::Instance() ? TProject::Instance()->ActivePage() : nullptr;
         return page ? page->Box->Canvas()->mapToGlobal(FPagePoint) : QPoint(-1, -1);
@@ -257,6 +281,10 @@ void TMainForm::SetItem(const QString &AName, bool AVisible, bool AEnabled)
 void TMainForm::RegisterToolWindow(const QString &AItemName, QWidget *AWindow)
 {
     FToolWindows.insert(AItemName, AWindow);
+    if (AItemName == QStringLiteral("miDataTypes") ||
+        AItemName == QStringLiteral("miDeclarations") ||
+        AItemName == QStringLiteral("miSubRoutines"))
+        WatchEditsOf(AWindow);
     SetProjectMenu(FProjectMenuEnabled);
 }
 
@@ -296,11 +324,16 @@ void TMainForm::ToggleToolWindow(const QString &AItemName)
 
 void TMainForm::Localize(const TIniLines &AList)
 {
-    // The panes docked in the window (the build pane) take their texts with it.
+    // The build pane takes its texts with the window; the windows docked as panes take those
+    // of their own sections.
     for (QDockWidget *dock : findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (auto *pane = qobject_cast<TBaseForm *>(dock->widget()))
+        auto *pane = qobject_cast<TBaseForm *>(dock->widget());
+        if (pane && !FPaneForms.contains(pane))
             pane->Localize(AList);
     }
+    UpdateUndoItems();
+    if (TStatusPanels *panels = GetStatusPanels())
+        panels->Refresh();
     if (TProject *project = TProject::Instance()) {
         for (TBlock *block : findChildren<TBlock *>())
             block->RetranslateLabels();
@@ -312,6 +345,8 @@ void TMainForm::Localize(const TIniLines &AList)
 
 void TMainForm::ResetForm()
 {
+    if (FUndoHistory)
+        FUndoHistory->Stop();
     SetEnabled(QStringLiteral("miUndoRemove"), false);
     setWindowTitle(AppName);
     FClockPos = cp12;
@@ -339,14 +374,14 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
     auto *group = qobject_cast<TGroupBlock *>(block);
     switch (AKey) {
     case Qt::Key_Delete:
-        miRemoveClick();
+        RunNamedItem(QStringLiteral("miRemove"), [this] { miRemoveClick(); });
         break;
     case Qt::Key_F10:
         if (group && group->Expanded() && group->HasFoldedBlocks())
-            miUnfoldAllClick();
+            RunNamedItem(QStringLiteral("miUnfoldAll"), [this] { miUnfoldAllClick(); });
         break;
     case Qt::Key_F11: {
-        miFrameClick();
+        RunNamedItem(QStringLiteral("miFrame"), [this] { miFrameClick(); });
         // The cursor and resize zones follow the new frame at once.
         const QPoint local = block->mapFromGlobal(QCursor::pos());
         QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(QCursor::pos()), Qt::NoButton,
@@ -356,7 +391,7 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
     }
     case Qt::Key_F12:
         if (group)
-            miFoldUnfoldClick();
+            RunNamedItem(QStringLiteral("miFoldUnfold"), [this] { miFoldUnfoldClick(); });
         break;
     default:
         break;
@@ -366,6 +401,11 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
 
 void TMainForm::keyPressEvent(QKeyEvent *AEvent)
 {
+    // A key a docked pane left unused is not a flowchart key.
+    if (InPane(QApplication::focusWidget())) {
+        TBaseForm::keyPressEvent(AEvent);
+        return;
+    }
     if (KeyDown(AEvent->key(), AEvent->modifiers()))
         AEvent->accept();
     else
@@ -378,6 +418,7 @@ void TMainForm::showEvent(QShowEvent *AEvent)
     if (FShownOnce)
         return;
     FShownOnce = true;
+    DockPanes();
     SetProjectMenu(TProject::Instance() != nullptr);
     QTimer::singleShot(0, this, [this] {
         // Qt scales by the device pixel ratio: the logical density is what the drawing sees.
@@ -401,6 +442,9 @@ void TMainForm::closeEvent(QCloseEvent *AEvent)
         return;
     }
     FHistoryMenu->Save();
+    if (FUndoHistory)
+        FUndoHistory->Stop();
+    SaveLayout();
     TBlock::FreeUndoObject();
     TBlock::SetCopyObject(nullptr);
     TProject::Close();

@@ -4,6 +4,7 @@
 #include "flowchart/BlockTabSheet.h"
 #include "services/Base_Form.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QDockWidget;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -19,6 +21,7 @@ class QStatusBar;
 class TBlock;
 class TBlockTabSheet;
 class THistoryMenu;
+class TUndoHistory;
 struct TNativeFunction;
 
 // The main window: the flowchart pages, the main menu, the page, tab and statement-edit menus
@@ -97,6 +100,25 @@ public:
     void ShareGlobalKeys(QWidget *AWindow);
     // Closes every other window of the program (when the main window closes).
     void CloseOtherWindows();
+
+    // --- Docked panes (Main_Form_Docks.cpp). The panes show while a project is open; the
+    // layout they had is kept for the next project and, in the settings store, for the next
+    // start.
+    // APane becomes a pane under the name ADockName in AArea when the window first shows (a
+    // pane docked in a window never shown could not be seen); its own menu bar stays, and its
+    // keys act while the focus is in it (the window's own keys yield to them there).
+    void AddPane(TBaseForm *APane, const QString &ADockName, Qt::DockWidgetArea AArea);
+    // Docks the panes added and reads the layout kept in the settings store (once).
+    void DockPanes();
+    QDockWidget *PaneDock(const QString &ADockName) const;
+    void SaveLayout();
+    // The panes as a new user first sees them: the code editor beside the flowchart and the
+    // toolbox on the left; the explorer, navigator and build pane closed.
+    void ResetLayout();
+    // Closes every pane; while no project is open, the next project opens without panes.
+    void ClosePanes();
+    // The layout as saveState gives it (the kept one while no project is open).
+    QByteArray PanesLayout() const;
 
     // --- Project life cycle (Main_Form_Project.cpp).
     // 6 yes, 7 no, 2 cancel; 2 without a project.
@@ -182,6 +204,23 @@ public:
     // insertion point; blUnknown pastes the copy store.
     void InsertAtArrow(TBlock *ATarget, TBlockType AKind);
 
+    // --- Undo history (Main_Form_Undo.cpp).
+    TUndoHistory *UndoHistory() const;
+    // Runs AHandler of AItem as one step of the history when the item edits the project.
+    void RunItem(QAction *AItem, const std::function<void()> &AHandler);
+    void RunNamedItem(const QString &AItemName, const std::function<void()> &AHandler);
+    // The name of the step an item makes ("Insert While", "Remove Block").
+    QString StepName(const QAction *AItem) const;
+    QString InsertStepName(TBlockType AKind) const;
+    // The project as a step of the history wrote it; windows stay as they are.
+    void RestoreProject(const QByteArray &AProject);
+    // The caption's change mark and the project's changed state follow the history.
+    void ShowChangeMark(bool AChanged);
+    void ShowHistoryWindow();
+    // The commands of a tool window that edits the project name the steps they make.
+    void WatchEditsOf(QWidget *AWindow);
+    QWidget *HistoryWindow() const { return FHistoryWindow; }
+
     // --- Tabs (Main_Form_Tabs.cpp).
     void PopupTabMenu(int ATabIndex, const QPoint &AGlobalPos);
     void PrepareTabMenu(TBlockTabSheet *APage);
@@ -214,6 +253,10 @@ private:
     void CreatePageMenu();
     void CreateTabMenu();
     void CreateEditMenu();
+    void CreateUndoMenu();
+    void UpdateUndoItems();
+    bool IsInsertItem(const QAction *AItem) const;
+    static bool IsInMenu(const QAction *AItem, const QMenu *AMenu);
     void InstallHooks();
     void SetItem(const QString &AName, bool AVisible, bool AEnabled);
     void SetVisible(const QString &AName, bool AVisible);
@@ -240,10 +283,35 @@ private:
     QMenu *FReopenMenu = nullptr;
     QMenu *FInsertFuncMenu = nullptr;
     THistoryMenu *FHistoryMenu = nullptr;
+    TUndoHistory *FUndoHistory = nullptr;
+    QPointer<QWidget> FHistoryWindow;
     TClockPos FClockPos = cp12;
     QHash<QString, QAction *> FItems;
     QHash<QString, QPointer<QWidget>> FToolWindows;
     QHash<QString, std::function<void()>> FCommands;
+    // Shows the panes with the kept layout when a project opens; keeps it and hides them when
+    // it closes.
+    void ShowPanes(bool AShow);
+    // The window's own keys that the pane holding AFocus uses itself yield to it.
+    void FollowPaneKeys(QWidget *AFocus);
+    bool InPane(const QWidget *AWidget) const;
+
+    QDockWidget *DockPane(TBaseForm *APane, const QString &ADockName, Qt::DockWidgetArea AArea);
+    void LoadLayout();
+
+    struct TPendingPane
+    {
+        QPointer<TBaseForm> Pane;
+        QString DockName;
+        Qt::DockWidgetArea Area;
+    };
+    QList<TPendingPane> FPendingPanes;
+    QByteArray FLayout;
+    bool FPanesShown = false;
+    bool FNoPanesNext = false;
+    QList<QPointer<QDockWidget>> FDocks;
+    QList<QPointer<TBaseForm>> FPaneForms;
+    QList<QPair<QPointer<QAction>, QKeySequence>> FYieldedKeys;
     QPointer<QWidget> FPageTarget;
     QPoint FPagePoint;
     QPointer<TBlockTabSheet> FTabTarget;

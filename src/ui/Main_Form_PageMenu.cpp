@@ -83,7 +83,9 @@ void TMainForm::CreatePageMenu()
         QAction *entry = item(size, QStringLiteral("miFontSize%1").arg(fontSize),
                               QString::number(fontSize), nullptr);
         connect(entry, &QAction::triggered, this, [this, entry] {
-            miFontSizeClick(QString(entry->text()).remove(QLatin1Char('&')).toInt());
+            RunItem(entry, [this, entry] {
+                miFontSizeClick(QString(entry->text()).remove(QLatin1Char('&')).toInt());
+            });
         });
     }
 

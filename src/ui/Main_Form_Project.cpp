@@ -13,6 +13,7 @@
 #include "ui/About_Form.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
+#include "ui/UndoHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,7 @@ void TMainForm::SetProjectMenu(bool AEnabled)
                AEnabled && langAllows(&TLangDefinition::EnabledMainProgram));
     windowItem(QStringLiteral("miSettings"), true);
     mmMainMenu->setUpdatesEnabled(true);
+    ShowPanes(AEnabled && TProject::Instance());
 }
 
 void TMainForm::miProjectPopup()
@@ -203,6 +205,7 @@ void TMainForm::miNewClick()
     TProject *project = TProject::Instance();
     NewMainBlock(project->MainPage(), GetMainBlockNextTopLeft());
     project->ChangingOn = true;
+    FUndoHistory->Start();
     emit ProjectStarted();
 }
 
@@ -228,6 +231,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
+    FUndoHistory->Start(true);
     if (TEditorForm *editor = GetEditorForm())
         editor->NoteStoredText();
     emit ProjectStarted();

@@ -8,9 +8,9 @@
 #include "services/XMLValues.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
-#include "services/WindowGeometry.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QDomElement>
 #include <QGuiApplication>
@@ -147,7 +147,7 @@ TNavigatorForm::TNavigatorForm(QWidget *AParent)
 
     SetAlpha(GSettings ? GSettings->NavigatorAlphaValue() : MaxAlpha);
     connect(scbAlphaVal, &QScrollBar::valueChanged, this, [this](int AValue) {
-        setWindowOpacity(AValue / 255.0);
+        ApplyOpacity();
         if (GSettings)
             GSettings->SetNavigatorAlphaValue(AValue);
     });
@@ -173,7 +173,9 @@ TNavigatorForm::~TNavigatorForm()
 
 void TNavigatorForm::SetDefaultBounds()
 {
-    setGeometry(DefaultBounds);
+    // A docked pane keeps the place the layout gives it.
+    if (!Dock() || Dock()->isFloating())
+        SetWindowBounds(DefaultBounds);
 }
 
 void TNavigatorForm::SetAlpha(int AValue)
@@ -181,7 +183,16 @@ void TNavigatorForm::SetAlpha(int AValue)
     const int alpha = qBound(MinAlpha, AValue, MaxAlpha);
     const QSignalBlocker blocker(scbAlphaVal);
     scbAlphaVal->setValue(alpha);
-    setWindowOpacity(alpha / 255.0);
+    ApplyOpacity();
+}
+
+void TNavigatorForm::ApplyOpacity()
+{
+    // Docked in the main window the navigator is opaque; its own window or its floating dock
+    // takes the opacity.
+    QWidget *own = window();
+    if (own == this || own == static_cast<QWidget *>(Dock()))
+        own->setWindowOpacity(scbAlphaVal->value() / 255.0);
 }
 
 void TNavigatorForm::SetAlphaVisible(bool AVisible)
@@ -205,6 +216,8 @@ void TNavigatorForm::PlaceSlider()
 void TNavigatorForm::showEvent(QShowEvent *AEvent)
 {
     TBaseForm::showEvent(AEvent);
+    // A dock floated or docked again shows the navigator anew.
+    ApplyOpacity();
     chkAlphaVisible->setChecked(GSettings ? GSettings->NavigatorAlphaVisible() : true);
     SetAlphaVisible(chkAlphaVisible->isChecked());
 }
@@ -308,7 +321,7 @@ void TNavigatorForm::ExportToXML(QDomElement &ANode)
 {
     if (!isVisible())
         return;
-    const QRect bounds = geometry();
+    const QRect bounds = WindowBounds();
     ANode.setAttribute(QStringLiteral("nav_win_show"), XMLValues::BoolText(true));
     ANode.setAttribute(QStringLiteral("nav_win_x"), bounds.x());
     ANode.setAttribute(QStringLiteral("nav_win_y"), bounds.y());
@@ -322,13 +335,13 @@ TError TNavigatorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
     if (!XMLValues::OptionalBool(ANode, QStringLiteral("nav_win_show"), false))
         return errNone;
-    const QRect bounds = geometry();
-    SetFittedGeometry(
-        this, XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_x"), bounds.x()),
-        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_y"), bounds.y()),
-        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_width"), bounds.width()),
-        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_height"), bounds.height()));
+    const QRect bounds = WindowBounds();
     Show();
+    SetWindowBounds(
+        QRect(XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_x"), bounds.x()),
+              XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_y"), bounds.y()),
+              XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_width"), bounds.width()),
+              XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_height"), bounds.height())));
     if (XMLValues::OptionalBool(ANode, QStringLiteral("nav_win_min"), false))
         showMinimized();
     return errNone;

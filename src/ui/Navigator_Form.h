@@ -51,6 +51,7 @@ protected:
 private:
     void SetAlphaVisible(bool AVisible);
     void SetAlpha(int AValue);
+    void ApplyOpacity();
     void PlaceSlider();
     void SetDefaultBounds();
 

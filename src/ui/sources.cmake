@@ -2,6 +2,9 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Main_Form.h ui/Main_Form.cpp
   ui/Main_Form_Project.cpp ui/Main_Form_Convert.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
   ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Build.cpp ui/Main_Form_Windows.cpp
+  ui/Main_Form_Undo.cpp
+  ui/Main_Form_Docks.cpp
+  ui/StatusPanels.h ui/StatusPanels.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp
   ui/MemoEditor_Form.h ui/MemoEditor_Form.cpp
@@ -23,4 +26,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Declarations_Form.h ui/Declarations_Form.cpp
   ui/SelectImport_Form.h ui/SelectImport_Form.cpp
   ui/LiveCheckHost.h ui/LiveCheckHost.cpp
+  ui/UndoHistory.h ui/UndoHistory.cpp
 )

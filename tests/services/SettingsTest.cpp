@@ -135,9 +135,53 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(GSettings->PrintRect(), (TRect{5, 5, 95, 95}));
     EXPECT_TRUE(GSettings->ConfirmRemove());
     EXPECT_TRUE(GSettings->ValidateDeclaration());
-    EXPECT_FALSE(GSettings->ParseAssign());
     for (int shape = 0; shape < ColorShapeCount; ++shape)
         EXPECT_EQ(GSettings->GetShapeColor(static_cast<TColorShape>(shape)), clWhite);
+}
+
+// The shipped languages, so that a stored or default language can become current.
+class SettingsWithLanguagesTest : public SettingsTest
+{
+protected:
+    QString DefinitionsDir() const override
+    {
+        return QStringLiteral(TESSALINE_SOURCE_DIR "/LanguageDefinitions");
+    }
+};
+
+TEST_F(SettingsWithLanguagesTest, NewUserStartsInPascalWithEveryCheckOnStoredSettingsReadAsBefore)
+{
+    struct TCase
+    {
+        const char *Name;
+        QString Lines; // of the Settings section
+        QString Language;
+        bool Checks;
+    };
+    const TCase cases[] = {
+        {"empty store", QString(), QStringLiteral("Pascal"), true},
+        {"store with another key", QStringLiteral("ConfirmRemove=1\n"), QStringLiteral("ANSI C"),
+         false},
+        {"another language, checks as stored",
+         QStringLiteral("CurrentLanguageName=ANSI C\nParseAssign=0\nParseInput=1\n"),
+         QStringLiteral("ANSI C"), false},
+        {"Pascal with checks off", QStringLiteral("CurrentLanguageName=Pascal\nParseAssign=0\n"),
+         QStringLiteral("Pascal"), false},
+    };
+    for (const TCase &testCase : cases) {
+        StartWith(testCase.Lines);
+        EXPECT_EQ(GSettings->CurrentLangName(), testCase.Language) << testCase.Name;
+        EXPECT_EQ(GSettings->ParseAssign(), testCase.Checks) << testCase.Name;
+        EXPECT_EQ(GSettings->ParseCondition(), testCase.Checks) << testCase.Name;
+        EXPECT_EQ(GSettings->ParseMultiAssign(), testCase.Checks) << testCase.Name;
+        StopProcess();
+    }
+    // What a new user got is what the store holds from then on.
+    StartWith(QString());
+    StopProcess();
+    const QString text = ReadTextFile(SettingsPath());
+    EXPECT_TRUE(text.contains(QStringLiteral("CurrentLanguageName=Pascal"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ParseFor=1"))) << text.toStdString();
 }
 
 TEST_F(SettingsTest, FlowchartFontSizeOutsideRangeReadsAsEight)
@@ -220,16 +264,17 @@ TEST_F(SettingsTest, ExecuteParseFollowsTheSwitchOfEachMode)
     // Settings alone, without a language that could switch the checks off.
     for (const TCase &testCase : cases) {
         WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\n") +
-                                          QString::fromLatin1(testCase.Key) + QStringLiteral("=1\n"));
-        const TSettings settings({QStringLiteral("tessaline"),
-                                  QStringLiteral("-settingsFile=") + SettingsPath()});
+                                          QString::fromLatin1(testCase.Key) +
+                                          QStringLiteral("=1\n"));
+        const TSettings settings(
+            {QStringLiteral("tessaline"), QStringLiteral("-settingsFile=") + SettingsPath()});
         for (TYYMode mode : allModes)
             EXPECT_EQ(settings.ExecuteParse(mode), testCase.Modes.contains(mode))
                 << testCase.Key << " mode " << mode;
     }
     WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\nParseMulAssign=true\n"));
-    const TSettings settings({QStringLiteral("tessaline"),
-                              QStringLiteral("-settingsFile=") + SettingsPath()});
+    const TSettings settings(
+        {QStringLiteral("tessaline"), QStringLiteral("-settingsFile=") + SettingsPath()});
     EXPECT_TRUE(settings.ParseMultiAssign());
 }
 

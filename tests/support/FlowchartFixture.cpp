@@ -7,6 +7,7 @@
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
 #include "ui/Forms.h"
+#include "ui/Main_Form.h"
 
 void OpenProjectWithMainFlowchart(TProject *&AProject, TBlockTabSheet *&APage, TMainBlock *&AMain)
 {
@@ -46,6 +47,8 @@ void FlowchartFixture::SetUp()
     WriteTextFile(SettingsPath(), QStringLiteral("[Settings]\n") + SettingsLines());
     StartProcess();
     ASSERT_TRUE(CreateApplicationForms());
+    // The flowchart fills the main window: its panes are closed.
+    GetMainForm()->ClosePanes();
     OpenProjectWithMainFlowchart(FProject, FPage, FMain);
 }
 

@@ -9,6 +9,7 @@
 #include "services/Colors.h"
 #include "services/DialogService.h"
 #include "services/Settings.h"
+#include "ui/DataTypes_Form.h"
 #include "ui/Functions_Form.h"
 #include "ui/About_Form.h"
 #include "services/Base_Form.h"
@@ -145,25 +146,26 @@ TEST_F(ApplicationWindowsTest, TheOtherWindowsBelongToTheMainWindow)
 
 TEST_F(ApplicationWindowsTest, AToggleBringsACoveredWindowForwardAndHidesOnlyASeenOne)
 {
+    // Windows, not the panes docked in the main window.
     NewProject();
-    QWidget *explorer = GetExplorerForm();
-    QWidget *navigator = GetNavigatorForm();
-    Trigger(QStringLiteral("miExplorer"));
+    QWidget *explorer = GetDataTypesForm();
+    QWidget *navigator = GetFunctionsForm();
+    Trigger(QStringLiteral("miDataTypes"));
     explorer->setGeometry(100, 100, 300, 300);
-    Trigger(QStringLiteral("miNavigator"));
+    Trigger(QStringLiteral("miSubRoutines"));
     navigator->setGeometry(150, 150, 300, 300);
     ASSERT_TRUE(explorer->isVisible());
     ASSERT_TRUE(static_cast<TBaseForm *>(explorer)->IsOverlapped());
-    // Covered by the navigator: Ctrl+E brings it forward instead of hiding it.
-    Trigger(QStringLiteral("miExplorer"));
+    // Covered by the navigator: F4 brings it forward instead of hiding it.
+    Trigger(QStringLiteral("miDataTypes"));
     EXPECT_TRUE(explorer->isVisible());
     EXPECT_FALSE(static_cast<TBaseForm *>(explorer)->IsOverlapped());
-    // Seen: Ctrl+E hides it.
-    Trigger(QStringLiteral("miExplorer"));
+    // Seen: F4 hides it.
+    Trigger(QStringLiteral("miDataTypes"));
     EXPECT_FALSE(explorer->isVisible());
     // A minimized window comes back.
     navigator->showMinimized();
-    Trigger(QStringLiteral("miNavigator"));
+    Trigger(QStringLiteral("miSubRoutines"));
     EXPECT_TRUE(navigator->isVisible());
     EXPECT_FALSE(navigator->isMinimized());
 }
@@ -186,14 +188,15 @@ TEST_F(ApplicationWindowsTest, GlobalKeysReachTheMainWindowFromTheToolWindows)
     EXPECT_TRUE(editor->actions().contains(build));
     EXPECT_TRUE(editor->actions().contains(toolbox));
 
-    // F7 in the functions window toggles the toolbox.
+    // F7 in the functions window toggles the toolbox (a pane a new project shows).
     NewProject();
+    const bool toolboxShown = GetToolboxForm()->isVisible();
     QWidget *functions = GetFunctionsForm();
     functions->show();
     functions->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(functions));
     QTest::keyClick(functions, Qt::Key_F7);
-    EXPECT_TRUE(GetToolboxForm()->isVisible());
+    EXPECT_NE(GetToolboxForm()->isVisible(), toolboxShown);
 }
 
 TEST_F(ApplicationWindowsTest, SettingsOkGivesTheEditorItsLookAndTheFoldRegionsOfTheLanguage)

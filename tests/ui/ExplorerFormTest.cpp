@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QDomDocument>
 #include <QLabel>
 #include <QMenu>
@@ -332,8 +333,12 @@ TEST_F(ExplorerFormTest, WindowStateTravelsWithTheProjectFile)
 {
     for (int i = 0; i < 40; ++i)
         Mark(Insert(FMain->Branch, blInstr), clGreen, QStringLiteral("x"));
-    Form()->resize(320, 200);
+    // Floating, the pane keeps a window's bounds.
     ShowExplorer();
+    ASSERT_NE(Form()->Dock(), nullptr);
+    Form()->Dock()->setFloating(true);
+    Form()->SetWindowBounds(QRect(100, 100, 320, 200));
+    QApplication::processEvents();
     Tree()->scrollToItem(Form()->AllNodes().at(12), QAbstractItemView::PositionAtTop);
     QDomDocument document;
     QDomElement project = document.createElement(QStringLiteral("project"));

@@ -15,6 +15,11 @@ void MainFormFixture::SetUp()
     TProcessFixture::SetUp();
     WriteTextFile(SettingsPath(),
                   QStringLiteral("[Settings]\nCurrentLanguageName=Pascal\n") + SettingsLines());
+    OpenWindows();
+}
+
+void MainFormFixture::OpenWindows()
+{
     StartProcess();
     ASSERT_TRUE(CreateApplicationForms());
     FForm = GetMainForm();

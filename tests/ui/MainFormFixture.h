@@ -25,6 +25,8 @@ protected:
     // Extra lines of the "Settings" section.
     virtual QString SettingsLines() const { return QString(); }
 
+    // The process started with the settings file as it is, and the main window shown.
+    void OpenWindows();
     QAction *Item(const QString &AName) const;
     // Runs a menu item as a click on it would.
     void Trigger(const QString &AName) const;

@@ -405,7 +405,7 @@ TEST_F(MainFormTest, ALaterMenuJoinsTheBarWhereItIsAsked)
     QStringList bar;
     for (const QAction *item : FForm->menuBar()->actions())
         bar.append(item->objectName());
-    EXPECT_EQ(bar, (QStringList{"miFile", "miProject", "miBuild", "miOptions"}));
+    EXPECT_EQ(bar, (QStringList{"miFile", "miEdit", "miProject", "miView", "miBuild", "miOptions"}));
     EXPECT_EQ(Item(QStringLiteral("miCompile"))->shortcut(), QKeySequence(Qt::Key_F9));
     Trigger(QStringLiteral("miCompile"));
     EXPECT_EQ(runs, 1);

@@ -10,6 +10,7 @@
 #include "ui/Navigator_Form.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QDomDocument>
 #include <QScrollBar>
 #include <QTest>
@@ -156,8 +157,13 @@ TEST_F(NavigatorFormTest, WithoutAProjectNothingIsPaintedAndClicksAreIgnored)
 
 TEST_F(NavigatorFormTest, SliderSetsTheOpacityAndItsBoxHidesIt)
 {
+    // Docked in the main window the navigator stays opaque; floated, its window takes the
+    // opacity.
+    ASSERT_NE(Form()->Dock(), nullptr);
     Form()->scbAlphaVal->setValue(120);
-    EXPECT_EQ(qRound(Form()->windowOpacity() * 255), 120);
+    EXPECT_EQ(qRound(GetMainForm()->windowOpacity() * 255), 255);
+    Form()->Dock()->setFloating(true);
+    EXPECT_EQ(qRound(Form()->window()->windowOpacity() * 255), 120);
     EXPECT_EQ(GSettings->NavigatorAlphaValue(), 120);
 
     ASSERT_TRUE(Form()->chkAlphaVisible->isChecked());
@@ -171,7 +177,10 @@ TEST_F(NavigatorFormTest, SliderSetsTheOpacityAndItsBoxHidesIt)
 
 TEST_F(NavigatorFormTest, WindowStateTravelsWithTheProjectFile)
 {
-    Form()->setGeometry(70, 80, 300, 320);
+    // Floating, the pane keeps a window's bounds.
+    ASSERT_NE(Form()->Dock(), nullptr);
+    Form()->Dock()->setFloating(true);
+    Form()->SetWindowBounds(QRect(70, 80, 300, 320));
     QDomDocument document;
     QDomElement project = document.createElement(QStringLiteral("project"));
     Form()->ExportToXML(project);
@@ -182,7 +191,8 @@ TEST_F(NavigatorFormTest, WindowStateTravelsWithTheProjectFile)
 
     Form()->ResetForm();
     EXPECT_FALSE(Form()->isVisible());
-    EXPECT_EQ(Form()->size(), QSize(341, 426));
+    // The floating dock takes the default bounds; the pane fills it when it shows.
+    EXPECT_EQ(Form()->Dock()->size(), QSize(341, 426));
     // A project without the attribute leaves the navigator as it is.
     QDomElement bare = document.createElement(QStringLiteral("project"));
     Form()->ImportFromXML(bare, impAll);
