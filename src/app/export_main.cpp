@@ -287,7 +287,7 @@ int main(int argc, char *argv[])
         return Usage();
     if (!convertTo.isEmpty())
         return (outputFile.isEmpty() || !(imageFile + saveFile + language).isEmpty() || build ||
-                run || check)
+                run || check || trace)
                    ? Usage()
                    : ConvertProjectFile(projectFile, convertTo, outputFile);
     TGraphicFormat imageFormat = gfPNG;
