@@ -10,4 +10,5 @@ list(APPEND TESSALINE_CORE_SOURCES
   codegen/TracePython.cpp codegen/TraceC.cpp codegen/TraceJava.cpp
   codegen/TracePascal.cpp
   codegen/TiBasic68k_Generator.h codegen/TiBasic68k_Generator.cpp
+  codegen/ProjectConvert.h codegen/ProjectConvert.cpp
 )
