@@ -53,12 +53,15 @@ std::unique_ptr<TMemoryIdentSource> MakeProject()
     source->AddConstant(QStringLiteral("T"), QStringLiteral("'text'"));
     source->AddFunction(
         QStringLiteral("f1"),
-        TFuncHeaderInfo{QStringLiteral("integer"),
-                        true,
-                        {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true},
-                         TParamInfo{QStringLiteral("y"), QStringLiteral("real"), true, true}}});
+        TFuncHeaderInfo{
+            QStringLiteral("integer"),
+            true,
+            {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true, false},
+             TParamInfo{QStringLiteral("y"), QStringLiteral("real"), true, true, false}},
+            QStringLiteral("f1")});
     source->AddLocalVar(QStringLiteral("f1"), QStringLiteral("i"), QStringLiteral("real"));
-    source->AddFunction(QStringLiteral("proc"), TFuncHeaderInfo{QString(), true, {}});
+    source->AddFunction(QStringLiteral("proc"),
+                        TFuncHeaderInfo{QString(), true, {}, QStringLiteral("proc")});
     return source;
 }
 
