@@ -1,9 +1,11 @@
 // Feeds arbitrary statement texts, in every checker mode, against a small project: whatever
-// the text, the checker must answer without crashing, hanging or tripping a sanitizer.
+// the text, the checker and the translator into each language must answer without crashing,
+// hanging or tripping a sanitizer.
 #include "services/LocalizationManager.h"
 #include "validation/IdentSource.h"
 #include "validation/MemoryIdentSource.h"
 #include "validation/PascalParser.h"
+#include "validation/StatementTranslator.h"
 
 #include <QString>
 
@@ -51,12 +53,15 @@ std::unique_ptr<TMemoryIdentSource> MakeProject()
     source->AddConstant(QStringLiteral("T"), QStringLiteral("'text'"));
     source->AddFunction(
         QStringLiteral("f1"),
-        TFuncHeaderInfo{QStringLiteral("integer"),
-                        true,
-                        {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true},
-                         TParamInfo{QStringLiteral("y"), QStringLiteral("real"), true, true}}});
+        TFuncHeaderInfo{
+            QStringLiteral("integer"),
+            true,
+            {TParamInfo{QStringLiteral("x"), QStringLiteral("integer"), false, true, false},
+             TParamInfo{QStringLiteral("y"), QStringLiteral("real"), true, true, false}},
+            QStringLiteral("f1")});
     source->AddLocalVar(QStringLiteral("f1"), QStringLiteral("i"), QStringLiteral("real"));
-    source->AddFunction(QStringLiteral("proc"), TFuncHeaderInfo{QString(), true, {}});
+    source->AddFunction(QStringLiteral("proc"),
+                        TFuncHeaderInfo{QString(), true, {}, QStringLiteral("proc")});
     return source;
 }
 
@@ -73,6 +78,9 @@ struct TFuzzWorld
     Ti18Manager Messages;
     std::unique_ptr<TMemoryIdentSource> Source;
     TPascalParser Parser;
+    TStatementTranslator Translators[3] = {TStatementTranslator(TTargetLang::Python),
+                                           TStatementTranslator(TTargetLang::C),
+                                           TStatementTranslator(TTargetLang::Java)};
 };
 
 } // namespace
@@ -95,5 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
     if (!world.Parser.Parse(text, mode))
         (void)world.Parser.GetErrMsg();
     world.Parser.ClearRandomUsed();
+    // The same text through the statement tree, into one of the languages.
+    QString translated;
+    QString reason;
+    TStatementTranslator &translator = world.Translators[ASize % 3];
+    translator.Scope.Function = (AData[0] & 8) ? QStringLiteral("f1") : QString();
+    if (mode == yymFor)
+        (void)translator.TranslateForEnd(text, (AData[0] & 2) != 0, translated, reason);
+    else
+        (void)translator.Translate(text, mode, translated, reason);
     return 0;
 }

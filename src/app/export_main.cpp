@@ -2,6 +2,7 @@
 #include "ExportLanguages.h"
 #include "build/CommandLineBuild.h"
 #include "build/CompilerCheck.h"
+#include "codegen/ProjectConvert.h"
 #include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -58,7 +59,8 @@ protected:
 
 const char *const usageLine =
     "usage: tessaline-export PROJECT.xml [-o FILE] [--lang NAME] "
-    "[--image FILE] [--save FILE] [--relayout] [--build | --run] [--strict] [--check] "
+    "[--image FILE] [--save FILE] [--relayout] [--build | --run | --trace FILE [--trace-limit N]] "
+    "[--strict] [--check] [--convert NAME] "
     "[-langDefinitionsDir=DIR]\n"
     "       tessaline-export --list-languages [-langDefinitionsDir=DIR]\n";
 
@@ -72,10 +74,18 @@ const char *const helpText =
     "  --image FILE              write the main page as a picture (.png .jpg .bmp .svg .pdf)\n"
     "  --save FILE               write the project to FILE as the editor saves it\n"
     "  --relayout                lay every flowchart out again first\n"
+    "  --convert NAME            write to the -o FILE a copy of the Pascal project in the\n"
+    "                            language NAME (Python 3, ANSI C or Java), its statements and\n"
+    "                            declarations translated; what is not translated is kept as it\n"
+    "                            was and told as FILE:ID: warning: not translated: TEXT (exit\n"
+    "                            status 1)\n"
     "  --build                   compile the program; messages go to standard error as\n"
     "                            FILE:LINE: BLOCK-PATH: text\n"
     "  --run                     compile, then run the program with this standard input\n"
     "                            and output; exits with the compiler's or the program's status\n"
+    "  --trace FILE              compile the program with trace points and run it as --run\n"
+    "                            does; FILE gets its steps as JSON Lines (not in TI-Basic)\n"
+    "  --trace-limit N           trace at most N steps (default 1000000); the program runs on\n"
     "  --strict                  exit with status 1 when the project has errors\n"
     "  --check                   check every statement and declaration: one line per problem,\n"
     "                            FILE:ID: error: MESSAGE; exit status 1 when there are errors\n"
@@ -163,6 +173,45 @@ bool ReportErrWarn(const TProject &AProject, const QString &AFile)
     return count.ErrorCount > 0;
 }
 
+// A copy of a Pascal project in another language; 1 when anything was left untranslated.
+int ConvertProjectFile(const QString &AProject, const QString &ALanguage, const QString &AOutput)
+{
+    TTargetLang target = TTargetLang::Python;
+    QString definition;
+    if (!ProjectConvert::TargetOfName(ALanguage, target, definition)) {
+        std::fprintf(stderr,
+                     "tessaline-export: no translation into %s; the languages are Python 3, "
+                     "ANSI C and Java\n",
+                     qUtf8Printable(ALanguage));
+        return 2;
+    }
+    QFile file(AProject);
+    QDomDocument source;
+    if (!file.open(QIODevice::ReadOnly) || !source.setContent(&file)) {
+        std::fprintf(stderr, "tessaline-export: %s: not a readable project\n",
+                     qUtf8Printable(AProject));
+        return 1;
+    }
+    const QString language = source.documentElement().attribute(QStringLiteral("language"));
+    if (language.compare(QLatin1String("Pascal"), Qt::CaseInsensitive) != 0) {
+        std::fprintf(stderr,
+                     "tessaline-export: %s: the project is in %s; only Pascal projects convert\n",
+                     qUtf8Printable(AProject), qUtf8Printable(language));
+        return 1;
+    }
+    QList<TConvertFinding> untranslated;
+    const QDomDocument converted =
+        ProjectConvert::Convert(source, target, definition, untranslated);
+    for (const TConvertFinding &finding : untranslated)
+        std::fprintf(stderr, "%s:%s: warning: not translated: %s\n%s:%s: note: %s\n",
+                     qUtf8Printable(AOutput), qUtf8Printable(finding.Where),
+                     qUtf8Printable(finding.Text), qUtf8Printable(AOutput),
+                     qUtf8Printable(finding.Where), qUtf8Printable(finding.Reason));
+    if (!WriteProgram(AOutput, converted.toByteArray(-1)))
+        return 1;
+    return untranslated.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -189,6 +238,9 @@ int main(int argc, char *argv[])
     bool strict = false;
     bool listLanguages = false;
     bool check = false;
+    QString convertTo;
+    QString traceFile;
+    long long traceLimit = 1000000;
     QStringList processArguments{QApplication::applicationFilePath()};
     const QStringList arguments = QApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -201,7 +253,14 @@ int main(int argc, char *argv[])
             imageFile = arguments[++i];
         else if (argument == QLatin1String("--save") && i + 1 < arguments.size())
             saveFile = arguments[++i];
-        else if (argument == QLatin1String("--relayout"))
+        else if (argument == QLatin1String("--trace") && i + 1 < arguments.size())
+            traceFile = arguments[++i];
+        else if (argument == QLatin1String("--trace-limit") && i + 1 < arguments.size()) {
+            bool ok = false;
+            traceLimit = arguments[++i].toLongLong(&ok);
+            if (!ok || traceLimit < 0)
+                return Usage();
+        } else if (argument == QLatin1String("--relayout"))
             relayout = true;
         else if (argument == QLatin1String("--build") || argument == QLatin1String("--run"))
             (argument == QLatin1String("--run") ? run : build) = true;
@@ -211,6 +270,8 @@ int main(int argc, char *argv[])
             listLanguages = true;
         else if (argument == QLatin1String("--check"))
             check = true;
+        else if (argument == QLatin1String("--convert") && i + 1 < arguments.size())
+            convertTo = arguments[++i];
         else if (argument.startsWith(QLatin1String("-langDefinitionsDir="), Qt::CaseInsensitive))
             processArguments << argument;
         else if (argument.startsWith(QLatin1Char('-')) || !projectFile.isEmpty())
@@ -218,10 +279,17 @@ int main(int argc, char *argv[])
         else
             projectFile = argument;
     }
-    if ((projectFile.isEmpty() && !listLanguages) ||
+    const bool trace = !traceFile.isEmpty();
+    if ((trace && (build || run || check || !(outputFile + imageFile + saveFile).isEmpty())) ||
+        (projectFile.isEmpty() && !listLanguages) ||
         ((build || run) && !(outputFile + imageFile).isEmpty()) ||
         (!saveFile.isEmpty() && (build || run || check || !(outputFile + imageFile).isEmpty())))
         return Usage();
+    if (!convertTo.isEmpty())
+        return (outputFile.isEmpty() || !(imageFile + saveFile + language).isEmpty() || build ||
+                run || check || trace)
+                   ? Usage()
+                   : ConvertProjectFile(projectFile, convertTo, outputFile);
     TGraphicFormat imageFormat = gfPNG;
     if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
         std::fprintf(stderr, "tessaline-export: %s: use .png, .jpg, .bmp, .svg or .pdf\n",
@@ -287,6 +355,8 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "tessaline-export: %s: %s\n", qUtf8Printable(imageFile),
                                  qUtf8Printable(failure));
                 }
+            } else if (!console->Failed && trace) {
+                exitCode = CommandLineBuild::TraceProject(projectFile, traceFile, traceLimit);
             } else if (!console->Failed && (build || run)) {
                 exitCode = CommandLineBuild::BuildProject(projectFile, run);
             } else if (!console->Failed) {

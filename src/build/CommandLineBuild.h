@@ -37,4 +37,9 @@ int BuildProject(const QString &AProjectFile, bool ARun);
 // 1 when there are errors or the check could not run, else 0.
 int CheckWithCompiler(const QString &AProjectFile);
 
+// tessaline-export --trace: builds the open project's program with its trace points, runs it as
+// BuildProject does and writes ATraceFile (JSON Lines, TTraceLog) from its records, stopping
+// after ALimit steps while the program runs on. The status is BuildProject's.
+int TraceProject(const QString &AProjectFile, const QString &ATraceFile, long long ALimit);
+
 } // namespace CommandLineBuild

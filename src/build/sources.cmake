@@ -6,7 +6,8 @@ list(APPEND TESSALINE_CORE_SOURCES
   build/BuildMarks.h build/BuildMarks.cpp
   build/CompilerCheck.h build/CompilerCheck.cpp
   build/LiveCheck.h build/LiveCheck.cpp
-  build/CommandLineBuild.h build/CommandLineBuild.cpp
+  build/CommandLineBuild.h build/CommandLineBuild.cpp build/CommandLineTrace.cpp
+  build/TraceLog.h build/TraceLog.cpp build/TraceModel.h build/TraceModel.cpp
   build/OutputBacklog.h build/OutputBacklog.cpp
   build/Build_Pane.h build/Build_Pane.cpp
 )

@@ -928,14 +928,14 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     if (!ok)
         return errValidate;
     if (!Dock())
-        SetWindowBounds(QRect(x, y, w, h));
+        SetWindowBounds(x, y, w, h);
     if (ANode.attribute(QStringLiteral("src_win_min")) == QLatin1String("1"))
         showMinimized();
     else
         show();
     // A pane takes the stored size once its dock shows.
     if (Dock())
-        SetWindowBounds(QRect(x, y, w, h));
+        SetWindowBounds(x, y, w, h);
     TOutputLines lines;
     const TProject *project = TProject::Instance();
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("text_line")); !node.isNull();

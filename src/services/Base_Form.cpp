@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // Delete, F10, F11 and F12 pressed in any of the program's windows go to the main window
@@ -120,11 +122,15 @@ QRect TBaseForm::WindowBounds() const
 
 void TBaseForm::SetWindowBounds(const QRect &ABounds)
 {
+    SetWindowBounds(ABounds.x(), ABounds.y(), ABounds.width(), ABounds.height());
+}
+
+void TBaseForm::SetWindowBounds(qint64 AX, qint64 AY, qint64 AWidth, qint64 AHeight)
+{
     // Bounds read from a file fit the screen before a window takes them.
     QDockWidget *dock = Dock();
     if (!dock || dock->isFloating()) {
-        SetFittedGeometry(dock ? static_cast<QWidget *>(dock) : this, ABounds.x(), ABounds.y(),
-                          ABounds.width(), ABounds.height());
+        SetFittedGeometry(dock ? static_cast<QWidget *>(dock) : this, AX, AY, AWidth, AHeight);
         return;
     }
     auto *mainWindow = qobject_cast<QMainWindow *>(dock->parentWidget());
@@ -135,9 +141,13 @@ void TBaseForm::SetWindowBounds(const QRect &ABounds)
         mainWindow->layout()->activate();
     const Qt::DockWidgetArea area = mainWindow->dockWidgetArea(dock);
     if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
-        mainWindow->resizeDocks({dock}, {ABounds.width()}, Qt::Horizontal);
+        mainWindow->resizeDocks({dock},
+                                {static_cast<int>(std::clamp<qint64>(AWidth, 0, QWIDGETSIZE_MAX))},
+                                Qt::Horizontal);
     else if (area != Qt::NoDockWidgetArea)
-        mainWindow->resizeDocks({dock}, {ABounds.height()}, Qt::Vertical);
+        mainWindow->resizeDocks({dock},
+                                {static_cast<int>(std::clamp<qint64>(AHeight, 0, QWIDGETSIZE_MAX))},
+                                Qt::Vertical);
     if (mainWindow->layout())
         mainWindow->layout()->activate();
 }

@@ -51,6 +51,8 @@ public:
     // A window takes ABounds; a floating pane's dock too; a docked pane takes the width (left
     // and right areas) or the height (top and bottom) as far as its dock area allows.
     void SetWindowBounds(const QRect &ABounds);
+    // Bounds as a file gives them, in any range: a rectangle of ints could not hold their sum.
+    void SetWindowBounds(qint64 AX, qint64 AY, qint64 AWidth, qint64 AHeight);
     // Set while a dock takes the window in: showing it then shows it inside the dock only.
     bool EnteringDock = false;
     // Whether a visible top-level window stacked above this one overlaps it.

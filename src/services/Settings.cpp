@@ -242,11 +242,13 @@ QString TSettings::SettingsFileName() const
 void TSettings::Load()
 {
     // A new user (a store without any setting yet) starts in Pascal, the language with a
-    // statement checker, with every check on, so a wrong statement shows from the first one.
-    // A store that holds settings reads as it always did.
+    // statement checker, with every check on, so a wrong statement shows from the first one,
+    // and with the code beside the flowchart following each edit. A store that holds settings
+    // reads as it always did.
     if (SectionKeys(SettingsSection).isEmpty()) {
         SetAllParse(true);
         FCurrentLangName = NewUserLangName;
+        FEditorAutoUpdate = true;
     }
     size_t count = 0;
     const TSettingsKeys *table = TSettingsKeys::Table(count);

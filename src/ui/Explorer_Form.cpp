@@ -486,11 +486,10 @@ TError TExplorerForm::ImportFromXML(const QDomElement &ANode, TImportMode)
         return errNone;
     const QRect bounds = WindowBounds();
     Show();
-    SetWindowBounds(
-        QRect(XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_x"), bounds.x()),
-              XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_y"), bounds.y()),
-              XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_w"), bounds.width()),
-              XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_h"), bounds.height())));
+    SetWindowBounds(XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_x"), bounds.x()),
+                    XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_y"), bounds.y()),
+                    XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_w"), bounds.width()),
+                    XMLValues::OptionalInt(ANode, QStringLiteral("tree_win_h"), bounds.height()));
     if (XMLValues::OptionalBool(ANode, QStringLiteral("tree_win_min"), false))
         showMinimized();
     const int top = XMLValues::OptionalInt(ANode, QStringLiteral("tree_top_y"), TopIndex());

@@ -58,6 +58,9 @@ TMainForm::TMainForm(QWidget *AParent)
 
 TMainForm::~TMainForm()
 {
+    // The focus moves while the window's widgets go; the panes' key rule must not follow it
+    // into a window that is no longer one.
+    disconnect(FPaneFocusConnection);
     delete FUndoHistory;
     FUndoHistory = nullptr;
     TBlock::Hooks.PopupPageMenu = nullptr;
@@ -171,6 +174,21 @@ void TMainForm::CreateMainMenu()
             [this] { ToggleToolWindow(QStringLiteral("miNavigator")); });
     AddItem(project, QStringLiteral("miGenerate"), QStringLiteral("Generate Code"),
             QKeySequence(QStringLiteral("Ctrl+G")), [this] { miGenerateClick(); });
+    // A Pascal project converts into the languages the translator writes; their names stay
+    // as the definitions give them.
+    QMenu *convert = project->addMenu(QStringLiteral("Convert To"));
+    convert->setObjectName(QStringLiteral("miConvertToMenu"));
+    QAction *convertItem = convert->menuAction();
+    convertItem->setObjectName(QStringLiteral("miConvertTo"));
+    convertItem->setProperty("tag", 2);
+    FItems.insert(QStringLiteral("miConvertTo"), convertItem);
+    for (const char *language : {"ANSI C", "Java", "Python 3"}) {
+        const QString name = QString::fromLatin1(language);
+        QAction *item = convert->addAction(name);
+        item->setObjectName(QStringLiteral("miConvertTo_") +
+                            QString(name).remove(QLatin1Char(' ')));
+        connect(item, &QAction::triggered, this, [this, name] { ConvertProjectTo(name); });
+    }
 
     QMenu *view = topMenu(QStringLiteral("miView"), QStringLiteral("View"));
     AddItem(view, QStringLiteral("miResetLayout"), QStringLiteral("Reset Layout"), QKeySequence(),

@@ -149,8 +149,11 @@ public:
     // "miGenerate" runs, else the window registered for it is shown or brought back.
     void miGenerateClick();
     void miAboutClick();
-    // The Project menu refines Add Main Program and Undo Remove each time it opens.
+    // The Project menu refines Add Main Program, Undo Remove and Convert To each time it opens.
     void miProjectPopup();
+    // A copy of the Pascal project in the language ADefinitionName, its statements and
+    // declarations translated, opened as a new unsaved project; false when none was opened.
+    bool ConvertProjectTo(const QString &ADefinitionName);
 
     // An error nothing else handled: the error box, Save As for an open project, then reset.
     void OnException(const QString &AMessage);
@@ -308,6 +311,7 @@ private:
     bool FNoPanesNext = false;
     QList<QPointer<QDockWidget>> FDocks;
     QList<QPointer<TBaseForm>> FPaneForms;
+    QMetaObject::Connection FPaneFocusConnection;
     QList<QPair<QPointer<QAction>, QKeySequence>> FYieldedKeys;
     QPointer<QWidget> FPageTarget;
     QPoint FPagePoint;

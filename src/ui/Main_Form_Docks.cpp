@@ -78,8 +78,8 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     if (FDocks.isEmpty()) {
-        connect(qApp, &QApplication::focusChanged, this,
-                [this](QWidget *, QWidget *ANow) { FollowPaneKeys(ANow); });
+        FPaneFocusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                       [this](QWidget *, QWidget *ANow) { FollowPaneKeys(ANow); });
         // A project made or opened starts with the keyboard on its pages, where the window's
         // own keys (Ctrl+S, Ctrl+E, ...) act.
         connect(this, &TMainForm::ProjectStarted, this, [this] {

@@ -146,6 +146,9 @@ void TMainForm::miProjectPopup()
     SetEnabled(QStringLiteral("miAddMain"),
                lang && lang->EnabledMainProgram && project && !project->GetMainBlock());
     SetEnabled(QStringLiteral("miUndoRemove"), TBlock::UndoObject() != nullptr);
+    SetEnabled(QStringLiteral("miConvertTo"),
+               project && lang &&
+                   lang->Name().compare(QLatin1String("Pascal"), Qt::CaseInsensitive) == 0);
 }
 
 bool TMainForm::ConfirmProjectClose()

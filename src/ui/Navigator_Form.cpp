@@ -338,10 +338,10 @@ TError TNavigatorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     const QRect bounds = WindowBounds();
     Show();
     SetWindowBounds(
-        QRect(XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_x"), bounds.x()),
-              XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_y"), bounds.y()),
-              XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_width"), bounds.width()),
-              XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_height"), bounds.height())));
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_x"), bounds.x()),
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_y"), bounds.y()),
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_width"), bounds.width()),
+        XMLValues::OptionalInt(ANode, QStringLiteral("nav_win_height"), bounds.height()));
     if (XMLValues::OptionalBool(ANode, QStringLiteral("nav_win_min"), false))
         showMinimized();
     return errNone;

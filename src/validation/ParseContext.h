@@ -3,6 +3,7 @@
 #include "services/Types.h"
 #include "validation/NativeRoutines.h"
 #include "validation/ParserHelper.h"
+#include "validation/StatementTree.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,8 @@ struct TYYValue
     int Flags;
     // Expression with yfValue: its integer value (a character's code).
     int Value;
+    // Its node in the statement tree when the parse builds one, else 0.
+    int Node;
 };
 
 // What is known about an expression beyond its type.
@@ -107,6 +110,8 @@ public:
 
     TYYMode yymode = yymUndefined;
     QString yyerrmsg;
+    // Set while a parse also builds the tree of the statement (the translator asks for it).
+    TStmtTree *Tree = nullptr;
     TYYFlag yyflag = yyfnone;
     int SyntaxErrors = 0;
     // The last parser error text (syntax error, stack overflow); it is never shown.
@@ -135,14 +140,14 @@ public:
     void Statement(const TYYValue &AItems);
     void ValueList(const TYYValue &AValues);
     // Items of a statement list: empty, an assignment, an expression, a jump.
-    TYYValue EmptyItem() const { return TYYValue{0, -1, -1, 0, 0, 0}; }
+    TYYValue EmptyItem() const { return TYYValue{0, -1, -1, 0, 0, 0, 0}; }
     TYYValue Assign(const TYYValue &APlace, const TYYValue &AExpr);
     // "x += e" and its kin: x := x op e.
     TYYValue OpAssign(const TYYValue &APlace, char AOperator, const TYYValue &AExpr);
     TYYValue ExprItem(const TYYValue &AExpr) const;
     TYYValue BreakStmt();
     TYYValue ContinueStmt();
-    TYYValue JumpItem() const { return TYYValue{3, -1, -1, 0, 0, 0}; }
+    TYYValue JumpItem() const { return TYYValue{3, -1, -1, 0, 0, 0, 0}; }
     TYYValue PointerProc(const TYYValue &AArg, const char *AFunction);
     TYYValue ItemFirst(const TYYValue &AItem) const;
     TYYValue ItemNext(const TYYValue &AList, const TYYValue &AItem) const;
@@ -225,8 +230,8 @@ private:
     // a literal or a computed value has no place the routine could change.
     bool VariablesForReferences(const QString &AName, const QList<TArg> &AArgs) const;
 
-    static TYYValue Constant(int AType) { return TYYValue{AType, -1, -1, 1, 0, 0}; }
-    static TYYValue Computed(int AType) { return TYYValue{AType, -1, -1, 0, 0, 0}; }
+    static TYYValue Constant(int AType) { return TYYValue{AType, -1, -1, 1, 0, 0, 0}; }
+    static TYYValue Computed(int AType) { return TYYValue{AType, -1, -1, 0, 0, 0, 0}; }
     TCachedIdent &Cached(const QString &AName);
     // The current identifier: what the lookups say about a name (cached for the parse).
     const TIdentInfo &Info(int ATextIndex);

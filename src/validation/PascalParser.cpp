@@ -45,6 +45,22 @@ bool TPascalParser::Parse(const QString &AText, TYYMode AMode)
     return result;
 }
 
+bool TPascalParser::Parse(const QString &AText, TYYMode AMode, TStmtTree &ATree)
+{
+    ATree.Clear();
+    if (FParsing) {
+        if (!FNested)
+            FNested = std::make_unique<TPascalParser>();
+        return FNested->Parse(AText, AMode, ATree);
+    }
+    FParsing = true;
+    FContext->Tree = &ATree;
+    const bool result = ParseHere(AText, AMode);
+    FContext->Tree = nullptr;
+    FParsing = false;
+    return result;
+}
+
 bool TPascalParser::ParseHere(const QString &AText, TYYMode AMode)
 {
     FContext->Reset(AMode);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TParseContext;
+class TStmtTree;
 
 // The statement checker of the Pascal language: parses one statement text in one mode against
 // the installed identifier source and answers valid or invalid, leaving the message of a
@@ -24,6 +25,9 @@ public:
 
     // Parse this text in this mode: true when the statement is valid.
     bool Parse(const QString &AText, TYYMode AMode);
+    // The same check, and on success the statement's tree with the types the check worked
+    // out; ATree is cleared first.
+    bool Parse(const QString &AText, TYYMode AMode, TStmtTree &ATree);
     // After a rejected parse: the message of the failed check, or the mode's generic text.
     QString GetErrMsg() const;
     TYYMode Mode() const;

@@ -26,7 +26,9 @@ list(APPEND TESSALINE_CORE_SOURCES
   validation/ParseContext.h validation/ParseContext.cpp
   validation/ParseContext_Shared.h validation/ParseContext_Designators.cpp
   validation/NativeRoutines.h validation/NativeRoutines.cpp validation/TeachingRules.h
-  validation/PascalParser.h validation/PascalParser.cpp
+  validation/PascalParser.h validation/PascalParser.cpp validation/StatementTree.h
+  validation/StatementTranslator.h validation/StatementTranslator.cpp
+  validation/StatementTranslator_Output.cpp validation/StatementTranslator_Shared.h
   validation/MemoryIdentSource.h validation/MemoryIdentSource.cpp
   validation/LexFile.l validation/PASCAL_PARSER.y
   ${BISON_PascalParser_OUTPUTS}

@@ -1,3 +1,4 @@
+#include "E2ERun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -51,51 +52,6 @@ std::vector<TCase> FindCases()
     return cases;
 }
 
-struct TRun
-{
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-    bool Started = false;
-};
-
-TRun RunProgram(const QString &AProgram, const QStringList &AArguments, const QString &AWorkDir,
-                const QByteArray &AInput = QByteArray())
-{
-    QProcess process;
-    process.setWorkingDirectory(AWorkDir);
-    process.start(AProgram, AArguments);
-    TRun result;
-    result.Started = process.waitForStarted(20000);
-    if (!result.Started)
-        return result;
-    process.write(AInput);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Out = process.readAllStandardOutput();
-    result.Err = process.readAllStandardError();
-    return result;
-}
-
-// The warnings, notes and hints of a Free Pascal run about the program, one per line; the
-// compiler's own notes about its configuration file are none of the program's.
-QString FpcComplaints(const QByteArray &AOutput)
-{
-    QStringList complaints;
-    for (const QString &line : QString::fromUtf8(AOutput).split(QLatin1Char('\n'))) {
-        const bool complaint = line.contains(QLatin1String("Warning:")) ||
-                               line.contains(QLatin1String("Note:")) ||
-                               line.contains(QLatin1String("Hint:"));
-        if (complaint && !line.contains(QLatin1String("reading config file")))
-            complaints.append(line.trimmed());
-    }
-    return complaints.join(QLatin1Char('\n'));
-}
-
 class EndToEnd : public ::testing::TestWithParam<TCase>
 {
 };
@@ -145,47 +101,9 @@ TEST_P(EndToEnd, GeneratedProgramPrintsTheExpectedOutput)
         GTEST_SKIP() << toolchain->Compiler << " is not installed";
 
     // Every program compiles with the strictest warnings of its compiler and without one.
-    TRun program;
-    if (language == QLatin1String("pascal")) {
-        const TRun compiled =
-            RunProgram(QStringLiteral("fpc"), {QStringLiteral("-vwnh"), source}, work.path());
-        ASSERT_EQ(compiled.ExitCode, 0)
-            << compiled.Out.toStdString() << ReadTextFile(source).toStdString();
-        EXPECT_EQ(FpcComplaints(compiled.Out).toStdString(), std::string())
-            << ReadTextFile(source).toStdString();
-        program = RunProgram(work.filePath(QStringLiteral("prog")), {}, work.path(), input);
-    } else if (language == QLatin1String("c")) {
-        const TRun compiled = RunProgram(
-            QStringLiteral("gcc"),
-            {QStringLiteral("-std=c89"), QStringLiteral("-pedantic"), QStringLiteral("-Wall"),
-             QStringLiteral("-Wextra"), QStringLiteral("-Werror"), source, QStringLiteral("-o"),
-             work.filePath(QStringLiteral("prog")), QStringLiteral("-lm")},
-            work.path());
-        ASSERT_EQ(compiled.ExitCode, 0)
-            << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
-        program = RunProgram(work.filePath(QStringLiteral("prog")), {}, work.path(), input);
-    } else if (language == QLatin1String("java")) {
-        const TRun compiled = RunProgram(QStringLiteral("javac"),
-                                         {QStringLiteral("-Xlint:all"), QStringLiteral("-Werror"),
-                                          QStringLiteral("-d"), work.path(), source},
-                                         work.path());
-        ASSERT_EQ(compiled.ExitCode, 0)
-            << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
-        QString mainClass = QStringLiteral("project");
-        program = RunProgram(QStringLiteral("java"),
-                             {QStringLiteral("-cp"), work.path(), mainClass}, work.path(), input);
-    } else {
-        const TRun compiled =
-            RunProgram(QStringLiteral("python3"),
-                       {QStringLiteral("-W"), QStringLiteral("error"), QStringLiteral("-m"),
-                        QStringLiteral("py_compile"), source},
-                       work.path());
-        ASSERT_EQ(compiled.ExitCode, 0)
-            << compiled.Err.toStdString() << ReadTextFile(source).toStdString();
-        program =
-            RunProgram(QStringLiteral("python3"),
-                       {QStringLiteral("-W"), QStringLiteral("error"), source}, work.path(), input);
-    }
+    std::string failure;
+    const TRun program = CompileAndRun(language, source, work.path(), input, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
     ASSERT_TRUE(program.Started);
     EXPECT_EQ(program.ExitCode, 0) << program.Err.toStdString();
     EXPECT_EQ(program.Out.toStdString(), expected.toStdString())

@@ -174,6 +174,8 @@ TEST_F(SettingsWithLanguagesTest, NewUserStartsInPascalWithEveryCheckOnStoredSet
         EXPECT_EQ(GSettings->ParseAssign(), testCase.Checks) << testCase.Name;
         EXPECT_EQ(GSettings->ParseCondition(), testCase.Checks) << testCase.Name;
         EXPECT_EQ(GSettings->ParseMultiAssign(), testCase.Checks) << testCase.Name;
+        // The code beside the flowchart follows each edit for a new user only.
+        EXPECT_EQ(GSettings->EditorAutoUpdate(), testCase.Checks) << testCase.Name;
         StopProcess();
     }
     // What a new user got is what the store holds from then on.

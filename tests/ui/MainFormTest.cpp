@@ -109,7 +109,7 @@ TEST_F(MainFormTest, SeparatorsStandWhereTheMenusGroupTheirCommands)
                               "miUndoRemove",   "-",
                               "miAddMain",      "-",
                               "miExplorer",     "miNavigator",
-                              "miGenerate"};
+                              "miGenerate",     "miConvertTo"};
     EXPECT_EQ(Layout(Item(QStringLiteral("miFile"))->menu()), file);
     EXPECT_EQ(Layout(Item(QStringLiteral("miProject"))->menu()), project);
 }

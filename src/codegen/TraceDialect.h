@@ -1,0 +1,53 @@
+#pragma once
+
+#include "services/Types.h"
+
+#include <QList>
+#include <QString>
+
+class TMainBlock;
+class TUserFunctionHeader;
+class TVarDeclareList;
+
+namespace TraceCode {
+
+// A routine of the project: the main program (no header) or a user function with a body.
+struct TRoutine
+{
+    QString Name;
+    TMainBlock *Body = nullptr;
+    const TUserFunctionHeader *Header = nullptr;
+    int Index = 0;
+};
+
+// How one language writes trace points into its generated lines.
+class TDialect
+{
+public:
+    virtual ~TDialect() = default;
+    // Lines the program needs before anything else (the code that writes records).
+    virtual void AddPrologue(TOutputLines &ALines, const QList<TRoutine> &ARoutines,
+                             TVarDeclareList *AGlobals) const = 0;
+    // Lines the program needs after everything else.
+    virtual void AddEpilogue(TOutputLines &) const {}
+    // Last changes to the whole traced program (the frames of routines, say).
+    virtual void Finish(TOutputLines &, const QList<TRoutine> &) const {}
+    // A statement that records the step of block AId in ARoutine.
+    virtual QString Step(const TRoutine &ARoutine, int AId) const = 0;
+    // The statement that opens ARoutine's frame, before its first block.
+    virtual QString Entry(const TRoutine &ARoutine, int AId) const = 0;
+    // ALine, the line of a loop condition (a while block's first line, a repeat block's last),
+    // with the step of AId recorded each time the condition is evaluated; empty when the
+    // condition is not on that line, and then Step goes on a line of its own before it.
+    virtual QString WrapCondition(const QString &ALine, const TRoutine &ARoutine,
+                                  int AId) const = 0;
+    // Whether ALine, a line of a for block, opens the loop's body (its step goes after it).
+    virtual bool OpensBody(const QString &ALine) const = 0;
+};
+
+const TDialect *PythonDialect();
+const TDialect *CDialect();
+const TDialect *JavaDialect();
+const TDialect *PascalDialect();
+
+} // namespace TraceCode

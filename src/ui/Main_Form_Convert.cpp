@@ -1,0 +1,65 @@
+// The main window's Project > Convert To: a copy of the Pascal project in another language.
+#include "ui/Main_Form.h"
+
+#include "codegen/ProjectConvert.h"
+#include "editor/Editor_Form.h"
+#include "lang/LangDefinition.h"
+#include "lang/XMLFileReader.h"
+#include "project/Project.h"
+#include "services/Infrastructure.h"
+#include "services/Settings.h"
+#include "ui/Forms.h"
+
+#include <QApplication>
+#include <QDomDocument>
+
+bool TMainForm::ConvertProjectTo(const QString &ADefinitionName)
+{
+    TProject *project = TProject::Instance();
+    TTargetLang target = TTargetLang::Python;
+    QString definition;
+    if (!project || !ProjectConvert::TargetOfName(ADefinitionName, target, definition) ||
+        !GInfra->GetLangDefinition(definition))
+        return false;
+    // The project as its file would hold it; the project itself is not changed.
+    QDomDocument source;
+    QDomElement root = source.createElement(QStringLiteral("project"));
+    source.appendChild(root);
+    project->ExportToXML(root);
+    if (root.attribute(QStringLiteral("language"))
+            .compare(QLatin1String("Pascal"), Qt::CaseInsensitive) != 0)
+        return false;
+    QList<TConvertFinding> untranslated;
+    const QDomDocument converted =
+        ProjectConvert::Convert(source, target, definition, untranslated);
+    // The copy replaces the project in the window as a new one: a changed project is offered
+    // for saving first.
+    if (!CloseProject())
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (GSettings)
+        GSettings->SetCurrentLangName(GInfra->GetLangDefinition(definition)->Name());
+    TProject *copy = TProject::GetInstance();
+    SetProjectMenu(true);
+    const TError result = copy->ImportFromXML(converted.documentElement(), impAll);
+    copy->ChangingOn = true;
+    copy->SetChanged();
+    QApplication::restoreOverrideCursor();
+    if (result != errNone) {
+        TInfra::ShowErrorBox(ImportErrorText, result);
+        TInfra::Reset();
+        return false;
+    }
+    if (TEditorForm *editor = GetEditorForm())
+        editor->NoteStoredText();
+    emit ProjectStarted();
+    if (!untranslated.isEmpty()) {
+        QString list;
+        for (const TConvertFinding &finding : untranslated)
+            list +=
+                QStringLiteral("\n%1: %2 (%3)").arg(finding.Where, finding.Text, finding.Reason);
+        TInfra::ShowWarningBox(QStringLiteral("ConvertUntranslated"),
+                               {definition, QString::number(untranslated.size()), list});
+    }
+    return true;
+}

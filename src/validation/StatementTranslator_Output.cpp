@@ -1,0 +1,597 @@
+// The operators, routine calls, input and output of the statement translator.
+#include "validation/StatementTranslator.h"
+#include "validation/StatementTranslator_Shared.h"
+
+#include "validation/ParserHelper.h"
+
+#include <QStringList>
+
+using namespace TranslatorDetail;
+
+TStatementTranslator::TCode TStatementTranslator::Binary(const TStmtNode &ANode)
+{
+    const QString &op = ANode.Text;
+    const int left = ANode.Kids[0];
+    const int right = ANode.Kids[1];
+    const bool python = FTarget == TTargetLang::Python;
+    auto joined = [&](const QString &AOp, int APrec, bool ARightAssoc = false) {
+        return Code(Wrap(left, ARightAssoc ? APrec + 1 : APrec) + QLatin1Char(' ') + AOp +
+                        QLatin1Char(' ') + Wrap(right, ARightAssoc ? APrec : APrec + 1),
+                    APrec);
+    };
+    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
+        op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">="))
+        return Compare(ANode);
+    if (op == QLatin1String("in"))
+        return InSet(ANode);
+    if (op == QLatin1String("+")) {
+        if (IsString(left) || IsString(right) || (IsChar(left) && IsChar(right))) {
+            if (FTarget == TTargetLang::C)
+                Refuse(QStringLiteral("strings joined inside an expression"));
+            if (FTarget == TTargetLang::Java && IsChar(left) && !IsString(right))
+                return Code(StringOf(left).Text + QStringLiteral(" + ") + Wrap(right, pAdd + 1),
+                            pAdd);
+        }
+        return joined(QStringLiteral("+"), pAdd);
+    }
+    if (op == QLatin1String("-") || op == QLatin1String("*"))
+        return joined(op, op == QLatin1String("-") ? pAdd : pMul);
+    if (op == QLatin1String("/")) {
+        if (!python && IsInt(left) && IsInt(right))
+            return Code(QStringLiteral("(double) ") + Wrap(left, pUnary) + QStringLiteral(" / ") +
+                            Wrap(right, pMul + 1),
+                        pMul);
+        return joined(QStringLiteral("/"), pMul);
+    }
+    if (op == QLatin1String("div"))
+        return joined(python ? QStringLiteral("//") : QStringLiteral("/"), pMul);
+    if (op == QLatin1String("mod"))
+        return joined(QStringLiteral("%"), pMul);
+    if (op == QLatin1String("shl") || op == QLatin1String("shr"))
+        return joined(op == QLatin1String("shl") ? QStringLiteral("<<") : QStringLiteral(">>"),
+                      pShift);
+    if (op == QLatin1String("**")) {
+        if (python)
+            return joined(QStringLiteral("**"), pPower, true);
+        if (FTarget == TTargetLang::C)
+            Scope.Libraries.insert(QStringLiteral("math"));
+        return Code(
+            (FTarget == TTargetLang::C ? QStringLiteral("pow(") : QStringLiteral("Math.pow(")) +
+            Expr(left).Text + QStringLiteral(", ") + Expr(right).Text + QLatin1Char(')'));
+    }
+    const bool logical = IsBool(left);
+    if (op == QLatin1String("and"))
+        return logical ? joined(python ? QStringLiteral("and") : QStringLiteral("&&"), pAnd)
+                       : joined(QStringLiteral("&"), pBitAnd);
+    if (op == QLatin1String("or"))
+        return logical ? joined(python ? QStringLiteral("or") : QStringLiteral("||"), pOr)
+                       : joined(QStringLiteral("|"), pBitOr);
+    if (op == QLatin1String("xor"))
+        return logical ? joined(QStringLiteral("!="), python ? pCompare : pEquals)
+                       : joined(QStringLiteral("^"), pBitXor);
+    Refuse(QStringLiteral("the operator %1").arg(op));
+}
+
+TStatementTranslator::TCode TStatementTranslator::Compare(const TStmtNode &ANode)
+{
+    QString op = ANode.Text;
+    if (op == QLatin1String("="))
+        op = QStringLiteral("==");
+    else if (op == QLatin1String("<>"))
+        op = QStringLiteral("!=");
+    const int left = ANode.Kids[0];
+    const int right = ANode.Kids[1];
+    const bool equality = op == QLatin1String("==") || op == QLatin1String("!=");
+    const int prec = FTarget == TTargetLang::Python ? pCompare : equality ? pEquals : pCompare;
+    const bool strings = IsString(left) || IsString(right);
+    if (strings && FTarget != TTargetLang::Python) {
+        const QString a = StringOf(left).Text;
+        const QString b = StringOf(right).Text;
+        if (FTarget == TTargetLang::C) {
+            Scope.Libraries.insert(QStringLiteral("string"));
+            return Code(QStringLiteral("strcmp(%1, %2) %3 0").arg(a, b, op), prec);
+        }
+        if (equality)
+            return Code((op == QLatin1String("!=") ? QStringLiteral("!") : QString()) + a +
+                            QStringLiteral(".equals(") + b + QLatin1Char(')'),
+                        op == QLatin1String("!=") ? pUnary : pPrimary);
+        return Code(QStringLiteral("%1.compareTo(%2) %3 0").arg(a, b, op), prec);
+    }
+    // Python would chain "a < b < c"; a comparison inside a comparison keeps its brackets.
+    return Code(Wrap(left, prec + 1) + QLatin1Char(' ') + op + QLatin1Char(' ') +
+                    Wrap(right, prec + 1),
+                prec);
+}
+
+// "x in [a, b..c]": each element compared.
+TStatementTranslator::TCode TStatementTranslator::InSet(const TStmtNode &ANode)
+{
+    const TStmtNode &set = N(ANode.Kids[1]);
+    if (set.Kind != skSet)
+        Refuse(QStringLiteral("a set variable"));
+    const bool python = FTarget == TTargetLang::Python;
+    const QString value = Wrap(ANode.Kids[0], pCompare + 1);
+    QStringList tests;
+    for (int element : set.Kids) {
+        const TStmtNode &item = N(element);
+        if (item.Kind == skRange) {
+            const QString low = Wrap(item.Kids[0], pCompare + 1);
+            const QString high = Wrap(item.Kids[1], pCompare + 1);
+            tests << (python ? QStringLiteral("%1 <= %2 <= %3").arg(low, value, high)
+                             : QStringLiteral("(%1 >= %2 && %1 <= %3)").arg(value, low, high));
+        } else {
+            tests << QStringLiteral("%1 == %2").arg(value, Wrap(element, pCompare + 1));
+        }
+    }
+    if (tests.isEmpty())
+        return Code(python ? QStringLiteral("False") : QStringLiteral("0"));
+    if (tests.size() == 1)
+        return Code(tests[0], python ? pCompare : pEquals);
+    return Code(QLatin1Char('(') +
+                tests.join(python ? QStringLiteral(" or ") : QStringLiteral(" || ")) +
+                QLatin1Char(')'));
+}
+
+TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, bool AStatement)
+{
+    const QString name = Lower(ANode.Text);
+    const QList<int> &args = ANode.Kids;
+    const bool python = FTarget == TTargetLang::Python;
+    const bool c = FTarget == TTargetLang::C;
+    auto arg = [&](int AIndex) { return Expr(args.value(AIndex)).Text; };
+    auto wrapped = [&](int AIndex, int APrec) { return Wrap(args.value(AIndex), APrec); };
+    auto count = [&](qsizetype ACount) {
+        if (args.size() != ACount)
+            Refuse(QStringLiteral("%1 with %2 arguments").arg(ANode.Text).arg(args.size()));
+    };
+    auto math = [&](const char *APython, const char *AC, const char *AJava) {
+        QStringList texts;
+        for (int i = 0; i < args.size(); ++i)
+            texts << arg(i);
+        const char *function = python ? APython : c ? AC : AJava;
+        if (python && qstrncmp(function, "math.", 5) == 0)
+            Scope.Libraries.insert(QStringLiteral("math"));
+        if (c && qstrcmp(function, "abs") != 0 && qstrcmp(function, "toupper") != 0)
+            Scope.Libraries.insert(QStringLiteral("math"));
+        if (c && qstrcmp(function, "toupper") == 0)
+            Scope.Libraries.insert(QStringLiteral("ctype"));
+        return Code(QString::fromLatin1(function) + QLatin1Char('(') +
+                    texts.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    };
+    const auto refs = Scope.RefParams.constFind(name);
+    if (refs != Scope.RefParams.constEnd()) {
+        // A user function: "var" arguments are passed by their address in C.
+        QStringList texts;
+        for (int i = 0; i < args.size(); ++i) {
+            const bool reference = refs->value(i, false);
+            if (reference && !c)
+                Refuse(QStringLiteral("a call of %1, whose var parameters have no form here")
+                           .arg(ANode.Text));
+            if (reference) {
+                const QString place = Designator(args[i]).Text;
+                texts << (place.startsWith(QLatin1Char('*')) ? place.mid(1)
+                                                             : QLatin1Char('&') + place);
+            } else {
+                texts << arg(i);
+            }
+        }
+        return Code(ANode.Text + QLatin1Char('(') + texts.join(QStringLiteral(", ")) +
+                    QLatin1Char(')'));
+    }
+    if (name == QLatin1String("inc") || name == QLatin1String("dec")) {
+        if (!AStatement)
+            Refuse(QStringLiteral("%1 inside an expression").arg(ANode.Text));
+        const QString step = args.size() > 1 ? arg(1) : QStringLiteral("1");
+        return Code(
+            Designator(args.value(0), true).Text +
+            (name == QLatin1String("inc") ? QStringLiteral(" += ") : QStringLiteral(" -= ")) +
+            step);
+    }
+    if (name == QLatin1String("length")) {
+        count(1);
+        if (IsArray(args[0]))
+            return python ? Code(QStringLiteral("len(") + arg(0) + QLatin1Char(')'))
+                   : c    ? (Refuse(QStringLiteral("the length of an array")), Code(QString()))
+                          : Code(wrapped(0, pPrimary) + QStringLiteral(".length"));
+        return python ? Code(QStringLiteral("len(") + arg(0) + QLatin1Char(')'))
+               : c    ? (Scope.Libraries.insert(QStringLiteral("string")),
+                      Code(QStringLiteral("(int) strlen(") + arg(0) + QLatin1Char(')'), pUnary))
+                      : Code(wrapped(0, pPrimary) + QStringLiteral(".length()"));
+    }
+    if (name == QLatin1String("copy")) {
+        count(3);
+        if (c)
+            Refuse(QStringLiteral("copy inside an expression"));
+        const QString start = wrapped(1, pAdd) + QStringLiteral(" - 1");
+        const QString stop = start + QStringLiteral(" + ") + wrapped(2, pAdd + 1);
+        if (python)
+            return Code(wrapped(0, pPrimary) + QLatin1Char('[') + start + QLatin1Char(':') + stop +
+                        QLatin1Char(']'));
+        return Code(wrapped(0, pPrimary) + QStringLiteral(".substring(") + start +
+                    QStringLiteral(", Math.min(") + stop + QStringLiteral(", ") +
+                    wrapped(0, pPrimary) + QStringLiteral(".length()))"));
+    }
+    if (name == QLatin1String("pos")) {
+        count(2);
+        if (c)
+            Refuse(QStringLiteral("pos"));
+        return Code(wrapped(1, pPrimary) +
+                        (python ? QStringLiteral(".find(") : QStringLiteral(".indexOf(")) +
+                        StringOf(args[0]).Text + QStringLiteral(") + 1"),
+                    pAdd);
+    }
+    if (name == QLatin1String("ord")) {
+        count(1);
+        if (IsChar(args[0]))
+            return python ? math("ord", "", "")
+                          : Code(QStringLiteral("(int) ") + wrapped(0, pUnary), pUnary);
+        if (IsBool(args[0]) || TParserHelper::IsEnumType(N(args[0]).Type))
+            return python ? math("int", "", "")
+                   : c    ? Code(QStringLiteral("(int) ") + wrapped(0, pUnary), pUnary)
+                          : Code(IsBool(args[0])
+                                     ? QStringLiteral("(") + arg(0) + QStringLiteral(" ? 1 : 0)")
+                                     : wrapped(0, pPrimary) + QStringLiteral(".ordinal()"));
+        return Expr(args[0]);
+    }
+    if (name == QLatin1String("chr")) {
+        count(1);
+        return python ? math("chr", "", "")
+                      : Code(QStringLiteral("(char) ") + wrapped(0, pUnary), pUnary);
+    }
+    if (name == QLatin1String("abs")) {
+        count(1);
+        return python ? math("abs", "", "")
+                      : math("", IsReal(args[0]) ? "fabs" : "abs", "Math.abs");
+    }
+    if (name == QLatin1String("sqr")) {
+        count(1);
+        const QString operand = wrapped(0, pMul + 1);
+        return Code(operand + QStringLiteral(" * ") + operand, pMul);
+    }
+    if (name == QLatin1String("trunc") || name == QLatin1String("round")) {
+        count(1);
+        const bool round = name == QLatin1String("round");
+        if (python)
+            return round ? math("round", "", "") : math("int", "", "");
+        // Pascal rounds a half to the even neighbour, as Math.rint does; C89 has no rint, a
+        // half rounds up there.
+        if (c && round) {
+            Scope.Libraries.insert(QStringLiteral("math"));
+            return Code(QStringLiteral("(int) floor(") + wrapped(0, pAdd) +
+                            QStringLiteral(" + 0.5)"),
+                        pUnary);
+        }
+        return Code(QStringLiteral("(int) ") +
+                        (round ? QStringLiteral("Math.rint(") + arg(0) + QLatin1Char(')')
+                               : wrapped(0, pUnary)),
+                    pUnary);
+    }
+    if (name == QLatin1String("odd")) {
+        count(1);
+        return Code(wrapped(0, pMul) + QStringLiteral(" % 2 != 0"), pEquals);
+    }
+    if (name == QLatin1String("upcase")) {
+        count(1);
+        return python ? Code(wrapped(0, pPrimary) + QStringLiteral(".upper()"))
+                      : math("", "toupper", "Character.toUpperCase");
+    }
+    if (name == QLatin1String("sqrt"))
+        return math("math.sqrt", "sqrt", "Math.sqrt");
+    if (name == QLatin1String("sin"))
+        return math("math.sin", "sin", "Math.sin");
+    if (name == QLatin1String("cos"))
+        return math("math.cos", "cos", "Math.cos");
+    if (name == QLatin1String("tan"))
+        return math("math.tan", "tan", "Math.tan");
+    if (name == QLatin1String("arctan"))
+        return math("math.atan", "atan", "Math.atan");
+    if (name == QLatin1String("exp"))
+        return math("math.exp", "exp", "Math.exp");
+    if (name == QLatin1String("ln"))
+        return math("math.log", "log", "Math.log");
+    if (name == QLatin1String("log10"))
+        return math("math.log10", "log10", "Math.log10");
+    if (name == QLatin1String("power"))
+        return math("math.pow", "pow", "Math.pow");
+    if (name == QLatin1String("hypot"))
+        return math("math.hypot", "hypot", "Math.hypot");
+    if (name == QLatin1String("pi")) {
+        Scope.Libraries.insert(QStringLiteral("math"));
+        return Code(python ? QStringLiteral("math.pi")
+                    : c    ? QStringLiteral("3.14159265358979323846")
+                           : QStringLiteral("Math.PI"));
+    }
+    if (name == QLatin1String("floor") || name == QLatin1String("ceil")) {
+        const bool floor = name == QLatin1String("floor");
+        if (python)
+            return floor ? math("math.floor", "", "") : math("math.ceil", "", "");
+        if (c)
+            Scope.Libraries.insert(QStringLiteral("math"));
+        return Code(
+            QStringLiteral("(int) ") +
+                (floor ? math("", "floor", "Math.floor") : math("", "ceil", "Math.ceil")).Text,
+            pUnary);
+    }
+    if (name == QLatin1String("max") || name == QLatin1String("min")) {
+        count(2);
+        if (!c)
+            return name == QLatin1String("max") ? math("max", "", "Math.max")
+                                                : math("min", "", "Math.min");
+        return Code(
+            QStringLiteral("(%1 %2 %3 ? %1 : %3)")
+                .arg(wrapped(0, pCompare + 1),
+                     name == QLatin1String("max") ? QStringLiteral(">") : QStringLiteral("<"),
+                     wrapped(1, pCompare + 1)));
+    }
+    Refuse(QStringLiteral("the routine %1").arg(ANode.Text));
+}
+
+bool TStatementTranslator::IsLiteral(int ANode) const
+{
+    return ANode != 0 && N(ANode).Kind == skInt;
+}
+
+QString TStatementTranslator::Input(const TStmtNode &ANode)
+{
+    const QList<int> places = ANode.Kids.isEmpty() ? QList<int>() : N(ANode.Kids[0]).Kids;
+    if (places.isEmpty())
+        Refuse(QStringLiteral("a read without variables"));
+    QStringList steps;
+    if (FTarget == TTargetLang::Python) {
+        if (ANode.Text == QLatin1String("read"))
+            Refuse(QStringLiteral("read (values of one line read one by one; use readln)"));
+        // Several values on one line: one split, each converted by its type.
+        auto convert = [&](int APlace, const QString &AText) {
+            if (IsInt(APlace))
+                return QStringLiteral("int(") + AText + QLatin1Char(')');
+            if (IsReal(APlace))
+                return QStringLiteral("float(") + AText + QLatin1Char(')');
+            if (IsString(APlace) || IsChar(APlace))
+                return AText;
+            Refuse(QStringLiteral("a value of this type read"));
+        };
+        if (places.size() == 1) {
+            const int place = places[0];
+            const QString text = convert(place, IsChar(place) ? QStringLiteral("input()[:1]")
+                                                              : QStringLiteral("input()"));
+            return Designator(place, true).Text + QStringLiteral(" = ") + text;
+        }
+        QStringList names;
+        QStringList values;
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            names << Designator(places[i], true).Text;
+            values << convert(places[i], QStringLiteral("_line[%1]").arg(i));
+        }
+        return QStringLiteral("_line = input().split()\n") + names.join(QStringLiteral(", ")) +
+               QStringLiteral(" = ") + values.join(QStringLiteral(", "));
+    }
+    if (FTarget == TTargetLang::C) {
+        QStringList formats;
+        QStringList targets;
+        for (int place : places) {
+            const QString text = Designator(place, true).Text;
+            if (IsInt(place))
+                formats << QStringLiteral("%d");
+            else if (IsReal(place))
+                formats << QStringLiteral("%lf");
+            else if (IsChar(place))
+                formats << QStringLiteral(" %c");
+            else if (IsString(place))
+                formats << QStringLiteral("%s");
+            else
+                Refuse(QStringLiteral("a value of this type read"));
+            targets << (IsString(place)                     ? text
+                        : text.startsWith(QLatin1Char('*')) ? text.mid(1)
+                                                            : QLatin1Char('&') + text);
+        }
+        return QStringLiteral("scanf(\"") + formats.join(QLatin1Char(' ')) +
+               QStringLiteral("\", ") + targets.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    for (int place : places) {
+        QString read;
+        if (IsInt(place))
+            read = QStringLiteral("scanner.nextInt()");
+        else if (IsReal(place))
+            read = QStringLiteral("scanner.nextDouble()");
+        else if (IsChar(place))
+            read = QStringLiteral("scanner.next().charAt(0)");
+        else if (IsString(place))
+            read = QStringLiteral("scanner.next()");
+        else
+            Refuse(QStringLiteral("a value of this type read"));
+        if (N(place).Kind == skField)
+            Refuse(QStringLiteral("a field read"));
+        steps << Designator(place, true).Text + QStringLiteral(" = ") + read;
+    }
+    return steps.join(QStringLiteral("; "));
+}
+
+QString TStatementTranslator::Output(const TStmtNode &ANode)
+{
+    if (FTarget == TTargetLang::Python)
+        return OutputPython(ANode);
+    if (FTarget == TTargetLang::C)
+        return OutputC(ANode);
+    return OutputJava(ANode);
+}
+
+namespace {
+
+// The parts of one output item: its value, width and decimals (0 when none).
+struct TOutItem
+{
+    int Value = 0;
+    int Width = 0;
+    int Decimals = 0;
+};
+
+QList<TOutItem> OutItems(const TStmtTree &ATree, const TStmtNode &ANode)
+{
+    QList<TOutItem> items;
+    if (ANode.Kids.isEmpty())
+        return items;
+    for (int kid : ATree.At(ANode.Kids[0]).Kids) {
+        const TStmtNode &item = ATree.At(kid);
+        if (item.Kind == skWidth)
+            items << TOutItem{item.Kids[0], item.Kids[1], item.Kids.value(2, 0)};
+        else
+            items << TOutItem{kid, 0, 0};
+    }
+    return items;
+}
+
+} // namespace
+
+QString TStatementTranslator::OutputPython(const TStmtNode &ANode)
+{
+    QStringList parts;
+    for (const TOutItem &item : OutItems(FTree, ANode)) {
+        QString text = Expr(item.Value).Text;
+        if (IsReal(item.Value) && !item.Decimals)
+            Refuse(QStringLiteral("a real written without decimal places"));
+        if (IsBool(item.Value))
+            text = QStringLiteral("str(") + text + QStringLiteral(").upper()");
+        const QString width = item.Width ? Expr(item.Width).Text : QString();
+        const bool noWidth = width.isEmpty() || width == QLatin1String("0");
+        if (item.Decimals) {
+            const QString decimals = Expr(item.Decimals).Text;
+            if (IsLiteral(item.Decimals) && (noWidth || IsLiteral(item.Width)))
+                text = QStringLiteral("format(%1, '%2.%3f')")
+                           .arg(text, noWidth ? QString() : width, decimals);
+            else
+                text = QStringLiteral("'%*.*f' % (") + (noWidth ? QStringLiteral("0") : width) +
+                       QStringLiteral(", ") + decimals + QStringLiteral(", ") + text +
+                       QLatin1Char(')');
+        } else if (!noWidth) {
+            text = QStringLiteral("str(") + text + QStringLiteral(").rjust(") + width +
+                   QLatin1Char(')');
+        }
+        parts << text;
+    }
+    const bool newline = ANode.Text == QLatin1String("writeln");
+    if (parts.size() > 1)
+        parts << QStringLiteral("sep=''");
+    if (!newline)
+        parts << QStringLiteral("end=''");
+    return QStringLiteral("print(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString TStatementTranslator::OutputC(const TStmtNode &ANode)
+{
+    QString format;
+    QStringList values;
+    for (const TOutItem &item : OutItems(FTree, ANode)) {
+        const TStmtNode &value = N(item.Value);
+        QString literal;
+        if (value.Kind == skString && !item.Width && DecodeString(value.Text, literal)) {
+            // A literal goes into the format itself.
+            const QString quoted = Literal(value.Text, true).Text;
+            format +=
+                quoted.mid(1, quoted.size() - 2).replace(QLatin1Char('%'), QStringLiteral("%%"));
+            continue;
+        }
+        QString spec = QStringLiteral("%");
+        if (item.Width) {
+            if (IsLiteral(item.Width)) {
+                if (Expr(item.Width).Text != QLatin1String("0"))
+                    spec += Expr(item.Width).Text;
+            } else {
+                spec += QLatin1Char('*');
+                values << Expr(item.Width).Text;
+            }
+        }
+        if (item.Decimals) {
+            if (IsLiteral(item.Decimals)) {
+                spec += QLatin1Char('.') + Expr(item.Decimals).Text;
+            } else {
+                spec += QStringLiteral(".*");
+                values << Expr(item.Decimals).Text;
+            }
+        }
+        if (IsInt(item.Value)) {
+            spec += QLatin1Char('d');
+        } else if (IsReal(item.Value)) {
+            if (!item.Decimals)
+                Refuse(QStringLiteral("a real written without decimal places"));
+            spec += QLatin1Char('f');
+        } else if (IsChar(item.Value)) {
+            spec += QLatin1Char('c');
+        } else if (IsString(item.Value)) {
+            spec += QLatin1Char('s');
+        } else if (IsBool(item.Value)) {
+            spec += QLatin1Char('s');
+            values << Wrap(item.Value, pOr + 1) + QStringLiteral(" ? \"TRUE\" : \"FALSE\"");
+            format += spec;
+            continue;
+        } else {
+            Refuse(QStringLiteral("a value of this type written"));
+        }
+        format += spec;
+        values << Expr(item.Value).Text;
+    }
+    if (ANode.Text == QLatin1String("writeln"))
+        format += QStringLiteral("\\n");
+    QString text = QStringLiteral("printf(\"") + format + QLatin1Char('"');
+    for (const QString &value : values)
+        text += QStringLiteral(", ") + value;
+    return text + QLatin1Char(')');
+}
+
+QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
+{
+    QStringList parts;
+    bool startsAsString = false;
+    const QList<TOutItem> items = OutItems(FTree, ANode);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const TOutItem &item = items[i];
+        QString text;
+        if (item.Width || item.Decimals) {
+            // The format as a literal where its numbers are, else built as the program runs.
+            const char kind = item.Decimals ? 'f' : IsInt(item.Value) ? 'd' : 's';
+            QString format = QStringLiteral("\"%");
+            auto number = [&](int ANumber, const QString &APrefix) {
+                const QString value = Expr(ANumber).Text;
+                if (!IsLiteral(ANumber))
+                    format += APrefix + QStringLiteral("\" + ") + Wrap(ANumber, pAdd + 1) +
+                              QStringLiteral(" + \"");
+                else if (value != QLatin1String("0") || !APrefix.isEmpty())
+                    format += APrefix + value;
+            };
+            if (item.Width)
+                number(item.Width, QString());
+            if (item.Decimals)
+                number(item.Decimals, QStringLiteral("."));
+            format += QLatin1Char(kind);
+            format += QLatin1Char('"');
+            const QString formatText = QStringLiteral("String.format(java.util.Locale.ROOT, ") +
+                                       format + QStringLiteral(", ") + Expr(item.Value).Text +
+                                       QLatin1Char(')');
+            text = formatText;
+            if (i == 0)
+                startsAsString = true;
+        } else if (IsBool(item.Value)) {
+            text = QLatin1Char('(') + Expr(item.Value).Text +
+                   QStringLiteral(" ? \"TRUE\" : \"FALSE\")");
+            if (i == 0)
+                startsAsString = true;
+        } else if (IsReal(item.Value)) {
+            Refuse(QStringLiteral("a real written without decimal places"));
+        } else {
+            const bool isString = IsString(item.Value) || N(item.Value).Kind == skString;
+            text = N(item.Value).Kind == skString ? Literal(N(item.Value).Text, true).Text
+                                                  : Wrap(item.Value, pAdd + 1);
+            if (i == 0)
+                startsAsString = isString;
+        }
+        parts << text;
+    }
+    const QString call = ANode.Text == QLatin1String("writeln")
+                             ? QStringLiteral("System.out.println(")
+                             : QStringLiteral("System.out.print(");
+    if (parts.isEmpty())
+        return ANode.Text == QLatin1String("writeln") ? call + QLatin1Char(')')
+                                                      : QStringLiteral("System.out.print(\"\")");
+    if (!startsAsString && parts.size() > 1)
+        parts.prepend(QStringLiteral("\"\""));
+    return call + parts.join(QStringLiteral(" + ")) + QLatin1Char(')');
+}

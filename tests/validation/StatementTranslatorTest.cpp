@@ -1,0 +1,200 @@
+#include "ValidationFixture.h"
+
+#include "validation/StatementTranslator.h"
+
+#include <ostream>
+
+namespace {
+
+// A Pascal statement of the test project and its translation into each language; an empty
+// translation means the statement is refused there.
+struct TTranslationCase
+{
+    TYYMode Mode;
+    const char *Pascal;
+    const char *Python;
+    const char *C;
+    const char *Java;
+};
+
+std::ostream &operator<<(std::ostream &AStream, const TTranslationCase &ACase)
+{
+    return AStream << ModeName(ACase.Mode) << " \"" << ACase.Pascal << '"';
+}
+
+const TTranslationCase translations[] = {
+    // Operators and their precedence; division of whole numbers and of reals.
+    {yymAssign, "i := i div 2 + j mod 3", "i = i // 2 + j % 3", "i = i / 2 + j % 3",
+     "i = i / 2 + j % 3"},
+    {yymAssign, "r := i / j", "r = i / j", "r = (double) i / j", "r = (double) i / j"},
+    {yymAssign, "r := r / 2", "r = r / 2", "r = r / 2", "r = r / 2"},
+    {yymAssign, "i := (i + 1) * (j - 2)", "i = (i + 1) * (j - 2)", "i = (i + 1) * (j - 2)",
+     "i = (i + 1) * (j - 2)"},
+    {yymAssign, "i := -i", "i = -i", "i = -i", "i = -i"},
+    {yymAssign, "r := 3", "r = 3", "r = 3.0", "r = 3.0"},
+    {yymCondition, "(i > 0) and not b or (j <> 2)", "(i > 0) and not b or (j != 2)",
+     "(i > 0) && !b || (j != 2)", "(i > 0) && !b || (j != 2)"},
+    {yymCondition, "i = j", "i == j", "i == j", "i == j"},
+    {yymCondition, "b xor (i > 0)", "b != (i > 0)", "b != (i > 0)", "b != (i > 0)"},
+    {yymAssign, "i := i and 6", "i = i & 6", "i = i & 6", "i = i & 6"},
+    {yymCondition, "i in [1, 3..5]", "(i == 1 or 3 <= i <= 5)", "(i == 1 || (i >= 3 && i <= 5))",
+     "(i == 1 || (i >= 3 && i <= 5))"},
+    // Strings and characters: literals, joining, comparing, indexing from 1.
+    {yymAssign, "s := 'it''s'", "s = 'it\\'s'", "strcpy(s, \"it's\")", "s = \"it's\""},
+    {yymAssign, "s := 'x'", "s = 'x'", "strcpy(s, \"x\")", "s = \"x\""},
+    {yymAssign, "c := 'x'", "c = 'x'", "c = 'x'", "c = 'x'"},
+    {yymAssign, "s := s + '!'", "s = s + '!'", "strcat(s, \"!\")", "s = s + '!'"},
+    // C joins strings into the place itself: a place that stands later in the value is refused.
+    {yymAssign, "s := MSG + s", "s = MSG + s", "", "s = MSG + s"},
+    {yymAssign, "s := s + c", "s = s + c", "strncat(s, &c, 1)", "s = s + c"},
+    {yymCondition, "s = 'abc'", "s == 'abc'", "strcmp(s, \"abc\") == 0", "s.equals(\"abc\")"},
+    {yymCondition, "s < MSG", "s < MSG", "strcmp(s, MSG) < 0", "s.compareTo(MSG) < 0"},
+    {yymAssign, "c := s[i]", "c = s[i - 1]", "c = s[i - 1]", "c = s.charAt(i - 1)"},
+    {yymAssign, "i := length(s)", "i = len(s)", "i = (int) strlen(s)", "i = s.length()"},
+    {yymAssign, "s := copy(s, 2, 3)", "s = s[2 - 1:2 - 1 + 3]", "",
+     "s = s.substring(2 - 1, Math.min(2 - 1 + 3, s.length()))"},
+    {yymAssign, "i := pos('b', s)", "i = s.find('b') + 1", "", "i = s.indexOf(\"b\") + 1"},
+    {yymAssign, "i := ord(c)", "i = ord(c)", "i = (int) c", "i = (int) c"},
+    {yymAssign, "c := chr(i + 65)", "c = chr(i + 65)", "c = (char) (i + 65)",
+     "c = (char) (i + 65)"},
+    {yymAssign, "c := upcase(c)", "c = c.upper()", "c = toupper(c)",
+     "c = Character.toUpperCase(c)"},
+    // Arrays count from 1 in Pascal, from 0 in the others; records and their fields.
+    {yymAssign, "a[i] := m[1, j + 1]", "a[i - 1] = m[0][j]", "a[i - 1] = m[0][j]",
+     "a[i - 1] = m[0][j]"},
+    {yymAssign, "pt.x := pt.x + 1", "pt.x = pt.x + 1", "pt.x = pt.x + 1", "pt.setX(pt.getX() + 1)"},
+    {yymAssign, "col := green", "col = TColor.green", "col = green", "col = TColor.GREEN"},
+    // Standard routines and the math unit.
+    {yymAssign, "r := sqrt(sqr(r) + 1)", "r = math.sqrt(r * r + 1)", "r = sqrt(r * r + 1)",
+     "r = Math.sqrt(r * r + 1)"},
+    {yymAssign, "i := abs(i) + trunc(r) + round(r)", "i = abs(i) + int(r) + round(r)",
+     "i = abs(i) + (int) r + (int) floor(r + 0.5)",
+     "i = Math.abs(i) + (int) r + (int) Math.rint(r)"},
+    {yymAssign, "r := abs(r)", "r = abs(r)", "r = fabs(r)", "r = Math.abs(r)"},
+    {yymAssign, "r := pi * r", "r = math.pi * r", "r = 3.14159265358979323846 * r",
+     "r = Math.PI * r"},
+    {yymAssign, "r := power(r, 2) + r ** 3", "r = math.pow(r, 2) + r ** 3",
+     "r = pow(r, 2) + pow(r, 3)", "r = Math.pow(r, 2) + Math.pow(r, 3)"},
+    {yymAssign, "i := max(i, j)", "i = max(i, j)", "i = (i > j ? i : j)", "i = Math.max(i, j)"},
+    {yymCondition, "odd(i)", "i % 2 != 0", "i % 2 != 0", "i % 2 != 0"},
+    {yymFuncCall, "inc(i)", "i += 1", "i += 1", "i += 1"},
+    {yymFuncCall, "dec(i, 2)", "i -= 2", "i -= 2", "i -= 2"},
+    {yymAssign, "i := i + 1; j := 0", "i = i + 1\nj = 0", "i = i + 1; j = 0", "i = i + 1; j = 0"},
+    // Input and output as the blocks of each language write them.
+    {yymInput, "readln(i)", "i = int(input())", "scanf(\"%d\", &i)", "i = scanner.nextInt()"},
+    {yymInput, "readln(i, r)", "_line = input().split()\ni, r = int(_line[0]), float(_line[1])",
+     "scanf(\"%d %lf\", &i, &r)", "i = scanner.nextInt(); r = scanner.nextDouble()"},
+    {yymInput, "readln(s)", "s = input()", "scanf(\"%s\", s)", "s = scanner.next()"},
+    {yymInput, "read(i)", "", "scanf(\"%d\", &i)", "i = scanner.nextInt()"},
+    {yymOutput, "writeln('i = ', i)", "print('i = ', i, sep='')", "printf(\"i = %d\\n\", i)",
+     "System.out.println(\"i = \" + i)"},
+    {yymOutput, "write(i, j)", "print(i, j, sep='', end='')", "printf(\"%d%d\", i, j)",
+     "System.out.print(\"\" + i + j)"},
+    {yymOutput, "writeln", "print()", "printf(\"\\n\")", "System.out.println()"},
+    {yymOutput, "writeln(r:0:2, i:4)", "print(format(r, '.2f'), str(i).rjust(4), sep='')",
+     "printf(\"%.2f%4d\\n\", r, i)",
+     "System.out.println(String.format(java.util.Locale.ROOT, \"%.2f\", r) + "
+     "String.format(java.util.Locale.ROOT, \"%4d\", i))"},
+    {yymOutput, "writeln(b)", "print(str(b).upper())",
+     "printf(\"%s\\n\", b ? \"TRUE\" : \"FALSE\")",
+     "System.out.println((b ? \"TRUE\" : \"FALSE\"))"},
+    // Pascal writes a real without a format in its own exponent form, which no target has.
+    {yymOutput, "writeln(r)", "", "", ""},
+    // Case values.
+    {yymCaseValue, "1, 3", "", "1: case 3", "1, 3"},
+    {yymCaseValue, "2..4", "", "2: case 3: case 4", "2, 3, 4"},
+    // Calls: "var" parameters are addresses in C and have no form in Java and Python.
+    {yymFuncCall, "show(i + 1)", "show(i + 1)", "show(i + 1)", "show(i + 1)"},
+    {yymFuncCall, "swap(i, j)", "", "swap(&i, &j)", ""},
+    {yymAssign, "i := sum(i, 2)", "i = sum(i, 2)", "i = sum(i, 2)", "i = sum(i, 2)"},
+};
+
+class StatementTranslation : public TValidationFixture,
+                             public ::testing::WithParamInterface<TTranslationCase>
+{
+};
+
+TEST_P(StatementTranslation, WritesEachLanguage)
+{
+    const TTranslationCase &row = GetParam();
+    CheckIn({row.Mode == yymCondition ? blIf
+             : row.Mode == yymInput   ? blInput
+             : row.Mode == yymOutput  ? blOutput
+                                      : blInstr});
+    if (row.Mode == yymCaseValue)
+        CheckIn({blCase}, QString(), QStringLiteral("i"));
+    const struct
+    {
+        TTargetLang Target;
+        const char *Expected;
+    } targets[] = {
+        {TTargetLang::Python, row.Python}, {TTargetLang::C, row.C}, {TTargetLang::Java, row.Java}};
+    for (const auto &target : targets) {
+        TStatementTranslator translator(target.Target);
+        translator.Scope.RefParams.insert(QStringLiteral("swap"), {true, true});
+        translator.Scope.RefParams.insert(QStringLiteral("show"), {false});
+        translator.Scope.RefParams.insert(QStringLiteral("sum"), {false, false});
+        translator.Scope.EnumOfValue.insert(QStringLiteral("green"), QStringLiteral("TColor"));
+        QString result;
+        QString reason;
+        const bool translated =
+            translator.Translate(QString::fromUtf8(row.Pascal), row.Mode, result, reason);
+        const QString expected = QString::fromUtf8(target.Expected);
+        EXPECT_EQ(translated, !expected.isEmpty())
+            << static_cast<int>(target.Target) << ": " << reason.toStdString();
+        EXPECT_EQ(result.toStdString(), expected.toStdString()) << static_cast<int>(target.Target);
+        if (!translated) {
+            EXPECT_FALSE(reason.isEmpty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StatementTranslation, ::testing::ValuesIn(translations));
+
+// A function's result assigned by its name, and a statement the checker rejects, are refused
+// with their reason rather than half translated.
+TEST_F(TValidationFixture, UntranslatableStatementsAreRefusedWithAReason)
+{
+    CheckIn({blInstr}, QStringLiteral("half"));
+    TStatementTranslator translator(TTargetLang::Python);
+    translator.Scope.Function = QStringLiteral("half");
+    QString result;
+    QString reason;
+    EXPECT_FALSE(translator.Translate(QStringLiteral("half := x / 2"), yymAssign, result, reason));
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_TRUE(reason.contains(QLatin1String("return block"))) << reason.toStdString();
+    EXPECT_FALSE(translator.Translate(QStringLiteral("x := := 1"), yymAssign, result, reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+// Python's range() stops before its end: the bound moves one step, a descending loop gets its
+// step; C and Java keep the bound.
+TEST_F(TValidationFixture, ForLoopEndsKeepTheirInclusiveEndAndDirection)
+{
+    CheckIn({blFor}, QString(), QStringLiteral("i"));
+    const struct
+    {
+        TTargetLang Target;
+        const char *End;
+        bool Descending;
+        const char *Expected;
+    } rows[] = {
+        {TTargetLang::Python, "10", false, "11"},
+        {TTargetLang::Python, "1", true, "0, -1"},
+        {TTargetLang::Python, "N", false, "N + 1"},
+        {TTargetLang::Python, "j div 2", true, "j // 2 - 1, -1"},
+        {TTargetLang::C, "N", false, "N"},
+        {TTargetLang::Java, "length(s)", true, "s.length()"},
+    };
+    for (const auto &row : rows) {
+        TStatementTranslator translator(row.Target);
+        QString result;
+        QString reason;
+        ASSERT_TRUE(translator.TranslateForEnd(QString::fromLatin1(row.End), row.Descending, result,
+                                               reason))
+            << reason.toStdString();
+        EXPECT_EQ(result.toStdString(), row.Expected) << row.End;
+    }
+}
+
+} // namespace
