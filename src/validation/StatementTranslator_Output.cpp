@@ -490,43 +490,43 @@ QString TStatementTranslator::OutputC(const TStmtNode &ANode)
                 quoted.mid(1, quoted.size() - 2).replace(QLatin1Char('%'), QStringLiteral("%%"));
             continue;
         }
-        QString spec = QStringLiteral("%");
+        QString conversion = QStringLiteral("%");
         if (item.Width) {
             if (IsLiteral(item.Width)) {
                 if (Expr(item.Width).Text != QLatin1String("0"))
-                    spec += Expr(item.Width).Text;
+                    conversion += Expr(item.Width).Text;
             } else {
-                spec += QLatin1Char('*');
+                conversion += QLatin1Char('*');
                 values << Expr(item.Width).Text;
             }
         }
         if (item.Decimals) {
             if (IsLiteral(item.Decimals)) {
-                spec += QLatin1Char('.') + Expr(item.Decimals).Text;
+                conversion += QLatin1Char('.') + Expr(item.Decimals).Text;
             } else {
-                spec += QStringLiteral(".*");
+                conversion += QStringLiteral(".*");
                 values << Expr(item.Decimals).Text;
             }
         }
         if (IsInt(item.Value)) {
-            spec += QLatin1Char('d');
+            conversion += QLatin1Char('d');
         } else if (IsReal(item.Value)) {
             if (!item.Decimals)
                 Refuse(QStringLiteral("a real written without decimal places"));
-            spec += QLatin1Char('f');
+            conversion += QLatin1Char('f');
         } else if (IsChar(item.Value)) {
-            spec += QLatin1Char('c');
+            conversion += QLatin1Char('c');
         } else if (IsString(item.Value)) {
-            spec += QLatin1Char('s');
+            conversion += QLatin1Char('s');
         } else if (IsBool(item.Value)) {
-            spec += QLatin1Char('s');
+            conversion += QLatin1Char('s');
             values << Wrap(item.Value, pOr + 1) + QStringLiteral(" ? \"TRUE\" : \"FALSE\"");
-            format += spec;
+            format += conversion;
             continue;
         } else {
             Refuse(QStringLiteral("a value of this type written"));
         }
-        format += spec;
+        format += conversion;
         values << Expr(item.Value).Text;
     }
     if (ANode.Text == QLatin1String("writeln"))
