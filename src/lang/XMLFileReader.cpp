@@ -615,27 +615,8 @@ QString TXMLNode::tagName() const
     return TakeName(FTape, pos).toString();
 }
 
-bool TXMLNode::hasAttribute(const QString &AName) const
+bool TXMLNode::FindAttribute(const QString &AName, QStringView &AValue) const
 {
-    if (FPos == 0)
-        return FElement.hasAttribute(AName);
-    const QStringView events(FTape);
-    qsizetype pos = FPos + 1;
-    TakeName(events, pos);
-    while (pos < events.size() && events[pos] == tapeAttribute) {
-        ++pos;
-        const QStringView name = TakeText(events, pos);
-        TakeText(events, pos);
-        if (name == AName)
-            return true;
-    }
-    return false;
-}
-
-QString TXMLNode::attribute(const QString &AName) const
-{
-    if (FPos == 0)
-        return FElement.attribute(AName);
     const QStringView events(FTape);
     qsizetype pos = FPos + 1;
     TakeName(events, pos);
@@ -643,10 +624,28 @@ QString TXMLNode::attribute(const QString &AName) const
         ++pos;
         const QStringView name = TakeText(events, pos);
         const QStringView value = TakeText(events, pos);
-        if (name == AName)
-            return TextPool().Get(value);
+        if (name == AName) {
+            AValue = value;
+            return true;
+        }
     }
-    return QString();
+    return false;
+}
+
+bool TXMLNode::hasAttribute(const QString &AName) const
+{
+    if (FPos == 0)
+        return FElement.hasAttribute(AName);
+    QStringView value;
+    return FindAttribute(AName, value);
+}
+
+QString TXMLNode::attribute(const QString &AName) const
+{
+    if (FPos == 0)
+        return FElement.attribute(AName);
+    QStringView value;
+    return FindAttribute(AName, value) ? TextPool().Get(value) : QString();
 }
 
 qsizetype TXMLNode::ChildrenStart() const

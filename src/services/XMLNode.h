@@ -2,6 +2,7 @@
 
 #include <QDomElement>
 #include <QString>
+#include <QStringView>
 
 // An element as its reader sees it: a document element, or an element inside the events a
 // placeholder left by the file reader (ReadXMLDocument, lang/XMLFileReader) keeps, read straight
@@ -41,6 +42,10 @@ private:
     qsizetype ChildrenStart() const;
 
     QDomElement FElement;
+    // The recorded value of the attribute AName of this element's start event; false when the
+    // event has none.
+    bool FindAttribute(const QString &AName, QStringView &AValue) const;
+
     // Events of the placeholder; FPos is where this element's start event is (0: no events).
     QString FTape;
     qsizetype FPos = 0;
