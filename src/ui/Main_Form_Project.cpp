@@ -34,7 +34,7 @@ int TMainForm::ConfirmSave()
     TProject *project = TProject::Instance();
     if (!project)
         return TMsgResult::Cancel;
-    return TInfra::ShowQuestionBox(QStringLiteral("ConfirmClose"), {project->Name},
+    return TInfra::ShowQuestionBox(QStringLiteral("ConfirmClose"), {project->NameOrDefault()},
                                    TMsgFlags::YesNoCancel);
 }
 
@@ -114,7 +114,8 @@ void TMainForm::SetProjectMenu(bool AEnabled)
     // Detached while the items change, so that the bar repaints once.
     mmMainMenu->setUpdatesEnabled(false);
     for (const QString &name : {QStringLiteral("miSave"), QStringLiteral("miSaveAs"),
-                                QStringLiteral("miClose"), QStringLiteral("miPrint")})
+                                QStringLiteral("miClose"), QStringLiteral("miPrint"),
+                                QStringLiteral("miExportPicture")})
         SetEnabled(name, AEnabled);
     const auto windowItem = [this](const QString &AName, bool AAllowed) {
         SetEnabled(AName, AAllowed && HasHandler(AName));
@@ -137,6 +138,7 @@ void TMainForm::SetProjectMenu(bool AEnabled)
     windowItem(QStringLiteral("miSettings"), true);
     mmMainMenu->setUpdatesEnabled(true);
     ShowPanes(AEnabled && TProject::Instance());
+    UpdateStartPanel();
 }
 
 void TMainForm::miProjectPopup()
@@ -267,7 +269,7 @@ void TMainForm::miPrintClick()
         return;
     QImage picture;
     project->ExportToGraphic(picture);
-    TInfra::PrintBitmap(picture, project->Name);
+    TInfra::PrintBitmap(picture, project->NameOrDefault());
 }
 
 void TMainForm::miExitClick()
