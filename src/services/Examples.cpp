@@ -31,9 +31,9 @@ namespace Examples {
 
 const QStringList &KnownNames()
 {
-    static const QStringList names{QStringLiteral("sum"),        QStringLiteral("gcd"),
-                                   QStringLiteral("guessing"),   QStringLiteral("bubblesort"),
-                                   QStringLiteral("pupils"),     QStringLiteral("recursion")};
+    static const QStringList names{QStringLiteral("sum"),      QStringLiteral("gcd"),
+                                   QStringLiteral("guessing"), QStringLiteral("bubblesort"),
+                                   QStringLiteral("pupils"),   QStringLiteral("recursion")};
     return names;
 }
 

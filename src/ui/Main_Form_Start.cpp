@@ -52,11 +52,9 @@ void TMainForm::UpdateStartPanel()
     FStartPanel->raise();
 }
 
-bool TMainForm::OpenAsNewProject(const QDomDocument &ADocument, const QString &AName,
-                                 bool AChanged)
+bool TMainForm::OpenAsNewProject(const QDomDocument &ADocument, const QString &AName, bool AChanged)
 {
-    const QString language =
-        ADocument.documentElement().attribute(QStringLiteral("language"));
+    const QString language = ADocument.documentElement().attribute(QStringLiteral("language"));
     TLangDefinition *definition = GInfra ? GInfra->GetLangDefinition(language) : nullptr;
     if (!definition) {
         TInfra::ShowErrorBox(QStringLiteral("LngNoSprt"), {language}, errValidate);

@@ -128,15 +128,18 @@ void TStartPanel::Retranslate()
         Text(QStringLiteral("StartRecentHeading"), QStringLiteral("Recent projects")));
     FExamplesHeading->setText(
         Text(QStringLiteral("StartExamplesHeading"), QStringLiteral("Examples")));
-    FLanguageLabel->setText(Text(QStringLiteral("StartExampleLanguage"), QStringLiteral("&Language:")));
+    FLanguageLabel->setText(
+        Text(QStringLiteral("StartExampleLanguage"), QStringLiteral("&Language:")));
     FNoRecent->setText(
         Text(QStringLiteral("StartNoRecent"), QStringLiteral("No project was opened yet.")));
     FNewButton->setText(Text(QStringLiteral("StartNew"), QStringLiteral("New project")));
-    static_cast<QCommandLinkButton *>(FNewButton)->setDescription(Text(QStringLiteral("StartNewHint"),
-                                    QStringLiteral("An empty flowchart with a main program")));
+    static_cast<QCommandLinkButton *>(FNewButton)
+        ->setDescription(Text(QStringLiteral("StartNewHint"),
+                              QStringLiteral("An empty flowchart with a main program")));
     FOpenButton->setText(Text(QStringLiteral("StartOpen"), QStringLiteral("Open...")));
-    static_cast<QCommandLinkButton *>(FOpenButton)->setDescription(
-        Text(QStringLiteral("StartOpenHint"), QStringLiteral("A project file saved before")));
+    static_cast<QCommandLinkButton *>(FOpenButton)
+        ->setDescription(
+            Text(QStringLiteral("StartOpenHint"), QStringLiteral("A project file saved before")));
     FillExamples();
 }
 
@@ -167,8 +170,7 @@ QString TStartPanel::ChosenLanguage() const
 QList<TExample> TStartPanel::ListedExamples() const
 {
     const int index = FLanguageBox->currentIndex();
-    return index >= 0 && index < FLanguages.size() ? FLanguages[index].Examples
-                                                   : QList<TExample>();
+    return index >= 0 && index < FLanguages.size() ? FLanguages[index].Examples : QList<TExample>();
 }
 
 namespace {
@@ -206,8 +208,7 @@ void TStartPanel::FillExamples()
 {
     DropButtons(FExampleButtons);
     for (const TExample &example : ListedExamples()) {
-        QCommandLinkButton *button =
-            LinkButton(this, QStringLiteral("btnExample_") + example.Name);
+        QCommandLinkButton *button = LinkButton(this, QStringLiteral("btnExample_") + example.Name);
         button->setText(Text(QStringLiteral("Example_") + example.Name, example.Name));
         button->setDescription(Text(QStringLiteral("ExampleHint_") + example.Name, QString()));
         const QString path = example.FilePath;
