@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLayout>
+#include <QStyle>
 
 namespace {
 
@@ -30,6 +31,16 @@ QList<QAction *> KeyedActions(const QWidget *APane)
             keyed << action;
     }
     return keyed;
+}
+
+// A dock is never narrower than its title with the float and close buttons beside it.
+void KeepTitleReadable(QDockWidget *ADock)
+{
+    const QStyle *style = ADock->style();
+    const int buttons = 2 * (style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, ADock) + 8);
+    const int margins = 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, ADock);
+    ADock->setMinimumWidth(ADock->fontMetrics().horizontalAdvance(ADock->windowTitle()) + buttons +
+                           margins + 8);
 }
 
 } // namespace
@@ -64,6 +75,9 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
     dock->setObjectName(ADockName);
     dock->hide();
     APane->EnteringDock = true;
+    // A window of a fixed size (the toolbox) grows with its dock: a pane beside it in the same
+    // column takes the width the project file or the user gives that column.
+    APane->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     APane->setParent(dock, Qt::Widget);
     dock->setWidget(APane);
     // Shown inside its dock from now on; the dock comes and goes.
@@ -72,6 +86,8 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
     addDockWidget(AArea, dock, Qt::Vertical);
     dock->setVisible(wasShown);
     connect(APane, &QWidget::windowTitleChanged, dock, &QDockWidget::setWindowTitle);
+    KeepTitleReadable(dock);
+    connect(dock, &QDockWidget::windowTitleChanged, dock, [dock] { KeepTitleReadable(dock); });
     // A key of the pane acts while the focus is in it, not in the whole main window.
     for (QAction *action : KeyedActions(APane)) {
         if (action->shortcutContext() == Qt::WindowShortcut)

@@ -167,3 +167,41 @@ TEST_F(PanesTest, APaneWithTheFocusKeepsItsOwnKeys)
 }
 
 } // namespace
+
+namespace {
+
+// A pane docked at a side takes the width the project file stored for it; one docked at the
+// bottom takes the height.
+TEST_F(PanesTest, ADockedPaneTakesTheStoredWidthOfTheProjectFile)
+{
+    NewProject();
+    QApplication::processEvents();
+    for (const int width : {380, 250, 100}) {
+        QDomDocument document;
+        QDomElement project = document.createElement(QStringLiteral("project"));
+        project.setAttribute(QStringLiteral("tree_win_show"), QStringLiteral("1"));
+        project.setAttribute(QStringLiteral("tree_win_x"), 10);
+        project.setAttribute(QStringLiteral("tree_win_y"), 10);
+        project.setAttribute(QStringLiteral("tree_win_w"), width);
+        project.setAttribute(QStringLiteral("tree_win_h"), 300);
+        GetExplorerForm()->ImportFromXML(project, impAll);
+        QApplication::processEvents();
+        ASSERT_FALSE(Dock(Explorer)->isFloating());
+        EXPECT_EQ(GetExplorerForm()->width(), std::max(width, GetExplorerForm()->minimumWidth()));
+    }
+}
+
+// A narrow pane is still wide enough to show its whole title.
+TEST_F(PanesTest, ThePaneTitlesAreNotCutShort)
+{
+    NewProject();
+    QApplication::processEvents();
+    for (const QString &name : {Editor, Toolbox}) {
+        QDockWidget *dock = Dock(name);
+        ASSERT_TRUE(dock->isVisible()) << name.toStdString();
+        EXPECT_GE(dock->width(), dock->fontMetrics().horizontalAdvance(dock->windowTitle()) + 40)
+            << name.toStdString();
+    }
+}
+
+} // namespace
