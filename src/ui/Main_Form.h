@@ -319,6 +319,8 @@ private:
     // The window's own keys that the pane holding AFocus uses itself yield to it.
     void FollowPaneKeys(QWidget *AFocus);
     bool InPane(const QWidget *AWidget) const;
+    // The keyboard on the active page (the pages when there is none).
+    void FocusPage();
 
     QDockWidget *DockPane(TBaseForm *APane, const QString &ADockName, Qt::DockWidgetArea AArea);
     void LoadLayout();

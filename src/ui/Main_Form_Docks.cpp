@@ -2,6 +2,8 @@
 // pane; their layout, kept between projects and between runs; their keys.
 #include "ui/Main_Form.h"
 
+#include "flowchart/BlockTabSheet.h"
+#include "project/Project.h"
 #include "services/Settings.h"
 
 #include <QAction>
@@ -96,12 +98,10 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
     if (FDocks.isEmpty()) {
         FPaneFocusConnection = connect(qApp, &QApplication::focusChanged, this,
                                        [this](QWidget *, QWidget *ANow) { FollowPaneKeys(ANow); });
-        // A project made or opened starts with the keyboard on its pages, where the window's
-        // own keys (Ctrl+S, Ctrl+E, ...) act.
-        connect(this, &TMainForm::ProjectStarted, this, [this] {
-            if (InPane(QApplication::focusWidget()))
-                pgcPages->setFocus();
-        });
+        // A project made or opened starts with the keyboard on its page, where the window's
+        // own keys (Ctrl+S, Ctrl+E, ...) act: also when nothing had the keyboard yet (a file
+        // opened from the command line), as the window would give it to the first pane.
+        connect(this, &TMainForm::ProjectStarted, this, [this] { FocusPage(); });
     }
     FDocks << dock;
     FPaneForms << APane;
@@ -111,6 +111,16 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
 QDockWidget *TMainForm::PaneDock(const QString &ADockName) const
 {
     return findChild<QDockWidget *>(ADockName, Qt::FindDirectChildrenOnly);
+}
+
+void TMainForm::FocusPage()
+{
+    TProject *project = TProject::Instance();
+    TBlockTabSheet *page = project ? project->ActivePage() : nullptr;
+    QWidget *target = page ? static_cast<QWidget *>(page->Box) : pgcPages;
+    if (target->focusPolicy() == Qt::NoFocus)
+        target = pgcPages;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 bool TMainForm::InPane(const QWidget *AWidget) const

@@ -1,6 +1,7 @@
 #include "ui/MainFormFixture.h"
 
 #include "editor/Editor_Form.h"
+#include "flowchart/BlockTabSheet.h"
 #include "project/Project.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
@@ -202,6 +203,27 @@ TEST_F(PanesTest, ThePaneTitlesAreNotCutShort)
         EXPECT_GE(dock->width(), dock->fontMetrics().horizontalAdvance(dock->windowTitle()) + 40)
             << name.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A file opened while nothing has the keyboard (from the command line, as the window first
+// shows) puts it on the page, where the window's keys act, not in the first pane.
+TEST_F(PanesTest, AnOpenedProjectHasTheKeyboardOnItsPage)
+{
+    const QString path = TempPath(QStringLiteral("opened.xml"));
+    NewProject();
+    AnswerSaveAs(path);
+    Trigger(QStringLiteral("miSaveAs"));
+    Trigger(QStringLiteral("miClose"));
+    if (QWidget *focus = FForm->focusWidget())
+        focus->clearFocus();
+    ASSERT_TRUE(FForm->OpenProject(path));
+    QApplication::processEvents();
+    ASSERT_NE(TProject::Instance()->ActivePage(), nullptr);
+    EXPECT_EQ(FForm->focusWidget(), TProject::Instance()->ActivePage()->Box);
 }
 
 } // namespace
