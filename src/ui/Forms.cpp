@@ -23,6 +23,12 @@
 #include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -66,6 +72,47 @@ void InstallSettingsHooks()
         EditorFormInstance->SetFormAttributes();
     };
     TSettings::Hooks.EditorLookChanged = [] { EditorFormInstance->SetFormAttributes(); };
+}
+
+// Runs its work once, after the next paint of a widget (when the event loop turns again after
+// it), or after a second when the widget does not paint.
+class TAfterPaint final : public QObject
+{
+public:
+    TAfterPaint(QWidget *AWidget, std::function<void()> AWork)
+        : QObject(AWidget)
+        , FWork(std::move(AWork))
+    {
+        AWidget->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { Run(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    void Run()
+    {
+        if (FDone)
+            return;
+        FDone = true;
+        FWork();
+        deleteLater();
+    }
+
+    std::function<void()> FWork;
+    bool FDone = false;
+};
+
+void RunAfterPaint(QWidget *AWidget, std::function<void()> AWork)
+{
+    new TAfterPaint(AWidget, std::move(AWork));
 }
 
 } // namespace
@@ -142,18 +189,33 @@ bool CreateApplicationForms()
                               Qt::LeftDockWidgetArea);
     AddLiveCheck(MainFormInstance);
     // The code pane beside the flowchart shows the program of a project just made or read,
-    // unless the project file brought its own code.
+    // unless the project file brought its own code. The program is generated once the window
+    // has painted the flowchart, so that a large project shows at once; a project closed or
+    // replaced before then is not generated.
     QObject::connect(MainFormInstance, &TMainForm::ProjectStarted, EditorFormInstance, [] {
-        const TOutputLines shown = EditorFormInstance->FullText();
-        TProject *project = TProject::Instance();
-        if (!project || !EditorFormInstance->isVisible() || shown.size() != 1 ||
-            !shown.first().Text.isEmpty())
-            return;
-        // Showing the code changes nothing in the project.
-        const bool changing = project->ChangingOn;
-        project->ChangingOn = false;
-        EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
-        project->ChangingOn = changing;
+        static quint64 started = 0;
+        const quint64 current = ++started;
+        TProject *opened = TProject::Instance();
+        TBlockTabSheet *page = opened ? opened->ActivePage() : nullptr;
+        RunAfterPaint(page ? static_cast<QWidget *>(page->Box->Canvas()) : MainFormInstance,
+                      [current, opened] {
+                          TProject *project = TProject::Instance();
+                          if (current != started || !project || project != opened)
+                              return;
+                          const TOutputLines shown = EditorFormInstance->FullText();
+                          if (!EditorFormInstance->isVisible() || shown.size() != 1 ||
+                              !shown.first().Text.isEmpty())
+                              return;
+                          // Showing the code changes nothing in the project, nor takes the keyboard
+                          // from the page.
+                          const bool changing = project->ChangingOn;
+                          project->ChangingOn = false;
+                          const QPointer<QWidget> focus = QApplication::focusWidget();
+                          EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
+                          if (focus && QApplication::focusWidget() != focus)
+                              focus->setFocus(Qt::OtherFocusReason);
+                          project->ChangingOn = changing;
+                      });
     });
     AddStatusPanels(MainFormInstance);
     // The navigator shows the check colours and the status bar counts them: a statement checked

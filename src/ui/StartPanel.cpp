@@ -148,7 +148,11 @@ void TStartPanel::Refresh(const QStringList &ARecentFiles, const QString &AExamp
 {
     FRecentFiles = ARecentFiles;
     FillRecent();
-    FLanguages = Examples::Find(AExamplesFolder);
+    // The shipped examples do not change while the program runs: the folder is read once.
+    if (AExamplesFolder != FExamplesFolder || FLanguages.isEmpty()) {
+        FExamplesFolder = AExamplesFolder;
+        FLanguages = Examples::Find(AExamplesFolder);
+    }
     const QString chosen = ChosenLanguage().isEmpty() ? ACurrentLanguage : ChosenLanguage();
     const QSignalBlocker quiet(FLanguageBox);
     FLanguageBox->clear();

@@ -64,5 +64,6 @@ private:
     QList<QPushButton *> FRecentButtons;
     QList<QPushButton *> FExampleButtons;
     QStringList FRecentFiles;
+    QString FExamplesFolder;
     QList<TExampleLanguage> FLanguages;
 };

@@ -58,7 +58,10 @@ TEST_F(PanesTest, ANewProjectShowsTheCodeBesideTheFlowchartAndClosingHidesThePan
     EXPECT_EQ(FForm->dockWidgetArea(Dock(Editor)), Qt::RightDockWidgetArea);
     EXPECT_EQ(FForm->dockWidgetArea(Dock(Toolbox)), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(GetEditorForm()->isVisible());
-    // The code of the new program is there to read, and the project is not changed by it.
+    // The code of the new program is there to read once the flowchart has been painted, and
+    // the project is not changed by it.
+    for (int turn = 0; turn < 5 && GetEditorForm()->FullText().size() <= 3; ++turn)
+        QApplication::processEvents();
     EXPECT_GT(GetEditorForm()->FullText().size(), 3);
     EXPECT_FALSE(TProject::Instance()->IsChanged());
 
