@@ -52,6 +52,8 @@ public:
     // Once a project is open: a text read from its file that differs from the flowchart's
     // program is said so in a bar above the text, which offers to regenerate it.
     void NoteStoredText();
+    // The text shown is the one the project file brought (until the next project).
+    bool ShowsStoredText() const { return FStoredText; }
     QLabel *DiffersBar() const { return FDiffersBar; }
     bool IsShown() const override { return isVisible(); }
     QString RowText(int ARow) const override;
@@ -154,6 +156,7 @@ private:
     QLabel *FDiffersBar = nullptr;
     // The text was read from the project file and not compared with the flowchart yet.
     bool FTextFromFile = false;
+    bool FStoredText = false;
     QPointer<TFindDialog> FDialog;
     IWithFocus *FWithFocus = nullptr;
     QPointer<QObject> FWithFocusObject;

@@ -196,26 +196,27 @@ bool CreateApplicationForms()
         static quint64 started = 0;
         const quint64 current = ++started;
         TProject *opened = TProject::Instance();
+        const auto generate = [current, opened] {
+            TProject *project = TProject::Instance();
+            if (current != started || !project || project != opened)
+                return;
+            // What the pane showed while the project was read (a data type's rows, say) is
+            // replaced by the whole program.
+            if (!EditorFormInstance->isVisible() || EditorFormInstance->ShowsStoredText())
+                return;
+            // Showing the code changes nothing in the project, nor takes the keyboard from
+            // the page.
+            const bool changing = project->ChangingOn;
+            project->ChangingOn = false;
+            const QPointer<QWidget> focus = QApplication::focusWidget();
+            EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
+            if (focus && QApplication::focusWidget() != focus)
+                focus->setFocus(Qt::OtherFocusReason);
+            project->ChangingOn = changing;
+        };
         TBlockTabSheet *page = opened ? opened->ActivePage() : nullptr;
         RunAfterPaint(page ? static_cast<QWidget *>(page->Box->Canvas()) : MainFormInstance,
-                      [current, opened] {
-                          TProject *project = TProject::Instance();
-                          if (current != started || !project || project != opened)
-                              return;
-                          const TOutputLines shown = EditorFormInstance->FullText();
-                          if (!EditorFormInstance->isVisible() || shown.size() != 1 ||
-                              !shown.first().Text.isEmpty())
-                              return;
-                          // Showing the code changes nothing in the project, nor takes the keyboard
-                          // from the page.
-                          const bool changing = project->ChangingOn;
-                          project->ChangingOn = false;
-                          const QPointer<QWidget> focus = QApplication::focusWidget();
-                          EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
-                          if (focus && QApplication::focusWidget() != focus)
-                              focus->setFocus(Qt::OtherFocusReason);
-                          project->ChangingOn = changing;
-                      });
+                      generate);
     });
     AddStatusPanels(MainFormInstance);
     // The navigator shows the check colours and the status bar counts them: a statement checked

@@ -67,10 +67,16 @@ bool TMainForm::OpenAsNewProject(const QDomDocument &ADocument, const QString &A
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (GSettings)
         GSettings->SetCurrentLangName(definition->Name());
+    // A code pane's text kept in the document is not this project's program (a converted
+    // project kept its source's): the pane shows the program of the flowchart.
+    QDomElement root = ADocument.documentElement().cloneNode(true).toElement();
+    for (QDomElement line = root.firstChildElement(QStringLiteral("text_line")); !line.isNull();
+         line = root.firstChildElement(QStringLiteral("text_line")))
+        root.removeChild(line);
     TProject *project = TProject::GetInstance();
-    SetProjectMenu(true);
-    const TError result = project->ImportFromXML(ADocument.documentElement(), impAll);
     project->Name = AName;
+    SetProjectMenu(true);
+    const TError result = project->ImportFromXML(root, impAll);
     project->ChangingOn = true;
     if (AChanged)
         project->SetChanged();

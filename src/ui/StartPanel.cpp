@@ -27,7 +27,10 @@ QCommandLinkButton *LinkButton(QWidget *AParent, const QString &AObjectName)
 {
     auto *button = new QCommandLinkButton(AParent);
     button->setObjectName(AObjectName);
+    // One line of title and one of description: the button's own height for a width varies
+    // from one button to the next.
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setFixedHeight(qRound(button->fontMetrics().height() * 3.8));
     return button;
 }
 
@@ -77,8 +80,11 @@ TStartPanel::TStartPanel(QWidget *AParent)
     FOpenButton = LinkButton(this, QStringLiteral("btnStartOpen"));
     connect(FNewButton, &QPushButton::clicked, this, &TStartPanel::NewRequested);
     connect(FOpenButton, &QPushButton::clicked, this, &TStartPanel::OpenRequested);
-    start->addWidget(FNewButton);
-    start->addWidget(FOpenButton);
+    auto *commands = new QVBoxLayout;
+    commands->setSpacing(0);
+    commands->addWidget(FNewButton);
+    commands->addWidget(FOpenButton);
+    start->addLayout(commands);
     start->addStretch(1);
 
     FRecentHeading = Heading(this);

@@ -2,12 +2,14 @@
 // Print from the main window.
 #include "ui/MainFormFixture.h"
 
+#include "editor/Editor_Form.h"
 #include "flowchart/Main_Block.h"
 #include "lang/LangDefinition.h"
 #include "project/Project.h"
 #include "services/Examples.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "ui/Forms.h"
 #include "ui/History.h"
 #include "ui/Main_Form.h"
 #include "ui/StartPanel.h"
@@ -157,6 +159,26 @@ TEST_F(StartPanelTest, AnExampleOpensAsAnUnsavedCopyInItsLanguage)
 }
 
 // The question names a project never saved as the rest of the program does; Cancel keeps it.
+// The code pane shows the example's whole program under the example's name, not the rows it
+// showed while the data types were read.
+TEST_F(StartPanelTest, TheCodePaneShowsTheWholeProgramOfAnExample)
+{
+    ASSERT_TRUE(FForm->OpenExample(ShippedExamples + QStringLiteral("/java/pupils.xml")));
+    QString code;
+    for (int turn = 0; turn < 5 && !code.contains(QStringLiteral("main(")); ++turn) {
+        QApplication::processEvents();
+        code.clear();
+        for (const TOutputLine &line : GetEditorForm()->FullText())
+            code += line.Text + QLatin1Char('\n');
+    }
+    EXPECT_TRUE(code.contains(QStringLiteral("class pupils {"))) << code.toStdString();
+    EXPECT_TRUE(code.contains(QStringLiteral("public static void main(String[] args)")))
+        << code.toStdString();
+    EXPECT_TRUE(code.contains(QStringLiteral("pupil[i - 1].setName(scanner.next());")))
+        << code.toStdString();
+    EXPECT_FALSE(TProject::Instance()->IsChanged());
+}
+
 TEST_F(StartPanelTest, AChangedProjectIsOfferedForSavingBeforeAnExampleReplacesIt)
 {
     TMainBlock *main = NewProject();
