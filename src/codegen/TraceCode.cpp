@@ -80,13 +80,15 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
     if (!dialect || !project)
         return {};
     const QList<TRoutine> routines = ProjectRoutines(*project);
+    TOutputLines program = AProgram;
+    dialect->Prepare(program, routines);
     QHash<const TBlock *, const TRoutine *> routineOfBody;
     for (const TRoutine &routine : routines)
         routineOfBody.insert(routine.Body, &routine);
 
     QHash<const TBlock *, TSpan> spans;
-    for (qsizetype i = 0; i < AProgram.size(); ++i) {
-        const auto *block = qobject_cast<const TBlock *>(AProgram[i].Obj);
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        const auto *block = qobject_cast<const TBlock *>(program[i].Obj);
         if (!block)
             continue;
         TSpan &span = spans[block];
@@ -103,8 +105,8 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
     dialect->AddPrologue(result, routines, project->GlobalVars());
     QSet<const TRoutine *> entered;
     QSet<const TBlock *> loopsOpened;
-    for (qsizetype i = 0; i < AProgram.size(); ++i) {
-        TOutputLine line = AProgram[i];
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        TOutputLine line = program[i];
         const auto *block = qobject_cast<const TBlock *>(line.Obj);
         const TRoutine *routine = block && block->BType() != blMain ? routineOf(block) : nullptr;
         if (!routine) {
@@ -131,8 +133,8 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
             loopsOpened.insert(block);
             result.append(line);
             QString bodyIndent = indent + GSettings->IndentString(1);
-            if (i + 1 < AProgram.size()) {
-                const QString next = ExtractIndentString(AProgram[i + 1].Text);
+            if (i + 1 < program.size()) {
+                const QString next = ExtractIndentString(program[i + 1].Text);
                 if (next.size() > indent.size())
                     bodyIndent = next;
             }

@@ -25,6 +25,8 @@ class TDialect
 {
 public:
     virtual ~TDialect() = default;
+    // First changes to the generated program, before any trace point goes in.
+    virtual void Prepare(TOutputLines &, const QList<TRoutine> &) const {}
     // Lines the program needs before anything else (the code that writes records).
     virtual void AddPrologue(TOutputLines &ALines, const QList<TRoutine> &ARoutines,
                              TVarDeclareList *AGlobals) const = 0;
