@@ -4,6 +4,8 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
+#include "services/Infrastructure.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Settings.h"
@@ -15,7 +17,9 @@ namespace TraceCode {
 
 namespace {
 
-const TDialect *DialectOf(const QString &ALangName)
+// The built-in trace points of the language named ALangName, or those its definition
+// describes (kept in AOwn).
+const TDialect *DialectOf(const QString &ALangName, std::unique_ptr<TDialect> &AOwn)
 {
     if (ALangName == QLatin1String("Python 3"))
         return PythonDialect();
@@ -25,7 +29,10 @@ const TDialect *DialectOf(const QString &ALangName)
         return JavaDialect();
     if (ALangName == QLatin1String("Pascal"))
         return PascalDialect();
-    return nullptr;
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangName) : nullptr;
+    if (lang)
+        AOwn = TemplateDialect(*lang);
+    return AOwn.get();
 }
 
 QList<TRoutine> ProjectRoutines(const TProject &AProject)
@@ -70,12 +77,14 @@ bool StepsBeforeFirstLine(TBlockType AType)
 
 bool CanTrace(const QString &ALangName)
 {
-    return DialectOf(ALangName) != nullptr;
+    std::unique_ptr<TDialect> own;
+    return DialectOf(ALangName, own) != nullptr;
 }
 
 TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
 {
-    const TDialect *dialect = DialectOf(ALangName);
+    std::unique_ptr<TDialect> own;
+    const TDialect *dialect = DialectOf(ALangName, own);
     TProject *project = TProject::Instance();
     if (!dialect || !project)
         return {};

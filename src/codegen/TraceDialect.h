@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class TLangDefinition;
 class TMainBlock;
 class TUserFunctionHeader;
 class TVarDeclareList;
@@ -51,5 +54,8 @@ const TDialect *PythonDialect();
 const TDialect *CDialect();
 const TDialect *JavaDialect();
 const TDialect *PascalDialect();
+// The trace points a language definition describes with its trace templates; none when it has
+// no TraceStep.
+std::unique_ptr<TDialect> TemplateDialect(const TLangDefinition &ALang);
 
 } // namespace TraceCode
