@@ -5,6 +5,8 @@
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
 #include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "ui/DataTypes_Form.h"
@@ -214,9 +216,15 @@ bool CreateApplicationForms()
                 focus->setFocus(Qt::OtherFocusReason);
             project->ChangingOn = changing;
         };
+        // The main program is what the user looks at first; without one, the page.
         TBlockTabSheet *page = opened ? opened->ActivePage() : nullptr;
-        RunAfterPaint(page ? static_cast<QWidget *>(page->Box->Canvas()) : MainFormInstance,
-                      generate);
+        QWidget *watched = MainFormInstance;
+        if (TMainBlock *main = opened ? opened->GetMainBlock() : nullptr;
+            main && main->Page() == page)
+            watched = main;
+        else if (page)
+            watched = page->Box->Canvas();
+        RunAfterPaint(watched, generate);
     });
     AddStatusPanels(MainFormInstance);
     // The navigator shows the check colours and the status bar counts them: a statement checked
