@@ -192,6 +192,14 @@ TEST_F(StartPanelTest, AChangedProjectIsOfferedForSavingBeforeAnExampleReplacesI
     EXPECT_TRUE(TProject::Instance()->Name.isEmpty());
 }
 
+TEST_F(StartPanelTest, ANeverSavedProjectIsNamedUntitledInItsProgramHeader)
+{
+    NewProject();
+    const TOutputLines program = TInfra::GenerateProgram();
+    ASSERT_FALSE(program.isEmpty());
+    EXPECT_EQ(program.first().Text, QStringLiteral("// Program: untitled"));
+}
+
 TEST_F(StartPanelTest, AnUnreadableExampleIsReportedAndOpensNothing)
 {
     const QString broken = TempPath(QStringLiteral("broken.xml"));
