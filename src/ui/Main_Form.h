@@ -352,6 +352,16 @@ private:
     bool FDragging = false;
 };
 
+// The code pane holds its updates while a project is read (Main_Form_Project.cpp).
+class TEditorHold final
+{
+public:
+    TEditorHold();
+    ~TEditorHold();
+    TEditorHold(const TEditorHold &) = delete;
+    TEditorHold &operator=(const TEditorHold &) = delete;
+};
+
 // The first page other than APage whose caption equals ACaption without regard to case and
 // accelerator marks; none when there is none or APage is none.
 TBlockTabSheet *FindDuplicatedPage(const TBlockTabSheet *APage, const QString &ACaption);

@@ -29,6 +29,18 @@ const QString CaptionPrefix = QStringLiteral("Tessaline - ");
 
 } // namespace
 
+TEditorHold::TEditorHold()
+{
+    if (TEditorForm *editor = GetEditorForm())
+        editor->HoldUpdates(true);
+}
+
+TEditorHold::~TEditorHold()
+{
+    if (TEditorForm *editor = GetEditorForm())
+        editor->HoldUpdates(false);
+}
+
 int TMainForm::ConfirmSave()
 {
     TProject *project = TProject::Instance();
@@ -113,9 +125,9 @@ void TMainForm::SetProjectMenu(bool AEnabled)
     const auto langAllows = [lang](bool TLangDefinition::*AFlag) { return lang && lang->*AFlag; };
     // Detached while the items change, so that the bar repaints once.
     mmMainMenu->setUpdatesEnabled(false);
-    for (const QString &name : {QStringLiteral("miSave"), QStringLiteral("miSaveAs"),
-                                QStringLiteral("miClose"), QStringLiteral("miPrint"),
-                                QStringLiteral("miExportPicture")})
+    for (const QString &name :
+         {QStringLiteral("miSave"), QStringLiteral("miSaveAs"), QStringLiteral("miClose"),
+          QStringLiteral("miPrint"), QStringLiteral("miExportPicture")})
         SetEnabled(name, AEnabled);
     const auto windowItem = [this](const QString &AName, bool AAllowed) {
         SetEnabled(AName, AAllowed && HasHandler(AName));
@@ -217,6 +229,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TProject *project = TProject::Instance();
+    const TEditorHold hold;
     const QString path = TXMLProcessor::ImportFromXMLFile(
         [project](const QDomElement &ARoot, TImportMode AMode) {
             return project->ImportFromXML(ARoot, AMode);

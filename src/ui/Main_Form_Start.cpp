@@ -76,7 +76,11 @@ bool TMainForm::OpenAsNewProject(const QDomDocument &ADocument, const QString &A
     TProject *project = TProject::GetInstance();
     project->Name = AName;
     SetProjectMenu(true);
-    const TError result = project->ImportFromXML(root, impAll);
+    TError result = errNone;
+    {
+        const TEditorHold hold;
+        result = project->ImportFromXML(root, impAll);
+    }
     project->ChangingOn = true;
     if (AChanged)
         project->SetChanged();
