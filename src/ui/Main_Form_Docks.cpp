@@ -141,7 +141,8 @@ void TMainForm::ResetLayout()
         {NavigatorDock, Qt::RightDockWidgetArea},
         {ToolboxDock, Qt::LeftDockWidgetArea},
         {ExplorerDock, Qt::LeftDockWidgetArea},
-        {BuildDock, Qt::BottomDockWidgetArea}};
+        {BuildDock, Qt::BottomDockWidgetArea},
+        {QStringLiteral("dckTrace"), Qt::BottomDockWidgetArea}};
     for (const auto &[name, area] : homes) {
         if (QDockWidget *dock = PaneDock(name)) {
             dock->setFloating(false);
