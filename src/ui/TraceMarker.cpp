@@ -48,20 +48,26 @@ TBlock *TTraceMarker::FindBlock(int AId)
 
 QRect TTraceMarker::StepArea(const TBlock &ABlock)
 {
-    const auto *group = qobject_cast<const TGroupBlock *>(&ABlock);
-    if (!group)
-        return ABlock.rect();
-    QRect area;
-    for (const TStatement *statement : ABlock.findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
+    QRect statements;
+    for (const TStatement *statement :
+         ABlock.findChildren<TStatement *>(Qt::FindDirectChildrenOnly)) {
         if (!statement->isHidden())
-            area |= statement->geometry();
+            statements |= statement->geometry();
     }
-    if (!area.isEmpty())
-        return area.adjusted(-6, -6, 6, 6) & ABlock.rect();
-    // A flowchart's head: from its top to where its blocks begin.
+    const auto *group = qobject_cast<const TGroupBlock *>(&ABlock);
+    if (!group) {
+        // The shape, without the arrow to the next block.
+        if (statements.isEmpty())
+            return ABlock.rect();
+        return QRect(0, 0, ABlock.width(), qMin(ABlock.height(), statements.bottom() + 4));
+    }
+    if (!statements.isEmpty())
+        return statements.adjusted(-6, -6, 6, 6) & ABlock.rect();
+    // A flowchart's head: its start, down to where its blocks begin.
     if (!group->Expanded() || group->BranchListCount() < 2)
         return ABlock.rect();
-    return QRect(0, 0, ABlock.width(), qMax(20, group->GetBranch(1)->Hook.y()));
+    const QPoint hook = group->GetBranch(1)->Hook;
+    return QRect(hook.x() - 60, 0, 120, qMax(20, hook.y() - 8)) & ABlock.rect();
 }
 
 void TTraceMarker::Show(int AId, const QString &AFailure)
