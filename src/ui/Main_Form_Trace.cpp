@@ -86,8 +86,7 @@ TTracePane *AddTracePane(TMainForm *AMainForm, TBuildPane *ABuildPane)
     key->setShortcutContext(Qt::WindowShortcut);
     AMainForm->addAction(key);
     QObject::connect(key, &QAction::triggered, AMainForm, [AMainForm, toggle] {
-        TProject *project = TProject::Instance();
-        TBlock *block = project ? project->FindSelectedBlock() : nullptr;
+        TBlock *block = TTracePane::BlockUnderPointer();
         if (!block)
             return;
         AMainForm->PreparePageMenu(block, QPoint());

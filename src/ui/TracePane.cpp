@@ -10,6 +10,8 @@
 #include "ui/TraceMarker.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFontDatabase>
@@ -546,6 +548,21 @@ bool TTracePane::StepBack()
     return GoToStep(FStep - 1);
 }
 
+TBlock *TTracePane::BlockUnderPointer()
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return nullptr;
+    if (TBlock *selected = project->FindSelectedBlock())
+        return selected;
+    for (QWidget *widget = QApplication::widgetAt(QCursor::pos()); widget;
+         widget = widget->parentWidget()) {
+        if (auto *block = qobject_cast<TBlock *>(widget))
+            return block;
+    }
+    return nullptr;
+}
+
 QSet<int> TTracePane::BreakpointBlocks()
 {
     QSet<int> blocks;
@@ -584,8 +601,7 @@ bool TTracePane::RunToBlock(TBlock *ABlock)
 {
     if (StepCount() == 0)
         return false;
-    TProject *project = TProject::Instance();
-    TBlock *block = ABlock ? ABlock : project ? project->FindSelectedBlock() : nullptr;
+    TBlock *block = ABlock ? ABlock : BlockUnderPointer();
     if (!block && FallbackBlock)
         block = FallbackBlock();
     if (!block) {

@@ -70,6 +70,9 @@ public:
     // The pane's commands, for the main window's menu: Trace, then the walk.
     QAction *TraceAction() const { return FTraceAction; }
     QList<QAction *> WalkActions() const;
+    // The block a key acts on: the one selected under the mouse pointer, else the innermost one
+    // the pointer is on; null when none.
+    static TBlock *BlockUnderPointer();
     // The ids of the project's blocks that have a breakpoint.
     static QSet<int> BreakpointBlocks();
 
