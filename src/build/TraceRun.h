@@ -24,8 +24,9 @@ TOutputLines TracedProgram(TRefusal &AWhy);
 
 // ABase with the variables that send the records to ARecordFile and stop them after ALimit
 // steps.
-QProcessEnvironment Environment(const QString &ARecordFile, long long ALimit,
-                                QProcessEnvironment ABase = QProcessEnvironment::systemEnvironment());
+QProcessEnvironment
+Environment(const QString &ARecordFile, long long ALimit,
+            QProcessEnvironment ABase = QProcessEnvironment::systemEnvironment());
 
 // Writes ATraceFile from the records in ARecordFile: the header with ALanguage and AProgram,
 // the steps (at most ALimit) and the end with AExitStatus. False with AError when it could not

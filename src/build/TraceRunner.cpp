@@ -52,14 +52,15 @@ TTraceRunner::TTraceRunner(TBuildPane *APane, QObject *AParent)
     FFollow->setInterval(FollowIntervalMs);
     connect(FFollow, &QTimer::timeout, this, &TTraceRunner::ReadRecords);
     TBuildSession &session = APane->Session();
-    connect(&session, &TBuildSession::Output, this, [this, &session](const QString &AText, bool AIsError) {
-        if (FState != TState::Running || session.State() != TBuildSession::TState::Running)
-            return;
-        if (AIsError)
-            FErrors += AText;
-        else
-            FOutput += AText.toLocal8Bit();
-    });
+    connect(&session, &TBuildSession::Output, this,
+            [this, &session](const QString &AText, bool AIsError) {
+                if (FState != TState::Running || session.State() != TBuildSession::TState::Running)
+                    return;
+                if (AIsError)
+                    FErrors += AText;
+                else
+                    FOutput += AText.toLocal8Bit();
+            });
     connect(&session, &TBuildSession::BuildFinished, this, &TTraceRunner::BuildFinished);
     connect(&session, &TBuildSession::RunFinished, this, &TTraceRunner::RunFinished);
 }
@@ -187,8 +188,7 @@ void TTraceRunner::RunFinished()
     ReadRecords();
     FRecords.close();
     const TBuildSession &session = FPane->Session();
-    FExitStatus =
-        session.LastExitCode() >= 0 ? session.LastExitCode() : 128 + session.LastSignal();
+    FExitStatus = session.LastExitCode() >= 0 ? session.LastExitCode() : 128 + session.LastSignal();
     FCrashMessage = FailureLine(FErrors);
     if (FPane->StopRequested())
         FEnd = TEnd::Stopped;
@@ -203,8 +203,8 @@ void TTraceRunner::RunFinished()
     TTraceModel *model = FModel.get();
     FReader = QThread::create([this, model, traceFile] {
         QString error;
-        if (!TraceRun::WriteTrace(FRecordFile, traceFile, FLanguage, FProgram, FLimit,
-                                  FExitStatus, error) ||
+        if (!TraceRun::WriteTrace(FRecordFile, traceFile, FLanguage, FProgram, FLimit, FExitStatus,
+                                  error) ||
             !model->Load(traceFile, error))
             FLoadError = error;
         // The records are in the trace now.

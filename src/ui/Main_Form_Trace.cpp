@@ -60,13 +60,13 @@ TTracePane *AddTracePane(TMainForm *AMainForm, TBuildPane *ABuildPane)
         if (auto *block = qobject_cast<TBlock *>(AMainForm->PageMenuTarget()))
             block->SetBreakpoint(!block->Breakpoint());
     };
-    QAction *breakpoint = AMainForm->AddItem(pageMenu, QStringLiteral("miBreakpoint"),
-                                             QStringLiteral("Breakpoint"),
-                                             QKeySequence(Qt::Key_F2), toggle);
+    QAction *breakpoint =
+        AMainForm->AddItem(pageMenu, QStringLiteral("miBreakpoint"), QStringLiteral("Breakpoint"),
+                           QKeySequence(Qt::Key_F2), toggle);
     breakpoint->setCheckable(true);
-    QAction *runTo = AMainForm->AddItem(pageMenu, QStringLiteral("miRunToHere"),
-                                        QStringLiteral("Run Trace to Here"), QKeySequence(),
-                                        nullptr);
+    QAction *runTo =
+        AMainForm->AddItem(pageMenu, QStringLiteral("miRunToHere"),
+                           QStringLiteral("Run Trace to Here"), QKeySequence(), nullptr);
     QObject::connect(runTo, &QAction::triggered, pane, [pane, AMainForm] {
         pane->RunToBlock(qobject_cast<TBlock *>(AMainForm->PageMenuTarget()));
     });

@@ -56,7 +56,8 @@ QJsonValue ParsedValue(const QByteArray &AText)
 bool IsLongArray(const QJsonValue &AValue)
 {
     const QJsonObject object = AValue.toObject();
-    return AValue.isObject() && object.size() == 2 && object.value(QLatin1String("items")).isArray() &&
+    return AValue.isObject() && object.size() == 2 &&
+           object.value(QLatin1String("items")).isArray() &&
            object.value(QLatin1String("length")).isDouble();
 }
 
@@ -69,8 +70,7 @@ QString ValueText(const QJsonValue &AValue)
         return QStringLiteral("[%1]").arg(AValue.toArray().size());
     if (AValue.isObject())
         return QStringLiteral("{%1}").arg(AValue.toObject().keys().join(QStringLiteral(", ")));
-    const QByteArray text =
-        QJsonDocument(QJsonArray{AValue}).toJson(QJsonDocument::Compact);
+    const QByteArray text = QJsonDocument(QJsonArray{AValue}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2));
 }
 
@@ -78,7 +78,8 @@ QString ValueText(const QJsonValue &AValue)
 QList<std::pair<QString, QJsonValue>> Parts(const QJsonValue &AValue)
 {
     QList<std::pair<QString, QJsonValue>> parts;
-    const QJsonValue array = IsLongArray(AValue) ? AValue.toObject().value(QLatin1String("items")) : AValue;
+    const QJsonValue array =
+        IsLongArray(AValue) ? AValue.toObject().value(QLatin1String("items")) : AValue;
     if (array.isArray()) {
         const QJsonArray items = array.toArray();
         for (qsizetype i = 0; i < items.size(); ++i)
@@ -106,7 +107,8 @@ void MarkChanged(QTreeWidgetItem *AItem, bool AChanged)
 void AddParts(QTreeWidgetItem *AParent, const QString &APath, const QJsonValue &AValue,
               const QJsonValue *ABefore, const QSet<QString> &AOpened)
 {
-    const QList<std::pair<QString, QJsonValue>> before = ABefore ? Parts(*ABefore) : QList<std::pair<QString, QJsonValue>>();
+    const QList<std::pair<QString, QJsonValue>> before =
+        ABefore ? Parts(*ABefore) : QList<std::pair<QString, QJsonValue>>();
     const QList<std::pair<QString, QJsonValue>> parts = Parts(AValue);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto &[name, value] = parts[i];
@@ -153,9 +155,10 @@ TTracePane::TTracePane(TBuildPane *ABuildPane, QWidget *AParent)
     FTraceAction = action("actTrace", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9),
                           [this] { TraceProgram(); });
     FToolBar->addSeparator();
-    FFirstAction = action("actFirstStep", QKeySequence(Qt::ALT | Qt::Key_Home),
-                          [this] { GoToStep(1); });
-    FBackAction = action("actStepBack", QKeySequence(Qt::ALT | Qt::Key_Left), [this] { StepBack(); });
+    FFirstAction =
+        action("actFirstStep", QKeySequence(Qt::ALT | Qt::Key_Home), [this] { GoToStep(1); });
+    FBackAction =
+        action("actStepBack", QKeySequence(Qt::ALT | Qt::Key_Left), [this] { StepBack(); });
     FForwardAction =
         action("actStepForward", QKeySequence(Qt::ALT | Qt::Key_Right), [this] { StepForward(); });
     FLastAction = action("actLastStep", QKeySequence(Qt::ALT | Qt::Key_End),
@@ -164,11 +167,10 @@ TTracePane::TTracePane(TBuildPane *ABuildPane, QWidget *AParent)
                               [this] { RunToBreakpoint(true); });
     FNextBreakAction = action("actNextBreakpoint", QKeySequence(Qt::ALT | Qt::Key_PageDown),
                               [this] { RunToBreakpoint(false); });
-    FCursorAction = action("actRunToCursor", QKeySequence(Qt::ALT | Qt::Key_Down),
-                           [this] { RunToBlock(); });
-    FPlayAction = action("actPlayTrace", QKeySequence(Qt::ALT | Qt::Key_Up), [this] {
-        SetPlaying(FPlayAction->isChecked());
-    });
+    FCursorAction =
+        action("actRunToCursor", QKeySequence(Qt::ALT | Qt::Key_Down), [this] { RunToBlock(); });
+    FPlayAction = action("actPlayTrace", QKeySequence(Qt::ALT | Qt::Key_Up),
+                         [this] { SetPlaying(FPlayAction->isChecked()); });
     FPlayAction->setCheckable(true);
     FToolBar->addSeparator();
     FSpeedLabel = new QLabel(this);
@@ -241,17 +243,15 @@ TTracePane::TTracePane(TBuildPane *ABuildPane, QWidget *AParent)
 
     FPlayTimer = new QTimer(this);
     connect(FPlayTimer, &QTimer::timeout, this, &TTracePane::PlayTick);
-    connect(FSpeed, &QComboBox::currentIndexChanged, this, [this] {
-        FPlayTimer->setInterval(1000 / qMax(1, FSpeed->currentData().toInt()));
-    });
+    connect(FSpeed, &QComboBox::currentIndexChanged, this,
+            [this] { FPlayTimer->setInterval(1000 / qMax(1, FSpeed->currentData().toInt())); });
     FPlayTimer->setInterval(1000 / Speeds()[defaultSpeedIndex]);
     connect(FSlider, &QSlider::valueChanged, this, [this](int AValue) {
         if (AValue != FStep)
             GoToStep(AValue);
     });
-    connect(FStack, &QListWidget::itemActivated, this, [this](QListWidgetItem *AItem) {
-        GoToStep(AItem->data(Qt::UserRole).toInt());
-    });
+    connect(FStack, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *AItem) { GoToStep(AItem->data(Qt::UserRole).toInt()); });
     connect(FVariables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *AItem) {
         FOpened.insert(AItem->data(0, Qt::UserRole).toString());
     });
@@ -302,12 +302,15 @@ void TTracePane::ApplyTexts()
     if (auto *dock = qobject_cast<QDockWidget *>(parentWidget()))
         dock->setWindowTitle(windowTitle());
     FToolBar->setWindowTitle(Translated(QStringLiteral("TraceToolBar")));
-    const std::pair<QAction *, const char *> texts[] = {
-        {FTraceAction, "TraceProgram"},         {FFirstAction, "FirstStep"},
-        {FBackAction, "StepBack"},              {FForwardAction, "StepForward"},
-        {FLastAction, "LastStep"},              {FPrevBreakAction, "PrevBreakpoint"},
-        {FNextBreakAction, "NextBreakpoint"},   {FCursorAction, "RunToCursor"},
-        {FPlayAction, "PlayTrace"}};
+    const std::pair<QAction *, const char *> texts[] = {{FTraceAction, "TraceProgram"},
+                                                        {FFirstAction, "FirstStep"},
+                                                        {FBackAction, "StepBack"},
+                                                        {FForwardAction, "StepForward"},
+                                                        {FLastAction, "LastStep"},
+                                                        {FPrevBreakAction, "PrevBreakpoint"},
+                                                        {FNextBreakAction, "NextBreakpoint"},
+                                                        {FCursorAction, "RunToCursor"},
+                                                        {FPlayAction, "PlayTrace"}};
     for (const auto &[item, key] : texts) {
         item->setText(Translated(QLatin1String(key)));
         item->setToolTip(Translated(QLatin1String(key) + QStringLiteral("Hint")));
@@ -506,7 +509,8 @@ void TTracePane::ShowVariables(const TTraceModel::TStepState &AState)
         for (const TTraceModel::TVariable &variable : FRunner->Model().StateAt(FStep - 1).Variables)
             before.insert(variable.Name, ParsedValue(variable.Value));
     }
-    const int scroll = FVariables->verticalScrollBar() ? FVariables->verticalScrollBar()->value() : 0;
+    const int scroll =
+        FVariables->verticalScrollBar() ? FVariables->verticalScrollBar()->value() : 0;
     FVariables->setUpdatesEnabled(false);
     FVariables->clear();
     for (const TTraceModel::TVariable &variable : AState.Variables) {

@@ -119,7 +119,8 @@ TEST_F(TracePaneTest, StepsForwardAndBackShowEachBlockAndTheVariablesBeforeIt)
 {
     Trace(QStringLiteral("48 18"));
     ASSERT_EQ(FPane->StepCount(), static_cast<int>(GcdSteps.size())) << Status();
-    EXPECT_EQ(FPane->StatusText(), QStringLiteral("25 step(s); the program ended with exit code 0"));
+    EXPECT_EQ(FPane->StatusText(),
+              QStringLiteral("25 step(s); the program ended with exit code 0"));
     EXPECT_TRUE(FForm->PaneDock(QStringLiteral("dckTrace"))->isVisible());
     // The walk starts at the first step: the flowchart's entry.
     EXPECT_EQ(FPane->CurrentStep(), 1);
