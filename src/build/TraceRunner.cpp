@@ -108,6 +108,21 @@ bool TTraceRunner::Start(long long ALimit, QString &ARefusal, QString &AArgument
     return true;
 }
 
+bool TTraceRunner::LoadTrace(const QString &AFile, const QByteArray &AOutput, QString &AError)
+{
+    if (FState == TState::Running || FState == TState::Reading)
+        return false;
+    Clear();
+    if (!FModel->Load(AFile, AError))
+        return false;
+    FOutput = AOutput;
+    FExitStatus = FModel->ExitStatus();
+    FEnd = FModel->Truncated() ? TEnd::Truncated : TEnd::Ended;
+    FState = TState::Ready;
+    emit StateChanged();
+    return true;
+}
+
 void TTraceRunner::Clear()
 {
     if (FReader)

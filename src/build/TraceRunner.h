@@ -45,6 +45,9 @@ public:
     // Builds and runs the open project's traced program, ALimit steps at most; false with a
     // key of the translation (and its argument) in ARefusal when nothing started.
     bool Start(long long ALimit, QString &ARefusal, QString &AArgument);
+    // Walks the trace file AFile (TTraceLog's JSON Lines, as tessaline-export --trace writes
+    // it) with AOutput as the program's output; false with AError when it is no trace.
+    bool LoadTrace(const QString &AFile, const QByteArray &AOutput, QString &AError);
     // The trace goes; the program still running is stopped.
     void Clear();
 

@@ -316,7 +316,7 @@ protected:
     // caller restores it.
     static void BeginCrisp(QPainter &APainter);
     void DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo) const;
-    // The breakpoint's mark: a red dot in the top left corner.
+    // The breakpoint's mark: a red dot in the top right corner.
     void DrawBreakpointMark(QPainter &APainter) const;
     void DrawPolyline(QPainter &APainter, const QList<QPoint> &APoints) const;
     // The block's shape as the rectangle covering the pixels APixels, outlined and filled.

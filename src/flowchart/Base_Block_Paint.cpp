@@ -91,7 +91,7 @@ void TBlock::DrawBreakpointMark(QPainter &APainter) const
     BeginCrisp(APainter);
     APainter.setPen(QPen(QColor(0x80, 0, 0), 1));
     APainter.setBrush(QColor(0xd0, 0x10, 0x10));
-    APainter.drawEllipse(QRectF(2, 2, 10, 10));
+    APainter.drawEllipse(QRectF(width() - 13, 2, 10, 10));
     APainter.restore();
 }
 

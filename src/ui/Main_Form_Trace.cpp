@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
+#include <QShortcut>
 
 namespace {
 
@@ -80,12 +81,11 @@ TTracePane *AddTracePane(TMainForm *AMainForm, TBuildPane *ABuildPane)
         runTo->setVisible(steps && pane->StepCount() > 0);
         Q_UNUSED(AMainForm);
     });
-    auto *key = new QAction(AMainForm);
-    key->setObjectName(QStringLiteral("actToggleBreakpoint"));
-    key->setShortcut(QKeySequence(Qt::Key_F2));
-    key->setShortcutContext(Qt::WindowShortcut);
-    AMainForm->addAction(key);
-    QObject::connect(key, &QAction::triggered, AMainForm, [AMainForm, toggle] {
+    // F2 on the block under the mouse, wherever the keyboard is in the window.
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F2), AMainForm);
+    key->setObjectName(QStringLiteral("scToggleBreakpoint"));
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, AMainForm, [AMainForm, toggle] {
         TBlock *block = TTracePane::BlockUnderPointer();
         if (!block)
             return;

@@ -174,8 +174,8 @@ TEST_F(TracePaneTest, BreakpointsStopTheWalkBothWaysAndPlay)
     QTest::keyClick(FForm, Qt::Key_F2);
     ASSERT_TRUE(Block(22)->Breakpoint());
     EXPECT_TRUE(TProject::Instance()->IsChanged());
-    // The mark lies in the block's top left corner.
-    const QColor mark = Block(15)->grab().toImage().pixelColor(7, 7);
+    // The mark lies in the block's top right corner.
+    const QColor mark = Block(15)->grab().toImage().pixelColor(Block(15)->width() - 8, 7);
     EXPECT_GT(mark.red(), 150);
     EXPECT_LT(mark.green(), 80);
 
