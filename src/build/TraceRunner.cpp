@@ -56,9 +56,11 @@ TTraceRunner::TTraceRunner(TBuildPane *APane, QObject *AParent)
             [this, &session](const QString &AText, bool AIsError) {
                 if (FState != TState::Running || session.State() != TBuildSession::TState::Running)
                     return;
-                if (AIsError)
+                // A program that writes without end fills no memory: what comes after the
+                // first MaxOutput bytes is not kept (the build pane's view has the end).
+                if (AIsError && FErrors.size() < MaxOutput)
                     FErrors += AText;
-                else
+                else if (!AIsError && FOutput.size() < MaxOutput)
                     FOutput += AText.toLocal8Bit();
             });
     connect(&session, &TBuildSession::BuildFinished, this, &TTraceRunner::BuildFinished);

@@ -60,7 +60,7 @@ public:
     QString CrashMessage() const { return FCrashMessage; }
     // Why the last run gave no trace to walk (the records could not be read); empty otherwise.
     QString LoadError() const { return FLoadError; }
-    // The bytes the program wrote to its standard output.
+    // The bytes the program wrote to its standard output (at most MaxOutput).
     const QByteArray &Output() const { return FOutput; }
     // The records read while the program runs, and the block of the last one.
     long long LiveSteps() const { return FLiveSteps; }
@@ -68,6 +68,8 @@ public:
     // Blocks until the trace is read (tests); false on timeout.
     bool WaitForReady(int AMilliseconds);
 
+    // The program's output and error output are kept up to this many bytes each.
+    static constexpr qsizetype MaxOutput = 32 * 1024 * 1024;
     // How often the records are looked at while the program runs.
     static constexpr int FollowIntervalMs = 100;
 

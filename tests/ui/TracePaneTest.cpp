@@ -4,6 +4,7 @@
 
 #include "build/Build_Pane.h"
 #include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
 #include "project/Project.h"
 #include "services/Settings.h"
 #include "ui/Main_Form.h"
@@ -157,6 +158,18 @@ TEST_F(TracePaneTest, StepsForwardAndBackShowEachBlockAndTheVariablesBeforeIt)
     EXPECT_EQ(FPane->CurrentStep(), 8);
     FPane->Slider()->setValue(16);
     EXPECT_EQ(ShownBlock(), 17);
+    // The step's block comes into view: its page to the front, scrolled to it.
+    auto *other = new TBlockTabSheet(FForm, FForm->PageControl());
+    FForm->PageControl()->setCurrentWidget(other);
+    TBlock *last = Block(26);
+    TScrollBoxEx *box = last->Page()->Box;
+    const QRect place(last->mapTo(box->Canvas(), QPoint(0, 0)), last->size());
+    box->SetScrollPos(QPoint(0, 0));
+    ASSERT_FALSE(box->GetDisplayRect().intersects(place)) << "the page shows the block anyway";
+    FPane->GoToStep(25);
+    ASSERT_EQ(FForm->PageControl()->currentWidget(), last->Page());
+    EXPECT_TRUE(box->GetDisplayRect().intersects(place));
+    FPane->GoToStep(16);
     // The output up to the step, and the call stack.
     EXPECT_EQ(FPane->OutputView()->toPlainText(), QString());
     FPane->StepForward();
