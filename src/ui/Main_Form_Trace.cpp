@@ -73,13 +73,12 @@ TTracePane *AddTracePane(TMainForm *AMainForm, TBuildPane *ABuildPane)
     });
     MoveAfter(pageMenu, runTo, QStringLiteral("miUnfoldAll"));
     MoveAfter(pageMenu, breakpoint, QStringLiteral("miUnfoldAll"));
-    AMainForm->AddPageMenuRule([AMainForm, breakpoint, runTo, pane](QWidget *ATarget) {
+    AMainForm->AddPageMenuRule([breakpoint, runTo, pane](QWidget *ATarget) {
         auto *block = qobject_cast<TBlock *>(ATarget);
         const bool steps = block && block->BType() != blText;
         breakpoint->setVisible(steps);
         breakpoint->setChecked(steps && block->Breakpoint());
         runTo->setVisible(steps && pane->StepCount() > 0);
-        Q_UNUSED(AMainForm);
     });
     // F2 on the block under the mouse, wherever the keyboard is in the window.
     auto *key = new QShortcut(QKeySequence(Qt::Key_F2), AMainForm);

@@ -318,3 +318,129 @@ TEST_F(TracePaneTest, BreakpointsAreSavedOnlyWhereSetAndReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// The rows under AItem as "name=value" with a "*" for a changed one.
+QStringList Rows(const QTreeWidgetItem *AItem)
+{
+    QStringList rows;
+    for (int i = 0; i < AItem->childCount(); ++i) {
+        const QTreeWidgetItem *child = AItem->child(i);
+        rows << child->text(0) + QLatin1Char('=') + child->text(1) +
+                    (child->font(0).bold() ? QStringLiteral("*") : QString());
+    }
+    return rows;
+}
+
+// The top row named AName.
+QTreeWidgetItem *Row(QTreeWidget *AView, const QString &AName)
+{
+    const QList<QTreeWidgetItem *> found = AView->findItems(AName, Qt::MatchExactly, 0);
+    return found.isEmpty() ? new QTreeWidgetItem(AView, {AName, QStringLiteral("(none)")})
+                           : found.first();
+}
+
+TEST_F(TracePaneTest, ArraysAndRecordsOpenIntoTheirPartsWithTheChangedOnesMarked)
+{
+    const QString file = TempPath(QStringLiteral("values.jsonl"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QByteArray many = "{\"items\":[";
+    for (int i = 0; i < 1000; ++i)
+        many += (i ? "," : "") + QByteArray::number(i);
+    many += "],\"length\":1500}";
+    out.write("{\"trace\":1,\"language\":\"Python 3\",\"program\":\"values\"}\n"
+              "{\"step\":1,\"block\":14,\"routine\":\"main\",\"depth\":0,\"out\":0,\"vars\":"
+              "{\"a\":[1,2,3],\"r\":{\"x\":1,\"y\":[4,5]},\"m\":" +
+              many +
+              "}}\n"
+              "{\"step\":2,\"block\":15,\"routine\":\"main\",\"depth\":0,\"out\":0,\"set\":"
+              "{\"a\":[1,9,3],\"r\":{\"x\":1,\"y\":[4,6]}}}\n"
+              "{\"end\":{\"steps\":2,\"exit\":0,\"truncated\":false}}\n");
+    out.close();
+    QString error;
+    ASSERT_TRUE(FPane->Runner().LoadTrace(file, QByteArray(), error)) << error.toStdString();
+    ASSERT_EQ(FPane->CurrentStep(), 1);
+    QTreeWidget *view = FPane->VariablesView();
+    ASSERT_EQ(view->topLevelItemCount(), 3);
+    QTreeWidgetItem *a = Row(view, QStringLiteral("a"));
+    EXPECT_EQ(a->text(1), QStringLiteral("[3]"));
+    EXPECT_EQ(Rows(a), (QStringList{QStringLiteral("[0]=1"), QStringLiteral("[1]=2"),
+                                    QStringLiteral("[2]=3")}));
+    // An array longer than the trace keeps shows its length and the elements kept.
+    QTreeWidgetItem *m = Row(view, QStringLiteral("m"));
+    EXPECT_EQ(m->text(1), QStringLiteral("[1500]"));
+    EXPECT_EQ(m->childCount(), 1000);
+    view->expandItem(a);
+
+    FPane->StepForward();
+    a = Row(view, QStringLiteral("a"));
+    QTreeWidgetItem *r = Row(view, QStringLiteral("r"));
+    EXPECT_EQ(Rows(a), (QStringList{QStringLiteral("[0]=1"), QStringLiteral("[1]=9*"),
+                                    QStringLiteral("[2]=3")}));
+    // An array the user opened stays open from step to step.
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_FALSE(r->isExpanded());
+    EXPECT_EQ(Rows(r), (QStringList{QStringLiteral("x=1"), QStringLiteral("y=[2]*")}));
+    EXPECT_EQ(Rows(r->child(1)), (QStringList{QStringLiteral("[0]=4"), QStringLiteral("[1]=6*")}));
+    EXPECT_EQ(Row(view, QStringLiteral("m"))->text(1), QStringLiteral("[1500]"));
+}
+
+} // namespace
+
+namespace {
+
+// A program that fails, traced in the editor in its own language: the trace ends at the block
+// that failed, with the failure's message beside it.
+struct TCrashCase
+{
+    const char *Fixture;
+    const char *Language;
+    const char *Statement; // of the block that fails
+    const char *Message;   // in the failure's message
+};
+
+void PrintTo(const TCrashCase &ACase, std::ostream *AStream)
+{
+    *AStream << ACase.Fixture;
+}
+
+class TracedCrashTest : public MainFormFixture, public ::testing::WithParamInterface<TCrashCase>
+{
+};
+
+TEST_P(TracedCrashTest, TheLastStepIsTheBlockThatFailedWithTheMessageBesideIt)
+{
+    const TCrashCase &crash = GetParam();
+    GSettings->SetCurrentLangName(QLatin1String(crash.Language));
+    ASSERT_TRUE(FForm->OpenProject(QStringLiteral(TESSALINE_FIXTURES_DIR "/") +
+                                   QLatin1String(crash.Fixture) + QStringLiteral("/project.xml")));
+    auto *pane = FForm->findChild<TTracePane *>();
+    ASSERT_TRUE(pane->TraceProgram()) << pane->StatusText().toStdString();
+    ASSERT_TRUE(pane->Runner().WaitForReady(120000)) << pane->StatusText().toStdString();
+    EXPECT_EQ(pane->Runner().End(), TTraceRunner::TEnd::Crashed);
+    ASSERT_GT(pane->StepCount(), 0);
+    EXPECT_EQ(pane->CurrentStep(), pane->StepCount());
+    TBlock *failed = pane->Marker().Block();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->BlockText().trimmed(), QLatin1String(crash.Statement));
+    ASSERT_NE(pane->Marker().Note(), nullptr);
+    EXPECT_TRUE(pane->Marker().Note()->text().contains(QLatin1String(crash.Message)))
+        << pane->Marker().Note()->text().toStdString();
+    EXPECT_TRUE(pane->StatusText().contains(QLatin1String(crash.Message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TracedCrashTest,
+    ::testing::Values(
+        TCrashCase{"build/runtime_c", "ANSI C", "assert(x == 4)", "Assertion `x == 4' failed."},
+        TCrashCase{"trace/crash_java", "Java", "y = 1 / x",
+                   "Exception in thread \"main\" java.lang.ArithmeticException"},
+        TCrashCase{"trace/crash_pascal", "Pascal", "y := 1 div x", "Runtime error 200"}),
+    [](const ::testing::TestParamInfo<TCrashCase> &AInfo) {
+        return std::string(AInfo.param.Language == std::string("ANSI C") ? "C"
+                                                                         : AInfo.param.Language);
+    });
+
+} // namespace
