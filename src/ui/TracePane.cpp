@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 // The output view shows at most this much of the output before a step: its end.
@@ -172,24 +174,19 @@ TTracePane::TTracePane(TBuildPane *ABuildPane, QWidget *AParent)
     FPlayAction = action("actPlayTrace", QKeySequence(Qt::ALT | Qt::Key_Up),
                          [this] { SetPlaying(FPlayAction->isChecked()); });
     FPlayAction->setCheckable(true);
-    FToolBar->addSeparator();
     FSpeedLabel = new QLabel(this);
-    FToolBar->addWidget(FSpeedLabel);
     FSpeed = new QComboBox(this);
     FSpeed->setObjectName(QStringLiteral("cbTraceSpeed"));
     for (const int speed : Speeds())
         FSpeed->addItem(QString::number(speed), speed);
     FSpeed->setCurrentIndex(defaultSpeedIndex);
-    FToolBar->addWidget(FSpeed);
     FLimitLabel = new QLabel(this);
-    FToolBar->addWidget(FLimitLabel);
     FLimit = new QSpinBox(this);
     FLimit->setObjectName(QStringLiteral("edtTraceLimit"));
     FLimit->setRange(1, 100000000);
     FLimit->setSingleStep(100000);
     FLimit->setGroupSeparatorShown(true);
     FLimit->setValue(static_cast<int>(TraceLimit()));
-    FToolBar->addWidget(FLimit);
     connect(FLimit, &QSpinBox::valueChanged, this, [](int AValue) { SetTraceLimit(AValue); });
 
     auto *central = new QWidget(this);
@@ -208,7 +205,13 @@ TTracePane::TTracePane(TBuildPane *ABuildPane, QWidget *AParent)
     FStatus->setObjectName(QStringLiteral("lblTraceStatus"));
     FStatus->setWordWrap(true);
     FStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(FStatus);
+    // The status, then how fast Play walks and how many steps a trace keeps.
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(FStatus, 1);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{FSpeedLabel, FSpeed, FLimitLabel, FLimit})
+        statusRow->addWidget(widget);
+    layout->addLayout(statusRow);
 
     auto *splitter = new QSplitter(Qt::Horizontal, central);
     const auto column = [splitter](QLabel *&ALabel, QWidget *AView) {
