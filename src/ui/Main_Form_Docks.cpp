@@ -152,10 +152,8 @@ void TMainForm::ResetLayout()
     }
     // A trace is walked beside the build pane, where the program's input is typed.
     if (QDockWidget *build = PaneDock(BuildDock), *trace = PaneDock(QStringLiteral("dckTrace"));
-        build && trace) {
+        build && trace)
         splitDockWidget(build, trace, Qt::Horizontal);
-        resizeDocks({build, trace}, {width() * 2 / 5, width() * 3 / 5}, Qt::Horizontal);
-    }
     if (QDockWidget *editor = PaneDock(EditorDock))
         resizeDocks({editor}, {qMax(width() * 2 / 5, 320)}, Qt::Horizontal);
     if (QDockWidget *toolbox = PaneDock(ToolboxDock))

@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +39,24 @@ TTracePane *AddTracePane(TMainForm *AMainForm, TBuildPane *ABuildPane)
     if (QDockWidget *build = AMainForm->PaneDock(QStringLiteral("dckBuild")))
         AMainForm->splitDockWidget(build, dock, Qt::Horizontal);
     dock->hide();
+    // Shown beside a build pane squeezed to a strip, the two share the width (once the build
+    // pane that a trace shows too is there).
+    const auto share = [AMainForm, dock] {
+        QDockWidget *build = AMainForm->PaneDock(QStringLiteral("dckBuild"));
+        if (!dock->isVisible() || !build || !build->isVisible() || build->isFloating() ||
+            dock->isFloating() ||
+            AMainForm->dockWidgetArea(build) != AMainForm->dockWidgetArea(dock) ||
+            build->width() >= AMainForm->width() / 4 || build->y() != dock->y())
+            return;
+        AMainForm->resizeDocks({build, dock},
+                               {AMainForm->width() * 2 / 5, AMainForm->width() * 3 / 5},
+                               Qt::Horizontal);
+    };
+    QObject::connect(dock, &QDockWidget::visibilityChanged, AMainForm,
+                     [AMainForm, share](bool AShown) {
+                         if (AShown)
+                             QTimer::singleShot(0, AMainForm, share);
+                     });
 
     // Build, Run, Trace, Stop; then the walk. The keys act in the whole main window.
     QAction *buildMenu = AMainForm->MenuItem(QStringLiteral("miBuild"));
