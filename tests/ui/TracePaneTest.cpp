@@ -444,3 +444,48 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+TEST_F(TracePaneTest, TheCallStackListsEachRoutineWithTheStepItWaitsIn)
+{
+    const QString file = TempPath(QStringLiteral("calls.jsonl"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("{\"trace\":1,\"language\":\"Python 3\",\"program\":\"calls\"}\n");
+    // main calls f at step 2, f calls itself at step 4.
+    const std::pair<const char *, int> steps[] = {{"main", 0}, {"main", 0}, {"f", 1},
+                                                  {"f", 1},    {"f", 2},    {"main", 0}};
+    int number = 0;
+    for (const auto &[routine, depth] : steps)
+        out.write(QStringLiteral("{\"step\":%1,\"block\":14,\"routine\":\"%2\",\"depth\":%3,"
+                                 "\"out\":0,\"vars\":{}}\n")
+                      .arg(++number)
+                      .arg(QLatin1String(routine))
+                      .arg(depth)
+                      .toUtf8());
+    out.write("{\"end\":{\"steps\":6,\"exit\":0,\"truncated\":false}}\n");
+    out.close();
+    QString error;
+    ASSERT_TRUE(FPane->Runner().LoadTrace(file, QByteArray(), error)) << error.toStdString();
+    const std::pair<int, QStringList> stacks[] = {
+        {1, {QStringLiteral("main (depth 0)")}},
+        {4, {QStringLiteral("f (depth 1)"), QStringLiteral("main (depth 0)")}},
+        {5,
+         {QStringLiteral("f (depth 2)"), QStringLiteral("f (depth 1)"),
+          QStringLiteral("main (depth 0)")}},
+        {6, {QStringLiteral("main (depth 0)")}}};
+    for (const auto &[step, stack] : stacks) {
+        FPane->GoToStep(step);
+        QStringList shown;
+        for (int i = 0; i < FPane->StackView()->count(); ++i)
+            shown << FPane->StackView()->item(i)->text();
+        EXPECT_EQ(shown, stack) << "step " << step;
+    }
+    // A caller's row goes to the call it waits in.
+    FPane->GoToStep(5);
+    emit FPane->StackView()->itemActivated(FPane->StackView()->item(2));
+    EXPECT_EQ(FPane->CurrentStep(), 2);
+}
+
+} // namespace
