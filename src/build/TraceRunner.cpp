@@ -240,7 +240,8 @@ void TTraceRunner::Loaded()
     FReader = nullptr;
     if (FState != TState::Reading)
         return;
-    if (FEnd == TEnd::Ended && FModel->Truncated())
+    // Past the limit the program ran on untraced: how it ended is no step of the trace.
+    if (FEnd != TEnd::Stopped && FModel->Truncated())
         FEnd = TEnd::Truncated;
     FState = FLoadError.isEmpty() ? TState::Ready : TState::Idle;
     emit StateChanged();
