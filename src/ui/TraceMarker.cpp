@@ -61,8 +61,11 @@ QRect TTraceMarker::StepArea(const TBlock &ABlock)
             return ABlock.rect();
         return QRect(0, 0, ABlock.width(), qMin(ABlock.height(), statements.bottom() + 4));
     }
+    // A condition's text lies inside its diamond: the outline goes round the diamond.
     if (!statements.isEmpty())
-        return statements.adjusted(-6, -6, 6, 6) & ABlock.rect();
+        return statements.adjusted(-statements.height() - 6, -statements.height() / 2 - 6,
+                                   statements.height() + 6, statements.height() / 2 + 6) &
+               ABlock.rect();
     // A flowchart's head: its start, down to where its blocks begin.
     if (!group->Expanded() || group->BranchListCount() < 2)
         return ABlock.rect();
