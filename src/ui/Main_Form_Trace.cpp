@@ -7,6 +7,7 @@
 #include "ui/Main_Form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QMenu>
 #include <QShortcut>
@@ -72,6 +73,19 @@ TTracePane *AddTracePane(TMainForm *AMainForm, TBuildPane *ABuildPane)
         if (menu)
             menu->addAction(item);
     }
+    // The code editor keeps its own Alt keys (Alt+Home, Alt+End) while it has the keyboard.
+    QObject::connect(qApp, &QApplication::focusChanged, pane, [pane](QWidget *, QWidget *ANow) {
+        const bool inEditor = ANow && ANow->inherits("QsciScintillaBase");
+        for (QAction *item : pane->WalkActions()) {
+            if (inEditor && !item->shortcut().isEmpty()) {
+                item->setProperty("walkKey", item->shortcut());
+                item->setShortcut(QKeySequence());
+            } else if (!inEditor && item->property("walkKey").isValid()) {
+                item->setShortcut(item->property("walkKey").value<QKeySequence>());
+                item->setProperty("walkKey", QVariant());
+            }
+        }
+    });
 
     // The page menu: a breakpoint on the block (F2 on the block under the mouse pointer) and
     // the walk on to the block.

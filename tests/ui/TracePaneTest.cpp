@@ -3,10 +3,12 @@
 #include "ui/MainFormFixture.h"
 
 #include "build/Build_Pane.h"
+#include "editor/Editor_Form.h"
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "project/Project.h"
 #include "services/Settings.h"
+#include "ui/Forms.h"
 #include "ui/Main_Form.h"
 #include "ui/TraceMarker.h"
 #include "ui/TracePane.h"
@@ -156,6 +158,21 @@ TEST_F(TracePaneTest, StepsForwardAndBackShowEachBlockAndTheVariablesBeforeIt)
     QTest::keyClick(FForm, Qt::Key_Right, Qt::AltModifier);
     QTest::keyClick(FForm, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(FPane->CurrentStep(), 8);
+    // While the code editor has the keyboard, its own Alt keys stay its own.
+    QWidget *editor = nullptr;
+    for (QWidget *widget : GetEditorForm()->findChildren<QWidget *>()) {
+        if (widget->inherits("QsciScintillaBase"))
+            editor = widget;
+    }
+    ASSERT_NE(editor, nullptr);
+    QApplication::setActiveWindow(FForm);
+    editor->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_TRUE(FPane->WalkActions().first()->shortcut().isEmpty());
+    FForm->PageControl()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(FPane->WalkActions().first()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Home));
     FPane->Slider()->setValue(16);
     EXPECT_EQ(ShownBlock(), 17);
     // The step's block comes into view: its page to the front, scrolled to it.
