@@ -73,7 +73,33 @@ QRect TTraceMarker::StepArea(const TBlock &ABlock)
     return QRect(hook.x() - 60, 0, 120, qMax(20, hook.y() - 8)) & ABlock.rect();
 }
 
-void TTraceMarker::Show(int AId, const QString &AFailure)
+namespace {
+
+// A label on ACanvas beside AAt, made once and kept in ALabel.
+void ShowBeside(QPointer<QLabel> &ALabel, QWidget *ACanvas, const char *AName,
+                const QString &AStyle, Qt::TextFormat AFormat, const QString &AText,
+                const QPoint &AAt)
+{
+    if (!ALabel || ALabel->parentWidget() != ACanvas) {
+        delete ALabel;
+        ALabel = new QLabel(ACanvas);
+        ALabel->setObjectName(QLatin1String(AName));
+        ALabel->setWordWrap(true);
+        ALabel->setMaximumWidth(360);
+        ALabel->setStyleSheet(AStyle);
+        ALabel->setTextFormat(AFormat);
+        ALabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    ALabel->setText(AText);
+    ALabel->adjustSize();
+    ALabel->move(AAt);
+    ALabel->show();
+    ALabel->raise();
+}
+
+} // namespace
+
+void TTraceMarker::Show(int AId, const QString &AFailure, const QString &AValues)
 {
     TBlock *found = FindBlock(AId);
     TBlock *block = found ? VisibleBlock(found) : nullptr;
@@ -85,13 +111,12 @@ void TTraceMarker::Show(int AId, const QString &AFailure)
         if (FBlock)
             FBlock->update();
     }
-    if (!FBlock) {
+    TBlockTabSheet *page = FBlock ? FBlock->Page() : nullptr;
+    if (!page) {
         delete FNote;
+        delete FValues;
         return;
     }
-    TBlockTabSheet *page = FBlock->Page();
-    if (!page)
-        return;
     if (page->FPageControl && page->FPageControl->currentWidget() != page)
         page->FPageControl->setCurrentWidget(page);
     const QRect area = StepArea(*FBlock);
@@ -99,30 +124,27 @@ void TTraceMarker::Show(int AId, const QString &AFailure)
     const QPoint centre = FBlock->mapTo(canvas, area.center());
     page->Box->ensureVisible(centre.x(), centre.y(), qMin(area.width() / 2 + 40, 200),
                              qMin(area.height() / 2 + 40, 150));
-    if (AFailure.isEmpty()) {
+    const QPoint beside = FBlock->mapTo(canvas, area.topRight()) + QPoint(10, 0);
+    if (AFailure.isEmpty())
         delete FNote;
-        return;
-    }
-    if (!FNote || FNote->parentWidget() != canvas) {
-        delete FNote;
-        FNote = new QLabel(canvas);
-        FNote->setObjectName(QStringLiteral("lblTraceFailure"));
-        FNote->setWordWrap(true);
-        FNote->setMaximumWidth(360);
-        FNote->setStyleSheet(QStringLiteral(
-            "QLabel { background: #fff4c0; color: #800000; border: 1px solid #d01010; "
-            "padding: 3px; }"));
-    }
-    FNote->setText(AFailure);
-    FNote->adjustSize();
-    FNote->move(FBlock->mapTo(canvas, area.topRight()) + QPoint(10, 0));
-    FNote->show();
-    FNote->raise();
+    else
+        ShowBeside(FNote, canvas, "lblTraceFailure",
+                   QStringLiteral("QLabel { background: #fff4c0; color: #800000; "
+                                  "border: 1px solid #d01010; padding: 3px; }"),
+                   Qt::PlainText, AFailure, beside);
+    if (!AFailure.isEmpty() || AValues.isEmpty())
+        delete FValues;
+    else
+        ShowBeside(FValues, canvas, "lblTraceValues",
+                   QStringLiteral("QLabel { background: rgba(255, 248, 225, 230); color: #303030; "
+                                  "border: 1px solid #ff8c00; padding: 2px; }"),
+                   Qt::RichText, AValues, beside);
 }
 
 void TTraceMarker::Clear()
 {
     delete FNote;
+    delete FValues;
     if (FBlock)
         FBlock->update();
     FBlock = nullptr;

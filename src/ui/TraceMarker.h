@@ -20,13 +20,16 @@ public:
     TTraceMarker &operator=(const TTraceMarker &) = delete;
 
     // Shows the block with id AId (the innermost visible block holding it when it lies inside a
-    // folded one); AFailure, when not empty, is the failure's text. Nothing for an unknown id.
-    void Show(int AId, const QString &AFailure = QString());
+    // folded one); AFailure, when not empty, is the failure's text; else AValues (rich text),
+    // when not empty, goes beside the block. Nothing for an unknown id.
+    void Show(int AId, const QString &AFailure = QString(), const QString &AValues = QString());
     void Clear();
     // The block shown; null when none.
     TBlock *Block() const { return FBlock; }
     // The text shown beside the block; null when none.
     QLabel *Note() const { return FNote; }
+    // The values shown beside the block; null when none.
+    QLabel *Values() const { return FValues; }
 
     // The block with id AId in the open project; null when there is none.
     static TBlock *FindBlock(int AId);
@@ -40,4 +43,5 @@ private:
     QPointer<TBlock> FBlock;
     bool FFailed = false;
     QPointer<QLabel> FNote;
+    QPointer<QLabel> FValues;
 };

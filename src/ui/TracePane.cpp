@@ -497,8 +497,28 @@ void TTracePane::ShowStep()
     }
     ShowVariables(state);
     ShowOutput(state.Out);
-    FMarker->Show(state.Block, FailureAt(FStep));
+    FMarker->Show(state.Block, FailureAt(FStep), ValuesNote(state));
     UpdateActions();
+}
+
+QString TTracePane::ValuesNote(const TTraceModel::TStepState &AState)
+{
+    // A few values, short, beside the block: the pane has them all.
+    constexpr qsizetype maxShown = 8;
+    constexpr qsizetype maxValue = 24;
+    QStringList parts;
+    for (const TTraceModel::TVariable &variable : AState.Variables) {
+        if (parts.size() == maxShown) {
+            parts << QStringLiteral("...");
+            break;
+        }
+        QString value = ValueText(ParsedValue(variable.Value));
+        if (value.size() > maxValue)
+            value = value.left(maxValue - 3) + QStringLiteral("...");
+        const QString part = (variable.Name + QStringLiteral(" = ") + value).toHtmlEscaped();
+        parts << (variable.Changed ? QStringLiteral("<b>%1</b>").arg(part) : part);
+    }
+    return parts.join(QStringLiteral("<br>"));
 }
 
 void TTracePane::ShowVariables(const TTraceModel::TStepState &AState)

@@ -92,6 +92,8 @@ private:
     void ShowStep();
     void ShowVariables(const TTraceModel::TStepState &AState);
     void ShowOutput(qint64 AOut);
+    // The step's values as the flowchart shows them beside its block.
+    static QString ValuesNote(const TTraceModel::TStepState &AState);
     void UpdateActions();
     void PlayTick();
     void SetStatus(const QString &AKey, const QVariantList &AArgs = {});

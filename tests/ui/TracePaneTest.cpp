@@ -150,8 +150,13 @@ TEST_F(TracePaneTest, StepsForwardAndBackShowEachBlockAndTheVariablesBeforeIt)
         FPane->GoToStep(step);
         EXPECT_EQ(Variables(), variables) << "step " << step;
     }
-    // Alt+Left and Alt+Right walk from the flowchart, the slider anywhere.
+    // The flowchart shows them beside the step's block too.
     FPane->GoToStep(7);
+    ASSERT_NE(FPane->Marker().Values(), nullptr);
+    EXPECT_TRUE(FPane->Marker().Values()->isVisible());
+    EXPECT_EQ(FPane->Marker().Values()->text(),
+              QStringLiteral("a = 18<br><b>b = 12</b><br>t = 12"));
+    // Alt+Left and Alt+Right walk from the flowchart, the slider anywhere.
     FForm->PageControl()->setFocus();
     QTest::keyClick(FForm, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(FPane->CurrentStep(), 6);
