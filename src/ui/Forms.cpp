@@ -24,6 +24,7 @@
 #include "ui/Settings_Form.h"
 #include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
+#include "ui/TracePane.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -178,7 +179,7 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
-    AddBuildPane(MainFormInstance);
+    AddTracePane(MainFormInstance, AddBuildPane(MainFormInstance));
     // The code editor beside the flowchart, the toolbox and explorer on the left, the navigator
     // under the code editor: panes of the main window.
     MainFormInstance->AddPane(EditorFormInstance, QStringLiteral("dckEditor"),
