@@ -210,7 +210,7 @@ TDeclareList::TDeclareList(QWidget *AParent, int ADispRowCount, int AColCount,
     });
     connect(sgList->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (FSplitter)
-            setMinimumWidth(sgList->GetMinWidth() + 2 * this->layout()->contentsMargins().left());
+            setMinimumWidth(MinimumListWidth());
     });
     UpdateButtons();
     TDeclareList::Retranslate();
@@ -299,7 +299,13 @@ void TDeclareList::SetSplitter(QSplitter *ASplitter)
 {
     FSplitter = ASplitter;
     if (FSplitter)
-        setMinimumWidth(sgList->GetMinWidth() + 2 * this->layout()->contentsMargins().left());
+        setMinimumWidth(MinimumListWidth());
+}
+
+int TDeclareList::MinimumListWidth() const
+{
+    return qMax(sgList->GetMinWidth() + 2 * layout()->contentsMargins().left(),
+                layout()->minimumSize().width());
 }
 
 QSplitter *TDeclareList::Splitter() const

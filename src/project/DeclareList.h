@@ -54,6 +54,9 @@ public:
     // Keeps the splitter next to the list (owned) and holds the list at its minimum width.
     void SetSplitter(QSplitter *ASplitter);
     QSplitter *Splitter() const;
+    // The narrowest the list may be: its table at its minimum width, and every caption and
+    // field of its editing area whole.
+    int MinimumListWidth() const;
     QString ShortName() const { return FShort; }
     QString NodeName() const { return FNodeName; }
 

@@ -88,7 +88,7 @@ void TDeclarationsForm::UpdateMinimumWidth()
     }
     int width = 16;
     for (TDeclareList *list : lists)
-        width += list->sgList->GetMinWidth() + 2 * list->contentsMargins().left();
+        width += list->MinimumListWidth();
     setMinimumWidth(width);
 }
 

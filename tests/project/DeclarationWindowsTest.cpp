@@ -17,12 +17,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 class DeclarationWindowsTest : public ProjectFixture
 {
@@ -164,4 +166,23 @@ TEST_F(DeclarationWindowsTest, OnlyTheEnabledGlobalListsAreBuilt)
     EXPECT_EQ(FProject->GlobalConsts(), nullptr);
     EXPECT_EQ(FProject->GlobalVars()->AssociatedList, nullptr);
     EXPECT_EQ(FDeclarations->Lists().size(), 1);
+}
+
+TEST_F(DeclarationWindowsTest, TheDeclarationsWindowShowsItsFieldCaptionsWhole)
+{
+    // At the size a reset gives it, side by side, both lists show every caption of their
+    // editing areas whole.
+    FProject->SetGlobalDeclarations(FDeclarations);
+    FDeclarations->ResetForm();
+    FDeclarations->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FDeclarations));
+    QApplication::processEvents();
+    for (TDeclareList *list : FDeclarations->Lists()) {
+        for (QLabel *label : list->gbBox->findChildren<QLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                << label->text().toStdString();
+        }
+    }
 }

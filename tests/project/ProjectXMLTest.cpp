@@ -763,14 +763,14 @@ TEST_P(WindowStateTest, PlaceAndVisibilityReadBack)
     TBaseForm *window = Window();
     window->resize(window->width(), 650);
     window->show();
-    window->move(120, 140);
+    window->move(60, 140);
     auto *tabs = qobject_cast<TPageControlForm *>(window);
     if (tabs)
         tabs->pgcTabs->setCurrentIndex(0);
 
     QString text = ReadTextFile(Save());
     EXPECT_TRUE(text.contains(prefix + QStringLiteral("win_show=\"1\"")));
-    EXPECT_TRUE(text.contains(prefix + QStringLiteral("win_x=\"120\"")));
+    EXPECT_TRUE(text.contains(prefix + QStringLiteral("win_x=\"60\"")));
     EXPECT_TRUE(text.contains(prefix + QStringLiteral("win_h=\"650\"")));
     if (tabs) {
         EXPECT_TRUE(text.contains(prefix + QStringLiteral("idx=\"0\"")));
@@ -781,7 +781,7 @@ TEST_P(WindowStateTest, PlaceAndVisibilityReadBack)
     ASSERT_FALSE(window->isVisible());
     ASSERT_TRUE(Open(path));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->pos(), QPoint(120, 140));
+    EXPECT_EQ(window->pos(), QPoint(60, 140));
     EXPECT_EQ(window->height(), 650);
     if (tabs) {
         EXPECT_EQ(tabs->pgcTabs->currentIndex(), 0);
