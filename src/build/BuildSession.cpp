@@ -1,6 +1,7 @@
 #include "build/BuildSession.h"
 
 #include "build/BuildCommand.h"
+#include "build/ProgramTerminal.h"
 #include "lang/LangDefinition.h"
 #include "services/LocalizationManager.h"
 
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <utility>
+
+#include <unistd.h>
 
 TBuildSession::TBuildSession(QObject *AParent)
     : QObject(AParent)
@@ -110,6 +113,19 @@ bool TBuildSession::Start(const QStringList &ACommand, QString &AError)
     if (FForward && FState == TState::Running) {
         FProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
         FProcess->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    } else if (FState == TState::Running) {
+        FTerminal = new TProgramTerminal(this);
+        if (FTerminal->Open()) {
+            const int side = FTerminal->ProgramSide();
+            FProcess->setChildProcessModifier([side] {
+                ::dup2(side, STDIN_FILENO);
+                ::dup2(side, STDOUT_FILENO);
+            });
+            connect(FTerminal, &TProgramTerminal::Output, this,
+                    [this](const QByteArray &ABytes) { Deliver(ABytes, false); });
+        } else {
+            delete std::exchange(FTerminal, nullptr);
+        }
     }
     connect(FProcess, &QProcess::readyReadStandardOutput, this,
             [this] { ReadChannel(QProcess::StandardOutput); });
@@ -121,8 +137,11 @@ bool TBuildSession::Start(const QStringList &ACommand, QString &AError)
         AError = QStringLiteral("%1: %2").arg(program, FProcess->errorString());
         FProcess->deleteLater();
         FProcess = nullptr;
+        delete std::exchange(FTerminal, nullptr);
         return false;
     }
+    if (FTerminal)
+        FTerminal->ProgramStarted();
     return true;
 }
 
@@ -131,20 +150,28 @@ void TBuildSession::ReadChannel(QProcess::ProcessChannel AChannel)
     if (!FProcess)
         return;
     FProcess->setReadChannel(AChannel);
-    const QByteArray bytes = FProcess->readAll();
-    const bool isError = AChannel == QProcess::StandardError;
-    const QString text = isError ? FErrDecoder.decode(bytes) : FOutDecoder.decode(bytes);
+    Deliver(FProcess->readAll(), AChannel == QProcess::StandardError);
+}
+
+void TBuildSession::Deliver(const QByteArray &ABytes, bool AIsError)
+{
+    const QString text = AIsError ? FErrDecoder.decode(ABytes) : FOutDecoder.decode(ABytes);
     if (text.isEmpty())
         return;
     // Messages are read from the compiler's whole output and from a program's error output.
-    if (FState == TState::Building || isError)
+    if (FState == TState::Building || AIsError)
         FCollected += text;
-    emit Output(text, isError);
+    emit Output(text, AIsError);
 }
 
 void TBuildSession::Finished(int AExitCode, QProcess::ExitStatus AStatus)
 {
     ReadChannel(QProcess::StandardOutput);
+    if (FTerminal) {
+        FTerminal->Drain();
+        FTerminal->deleteLater();
+        FTerminal = nullptr;
+    }
     ReadChannel(QProcess::StandardError);
     // A process ended by a signal gives the signal's number as its exit code.
     FLastExitCode = AStatus == QProcess::NormalExit ? AExitCode : -1;
@@ -174,13 +201,22 @@ void TBuildSession::Stop()
 
 void TBuildSession::WriteInput(const QString &ALine)
 {
-    if (FProcess && FState == TState::Running)
-        FProcess->write((ALine + QLatin1Char('\n')).toLocal8Bit());
+    if (!FProcess || FState != TState::Running)
+        return;
+    const QByteArray bytes = (ALine + QLatin1Char('\n')).toLocal8Bit();
+    if (FTerminal)
+        FTerminal->Write(bytes);
+    else
+        FProcess->write(bytes);
 }
 
 void TBuildSession::CloseInput()
 {
-    if (FProcess && FState == TState::Running)
+    if (!FProcess || FState != TState::Running)
+        return;
+    if (FTerminal)
+        FTerminal->CloseInput();
+    else
         FProcess->closeWriteChannel();
 }
 

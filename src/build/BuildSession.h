@@ -14,6 +14,7 @@
 #include <memory>
 
 class QTemporaryDir;
+class TProgramTerminal;
 class TLangDefinition;
 
 // One build of a generated program and its run: the source goes into a private folder of its
@@ -89,10 +90,13 @@ signals:
 private:
     bool Start(const QStringList &ACommand, QString &AError);
     void ReadChannel(QProcess::ProcessChannel AChannel);
+    void Deliver(const QByteArray &ABytes, bool AIsError);
     void Finished(int AExitCode, QProcess::ExitStatus AStatus);
 
     std::unique_ptr<QTemporaryDir> FFolder;
     QProcess *FProcess = nullptr;
+    // The running program's standard input and output, when the system gives a terminal.
+    TProgramTerminal *FTerminal = nullptr;
     TState FState = TState::Idle;
     TBuildRows FRows;
     QList<TCompilerMessage> FMessages;

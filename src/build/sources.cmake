@@ -3,6 +3,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   build/MessageMapping.h build/MessageMapping.cpp
   build/BuildCommand.h build/BuildCommand.cpp
   build/BuildSession.h build/BuildSession.cpp
+  build/ProgramTerminal.h build/ProgramTerminal.cpp
   build/BuildMarks.h build/BuildMarks.cpp
   build/CompilerCheck.h build/CompilerCheck.cpp
   build/LiveCheck.h build/LiveCheck.cpp

@@ -336,6 +336,63 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(AInfo.param.Fixture);
     });
 
+struct TPromptCase
+{
+    const char *Folder; // of the shipped examples
+    const char *Language;
+    const char *Tool;
+};
+
+void PrintTo(const TPromptCase &ACase, std::ostream *AStream)
+{
+    *AStream << ACase.Folder;
+}
+
+class RunPromptTest : public TPaneFixture, public ::testing::WithParamInterface<TPromptCase>
+{
+protected:
+    void SetUp() override
+    {
+        TPaneFixture::SetUp();
+        Open(GetParam().Language,
+             QStringLiteral(TESSALINE_SOURCE_DIR "/data/examples/%1/sum.xml")
+                 .arg(QString::fromLatin1(GetParam().Folder)),
+             GetParam().Tool);
+    }
+};
+
+TEST_P(RunPromptTest, APromptShowsBeforeTheProgramWaitsForItsInput)
+{
+    // The program writes "How many numbers? " without a line end and reads the answer: the
+    // question is in the pane before the user types, as in a console, in every language.
+    Click(FPane->RunAction());
+    ASSERT_TRUE(WaitUntil([this] {
+        return FPane->Session().State() == TBuildSession::TState::Running;
+    })) << FPane->OutputView()->toPlainText().toStdString();
+    EXPECT_TRUE(WaitUntil([this] { return !FProgramOutput.isEmpty(); }, 30));
+    EXPECT_EQ(FProgramOutput, QStringLiteral("How many numbers? "));
+
+    const QString fixtures = QStringLiteral(TESSALINE_FIXTURES_DIR "/examples/");
+    for (const QString &line : ReadTextFile(fixtures + QStringLiteral("sum.input"))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QTest::keyClicks(FPane->InputLine(), line);
+        QTest::keyClick(FPane->InputLine(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(FPane->Session().LastExitCode(), 0);
+    // Neither the typed input nor changed line ends come into the program's output.
+    EXPECT_EQ(FProgramOutput, ReadTextFile(fixtures + QStringLiteral("sum.expected")));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealCompilers, RunPromptTest,
+                         ::testing::Values(TPromptCase{"pascal", "Pascal", "fpc"},
+                                           TPromptCase{"c", "ANSI C", "gcc"},
+                                           TPromptCase{"java", "Java", "javac"},
+                                           TPromptCase{"python", "Python 3", "python3"}),
+                         [](const ::testing::TestParamInfo<TPromptCase> &AInfo) {
+                             return std::string(AInfo.param.Folder);
+                         });
+
 // The pane in a dock of the main window, its actions in a menu and on the keys of the window.
 class BuildDockTest : public TPaneFixture
 {
