@@ -181,6 +181,11 @@ public:
     static inline std::function<void()> OnEdited;
     // Run at every edit as well, for the undo history, which takes its steps from them.
     static inline std::function<void()> OnEditedForUndo;
+    // Called before the project is written to a file, with the file's path (the program
+    // takes the file's name first, so that the code written with it names the program so).
+    static inline std::function<void(const QString &AFile)> OnSaving;
+    // Called when writing the file failed after OnSaving.
+    static inline std::function<void()> OnSaveFailed;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 

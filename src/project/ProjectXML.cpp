@@ -59,6 +59,8 @@ bool ContainsName(const QStringList &AList, const QString &AName)
 
 TError TProject::ExportToXMLFile(const QString &AFile)
 {
+    if (OnSaving)
+        OnSaving(AFile);
     const bool changingOn = ChangingOn;
     ChangingOn = false;
     const TError result =
@@ -68,6 +70,8 @@ TError TProject::ExportToXMLFile(const QString &AFile)
         FChanged = false;
         if (OnSaved)
             OnSaved(AFile);
+    } else if (OnSaving && OnSaveFailed) {
+        OnSaveFailed();
     }
     return result;
 }

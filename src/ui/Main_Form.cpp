@@ -74,6 +74,8 @@ TMainForm::~TMainForm()
     TBlock::Hooks.UndoStoreChanged = nullptr;
     TSettings::Hooks.CloseProject = nullptr;
     TProject::OnChanged = nullptr;
+    TProject::OnSaving = nullptr;
+    TProject::OnSaveFailed = nullptr;
     TProject::OnSaved = nullptr;
     TProject::PagePopupPoint = nullptr;
 }
@@ -244,6 +246,8 @@ void TMainForm::InstallHooks()
     };
     TSettings::Hooks.CloseProject = [this] { return CloseProject(); };
     TProject::OnChanged = [this] { SetChanged(); };
+    TProject::OnSaving = [this](const QString &AFile) { BeforeSave(AFile); };
+    TProject::OnSaveFailed = [this] { SaveFailed(); };
     TProject::OnSaved = [this](const QString &AFile) {
         AcceptFile(AFile);
         FUndoHistory->MarkClean();

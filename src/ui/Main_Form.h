@@ -129,6 +129,14 @@ public:
     QPoint GetMainBlockNextTopLeft();
     TClockPos ClockPos() const { return FClockPos; }
     void AcceptFile(const QString &AFilePath);
+    // The project takes the name of the file AFilePath (without folder and extension).
+    void TakeFileName(const QString &AFilePath);
+    void TakeName(const QString &AName, bool AEditorFollows);
+    // The code editor is open and shows the flowchart's program as it is generated.
+    bool EditorFollowsFlowchart() const;
+    // Before the project is written to AFilePath, and when that failed.
+    void BeforeSave(const QString &AFilePath);
+    void SaveFailed();
     void SetChanged();
     void UpdateTabsColor(TColor AColor);
     void SetProjectMenu(bool AEnabled);
@@ -312,6 +320,9 @@ private:
     QMenu *FReopenMenu = nullptr;
     QMenu *FInsertFuncMenu = nullptr;
     THistoryMenu *FHistoryMenu = nullptr;
+    // The caption and the project's name while a save may still fail.
+    QString FTitleBeforeSave;
+    QString FNameBeforeSave;
     TStartPanel *FStartPanel = nullptr;
     TUndoHistory *FUndoHistory = nullptr;
     QPointer<QWidget> FHistoryWindow;

@@ -76,20 +76,56 @@ QPoint TMainForm::GetMainBlockNextTopLeft()
     return result;
 }
 
+bool TMainForm::EditorFollowsFlowchart() const
+{
+    const TEditorForm *editor = GetEditorForm();
+    return editor && editor->isVisible() && !editor->DiffersFromFlowchart();
+}
+
+void TMainForm::TakeFileName(const QString &AFilePath)
+{
+    TakeName(QFileInfo(AFilePath).completeBaseName(), EditorFollowsFlowchart());
+}
+
+void TMainForm::TakeName(const QString &AName, bool AEditorFollows)
+{
+    TProject *project = TProject::Instance();
+    if (!project || AName == project->Name)
+        return;
+    project->Name = AName;
+    // The main program's label names the program: it follows the new name at once.
+    if (TMainBlock *main = project->GetMainBlock()) {
+        main->ResizeHorz(true);
+        main->RepaintAll();
+    }
+    // A code editor showing the flowchart's program follows the new name; a text edited by
+    // hand stays as it is.
+    if (TEditorForm *editor = GetEditorForm(); editor && AEditorFollows)
+        editor->RefreshEditorForObject(nullptr);
+}
+
+void TMainForm::BeforeSave(const QString &AFilePath)
+{
+    FTitleBeforeSave = windowTitle();
+    FNameBeforeSave = TProject::Instance()->Name;
+    const bool follows = EditorFollowsFlowchart();
+    // The program is named after its file in the code written with it.
+    setWindowTitle(CaptionPrefix + AFilePath);
+    TakeName(QFileInfo(AFilePath).completeBaseName(), follows);
+}
+
+void TMainForm::SaveFailed()
+{
+    // The project keeps the file and the name it had.
+    const bool follows = EditorFollowsFlowchart();
+    setWindowTitle(FTitleBeforeSave);
+    TakeName(FNameBeforeSave, follows);
+}
+
 void TMainForm::AcceptFile(const QString &AFilePath)
 {
     setWindowTitle(CaptionPrefix + AFilePath);
-    if (TProject *project = TProject::Instance()) {
-        const QString name = QFileInfo(AFilePath).completeBaseName();
-        if (name != project->Name) {
-            project->Name = name;
-            // The main program's label names the program: it follows the new name at once.
-            if (TMainBlock *main = project->GetMainBlock()) {
-                main->ResizeHorz(true);
-                main->RepaintAll();
-            }
-        }
-    }
+    TakeFileName(AFilePath);
     FHistoryMenu->AddFile(AFilePath);
 }
 

@@ -114,4 +114,24 @@ TEST_F(StoredCodeTest, CompileOfTheFlowchartsTextAsksNothing)
     EXPECT_EQ(Dialogs().FileRequests.size(), requests + 1);
 }
 
+TEST_F(StoredCodeTest, SavingUnderANewNameKeepsTheCodeOfTheFlowchart)
+{
+    // Saved once, the program's code is named after the file and opens as the flowchart's.
+    NewProject();
+    Trigger(QStringLiteral("miGenerate"));
+    const QString path = TempPath(QStringLiteral("first.xml"));
+    AnswerSaveAs(path);
+    Trigger(QStringLiteral("miSave"));
+    EXPECT_TRUE(ReadTextFile(path).contains(QStringLiteral("program first;")));
+    Reopen(path, [](QString &) {});
+    EXPECT_FALSE(GetEditorForm()->DiffersBar()->isVisible());
+
+    // A text edited by hand is kept as it is under another name.
+    Reopen(path, ChangeLastLine);
+    const QString second = TempPath(QStringLiteral("second.xml"));
+    AnswerSaveAs(second);
+    Trigger(QStringLiteral("miSaveAs"));
+    EXPECT_TRUE(ReadTextFile(second).contains(QStringLiteral("rm -rf")));
+}
+
 } // namespace

@@ -539,6 +539,8 @@ protected:
 
 TEST_F(UndoMemoryTest, TheOldestStepsGoBeyondTheMemoryBound)
 {
+    // Saved once first: the program takes the file's name before the steps.
+    Saved(QStringLiteral("start"));
     // Each step holds a long text block's text both ways.
     TBlock *block = InsertFirst(Main(), QStringLiteral("miInstr"));
     ASSERT_NE(block, nullptr);
