@@ -43,10 +43,11 @@ TStatementTranslator::TCode TStatementTranslator::Binary(const TStmtNode &ANode)
                         pMul);
         return joined(QStringLiteral("/"), pMul);
     }
-    if (op == QLatin1String("div"))
-        return joined(python ? QStringLiteral("//") : QStringLiteral("/"), pMul);
-    if (op == QLatin1String("mod"))
-        return joined(QStringLiteral("%"), pMul);
+    if (op == QLatin1String("div") || op == QLatin1String("mod"))
+        return python
+                   ? DivMod(ANode)
+                   : joined(op == QLatin1String("div") ? QStringLiteral("/") : QStringLiteral("%"),
+                            pMul);
     if (op == QLatin1String("shl") || op == QLatin1String("shr"))
         return joined(op == QLatin1String("shl") ? QStringLiteral("<<") : QStringLiteral(">>"),
                       pShift);
@@ -97,10 +98,20 @@ TStatementTranslator::TCode TStatementTranslator::Compare(const TStmtNode &ANode
                         op == QLatin1String("!=") ? pUnary : pPrimary);
         return Code(QStringLiteral("%1.compareTo(%2) %3 0").arg(a, b, op), prec);
     }
+    // "x mod 2 = 0" holds exactly when Python's "x % 2 == 0" does.
+    auto isModOfZero = [&](int AMod, int AZero) {
+        return equality && N(AMod).Kind == skBinary && N(AMod).Text == QLatin1String("mod") &&
+               N(AZero).Kind == skInt && N(AZero).Text.toLongLong() == 0;
+    };
+    const bool modTest = isModOfZero(left, right) || isModOfZero(right, left);
+    auto side = [&](int ASide) {
+        FModZeroTest = modTest && N(ASide).Kind == skBinary;
+        const QString text = Wrap(ASide, prec + 1);
+        FModZeroTest = false;
+        return text;
+    };
     // Python would chain "a < b < c"; a comparison inside a comparison keeps its brackets.
-    return Code(Wrap(left, prec + 1) + QLatin1Char(' ') + op + QLatin1Char(' ') +
-                    Wrap(right, prec + 1),
-                prec);
+    return Code(side(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + side(right), prec);
 }
 
 // "x in [a, b..c]": each element compared.
@@ -159,24 +170,21 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
                     texts.join(QStringLiteral(", ")) + QLatin1Char(')'));
     };
     const auto refs = Scope.RefParams.constFind(name);
-    if (refs != Scope.RefParams.constEnd()) {
-        // A user function: "var" arguments are passed by their address in C.
-        QStringList texts;
-        for (int i = 0; i < args.size(); ++i) {
-            const bool reference = refs->value(i, false);
-            if (reference && !c)
-                Refuse(QStringLiteral("a call of %1, whose var parameters have no form here")
-                           .arg(ANode.Text));
-            if (reference) {
-                const QString place = Designator(args[i]).Text;
-                texts << (place.startsWith(QLatin1Char('*')) ? place.mid(1)
-                                                             : QLatin1Char('&') + place);
-            } else {
-                texts << arg(i);
-            }
+    if (refs != Scope.RefParams.constEnd())
+        return UserCall(ANode, *refs, AStatement);
+    if (name == QLatin1String("random")) {
+        count(1);
+        if (!IsInt(args[0]))
+            Refuse(QStringLiteral("random of a real"));
+        if (python) {
+            Scope.Libraries.insert(QStringLiteral("random"));
+            return Code(QStringLiteral("random.randrange(") + arg(0) + QLatin1Char(')'));
         }
-        return Code(ANode.Text + QLatin1Char('(') + texts.join(QStringLiteral(", ")) +
-                    QLatin1Char(')'));
+        if (c)
+            return Code(QStringLiteral("rand() % ") + wrapped(0, pMul + 1), pMul);
+        return Code(QStringLiteral("(int) (Math.random() * ") + wrapped(0, pMul + 1) +
+                        QLatin1Char(')'),
+                    pUnary);
     }
     if (name == QLatin1String("inc") || name == QLatin1String("dec")) {
         if (!AStatement)
@@ -326,6 +334,118 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
     Refuse(QStringLiteral("the routine %1").arg(ANode.Text));
 }
 
+// A call of a user function. Its "var" arguments are passed by their address in C; in Java
+// and Python each goes in a one-element holder before the call and is taken back after it.
+TStatementTranslator::TCode
+TStatementTranslator::UserCall(const TStmtNode &ANode, const QList<bool> &ARefs, bool AStatement)
+{
+    const QList<int> &args = ANode.Kids;
+    const bool c = FTarget == TTargetLang::C;
+    const bool python = FTarget == TTargetLang::Python;
+    QStringList texts;
+    QStringList before;
+    QStringList after;
+    for (int i = 0; i < args.size(); ++i) {
+        if (!ARefs.value(i, false)) {
+            texts << Expr(args[i]).Text;
+            continue;
+        }
+        const TStmtNode &place = N(args[i]);
+        if (c) {
+            const QString text = Designator(args[i]).Text;
+            texts << (text.startsWith(QLatin1Char('*')) ? text.mid(1) : QLatin1Char('&') + text);
+            continue;
+        }
+        // A var parameter of the calling function is a holder already.
+        if (place.Kind == skName && Scope.CurrentRefParams.contains(Lower(place.Text))) {
+            texts << place.Text;
+            continue;
+        }
+        if (!AStatement)
+            Refuse(QStringLiteral("%1, whose var parameters are passed in holders, called inside "
+                                  "an expression")
+                       .arg(ANode.Text));
+        const QString holder = QStringLiteral("_ref%1").arg(i + 1);
+        const QString value = Expr(args[i]).Text;
+        before << (python
+                       ? QStringLiteral("%1 = [%2]").arg(holder, value)
+                       : QStringLiteral("%1[] %2 = {%3};").arg(HolderType(args[i]), holder, value));
+        after << AssignText(args[i], holder + QStringLiteral("[0]")) +
+                     (python ? QString() : QStringLiteral(";"));
+        texts << holder;
+    }
+    const QString call =
+        ANode.Text + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (before.isEmpty())
+        return Code(call);
+    if (python)
+        return Code((before + QStringList{call} + after).join(QLatin1Char('\n')));
+    // Java: the holders live in a block of their own, so that two calls never clash.
+    return Code(QStringLiteral("{ ") + before.join(QLatin1Char(' ')) + QLatin1Char(' ') + call +
+                QStringLiteral("; ") + after.join(QLatin1Char(' ')) + QStringLiteral(" }"));
+}
+
+// The element type of a Java holder of a value.
+QString TStatementTranslator::HolderType(int ANode) const
+{
+    if (IsInt(ANode))
+        return QStringLiteral("int");
+    if (IsReal(ANode))
+        return QStringLiteral("double");
+    if (IsBool(ANode))
+        return QStringLiteral("boolean");
+    if (IsChar(ANode))
+        return QStringLiteral("char");
+    if (IsString(ANode))
+        return QStringLiteral("String");
+    const int type = N(ANode).Type;
+    if (type >= 0 && type < 100 && TParserHelper::IsEnumType(type))
+        return TParserHelper::GetTypeAsString(type);
+    Refuse(QStringLiteral("a var argument of this type"));
+}
+
+// Python's "//" and "%" round toward minus infinity, Pascal's div and mod toward zero. Each is
+// written exactly for all whole numbers: the floor forms where the signs agree, the other way
+// round where they differ. A mod only compared with 0 keeps "%": both are 0 together.
+TStatementTranslator::TCode TStatementTranslator::DivMod(const TStmtNode &ANode)
+{
+    const bool div = ANode.Text == QLatin1String("div");
+    const bool zeroTest = FModZeroTest;
+    FModZeroTest = false;
+    const int left = ANode.Kids[0];
+    const int right = ANode.Kids[1];
+    const QString a = Wrap(left, pMul + 1);
+    const QString b = Wrap(right, pMul + 1);
+    auto isNumber = [this](int AOperand, bool APositive) {
+        bool ok = false;
+        const qlonglong value = N(AOperand).Kind == skInt ? N(AOperand).Text.toLongLong(&ok) : -1;
+        return ok && (APositive ? value > 0 : value >= 0);
+    };
+    if ((isNumber(left, false) && isNumber(right, true)) || (!div && zeroTest))
+        return Code(a + (div ? QStringLiteral(" // ") : QStringLiteral(" % ")) + b, pMul);
+    // The operands are written more than once: a call among them would run more than once.
+    for (int operand : {left, right}) {
+        QList<int> pending{operand};
+        while (!pending.isEmpty()) {
+            const TStmtNode &node = N(pending.takeLast());
+            if (node.Kind == skCall ||
+                (node.Kind == skName && Scope.RefParams.contains(Lower(node.Text))))
+                Refuse(QStringLiteral("%1 of a value that calls a routine (Python rounds "
+                                      "otherwise; write the value into a variable first)")
+                           .arg(ANode.Text));
+            pending += node.Kids;
+        }
+    }
+    if (isNumber(right, true)) {
+        return div ? Code(QStringLiteral("(%1 // %2 if %1 >= 0 else -(-%1 // %2))").arg(a, b))
+                   : Code(QStringLiteral("(%1 % %2 if %1 >= 0 else -(-%1 % %2))").arg(a, b));
+    }
+    const QString product = Wrap(left, pMul) + QStringLiteral(" * ") + b;
+    return div ? Code(QStringLiteral("(%1 // %2 if %3 >= 0 else -(-%1 // %2))")
+                          .arg(Wrap(left, pUnary), b, product))
+               : Code(QStringLiteral("(%1 % %2 if %3 >= 0 else %1 % -%2)").arg(a, b, product));
+}
+
 bool TStatementTranslator::IsLiteral(int ANode) const
 {
     return ANode != 0 && N(ANode).Kind == skInt;
@@ -338,6 +458,22 @@ QString TStatementTranslator::Input(const TStmtNode &ANode)
         Refuse(QStringLiteral("a read without variables"));
     QStringList steps;
     if (FTarget == TTargetLang::Python) {
+        if (Scope.BufferedInput) {
+            // The words of a line are read one by one from a buffer refilled line by line;
+            // readln drops what is left of its line.
+            const QString words = WordsName();
+            for (int place : places) {
+                if (!IsInt(place) && !IsReal(place))
+                    Refuse(QStringLiteral("a text read in a program that reads word by word"));
+                steps << QStringLiteral("while not %1: %1.extend(input().split())").arg(words);
+                steps << AssignText(
+                    place, (IsInt(place) ? QStringLiteral("int(") : QStringLiteral("float(")) +
+                               words + QStringLiteral(".pop(0))"));
+            }
+            if (ANode.Text == QLatin1String("readln"))
+                steps << words + QStringLiteral(".clear()");
+            return steps.join(QLatin1Char('\n'));
+        }
         if (ANode.Text == QLatin1String("read"))
             Refuse(QStringLiteral("read (values of one line read one by one; use readln)"));
         // Several values on one line: one split, each converted by its type.
@@ -478,9 +614,42 @@ QString TStatementTranslator::OutputPython(const TStmtNode &ANode)
 
 QString TStatementTranslator::OutputC(const TStmtNode &ANode)
 {
+    // C evaluates the arguments of one call in no set order, Pascal from the left: items that
+    // call user functions are written one call each.
+    const QList<TOutItem> allItems = OutItems(FTree, ANode);
+    int calling = 0;
+    for (const TOutItem &item : allItems) {
+        QList<int> pending{item.Value, item.Width, item.Decimals};
+        bool calls = false;
+        while (!pending.isEmpty()) {
+            const int at = pending.takeLast();
+            if (at == 0)
+                continue;
+            const TStmtNode &node = N(at);
+            calls = calls || ((node.Kind == skCall || node.Kind == skName) &&
+                              Scope.RefParams.contains(Lower(node.Text)));
+            pending += node.Kids;
+        }
+        calling += calls ? 1 : 0;
+    }
+    if (calling > 1) {
+        // A copy: the tree grows by a node for each item, which may move its nodes.
+        const TStmtNode whole = ANode;
+        QStringList calls;
+        const QList<int> kids = N(whole.Kids[0]).Kids;
+        for (qsizetype i = 0; i < kids.size(); ++i) {
+            // Each item alone, the line's end with the last.
+            TStmtNode single = whole;
+            if (i + 1 < kids.size())
+                single.Text = QStringLiteral("write");
+            single.Kids = {FTree.Add(skArgs, QString(), -3, {kids[i]})};
+            calls << OutputC(single);
+        }
+        return calls.join(QStringLiteral("; "));
+    }
     QString format;
     QStringList values;
-    for (const TOutItem &item : OutItems(FTree, ANode)) {
+    for (const TOutItem &item : allItems) {
         const TStmtNode &value = N(item.Value);
         QString literal;
         if (value.Kind == skString && !item.Width && DecodeString(value.Text, literal)) {
