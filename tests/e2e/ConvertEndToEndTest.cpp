@@ -13,56 +13,48 @@
 
 namespace {
 
-// A Pascal fixture converted into one language: whether the whole of it translates. A copy
-// with anything left untranslated is told (exit status 1) and is not run.
+// A Pascal fixture converted into one language. Every fixture converts whole into each, but
+// for those refused on purpose below; a refused one tells what is left (exit status 1).
 struct TConversion
 {
-    const char *Case;
-    const char *Target; // language folder and --convert name
+    std::string Case;
+    std::string Target; // language folder and --convert name
     bool Whole;
+    std::string Reason; // of a refusal
 };
 
-const TConversion conversions[] = {
-    // A sqrt and "pi" need the math library, which only a function or a data type can name.
-    {"arithmetic", "python", false},
-    {"arithmetic", "c", false},
-    {"arithmetic", "java", true},
-    {"arrays", "python", true},
-    {"arrays", "c", true},
-    {"arrays", "java", true},
-    {"blocks", "python", true},
-    {"blocks", "c", true},
-    {"blocks", "java", true},
-    // Python compares each case branch with one value.
-    {"caseof", "python", false},
-    // In C and Java caseof converts whole but prints otherwise: it reads its for variable after
-    // the loop, which Pascal leaves undefined (Free Pascal keeps the last value, C and Java
-    // step one past it). It is left out.
-    {"functions", "python", false},
-    {"functions", "c", true},
-    {"functions", "java", false},
-    {"ifchain", "python", false},
-    {"ifchain", "c", true},
-    {"ifchain", "java", true},
-    {"loops", "python", true},
-    {"loops", "c", true},
-    {"loops", "java", true},
-    {"mathunit", "python", false},
-    {"mathunit", "c", false},
-    {"mathunit", "java", true},
-    {"primes", "python", false},
-    {"primes", "c", false},
-    {"primes", "java", false},
-    {"records", "python", true},
-    {"records", "c", true},
-    {"records", "java", false},
-    {"strings", "python", false},
-    {"strings", "c", false},
-    {"strings", "java", true},
-    {"teacher", "python", true},
-    {"teacher", "c", true},
-    {"teacher", "java", true},
+struct TRefusal
+{
+    const char *Case;
+    const char *Target; // nullptr: every language
+    const char *Reason;
 };
+
+const TRefusal refusals[] = {
+    // Pascal writes a real without a format in its own exponent form (" 1.5000000000000000E+000"),
+    // which no target's output routine writes.
+    {"math_names", nullptr, "a real written without decimal places"},
+};
+
+std::vector<TConversion> Conversions()
+{
+    std::vector<TConversion> conversions;
+    const QDir root(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal"));
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!QFile::exists(root.filePath(name + QStringLiteral("/project.xml"))))
+            continue;
+        for (const char *target : {"python", "c", "java"}) {
+            std::string reason;
+            for (const TRefusal &refusal : refusals) {
+                if (name == QLatin1String(refusal.Case) &&
+                    (!refusal.Target || qstrcmp(refusal.Target, target) == 0))
+                    reason = refusal.Reason;
+            }
+            conversions.push_back({name.toStdString(), target, reason.empty(), reason});
+        }
+    }
+    return conversions;
+}
 
 void PrintTo(const TConversion &AConversion, std::ostream *AStream)
 {
@@ -71,7 +63,7 @@ void PrintTo(const TConversion &AConversion, std::ostream *AStream)
 
 std::string ConversionName(const ::testing::TestParamInfo<TConversion> &AInfo)
 {
-    return std::string(AInfo.param.Case) + "_" + AInfo.param.Target;
+    return AInfo.param.Case + "_" + AInfo.param.Target;
 }
 
 class ConvertedFixture : public ::testing::TestWithParam<TConversion>
@@ -82,8 +74,8 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
 {
     const TConversion &conversion = GetParam();
     const QString caseDir = QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/") +
-                            QString::fromLatin1(conversion.Case);
-    const QString language = QString::fromLatin1(conversion.Target);
+                            QString::fromStdString(conversion.Case);
+    const QString language = QString::fromStdString(conversion.Target);
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString converted = work.filePath(QStringLiteral("project.xml"));
@@ -99,6 +91,8 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
     if (!conversion.Whole) {
         EXPECT_EQ(conversionRun.ExitCode, 1);
         EXPECT_TRUE(conversionRun.Err.contains(": warning: not translated: "))
+            << conversionRun.Err.toStdString();
+        EXPECT_TRUE(conversionRun.Err.contains(conversion.Reason.c_str()))
             << conversionRun.Err.toStdString();
         return;
     }
@@ -128,7 +122,7 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
         << ReadTextFile(source).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(PascalFixtures, ConvertedFixture, ::testing::ValuesIn(conversions),
+INSTANTIATE_TEST_SUITE_P(PascalFixtures, ConvertedFixture, ::testing::ValuesIn(Conversions()),
                          ConversionName);
 
 } // namespace
