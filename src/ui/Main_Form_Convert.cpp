@@ -8,6 +8,7 @@
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
+#include "ui/ConvertFindings_Form.h"
 #include "ui/Forms.h"
 
 #include <QApplication>
@@ -53,13 +54,19 @@ bool TMainForm::ConvertProjectTo(const QString &ADefinitionName)
     if (TEditorForm *editor = GetEditorForm())
         editor->NoteStoredText();
     emit ProjectStarted();
-    if (!untranslated.isEmpty()) {
-        QString list;
-        for (const TConvertFinding &finding : untranslated)
-            list +=
-                QStringLiteral("\n%1: %2 (%3)").arg(finding.Where, finding.Text, finding.Reason);
-        TInfra::ShowWarningBox(QStringLiteral("ConvertUntranslated"),
-                               {definition, QString::number(untranslated.size()), list});
-    }
+    if (!untranslated.isEmpty())
+        ConvertFindings()->ShowFindings(definition, untranslated);
     return true;
+}
+
+TConvertFindingsForm *TMainForm::ConvertFindings()
+{
+    if (!FConvertFindings) {
+        FConvertFindings = new TConvertFindingsForm(this);
+        connect(this, &TMainForm::ProjectStarted, FConvertFindings, [this] {
+            FConvertFindings->Clear();
+            FConvertFindings->hide();
+        });
+    }
+    return FConvertFindings;
 }

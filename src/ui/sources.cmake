@@ -4,6 +4,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Build.cpp ui/Main_Form_Windows.cpp
   ui/Main_Form_Undo.cpp
   ui/Main_Form_Docks.cpp
+  ui/ConvertFindings_Form.h ui/ConvertFindings_Form.cpp
   ui/StatusPanels.h ui/StatusPanels.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp

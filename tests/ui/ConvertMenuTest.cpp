@@ -4,8 +4,16 @@
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "ui/Main_Form.h"
+#include "build/BuildMarks.h"
+#include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
+#include "ui/ConvertFindings_Form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QMenu>
 
 namespace {
@@ -62,18 +70,46 @@ TEST_F(ConvertMenuTest, ConvertsThePascalProjectIntoANewUnsavedCopy)
     EXPECT_FALSE(Item(QStringLiteral("miConvertTo"))->isEnabled());
 }
 
-TEST_F(ConvertMenuTest, TellsWhatStaysUntranslated)
+// What stays untranslated is listed in a window beside the copy; each block listed is marked,
+// and a row brings its block's page forward with the caret in its statement.
+TEST_F(ConvertMenuTest, ListsWhatStaysUntranslatedAndGoesToEach)
 {
-    ASSERT_TRUE(FForm->OpenProject(FProjectFile));
+    const QString project =
+        QStringLiteral(TESSALINE_SOURCE_DIR "/tests/fixtures/e2e/pascal/math_names/project.xml");
+    ASSERT_TRUE(FForm->OpenProject(project));
     ChooseConvertTo(QStringLiteral("Java"));
     ASSERT_NE(TProject::Instance(), nullptr);
     EXPECT_EQ(GInfra->CurrentLang()->Name(), QStringLiteral("Java"));
-    ASSERT_EQ(Dialogs().Messages.size(), 1);
-    const QString text = Dialogs().Messages[0].Text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Swap(p, q)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("function Swap.x"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("The copy in Java is open as a new project. 6 ")))
-        << text.toStdString();
+    EXPECT_TRUE(Dialogs().Messages.isEmpty());
+    TConvertFindingsForm *findings = FForm->findChild<TConvertFindingsForm *>();
+    ASSERT_NE(findings, nullptr);
+    EXPECT_TRUE(findings->isVisible());
+    EXPECT_EQ(findings->windowTitle(), QStringLiteral("Untranslated"));
+    EXPECT_TRUE(findings->lblSummary->text().startsWith(
+        QStringLiteral("The copy in Java is open as a new project. 1 ")))
+        << findings->lblSummary->text().toStdString();
+    ASSERT_EQ(findings->lvFindings->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = findings->lvFindings->topLevelItem(0);
+    EXPECT_EQ(row->text(1), QStringLiteral("writeln(sum, ' ', max:0:2, ' ', mean(3))"));
+    EXPECT_TRUE(row->text(2).contains(QStringLiteral("without decimal places")));
+
+    // The block is marked with the reason as its hint.
+    auto *block = qobject_cast<TBlock *>(TProject::Instance()->FindObject(106));
+    ASSERT_NE(block, nullptr);
+    TStatement *statement = TBuildMarks::StatementOf(block);
+    ASSERT_NE(statement, nullptr);
+    EXPECT_TRUE(statement->toolTip().contains(QStringLiteral("Not translated:")))
+        << statement->toolTip().toStdString();
+    // Activating the row focuses the block's statement on its page.
+    FForm->activateWindow();
+    emit findings->lvFindings->itemActivated(row, 0);
+    EXPECT_EQ(block->Page()->FPageControl->currentWidget(), block->Page());
+    EXPECT_TRUE(statement->hasFocus());
+
+    // Another project empties and hides the list; the copy is left unsaved.
+    Dialogs().MessageAnswers = {TMsgResult::No};
+    ASSERT_TRUE(FForm->OpenProject(FProjectFile));
+    EXPECT_FALSE(findings->isVisible());
 }
 
 } // namespace

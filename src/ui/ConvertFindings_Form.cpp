@@ -1,0 +1,115 @@
+#include "ui/ConvertFindings_Form.h"
+
+#include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
+#include "project/Project.h"
+#include "project/UserFunction.h"
+#include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TConvertFindingsForm::TConvertFindingsForm(QWidget *AParent)
+    : QWidget(AParent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("ConvertFindingsForm"));
+    auto *layout = new QVBoxLayout(this);
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setWordWrap(true);
+    lvFindings = new QTreeWidget(this);
+    lvFindings->setObjectName(QStringLiteral("lvFindings"));
+    lvFindings->setColumnCount(3);
+    lvFindings->setRootIsDecorated(false);
+    lvFindings->setAlternatingRowColors(true);
+    lvFindings->header()->setStretchLastSection(true);
+    layout->addWidget(lblSummary);
+    layout->addWidget(lvFindings);
+    resize(640, 300);
+    connect(lvFindings, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *AItem) { GoTo(lvFindings->indexOfTopLevelItem(AItem)); });
+}
+
+QObject *TConvertFindingsForm::ObjectOf(const TConvertFinding &AFinding)
+{
+    TProject *project = TProject::Instance();
+    if (!project)
+        return nullptr;
+    bool isId = false;
+    const int id = AFinding.Where.toInt(&isId);
+    if (isId)
+        return project->FindObject(id);
+    // "function NAME" or "function NAME.PARAMETER".
+    if (AFinding.Where.startsWith(QLatin1String("function "))) {
+        const QString name = AFinding.Where.mid(9).section(QLatin1Char('.'), 0, 0).trimmed();
+        if (TUserFunction *function = project->GetUserFunction(name))
+            return function->Header();
+    }
+    return nullptr;
+}
+
+void TConvertFindingsForm::ShowFindings(const QString &ALanguage,
+                                        const QList<TConvertFinding> &AFindings)
+{
+    Clear();
+    FFindings = AFindings;
+    setWindowTitle(i18Manager->GetString(QStringLiteral("ConvertFindingsCaption")));
+    lblSummary->setText(i18Manager->GetFormattedString(
+        QStringLiteral("ConvertFindingsSummary"), {ALanguage, QString::number(AFindings.size())}));
+    lvFindings->setHeaderLabels({i18Manager->GetString(QStringLiteral("ConvertFindingsWhere")),
+                                 i18Manager->GetString(QStringLiteral("ConvertFindingsText")),
+                                 i18Manager->GetString(QStringLiteral("ConvertFindingsReason"))});
+    for (const TConvertFinding &finding : AFindings) {
+        QObject *object = ObjectOf(finding);
+        QString where = finding.Where;
+        if (TBuildMarks::BlockOf(object)) {
+            where = TBuildMarks::PathOf(object);
+            FMarks.Mark(object, TCompilerMessage{
+                                    QString(), 0, 0, TMessageSeverity::Warning,
+                                    i18Manager->GetFormattedString(
+                                        QStringLiteral("ConvertFindingsMark"), {finding.Reason})});
+        }
+        new QTreeWidgetItem(lvFindings, {where, finding.Text, finding.Reason});
+    }
+    lvFindings->resizeColumnToContents(0);
+    lvFindings->resizeColumnToContents(1);
+    if (lvFindings->topLevelItemCount() > 0)
+        lvFindings->setCurrentItem(lvFindings->topLevelItem(0));
+    show();
+    raise();
+}
+
+void TConvertFindingsForm::GoTo(int ARow)
+{
+    if (ARow < 0 || ARow >= FFindings.size())
+        return;
+    QObject *object = ObjectOf(FFindings[ARow]);
+    if (TBlock *block = TBuildMarks::BlockOf(object)) {
+        TBlockTabSheet *page = block->Page();
+        if (page && page->FPageControl) {
+            page->FPageControl->setCurrentWidget(page);
+            page->Box->ensureWidgetVisible(block);
+        }
+        if (TBlock::Hooks.SelectCode)
+            TBlock::Hooks.SelectCode(block, true);
+        if (QObject *statement = TBuildMarks::StatementOf(object))
+            object = statement;
+    }
+    if (auto *focus = dynamic_cast<IWithFocus *>(object); focus && focus->CanBeFocused()) {
+        TFocusInfo info;
+        focus->RetrieveFocus(info);
+    }
+}
+
+void TConvertFindingsForm::Clear()
+{
+    FMarks.Clear();
+    FFindings.clear();
+    lvFindings->clear();
+}
