@@ -726,6 +726,11 @@ QDomDocument Convert(const QDomDocument &ASource, TTargetLang ATarget,
 {
     QDomDocument document = ASource.cloneNode(true).toDocument();
     QDomElement root = document.documentElement();
+    // The code the project keeps of its window is the source language's: the copy's own is
+    // generated again.
+    for (QDomNodeList lines = document.elementsByTagName(QStringLiteral("text_line"));
+         !lines.isEmpty();)
+        lines.at(0).parentNode().removeChild(lines.at(0));
     TConverter(ATarget, AUntranslated).Run(root);
     root.setAttribute(QStringLiteral("language"), ADefinitionName);
     return document;

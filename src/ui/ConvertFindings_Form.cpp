@@ -69,7 +69,8 @@ void TConvertFindingsForm::ShowFindings(const QString &ALanguage,
         QObject *object = ObjectOf(finding);
         QString where = finding.Where;
         if (TBuildMarks::BlockOf(object)) {
-            where = TBuildMarks::PathOf(object);
+            // The path without the statement, which the next column shows.
+            where = TBuildMarks::PathOf(object).section(QStringLiteral(" \u00AB"), 0, 0);
             FMarks.Mark(object, TCompilerMessage{
                                     QString(), 0, 0, TMessageSeverity::Warning,
                                     i18Manager->GetFormattedString(
@@ -81,6 +82,11 @@ void TConvertFindingsForm::ShowFindings(const QString &ALanguage,
     lvFindings->resizeColumnToContents(1);
     if (lvFindings->topLevelItemCount() > 0)
         lvFindings->setCurrentItem(lvFindings->topLevelItem(0));
+    // Below on the right of the main window, clear of the pages' top where the flowchart starts.
+    if (QWidget *owner = parentWidget(); owner && !isVisible()) {
+        const QRect frame = owner->geometry();
+        move(frame.right() - width() - 40, frame.bottom() - height() - 60);
+    }
     show();
     raise();
 }

@@ -51,8 +51,9 @@ bool TMainForm::ConvertProjectTo(const QString &ADefinitionName)
         TInfra::Reset();
         return false;
     }
-    if (TEditorForm *editor = GetEditorForm())
-        editor->NoteStoredText();
+    // The code pane shows the copy's own program.
+    if (TEditorForm *editor = GetEditorForm(); editor && editor->isVisible())
+        editor->ShowAndGenerate();
     emit ProjectStarted();
     if (!untranslated.isEmpty())
         ConvertFindings()->ShowFindings(definition, untranslated);
