@@ -86,8 +86,9 @@ private:
     {
         if (AArg.attribute(QStringLiteral("reference")) != QLatin1String("1"))
             return false;
+        // A C string is its characters' array already.
         if (FTarget == TTargetLang::C)
-            return true;
+            return Lower(AArg.attribute(QStringLiteral("type"))) != QLatin1String("string");
         return AArg.attribute(QStringLiteral("table")) != QLatin1String("1") &&
                !FTranslator.Scope.Records.contains(Lower(AArg.attribute(QStringLiteral("type"))));
     }
@@ -298,9 +299,14 @@ void TConverter::Header(QDomElement &AHeader)
     for (QDomElement arg : Children(AHeader, QStringLiteral("arg"))) {
         const QString argWhere = where + QLatin1Char('.') + arg.attribute(QStringLiteral("name"));
         const bool holder = FTarget != TTargetLang::C && PassedByReference(arg);
+        const bool reference = arg.attribute(QStringLiteral("reference")) == QLatin1String("1");
+        const bool pointer = PassedByReference(arg);
         TypedRow(arg, argWhere, false, true);
-        if (FTarget == TTargetLang::C)
+        if (FTarget == TTargetLang::C) {
+            if (reference && !pointer)
+                arg.setAttribute(QStringLiteral("reference"), QStringLiteral("0"));
             continue;
+        }
         // Java and Python pass a "var" value in a one-element holder: an array, a list.
         arg.setAttribute(QStringLiteral("reference"), QStringLiteral("0"));
         if (holder && FTarget == TTargetLang::Java)
@@ -508,10 +514,21 @@ void TConverter::KeepForVariables(QDomElement &ARoutine)
             QRegularExpression::CaseInsensitiveOption);
         bool read = false;
         for (qsizetype later = after; later < blocks.size() && !read; ++later) {
+            // A later loop over the same variable sets it anew.
+            if (blocks[later].attribute(QStringLiteral("type")) == QLatin1String("blFor") &&
+                blocks[later]
+                        .firstChildElement(QStringLiteral("i_var"))
+                        .text()
+                        .trimmed()
+                        .section(QLatin1Char(' '), -1)
+                        .compare(var.section(QLatin1Char(' '), -1), Qt::CaseInsensitive) == 0)
+                break;
             for (QDomElement field = blocks[later].firstChildElement(); !field.isNull();
                  field = field.nextSiblingElement()) {
+                // A later loop over the same variable sets it rather than reads it.
                 if (field.tagName() != QLatin1String("block") &&
                     field.tagName() != QLatin1String("branch") &&
+                    field.tagName() != QLatin1String("i_var") &&
                     named.match(field.text()).hasMatch())
                     read = true;
             }

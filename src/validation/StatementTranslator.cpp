@@ -214,6 +214,21 @@ QString TStatementTranslator::Statement(int ANode)
                                   Wrap(highNode, pCompare + 1));
                 continue;
             }
+            // A range of characters: each character of it.
+            QString lowChar;
+            QString highChar;
+            if (N(lowNode).Kind == skString && N(highNode).Kind == skString &&
+                DecodeString(N(lowNode).Text, lowChar) &&
+                DecodeString(N(highNode).Text, highChar) && lowChar.size() == 1 &&
+                highChar.size() == 1) {
+                const char16_t first = lowChar[0].unicode();
+                const char16_t last = highChar[0].unicode();
+                if (last < first || last - first > 64)
+                    Refuse(QStringLiteral("a range of case values other than a short range"));
+                for (char16_t code = first; code <= last; ++code)
+                    parts << Literal(QLatin1Char('#') + QString::number(code), false).Text;
+                continue;
+            }
             bool lowOk = false;
             bool highOk = false;
             const int low = Expr(lowNode).Text.toInt(&lowOk);
@@ -427,16 +442,40 @@ QString TStatementTranslator::StringAssign(int APlace, int AValue, bool ABuffere
         }
     };
     flatten(AValue);
+    // Whether a part is the place itself.
+    auto isPlace = [&](int APart) {
+        const TStmtKind kind = N(APart).Kind;
+        return (kind == skName || kind == skIndex || kind == skField || kind == skDeref) &&
+               Expr(APart).Text == place;
+    };
     QStringList steps;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const int part = parts[i];
-        if (i == 0 && Expr(part).Text == place)
+        if (i == 0 && isPlace(part))
             continue;
-        if (i > 0 && Expr(part).Text == place && !ABuffered) {
-            // The parts are joined in a buffer of their own first, in a block of its own.
+        // A place that the value reads after it changes: the parts are joined in a buffer of
+        // their own first, in a block of its own.
+        const bool copiesPlace = N(part).Kind == skCall &&
+                                 Lower(N(part).Text) == QLatin1String("copy") &&
+                                 !N(part).Kids.isEmpty() && isPlace(N(part).Kids[0]);
+        if (((i > 0 && isPlace(part)) || copiesPlace) && !ABuffered) {
             const QString joined = StringAssign(APlace, AValue, true);
             return QStringLiteral("{ char _text[256]; ") + joined +
                    QStringLiteral("; strcpy(%1, _text); }").arg(place);
+        }
+        // copy(s, i, n): at most n characters from the i-th on, none past the end.
+        if (N(part).Kind == skCall && Lower(N(part).Text) == QLatin1String("copy") &&
+            N(part).Kids.size() == 3) {
+            RefuseCalls(N(part), QStringLiteral("copy"));
+            const QList<int> args = N(part).Kids;
+            const QString text = Wrap(args[0], pAdd + 1);
+            const QString start = Wrap(args[1], pAdd + 1) + QStringLiteral(" - 1");
+            const QString length = QStringLiteral("(int) strlen(%1)").arg(Expr(args[0]).Text);
+            if (steps.isEmpty() && i == 0)
+                steps << QStringLiteral("%1[0] = '\\0'").arg(place);
+            steps << QStringLiteral("strncat(%1, %2 + (%3 < %4 ? %3 : %4), %5)")
+                         .arg(place, text, start, length, Expr(args[2]).Text);
+            continue;
         }
         if (IsChar(part) && N(part).Kind != skString) {
             const QString text = Expr(part).Text;

@@ -108,6 +108,7 @@ private:
     TCode UserCall(const TStmtNode &ANode, const QList<bool> &ARefs, bool AStatement);
     TCode DivMod(const TStmtNode &ANode);
     QString HolderType(int ANode) const;
+    void RefuseCalls(const TStmtNode &ANode, const QString &AWhat) const;
     QString StringAssign(int APlace, int AValue, bool ABuffered = false);
     QString Input(const TStmtNode &ANode);
     QString Output(const TStmtNode &ANode);

@@ -215,14 +215,22 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         if (python)
             return Code(wrapped(0, pPrimary) + QLatin1Char('[') + start + QLatin1Char(':') + stop +
                         QLatin1Char(']'));
-        return Code(wrapped(0, pPrimary) + QStringLiteral(".substring(") + start +
-                    QStringLiteral(", Math.min(") + stop + QStringLiteral(", ") +
-                    wrapped(0, pPrimary) + QStringLiteral(".length()))"));
+        // Pascal's copy stops at the end of the text, and gives nothing from past it.
+        const QString length = wrapped(0, pPrimary) + QStringLiteral(".length()");
+        return Code(wrapped(0, pPrimary) +
+                    QStringLiteral(".substring(Math.min(%1, %3), Math.min(%2, %3))")
+                        .arg(start, stop, length));
     }
     if (name == QLatin1String("pos")) {
         count(2);
-        if (c)
-            Refuse(QStringLiteral("pos"));
+        if (c) {
+            RefuseCalls(ANode, QStringLiteral("pos"));
+            Scope.Libraries.insert(QStringLiteral("string"));
+            const QString text = wrapped(1, pAdd + 1);
+            const QString found =
+                QStringLiteral("strstr(%1, %2)").arg(arg(1), StringOf(args[0]).Text);
+            return Code(QStringLiteral("(%1 ? (int) (%1 - %2) + 1 : 0)").arg(found, text));
+        }
         return Code(wrapped(1, pPrimary) +
                         (python ? QStringLiteral(".find(") : QStringLiteral(".indexOf(")) +
                         StringOf(args[0]).Text + QStringLiteral(") + 1"),
@@ -264,9 +272,13 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         // Pascal rounds a half to the even neighbour, as Math.rint does; C89 has no rint, a
         // half rounds up there.
         if (c && round) {
+            // Pascal rounds a half to the even neighbour; C89 has no rint.
+            RefuseCalls(ANode, QStringLiteral("round"));
             Scope.Libraries.insert(QStringLiteral("math"));
-            return Code(QStringLiteral("(int) floor(") + wrapped(0, pAdd) +
-                            QStringLiteral(" + 0.5)"),
+            const QString x = wrapped(0, pAdd + 1);
+            return Code(QStringLiteral("(int) (floor(%1) + (%1 - floor(%1) > 0.5 || (%1 - "
+                                       "floor(%1) == 0.5 && fmod(floor(%1), 2.0) != 0.0)))")
+                            .arg(x),
                         pUnary);
         }
         return Code(QStringLiteral("(int) ") +
@@ -424,18 +436,7 @@ TStatementTranslator::TCode TStatementTranslator::DivMod(const TStmtNode &ANode)
     if ((isNumber(left, false) && isNumber(right, true)) || (!div && zeroTest))
         return Code(a + (div ? QStringLiteral(" // ") : QStringLiteral(" % ")) + b, pMul);
     // The operands are written more than once: a call among them would run more than once.
-    for (int operand : {left, right}) {
-        QList<int> pending{operand};
-        while (!pending.isEmpty()) {
-            const TStmtNode &node = N(pending.takeLast());
-            if (node.Kind == skCall ||
-                (node.Kind == skName && Scope.RefParams.contains(Lower(node.Text))))
-                Refuse(QStringLiteral("%1 of a value that calls a routine (Python rounds "
-                                      "otherwise; write the value into a variable first)")
-                           .arg(ANode.Text));
-            pending += node.Kids;
-        }
-    }
+    RefuseCalls(ANode, ANode.Text);
     if (isNumber(right, true)) {
         return div ? Code(QStringLiteral("(%1 // %2 if %1 >= 0 else -(-%1 // %2))").arg(a, b))
                    : Code(QStringLiteral("(%1 % %2 if %1 >= 0 else -(-%1 % %2))").arg(a, b));
@@ -444,6 +445,23 @@ TStatementTranslator::TCode TStatementTranslator::DivMod(const TStmtNode &ANode)
     return div ? Code(QStringLiteral("(%1 // %2 if %3 >= 0 else -(-%1 // %2))")
                           .arg(Wrap(left, pUnary), b, product))
                : Code(QStringLiteral("(%1 % %2 if %3 >= 0 else %1 % -%2)").arg(a, b, product));
+}
+
+// A form that writes its operands more than once cannot take a user function call among them:
+// the call would run more than once.
+void TStatementTranslator::RefuseCalls(const TStmtNode &ANode, const QString &AWhat) const
+{
+    QList<int> pending = ANode.Kids;
+    while (!pending.isEmpty()) {
+        const TStmtNode &node = N(pending.takeLast());
+        if ((node.Kind == skCall || node.Kind == skName) &&
+            (Scope.RefParams.contains(Lower(node.Text)) ||
+             Lower(node.Text) == QLatin1String("random")))
+            Refuse(QStringLiteral("%1 of a value that calls a routine (written more than once "
+                                  "here; put the value into a variable first)")
+                       .arg(AWhat));
+        pending += node.Kids;
+    }
 }
 
 bool TStatementTranslator::IsLiteral(int ANode) const

@@ -17,6 +17,7 @@ namespace {
 // for those refused on purpose below; a refused one tells what is left (exit status 1).
 struct TConversion
 {
+    std::string Folder; // of the fixtures, under the fixtures' folder
     std::string Case;
     std::string Target; // language folder and --convert name
     bool Whole;
@@ -36,21 +37,30 @@ const TRefusal refusals[] = {
     {"math_names", nullptr, "a real written without decimal places"},
 };
 
+// The Pascal end-to-end fixtures, and small programs of their own for the conversion (arrays
+// from 1, records, enumerations, var parameters, function results, string routines, loops up
+// and down, case ranges, div and mod of negative numbers); those also run as Pascal, which
+// shows that their expected output is Pascal's own.
 std::vector<TConversion> Conversions()
 {
     std::vector<TConversion> conversions;
-    const QDir root(QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal"));
-    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!QFile::exists(root.filePath(name + QStringLiteral("/project.xml"))))
-            continue;
-        for (const char *target : {"python", "c", "java"}) {
-            std::string reason;
-            for (const TRefusal &refusal : refusals) {
-                if (name == QLatin1String(refusal.Case) &&
-                    (!refusal.Target || qstrcmp(refusal.Target, target) == 0))
-                    reason = refusal.Reason;
+    for (const char *folder : {"e2e/pascal", "convert/programs"}) {
+        const QDir root(QStringLiteral(TESSALINE_FIXTURES_DIR "/") + QLatin1String(folder));
+        for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!QFile::exists(root.filePath(name + QStringLiteral("/project.xml"))))
+                continue;
+            const bool own = qstrcmp(folder, "convert/programs") == 0;
+            for (const char *target : {"pascal", "python", "c", "java"}) {
+                if (!own && qstrcmp(target, "pascal") == 0)
+                    continue;
+                std::string reason;
+                for (const TRefusal &refusal : refusals) {
+                    if (name == QLatin1String(refusal.Case) &&
+                        (!refusal.Target || qstrcmp(refusal.Target, target) == 0))
+                        reason = refusal.Reason;
+                }
+                conversions.push_back({folder, name.toStdString(), target, reason.empty(), reason});
             }
-            conversions.push_back({name.toStdString(), target, reason.empty(), reason});
         }
     }
     return conversions;
@@ -63,7 +73,8 @@ void PrintTo(const TConversion &AConversion, std::ostream *AStream)
 
 std::string ConversionName(const ::testing::TestParamInfo<TConversion> &AInfo)
 {
-    return AInfo.param.Case + "_" + AInfo.param.Target;
+    return (AInfo.param.Folder == "e2e/pascal" ? "" : "own_") + AInfo.param.Case + "_" +
+           AInfo.param.Target;
 }
 
 class ConvertedFixture : public ::testing::TestWithParam<TConversion>
@@ -73,20 +84,27 @@ class ConvertedFixture : public ::testing::TestWithParam<TConversion>
 TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
 {
     const TConversion &conversion = GetParam();
-    const QString caseDir = QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/") +
+    const QString caseDir = QStringLiteral(TESSALINE_FIXTURES_DIR "/") +
+                            QString::fromStdString(conversion.Folder) + QLatin1Char('/') +
                             QString::fromStdString(conversion.Case);
     const QString language = QString::fromStdString(conversion.Target);
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString converted = work.filePath(QStringLiteral("project.xml"));
+    // The Pascal program itself is run as it stands.
+    const bool pascal = language == QLatin1String("pascal");
+    const QString converted = pascal ? caseDir + QStringLiteral("/project.xml")
+                                     : work.filePath(QStringLiteral("project.xml"));
     const QString definitions =
         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions");
     const QByteArray before = ReadTextFile(caseDir + QStringLiteral("/project.xml")).toUtf8();
-    const TRun conversionRun =
-        RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
-                   {caseDir + QStringLiteral("/project.xml"), QStringLiteral("--convert"), language,
-                    QStringLiteral("-o"), converted, definitions},
-                   work.path());
+    TRun conversionRun;
+    conversionRun.ExitCode = 0;
+    if (!pascal)
+        conversionRun =
+            RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
+                       {caseDir + QStringLiteral("/project.xml"), QStringLiteral("--convert"),
+                        language, QStringLiteral("-o"), converted, definitions},
+                       work.path());
     EXPECT_EQ(ReadTextFile(caseDir + QStringLiteral("/project.xml")).toUtf8(), before);
     if (!conversion.Whole) {
         EXPECT_EQ(conversionRun.ExitCode, 1);
@@ -98,6 +116,7 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
     }
     ASSERT_EQ(conversionRun.ExitCode, 0) << conversionRun.Err.toStdString();
     static const QHash<QString, QString> sources{
+        {QStringLiteral("pascal"), QStringLiteral("prog.pas")},
         {QStringLiteral("python"), QStringLiteral("prog.py")},
         {QStringLiteral("c"), QStringLiteral("prog.c")},
         {QStringLiteral("java"), QStringLiteral("Main.java")}};
@@ -108,6 +127,7 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
     ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
     const char *compiler = language == QLatin1String("c")      ? "gcc"
                            : language == QLatin1String("java") ? "javac"
+                           : pascal                            ? "fpc"
                                                                : "python3";
     if (QStandardPaths::findExecutable(QString::fromLatin1(compiler)).isEmpty())
         GTEST_SKIP() << compiler << " is not installed";
