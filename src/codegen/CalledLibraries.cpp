@@ -14,11 +14,14 @@ QStringList Find(const TLangDefinition &ALang, const TOutputLines &ALines)
 {
     QHash<QString, const TNativeFunction *> routines;
     QSet<QString> libraries;
+    QSet<QChar> initials;
     for (const TNativeFunction &function : ALang.NativeFunctions) {
         if (function.Lib.isEmpty())
             continue;
         routines.insert(function.Name, &function);
         libraries.insert(function.Lib);
+        if (!function.Name.isEmpty())
+            initials.insert(function.Name[0]);
     }
     QStringList called;
     if (routines.isEmpty())
@@ -42,9 +45,10 @@ QStringList Find(const TLangDefinition &ALang, const TOutputLines &ALines)
                 continue;
             }
             const QChar c = text[at];
-            if (!lineComment.isEmpty() && text.mid(at, lineComment.size()) == lineComment)
+            const QStringView rest = QStringView(text).sliced(at);
+            if (!lineComment.isEmpty() && c == lineComment[0] && rest.startsWith(lineComment))
                 break;
-            if (!blockBegin.isEmpty() && text.mid(at, blockBegin.size()) == blockBegin) {
+            if (!blockBegin.isEmpty() && c == blockBegin[0] && rest.startsWith(blockBegin)) {
                 inComment = true;
                 at += blockBegin.size();
                 continue;
@@ -72,10 +76,12 @@ QStringList Find(const TLangDefinition &ALang, const TOutputLines &ALines)
                                  (text[at] == QLatin1Char('.') && at + 1 < size &&
                                   (text[at + 1].isLetter() || text[at + 1] == QLatin1Char('_')))))
                 ++at;
-            const QString name = text.mid(start, at - start);
-            // "x.sqrt(...)" is a method of x, not the routine.
-            if (start > 0 && text[start - 1] == QLatin1Char('.'))
+            // "x.sqrt(...)" is a method of x, not the routine; a name no routine or library
+            // begins with is none of theirs.
+            if ((start > 0 && text[start - 1] == QLatin1Char('.')) ||
+                !initials.contains(text[start]))
                 continue;
+            const QString name = text.mid(start, at - start);
             qsizetype next = at;
             while (next < size && text[next].isSpace())
                 ++next;
