@@ -94,8 +94,15 @@ void CompleteLibSection(TOutputLines &ALibraries, const TOutputLines &ACode)
     const TLangDefinition *lang = CLang();
     if (!project || !lang)
         return;
+    // stdio.h and stdlib.h come with the program template.
+    QStringList called = CalledLibraries::Find(*lang, ACode);
+    const QString programTemplate = lang->ProgramTemplate();
+    called.removeIf([&](const QString &ALibrary) {
+        return programTemplate.contains(QLatin1Char('<') + ALibrary + lang->LibraryExt +
+                                        QLatin1Char('>'));
+    });
     QList<TLibraryEntry> libraries = project->GetLibraryList();
-    if (!CalledLibraries::Complete(libraries, CalledLibraries::Find(*lang, ACode)))
+    if (!CalledLibraries::Complete(libraries, called))
         return;
     ALibraries.clear();
     WriteLibraries(ALibraries, libraries);

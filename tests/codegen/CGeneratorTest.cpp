@@ -106,6 +106,8 @@ TEST_F(CGeneratorTest, HeadersOfCalledRoutinesAreIncluded)
         << program.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(program.indexOf(QStringLiteral("#include <ctype.h>")), -1);
     EXPECT_EQ(program.count(QStringLiteral("#include <math.h>")), 1);
+    // puts is stdio's, which the program template includes already.
+    EXPECT_EQ(program.count(QStringLiteral("#include <stdio.h>")), 1);
 }
 
 TEST_F(CGeneratorTest, MainSectionHoldsOnlyTheMainFlowchart)
