@@ -399,6 +399,12 @@ QString TStatementTranslator::Assign(int APlace, int AValue)
 {
     if (FTarget == TTargetLang::C && IsString(APlace))
         return StringAssign(APlace, AValue);
+    // A function with var parameters passed in holders, its value assigned.
+    if (FTarget != TTargetLang::C && N(AValue).Kind == skCall) {
+        const auto refs = Scope.RefParams.constFind(Lower(N(AValue).Text));
+        if (refs != Scope.RefParams.constEnd() && refs->contains(true))
+            return UserCall(N(AValue), *refs, true, APlace, AValue).Text;
+    }
     QString value =
         (IsString(APlace) && IsChar(AValue)) ? StringOf(AValue).Text : Expr(AValue).Text;
     if (FTarget != TTargetLang::Python && IsReal(APlace) && IsInt(AValue) &&

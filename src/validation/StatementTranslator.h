@@ -105,7 +105,8 @@ private:
     QString Statement(int ANode);
     QString Assign(int APlace, int AValue);
     QString AssignText(int APlace, const QString &AValue);
-    TCode UserCall(const TStmtNode &ANode, const QList<bool> &ARefs, bool AStatement);
+    TCode UserCall(const TStmtNode &ANode, const QList<bool> &ARefs, bool AStatement,
+                   int AResultPlace = 0, int AResultValue = 0);
     TCode DivMod(const TStmtNode &ANode);
     QString HolderType(int ANode) const;
     void RefuseCalls(const TStmtNode &ANode, const QString &AWhat) const;

@@ -348,8 +348,10 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
 
 // A call of a user function. Its "var" arguments are passed by their address in C; in Java
 // and Python each goes in a one-element holder before the call and is taken back after it.
-TStatementTranslator::TCode
-TStatementTranslator::UserCall(const TStmtNode &ANode, const QList<bool> &ARefs, bool AStatement)
+TStatementTranslator::TCode TStatementTranslator::UserCall(const TStmtNode &ANode,
+                                                           const QList<bool> &ARefs,
+                                                           bool AStatement, int AResultPlace,
+                                                           int AResultValue)
 {
     const QList<int> &args = ANode.Kids;
     const bool c = FTarget == TTargetLang::C;
@@ -386,8 +388,18 @@ TStatementTranslator::UserCall(const TStmtNode &ANode, const QList<bool> &ARefs,
                      (python ? QString() : QStringLiteral(";"));
         texts << holder;
     }
-    const QString call =
+    QString call =
         ANode.Text + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (AResultPlace) {
+        // The value goes to its place after the holders are taken back, as Pascal assigns it
+        // after the call.
+        if (before.isEmpty())
+            return Code(AssignText(AResultPlace, call));
+        after << AssignText(AResultPlace, QStringLiteral("_value")) +
+                     (python ? QString() : QStringLiteral(";"));
+        call = python ? QStringLiteral("_value = ") + call
+                      : HolderType(AResultValue) + QStringLiteral(" _value = ") + call;
+    }
     if (before.isEmpty())
         return Code(call);
     if (python)
