@@ -613,8 +613,15 @@ QString TStatementTranslator::OutputPython(const TStmtNode &ANode)
     QStringList parts;
     for (const TOutItem &item : OutItems(FTree, ANode)) {
         QString text = Expr(item.Value).Text;
-        if (IsReal(item.Value) && !item.Decimals)
-            Refuse(QStringLiteral("a real written without decimal places"));
+        if (IsReal(item.Value) && !item.Decimals && item.Width)
+            Refuse(QStringLiteral("a real written with a width and without decimal places"));
+        if (IsReal(item.Value) && !item.Decimals) {
+            // Pascal's own form: a sign or a blank, 17 digits and an exponent of three.
+            parts << QStringLiteral("(lambda t: t[0] + 'E' + t[1][0] + t[1][1:].zfill(3))(('% "
+                                    ".16E' % %1).split('E'))")
+                         .arg(text);
+            continue;
+        }
         if (IsBool(item.Value))
             text = QStringLiteral("str(") + text + QStringLiteral(").upper()");
         const QString width = item.Width ? Expr(item.Width).Text : QString();
@@ -648,6 +655,7 @@ QString TStatementTranslator::OutputC(const TStmtNode &ANode)
     // call user functions are written one call each.
     const QList<TOutItem> allItems = OutItems(FTree, ANode);
     int calling = 0;
+    int plainReals = 0;
     for (const TOutItem &item : allItems) {
         QList<int> pending{item.Value, item.Width, item.Decimals};
         bool calls = false;
@@ -661,8 +669,19 @@ QString TStatementTranslator::OutputC(const TStmtNode &ANode)
             pending += node.Kids;
         }
         calling += calls ? 1 : 0;
+        plainReals += IsReal(item.Value) && !item.Width && !item.Decimals ? 1 : 0;
     }
-    if (calling > 1) {
+    if (plainReals > 0 && allItems.size() == 1) {
+        // Pascal's own form: a sign or a blank, 17 digits and an exponent of three, which
+        // printf writes with two digits.
+        Scope.Libraries.insert(QStringLiteral("string"));
+        return QStringLiteral("{ char _real[40]; char *_e; sprintf(_real, \"% .16E\", %1); _e = "
+                              "strchr(_real, 'E') + 2; if (strlen(_e) < 3) { memmove(_e + 1, _e, "
+                              "strlen(_e) + 1); *_e = '0'; } printf(\"%s%2\", _real); }")
+            .arg(Expr(allItems[0].Value).Text,
+                 ANode.Text == QLatin1String("writeln") ? QStringLiteral("\\n") : QString());
+    }
+    if (calling > 1 || plainReals > 0) {
         // A copy: the tree grows by a node for each item, which may move its nodes.
         const TStmtNode whole = ANode;
         QStringList calls;
@@ -744,6 +763,8 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TOutItem &item = items[i];
         QString text;
+        if (item.Width && !item.Decimals && IsReal(item.Value))
+            Refuse(QStringLiteral("a real written with a width and without decimal places"));
         if (item.Width || item.Decimals) {
             // The format as a literal where its numbers are, else built as the program runs.
             const char kind = item.Decimals ? 'f' : IsInt(item.Value) ? 'd' : 's';
@@ -774,7 +795,12 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
             if (i == 0)
                 startsAsString = true;
         } else if (IsReal(item.Value)) {
-            Refuse(QStringLiteral("a real written without decimal places"));
+            // Pascal's own form: a sign or a blank, 17 digits and an exponent of three.
+            text = QStringLiteral("String.format(java.util.Locale.ROOT, \"% .16E\", %1)"
+                                  ".replaceAll(\"E([+-])(\\\\d\\\\d)$\", \"E$10$2\")")
+                       .arg(Expr(item.Value).Text);
+            if (i == 0)
+                startsAsString = true;
         } else {
             const bool isString = IsString(item.Value) || N(item.Value).Kind == skString;
             text = N(item.Value).Kind == skString ? Literal(N(item.Value).Text, true).Text

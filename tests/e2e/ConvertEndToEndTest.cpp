@@ -31,11 +31,8 @@ struct TRefusal
     const char *Reason;
 };
 
-const TRefusal refusals[] = {
-    // Pascal writes a real without a format in its own exponent form (" 1.5000000000000000E+000"),
-    // which no target's output routine writes.
-    {"math_names", nullptr, "a real written without decimal places"},
-};
+// None at present: every fixture converts whole into each language.
+const std::vector<TRefusal> refusals = {};
 
 // The Pascal end-to-end fixtures, and small programs of their own for the conversion (arrays
 // from 1, records, enumerations, var parameters, function results, string routines, loops up
@@ -163,8 +160,8 @@ TEST(ProjectConversion, UntranslatedStatementIsKeptToldAndCounted)
         work.path());
     EXPECT_EQ(run.ExitCode, 1);
     const QString err = QString::fromUtf8(run.Err);
-    EXPECT_TRUE(
-        err.startsWith(converted + QStringLiteral(":104: warning: not translated: writeln(r)\n")))
+    EXPECT_TRUE(err.startsWith(converted +
+                               QStringLiteral(":104: warning: not translated: writeln(r:10)\n")))
         << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("warning:")), 1) << err.toStdString();
     const QString text = ReadTextFile(converted);
@@ -172,7 +169,7 @@ TEST(ProjectConversion, UntranslatedStatementIsKeptToldAndCounted)
     EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[i = 7 / 2]]>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[r = (double) i / 2]]>")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[writeln(r)]]>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[writeln(r:10)]]>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("type=\"double\""))) << text.toStdString();
 }
 

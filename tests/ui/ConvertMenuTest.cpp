@@ -75,7 +75,7 @@ TEST_F(ConvertMenuTest, ConvertsThePascalProjectIntoANewUnsavedCopy)
 TEST_F(ConvertMenuTest, ListsWhatStaysUntranslatedAndGoesToEach)
 {
     const QString project =
-        QStringLiteral(TESSALINE_SOURCE_DIR "/tests/fixtures/e2e/pascal/math_names/project.xml");
+        QStringLiteral(TESSALINE_SOURCE_DIR "/tests/fixtures/convert/untranslatable.xml");
     ASSERT_TRUE(FForm->OpenProject(project));
     ChooseConvertTo(QStringLiteral("Java"));
     ASSERT_NE(TProject::Instance(), nullptr);
@@ -90,11 +90,11 @@ TEST_F(ConvertMenuTest, ListsWhatStaysUntranslatedAndGoesToEach)
         << findings->lblSummary->text().toStdString();
     ASSERT_EQ(findings->lvFindings->topLevelItemCount(), 1);
     QTreeWidgetItem *row = findings->lvFindings->topLevelItem(0);
-    EXPECT_EQ(row->text(1), QStringLiteral("writeln(sum, ' ', max:0:2, ' ', mean(3))"));
+    EXPECT_EQ(row->text(1), QStringLiteral("writeln(r:10)"));
     EXPECT_TRUE(row->text(2).contains(QStringLiteral("without decimal places")));
 
     // The block is marked with the reason as its hint.
-    auto *block = qobject_cast<TBlock *>(TProject::Instance()->FindObject(106));
+    auto *block = qobject_cast<TBlock *>(TProject::Instance()->FindObject(104));
     ASSERT_NE(block, nullptr);
     TStatement *statement = TBuildMarks::StatementOf(block);
     ASSERT_NE(statement, nullptr);

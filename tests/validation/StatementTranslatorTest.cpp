@@ -112,8 +112,17 @@ const TTranslationCase translations[] = {
     {yymOutput, "writeln(b)", "print(str(b).upper())",
      "printf(\"%s\\n\", b ? \"TRUE\" : \"FALSE\")",
      "System.out.println((b ? \"TRUE\" : \"FALSE\"))"},
-    // Pascal writes a real without a format in its own exponent form, which no target has.
-    {yymOutput, "writeln(r)", "", "", ""},
+    // Pascal writes a real without a format in its own exponent form, with three exponent digits
+    // ("-2.5000000000000000E+000"), which each target is made to write; with a width alone the
+    // number of digits changes, which none follows.
+    {yymOutput, "writeln(r)",
+     "print((lambda t: t[0] + 'E' + t[1][0] + t[1][1:].zfill(3))(('% .16E' % r).split('E')))",
+     "{ char _real[40]; char *_e; sprintf(_real, \"% .16E\", r); _e = strchr(_real, 'E') + 2; "
+     "if (strlen(_e) < 3) { memmove(_e + 1, _e, strlen(_e) + 1); *_e = '0'; } "
+     "printf(\"%s\\n\", _real); }",
+     "System.out.println(String.format(java.util.Locale.ROOT, \"% .16E\", r).replaceAll("
+     "\"E([+-])(\\\\d\\\\d)$\", \"E$10$2\"))"},
+    {yymOutput, "writeln(r:10)", "", "", ""},
     // Case values.
     // Case values: Python's template compares the selector with the first value.
     {yymCaseValue, "1, 3", "1 or i == 3", "1: case 3", "1, 3"},
