@@ -88,7 +88,8 @@ private:
             return false;
         // A C string is its characters' array already.
         if (FTarget == TTargetLang::C)
-            return Lower(AArg.attribute(QStringLiteral("type"))) != QLatin1String("string");
+            return Lower(AArg.attribute(QStringLiteral("type"))) != QLatin1String("string") &&
+                   AArg.attribute(QStringLiteral("table")) != QLatin1String("1");
         return AArg.attribute(QStringLiteral("table")) != QLatin1String("1") &&
                !FTranslator.Scope.Records.contains(Lower(AArg.attribute(QStringLiteral("type"))));
     }
@@ -230,6 +231,15 @@ void TConverter::TypedRow(QDomElement &ARow, const QString &AWhere, bool AHasSiz
     if (AParameter && !suffix.isEmpty())
         type = QStringLiteral("char*");
     ARow.setAttribute(QStringLiteral("type"), type);
+    // The elements of a Java array of records would start as no object.
+    if (FTarget == TTargetLang::Java && AHasSize && !AParameter &&
+        FTranslator.Scope.Records.contains(Lower(pascalType)) &&
+        ARow.attribute(QStringLiteral("size"), QStringLiteral("1")).trimmed() !=
+            QLatin1String("1")) {
+        Report(AWhere, pascalType,
+               QStringLiteral("an array of records (its elements would start as no object)"));
+        return;
+    }
     // A Java record variable holds an object of its class from the start.
     if (FTarget == TTargetLang::Java && AHasSize && !AParameter &&
         FTranslator.Scope.Records.contains(Lower(pascalType)) &&
@@ -644,12 +654,15 @@ void TConverter::Run(QDomElement &ARoot)
         TTranslateScope &scope = FTranslator.Scope;
         scope.Function = Lower(FFunction);
         scope.Locals.clear();
+        scope.OpenArrays.clear();
         scope.CurrentRefParams.clear();
         scope.UsesResult = false;
         if (!header.isNull()) {
             for (const QDomElement &arg : Children(header, QStringLiteral("arg"))) {
                 const QString name = Lower(arg.attribute(QStringLiteral("name")));
                 scope.Locals.insert(name);
+                if (arg.attribute(QStringLiteral("table")) == QLatin1String("1"))
+                    scope.OpenArrays.insert(name);
                 if (PassedByReference(arg))
                     scope.CurrentRefParams.insert(name);
             }
@@ -668,6 +681,31 @@ void TConverter::Run(QDomElement &ARoot)
                 }
                 if (scope.Locals.contains(TStatementTranslator::ResultName()))
                     scope.UsesResult = false;
+            }
+        }
+        // Pascal copies an array passed by value; the targets pass the array itself, so a
+        // function that changes such an array would change its caller's.
+        if (!header.isNull()) {
+            for (const QDomElement &arg : Children(header, QStringLiteral("arg"))) {
+                if (arg.attribute(QStringLiteral("table")) != QLatin1String("1") ||
+                    arg.attribute(QStringLiteral("reference")) == QLatin1String("1"))
+                    continue;
+                const QString name = arg.attribute(QStringLiteral("name"));
+                const QRegularExpression changed(
+                    QStringLiteral("(\\b%1\\s*\\[[^;]*\\]\\s*:=|(read|readln|inc|dec|setlength)"
+                                   "\\s*\\([^)]*\\b%1\\b)")
+                        .arg(QRegularExpression::escape(name)),
+                    QRegularExpression::CaseInsensitiveOption);
+                for (const QDomElement &block : AllBlocks(routine)) {
+                    const QString text = block.firstChildElement(QStringLiteral("text")).text();
+                    if (changed.match(text).hasMatch()) {
+                        Report(block.attribute(QStringLiteral("hash")), text,
+                               QStringLiteral("an array passed by value changed in the function "
+                                              "(the copy would change the caller's array; make "
+                                              "it a var parameter)"));
+                        break;
+                    }
+                }
             }
         }
         // The body is translated before the header changes its types.

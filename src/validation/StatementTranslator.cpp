@@ -336,10 +336,12 @@ QString TStatementTranslator::Name(const QString &AName, bool AAssigned)
     return AName;
 }
 
-QString TStatementTranslator::Index(int AIndex)
+QString TStatementTranslator::Index(int AIndex, bool AFromZero)
 {
     // Pascal counts from 1, the targets from 0.
     const TStmtNode &index = N(AIndex);
+    if (AFromZero)
+        return Expr(AIndex).Text;
     if (index.Kind == skInt)
         return QString::number(index.Text.toInt() - 1);
     if (index.Kind == skBinary && index.Text == QLatin1String("+") &&
@@ -372,8 +374,10 @@ TStatementTranslator::TCode TStatementTranslator::Designator(int ANode, bool AAs
                 Refuse(QStringLiteral("a character of a string changed in place"));
             return Code(text + QLatin1Char('[') + Index(node.Kids[1]) + QLatin1Char(']'));
         }
+        const bool fromZero =
+            N(base).Kind == skName && Scope.OpenArrays.contains(Lower(N(base).Text));
         for (qsizetype i = 1; i < node.Kids.size(); ++i)
-            text += QLatin1Char('[') + Index(node.Kids[i]) + QLatin1Char(']');
+            text += QLatin1Char('[') + Index(node.Kids[i], fromZero) + QLatin1Char(']');
         return Code(text);
     }
     case skField: {

@@ -43,6 +43,9 @@ struct TTranslateScope
     // Global variables, and the current function's parameters and local variables.
     QSet<QString> Globals;
     QSet<QString> Locals;
+    // The current function's open array parameters ("array of integer"): Pascal counts their
+    // elements from 0, as the targets do.
+    QSet<QString> OpenArrays;
     // The libraries the translated statements call into ("math", "string"); the caller names
     // them where the target's program takes them from.
     QSet<QString> Libraries;
@@ -123,7 +126,7 @@ private:
     TCode Designator(int ANode, bool AAssigned = false);
     TCode Literal(const QString &AText, bool AAsString);
     TCode StringOf(int ANode);
-    QString Index(int AIndex);
+    QString Index(int AIndex, bool AFromZero = false);
     QString CaseValues(const QStringList &AValues) const;
     QString Name(const QString &AName, bool AAssigned);
 

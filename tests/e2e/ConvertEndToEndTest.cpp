@@ -31,8 +31,12 @@ struct TRefusal
     const char *Reason;
 };
 
-// None at present: every fixture converts whole into each language.
-const std::vector<TRefusal> refusals = {};
+const TRefusal refusals[] = {
+    // C passes an array as the place of its first element, without its length.
+    {"arrayparams", "c", "the length of an array"},
+    // Pascal copies an array passed by value; the targets pass the array itself.
+    {"arraycopy", nullptr, "an array passed by value changed in the function"},
+};
 
 // The Pascal end-to-end fixtures, and small programs of their own for the conversion (arrays
 // from 1, records, enumerations, var parameters, function results, string routines, loops up
@@ -52,7 +56,7 @@ std::vector<TConversion> Conversions()
                     continue;
                 std::string reason;
                 for (const TRefusal &refusal : refusals) {
-                    if (name == QLatin1String(refusal.Case) &&
+                    if (name == QLatin1String(refusal.Case) && qstrcmp(target, "pascal") != 0 &&
                         (!refusal.Target || qstrcmp(refusal.Target, target) == 0))
                         reason = refusal.Reason;
                 }
