@@ -654,6 +654,7 @@ void TConverter::Run(QDomElement &ARoot)
         TTranslateScope &scope = FTranslator.Scope;
         scope.Function = Lower(FFunction);
         scope.Locals.clear();
+        scope.AssignedGlobals.clear();
         scope.OpenArrays.clear();
         scope.CurrentRefParams.clear();
         scope.UsesResult = false;
@@ -714,6 +715,18 @@ void TConverter::Run(QDomElement &ARoot)
             Block(body, {});
         if (scope.UsesResult && !header.isNull())
             UseResultVariable(routine, header);
+        // "global a, b" before anything of the body reads them.
+        if (!scope.AssignedGlobals.isEmpty() && !header.isNull()) {
+            QStringList names(scope.AssignedGlobals.cbegin(), scope.AssignedGlobals.cend());
+            names.sort(Qt::CaseInsensitive);
+            QDomElement branch = routine.firstChildElement(QStringLiteral("block"))
+                                     .firstChildElement(QStringLiteral("branch"));
+            if (!branch.isNull())
+                branch.insertBefore(
+                    NewBlock(routine.ownerDocument(), QStringLiteral("blInstr"),
+                             QStringLiteral("global ") + names.join(QStringLiteral(", "))),
+                    branch.firstChildElement(QStringLiteral("block")));
+        }
         if (FTarget != TTargetLang::Python)
             KeepForVariables(routine);
         if (!header.isNull())

@@ -425,14 +425,13 @@ QString TStatementTranslator::AssignText(int APlace, const QString &AValue)
         return Wrap(place.Kids[0], pPrimary) + QStringLiteral(".set") +
                place.Text.left(1).toUpper() + place.Text.mid(1) + QLatin1Char('(') + AValue +
                QLatin1Char(')');
-    QString text = Designator(APlace, true).Text + QStringLiteral(" = ") + AValue;
-    // A function that assigns a global variable says so first.
+    // A Python function that assigns a global variable says so at its start.
     if (FTarget == TTargetLang::Python && place.Kind == skName && !Scope.Function.isEmpty()) {
         const QString lower = Lower(place.Text);
         if (Scope.Globals.contains(lower) && !Scope.Locals.contains(lower))
-            text = QStringLiteral("global ") + place.Text + QLatin1Char('\n') + text;
+            Scope.AssignedGlobals.insert(place.Text);
     }
-    return text;
+    return Designator(APlace, true).Text + QStringLiteral(" = ") + AValue;
 }
 
 // "s := a + b + 'c'": the C string functions, one step for each part.

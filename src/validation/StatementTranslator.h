@@ -43,6 +43,9 @@ struct TTranslateScope
     // Global variables, and the current function's parameters and local variables.
     QSet<QString> Globals;
     QSet<QString> Locals;
+    // The global variables the current function assigns (Python declares them "global" at the
+    // start of the function).
+    QSet<QString> AssignedGlobals;
     // The current function's open array parameters ("array of integer"): Pascal counts their
     // elements from 0, as the targets do.
     QSet<QString> OpenArrays;
