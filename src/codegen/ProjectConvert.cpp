@@ -501,7 +501,8 @@ void TConverter::UseResultVariable(QDomElement &ARoutine, QDomElement &AHeader)
 }
 
 // A C or Java for loop leaves its variable one step past the end, Free Pascal at the end: a
-// loop whose variable is read after it is followed by the step back.
+// loop whose variable is read after it is followed by the step back. A loop whose body changes
+// its end is refused.
 void TConverter::KeepForVariables(QDomElement &ARoutine)
 {
     const TElements blocks = AllBlocks(ARoutine);
@@ -518,6 +519,28 @@ void TConverter::KeepForVariables(QDomElement &ARoutine)
         if (var.isEmpty() || (end.trimmed().isEmpty() && !enumeration))
             continue;
         const qsizetype after = k + 1 + AllBlocks(loop).size();
+        // C and Java test the end at each step, Pascal works it out once: a body that changes
+        // a variable of the end would run otherwise.
+        static const QRegularExpression identifier(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        for (auto word = identifier.globalMatch(end); word.hasNext();) {
+            const QString name = QRegularExpression::escape(word.next().captured());
+            const QRegularExpression changed(
+                QStringLiteral("(\\b%1\\s*(=(?!=)|\\+=|-=|\\*=|/=|\\+\\+|--)|&%1\\b|"
+                               "(strcpy|strcat|strncat)\\s*\\(\\s*%1\\b|scanf\\([^;]*\\b%1\\b)")
+                    .arg(name));
+            bool changes = false;
+            for (const QDomElement &inner : AllBlocks(loop)) {
+                if (changed.match(inner.firstChildElement(QStringLiteral("text")).text())
+                        .hasMatch())
+                    changes = true;
+            }
+            if (changes) {
+                Report(loop.attribute(QStringLiteral("hash")), end.trimmed(),
+                       QStringLiteral("the end of a for loop changed inside it (the loop here "
+                                      "tests its end at each step, Pascal once)"));
+                break;
+            }
+        }
         const QRegularExpression named(
             QStringLiteral("\\b%1\\b")
                 .arg(QRegularExpression::escape(var.section(QLatin1Char(' '), -1))),

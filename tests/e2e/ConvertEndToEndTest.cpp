@@ -36,6 +36,9 @@ const TRefusal refusals[] = {
     {"arrayparams", "c", "the length of an array"},
     // Pascal copies an array passed by value; the targets pass the array itself.
     {"arraycopy", nullptr, "an array passed by value changed in the function"},
+    // C and Java test a for loop's end at each step, Pascal works it out once.
+    {"movingend", "c", "the end of a for loop changed inside it"},
+    {"movingend", "java", "the end of a for loop changed inside it"},
 };
 
 // The Pascal end-to-end fixtures, and small programs of their own for the conversion (arrays
