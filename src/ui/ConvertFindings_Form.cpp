@@ -96,6 +96,11 @@ void TConvertFindingsForm::GoTo(int ARow)
     if (ARow < 0 || ARow >= FFindings.size())
         return;
     QObject *object = ObjectOf(FFindings[ARow]);
+    // The caret goes into the main window, which the keyboard then follows.
+    if (QWidget *owner = parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
+    }
     if (TBlock *block = TBuildMarks::BlockOf(object)) {
         TBlockTabSheet *page = block->Page();
         if (page && page->FPageControl) {
