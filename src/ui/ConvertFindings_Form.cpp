@@ -4,7 +4,9 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
+#include "project/DeclareList.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
@@ -36,7 +38,7 @@ TConvertFindingsForm::TConvertFindingsForm(QWidget *AParent)
             [this](QTreeWidgetItem *AItem) { GoTo(lvFindings->indexOfTopLevelItem(AItem)); });
 }
 
-QObject *TConvertFindingsForm::ObjectOf(const TConvertFinding &AFinding)
+QObject *TConvertFindingsForm::ObjectOf(const TConvertFinding &AFinding, QString *ASelect)
 {
     TProject *project = TProject::Instance();
     if (!project)
@@ -45,13 +47,27 @@ QObject *TConvertFindingsForm::ObjectOf(const TConvertFinding &AFinding)
     const int id = AFinding.Where.toInt(&isId);
     if (isId)
         return project->FindObject(id);
-    // "function NAME" or "function NAME.PARAMETER".
-    if (AFinding.Where.startsWith(QLatin1String("function "))) {
-        const QString name = AFinding.Where.mid(9).section(QLatin1Char('.'), 0, 0).trimmed();
+    // "function NAME", "function NAME.PARAMETER", "function NAME var LOCAL", "var NAME",
+    // "const NAME", "type NAME.FIELD".
+    const QString kind = AFinding.Where.section(QLatin1Char(' '), 0, 0);
+    const QString rest = AFinding.Where.section(QLatin1Char(' '), 1);
+    const QString name = rest.section(QLatin1Char('.'), 0, 0).section(QLatin1Char(' '), 0, 0);
+    QString select = rest.contains(QLatin1Char('.')) ? rest.section(QLatin1Char('.'), 1)
+                                                     : rest.section(QLatin1Char(' '), 2);
+    QObject *object = nullptr;
+    if (kind == QLatin1String("function")) {
         if (TUserFunction *function = project->GetUserFunction(name))
-            return function->Header();
+            object = function->Header();
+    } else if (kind == QLatin1String("var") || kind == QLatin1String("const")) {
+        object = kind == QLatin1String("var") ? static_cast<QObject *>(project->GlobalVars())
+                                              : static_cast<QObject *>(project->GlobalConsts());
+        select = name;
+    } else if (kind == QLatin1String("type")) {
+        object = project->GetUserDataType(name);
     }
-    return nullptr;
+    if (ASelect)
+        *ASelect = select.trimmed();
+    return object;
 }
 
 void TConvertFindingsForm::ShowFindings(const QString &ALanguage,
@@ -95,7 +111,8 @@ void TConvertFindingsForm::GoTo(int ARow)
 {
     if (ARow < 0 || ARow >= FFindings.size())
         return;
-    QObject *object = ObjectOf(FFindings[ARow]);
+    QString select;
+    QObject *object = ObjectOf(FFindings[ARow], &select);
     // The caret goes into the main window, which the keyboard then follows.
     if (QWidget *owner = parentWidget()) {
         owner->raise();
@@ -112,8 +129,10 @@ void TConvertFindingsForm::GoTo(int ARow)
         if (QObject *statement = TBuildMarks::StatementOf(object))
             object = statement;
     }
+    // A declaration's window comes forward with its row or field.
     if (auto *focus = dynamic_cast<IWithFocus *>(object); focus && focus->CanBeFocused()) {
         TFocusInfo info;
+        info.SelText = select;
         focus->RetrieveFocus(info);
     }
 }

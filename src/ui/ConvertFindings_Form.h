@@ -35,6 +35,7 @@ private:
     QList<TConvertFinding> FFindings;
     TBuildMarks FMarks;
 
-    // The project object a finding is about: a block by its id, a function by its name.
-    static QObject *ObjectOf(const TConvertFinding &AFinding);
+    // The project object a finding is about: a block by its id, a function's header by its
+    // name, the global declarations, a data type; ASelect names the row or field in it.
+    static QObject *ObjectOf(const TConvertFinding &AFinding, QString *ASelect = nullptr);
 };

@@ -9,6 +9,11 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Statement.h"
 #include "ui/ConvertFindings_Form.h"
+#include "ui/Forms.h"
+#include "ui/Functions_Form.h"
+#include "ui/Declarations_Form.h"
+#include "project/DeclareList.h"
+#include "project/UserFunction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +115,34 @@ TEST_F(ConvertMenuTest, ListsWhatStaysUntranslatedAndGoesToEach)
     Dialogs().MessageAnswers = {TMsgResult::No};
     ASSERT_TRUE(FForm->OpenProject(FProjectFile));
     EXPECT_FALSE(findings->isVisible());
+}
+
+// A declaration left untranslated brings its window forward: the global declarations with
+// its row, a function's header.
+TEST_F(ConvertMenuTest, GoesToTheDeclarationsAndHeadersLeftUntranslated)
+{
+    ASSERT_TRUE(FForm->OpenProject(QStringLiteral(
+        TESSALINE_SOURCE_DIR "/tests/fixtures/convert/untranslated_declarations.xml")));
+    ChooseConvertTo(QStringLiteral("Java"));
+    TConvertFindingsForm *findings = FForm->findChild<TConvertFindingsForm *>();
+    ASSERT_NE(findings, nullptr);
+    ASSERT_EQ(findings->lvFindings->topLevelItemCount(), 2);
+    QTreeWidgetItem *var = findings->lvFindings->topLevelItem(0);
+    QTreeWidgetItem *parameter = findings->lvFindings->topLevelItem(1);
+    EXPECT_EQ(var->text(0), QStringLiteral("var pts"));
+    EXPECT_EQ(parameter->text(0), QStringLiteral("function Show.f"));
+
+    emit findings->lvFindings->itemActivated(var, 0);
+    EXPECT_TRUE(GetDeclarationsForm()->isVisible());
+    TVarDeclareList *vars = TProject::Instance()->GlobalVars();
+    ASSERT_GE(vars->sgList->currentRow(), 0);
+    EXPECT_EQ(vars->Cell(0, vars->sgList->currentRow()), QStringLiteral("pts"));
+
+    emit findings->lvFindings->itemActivated(parameter, 0);
+    EXPECT_TRUE(GetFunctionsForm()->isVisible());
+    TUserFunction *show = TProject::Instance()->GetUserFunction(QStringLiteral("Show"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(GetFunctionsForm()->CurrentTab(), show->Header());
 }
 
 } // namespace
