@@ -324,6 +324,9 @@ QString TStatementTranslator::Name(const QString &AName, bool AAssigned)
             Refuse(QStringLiteral("%1 called without its arguments").arg(AName));
         return AName + QStringLiteral("()");
     }
+    if (lower == QLatin1String("randomize") && !Scope.Locals.contains(lower) &&
+        !Scope.Globals.contains(lower))
+        return Randomize();
     const auto enumType = Scope.EnumOfValue.constFind(lower);
     if (enumType != Scope.EnumOfValue.constEnd() && !Scope.Locals.contains(lower) &&
         !Scope.Globals.contains(lower) && FTarget != TTargetLang::C) {
@@ -334,6 +337,23 @@ QString TStatementTranslator::Name(const QString &AName, bool AAssigned)
         return *enumType + QLatin1Char('.') + AName;
     }
     return AName;
+}
+
+QString TStatementTranslator::Randomize()
+{
+    if (FMode != yymAssign && FMode != yymFuncCall && FMode != yymUndefined)
+        Refuse(QStringLiteral("randomize inside an expression"));
+    switch (FTarget) {
+    case TTargetLang::Python:
+        Scope.Libraries.insert(QStringLiteral("random"));
+        return QStringLiteral("random.seed()");
+    case TTargetLang::C:
+        Scope.Libraries.insert(QStringLiteral("time"));
+        return QStringLiteral("srand((unsigned) time(NULL))");
+    default:
+        // Java's generator seeds itself when first used.
+        return QStringLiteral("Math.random()");
+    }
 }
 
 QString TStatementTranslator::Index(int AIndex, bool AFromZero)

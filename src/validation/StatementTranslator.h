@@ -132,6 +132,8 @@ private:
     QString Index(int AIndex, bool AFromZero = false);
     QString CaseValues(const QStringList &AValues) const;
     QString Name(const QString &AName, bool AAssigned);
+    // The target's seeding of its random numbers, for randomize.
+    QString Randomize();
 
     // Types of a node as the checks worked them out.
     bool IsInt(int ANode) const;

@@ -186,6 +186,10 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
                         QLatin1Char(')'),
                     pUnary);
     }
+    if (name == QLatin1String("randomize")) {
+        count(0);
+        return Code(Randomize());
+    }
     if (name == QLatin1String("inc") || name == QLatin1String("dec")) {
         if (!AStatement)
             Refuse(QStringLiteral("%1 inside an expression").arg(ANode.Text));

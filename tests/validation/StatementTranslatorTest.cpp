@@ -139,6 +139,8 @@ const TTranslationCase translations[] = {
      "j = _ref2[0]; }"},
     {yymAssign, "i := random(6)", "i = random.randrange(6)", "i = rand() % 6",
      "i = (int) (Math.random() * 6)"},
+    {yymAssign, "randomize", "random.seed()", "srand((unsigned) time(NULL))", "Math.random()"},
+    {yymFuncCall, "randomize()", "random.seed()", "srand((unsigned) time(NULL))", "Math.random()"},
     {yymAssign, "i := sum(i, 2)", "i = sum(i, 2)", "i = sum(i, 2)", "i = sum(i, 2)"},
 };
 
