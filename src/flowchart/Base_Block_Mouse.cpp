@@ -51,6 +51,14 @@ bool IsInsertableKind(TBlockType AKind)
 // so that a group block lets go of its zones when the mouse moves onto a child.
 QPointer<TBlock> HoveredBlock;
 
+// Where the mouse is in ABlock's coordinates, on a page shown at any scale.
+QPoint CursorIn(const TBlock *ABlock)
+{
+    const TBlockTabSheet *page = ABlock->Page();
+    return page ? page->Box->MapFromScreen(ABlock, QCursor::pos())
+                : ABlock->mapFromGlobal(QCursor::pos());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -63,7 +71,7 @@ bool TBlock::IsAtSelectPos(const QPoint &APos) const
 
 bool TBlock::IsMouseAtSelectPos() const
 {
-    return IsAtSelectPos(mapFromGlobal(QCursor::pos()));
+    return IsAtSelectPos(CursorIn(this));
 }
 
 int TBlock::InsertionPointAt(const QPoint &APos) const
@@ -328,17 +336,17 @@ void TBlock::ControlEntered()
 
 void TBlock::UserResizeTo(const QPoint &AGlobalPos)
 {
-    const QPoint delta = AGlobalPos - FPressGlobal;
+    TBlockTabSheet *page = Page();
+    const QPoint delta =
+        page ? page->Box->PageDistance(AGlobalPos - FPressGlobal) : AGlobalPos - FPressGlobal;
     int newWidth = FHResize ? FPressSize.width() + delta.x() : width();
     int newHeight = FVResize ? FPressSize.height() + delta.y() : height();
     // The block stays inside the visible part of its page.
-    if (TBlockTabSheet *page = Page()) {
-        QWidget *viewport = page->Box->viewport();
-        if (viewport->isAncestorOf(this)) {
-            const QPoint inView = mapTo(viewport, QPoint(0, 0));
-            newWidth = qMin(newWidth, viewport->width() - inView.x());
-            newHeight = qMin(newHeight, viewport->height() - inView.y());
-        }
+    if (page && page->Box->Canvas()->isAncestorOf(this)) {
+        const QRect shown = page->Box->GetDisplayRect();
+        const QPoint onPage = PagePos();
+        newWidth = qMin(newWidth, shown.x() + shown.width() - onPage.x());
+        newHeight = qMin(newHeight, shown.y() + shown.height() - onPage.y());
     }
     newWidth = qMax(newWidth, minimumWidth());
     newHeight = qMax(newHeight, minimumHeight());
@@ -372,7 +380,10 @@ void TBlock::EndUserResize()
 
 void TBlock::MoveFlowchartTo(const QPoint &AGlobalPos)
 {
-    const QPoint topLeft = FPressTopLeft + AGlobalPos - FPressGlobal;
+    const TBlockTabSheet *page = Page();
+    const QPoint moved =
+        page ? page->Box->PageDistance(AGlobalPos - FPressGlobal) : AGlobalPos - FPressGlobal;
+    const QPoint topLeft = FPressTopLeft + moved;
     FTopParentBlock->MoveTo(topLeft.x(), topLeft.y());
 }
 
@@ -387,7 +398,7 @@ bool TBlock::BlockKeyDown(int AKey)
     case Qt::Key_F11:
         ChangeFrame();
         // The cursor and the resize zones follow the new frame at once.
-        MouseMoveAt(mapFromGlobal(QCursor::pos()));
+        MouseMoveAt(CursorIn(this));
         return true;
     case Qt::Key_F12:
         if (group)

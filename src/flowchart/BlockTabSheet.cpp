@@ -7,6 +7,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "flowchart/FlowchartOwner.h"
+#include "flowchart/ZoomView.h"
 #include "services/XMLValues.h"
 #include "services/Settings.h"
 
@@ -18,6 +19,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
 
 TScrollBoxEx::TScrollBoxEx(TBlockTabSheet *APage)
     : QScrollArea(APage)
@@ -37,8 +41,21 @@ TScrollBoxEx::TScrollBoxEx(TBlockTabSheet *APage)
     FCanvas->resize(viewport()->size());
 }
 
+TScrollBoxEx::~TScrollBoxEx()
+{
+    // A canvas in the zoom view has no parent to take it along.
+    if (FZoomView)
+        delete FZoomView->Release();
+}
+
 bool TScrollBoxEx::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (FZoomView && AEvent->type() == QEvent::Resize) {
+        if (AWatched == FCanvas)
+            FollowCanvasSize();
+        else if (AWatched == viewport())
+            FZoomView->setGeometry(viewport()->rect());
+    }
     // A right-button release over an empty part of the page opens the page menu there.
     if (AWatched == FCanvas && AEvent->type() == QEvent::MouseButtonRelease) {
         auto *mouseEvent = static_cast<QMouseEvent *>(AEvent);
@@ -129,6 +146,9 @@ void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
 void TScrollBoxEx::scrollContentsBy(int ADx, int ADy)
 {
     QScrollArea::scrollContentsBy(ADx, ADy);
+    if (FZoomView)
+        FZoomView->FollowScroll(
+            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
     if (TBlock::Hooks.RepaintOverview)
         TBlock::Hooks.RepaintOverview();
 }
@@ -147,18 +167,124 @@ void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, c
 QRect TScrollBoxEx::GetDisplayRect() const
 {
     const QPoint pos = ScrollPos();
-    return QRect(pos.x(), pos.y(), viewport()->width(), viewport()->height());
+    if (FZoom == 1.0)
+        return QRect(pos.x(), pos.y(), viewport()->width(), viewport()->height());
+    return QRect(pos.x(), pos.y(), qRound(viewport()->width() / FZoom),
+                 qRound(viewport()->height() / FZoom));
 }
 
 QPoint TScrollBoxEx::ScrollPos() const
 {
-    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint bars(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (FZoom == 1.0)
+        return bars;
+    return QPoint(qRound(bars.x() / FZoom), qRound(bars.y() / FZoom));
 }
 
 void TScrollBoxEx::SetScrollPos(const QPoint &APos)
 {
-    horizontalScrollBar()->setValue(APos.x());
-    verticalScrollBar()->setValue(APos.y());
+    horizontalScrollBar()->setValue(FZoom == 1.0 ? APos.x() : qRound(APos.x() * FZoom));
+    verticalScrollBar()->setValue(FZoom == 1.0 ? APos.y() : qRound(APos.y() * FZoom));
+}
+
+void TScrollBoxEx::SetZoom(double AZoom, const QPoint &AAnchor)
+{
+    const double zoom = Zoom::Clamped(AZoom);
+    if (qAbs(zoom - FZoom) < 1e-9)
+        return;
+    const QPoint bars(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF anchoredPage = QPointF(bars + AAnchor) / FZoom;
+    if (zoom == 1.0) {
+        // The canvas goes back into the scroll area, where it is shown as it is.
+        FZoomView->Release();
+        delete FZoomView;
+        FZoomView = nullptr;
+        delete takeWidget();
+        FZoomSpacer = nullptr;
+        FZoom = 1.0;
+        setWidget(FCanvas);
+        FCanvas->installEventFilter(this);
+    } else {
+        if (!FZoomView) {
+            // The scroll area lets its widget go with its event filters: this one is ours too.
+            takeWidget();
+            FZoomSpacer = new QWidget;
+            FZoomSpacer->setObjectName(QStringLiteral("zoomSpacer"));
+            setWidget(FZoomSpacer);
+            FZoomView = new TZoomView(this);
+            FZoomView->setGeometry(viewport()->rect());
+            FZoomView->Embed(FCanvas);
+            FCanvas->installEventFilter(this);
+            FCanvas->show();
+            viewport()->installEventFilter(this);
+            FZoomView->show();
+            FZoomView->raise();
+        }
+        FZoom = zoom;
+        FZoomView->SetScale(zoom);
+        FollowCanvasSize();
+    }
+    const QPointF scaled = anchoredPage * FZoom - QPointF(AAnchor);
+    horizontalScrollBar()->setValue(qRound(scaled.x()));
+    verticalScrollBar()->setValue(qRound(scaled.y()));
+    if (FZoomView)
+        FZoomView->FollowScroll(
+            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    if (TBlock::Hooks.RepaintOverview)
+        TBlock::Hooks.RepaintOverview();
+}
+
+void TScrollBoxEx::FollowCanvasSize()
+{
+    if (!FZoomSpacer)
+        return;
+    FZoomSpacer->resize(int(std::ceil(FCanvas->width() * FZoom)),
+                        int(std::ceil(FCanvas->height() * FZoom)));
+    FZoomView->FollowCanvas();
+}
+
+QPoint TScrollBoxEx::MapFromScreen(const QWidget *AWidget, const QPoint &AGlobal) const
+{
+    if (!FZoomView)
+        return AWidget->mapFromGlobal(AGlobal);
+    const QPointF onCanvas = FZoomView->mapToScene(FZoomView->viewport()->mapFromGlobal(AGlobal));
+    const QPoint canvasPoint(int(std::floor(onCanvas.x())), int(std::floor(onCanvas.y())));
+    return AWidget == FCanvas ? canvasPoint : AWidget->mapFrom(FCanvas, canvasPoint);
+}
+
+QPoint TScrollBoxEx::PageDistance(const QPoint &AScreenDistance) const
+{
+    if (FZoom == 1.0)
+        return AScreenDistance;
+    return QPoint(qRound(AScreenDistance.x() / FZoom), qRound(AScreenDistance.y() / FZoom));
+}
+
+void TScrollBoxEx::ShowPageArea(const QRect &AArea, int AMargin)
+{
+    const QPoint centre = AArea.center();
+    ensureVisible(qRound(centre.x() * FZoom), qRound(centre.y() * FZoom),
+                  qRound((AArea.width() / 2 + AMargin) * FZoom),
+                  qRound((AArea.height() / 2 + AMargin) * FZoom));
+}
+
+void TScrollBoxEx::ShowWidget(QWidget *AWidget)
+{
+    if (!FZoomView) {
+        ensureWidgetVisible(AWidget);
+        return;
+    }
+    if (AWidget && FCanvas->isAncestorOf(AWidget))
+        ShowPageArea(QRect(AWidget->mapTo(FCanvas, QPoint(0, 0)), AWidget->size()), 50);
+}
+
+void TScrollBoxEx::wheelEvent(QWheelEvent *AEvent)
+{
+    if ((AEvent->modifiers() & Qt::ControlModifier) && WheelZoom) {
+        WheelZoom(this, AEvent->angleDelta().y(), AEvent->position().toPoint());
+        AEvent->accept();
+        return;
+    }
+    QScrollArea::wheelEvent(AEvent);
 }
 
 bool TScrollBoxEx::BoxKeyDown(int AKey, Qt::KeyboardModifiers AShift, bool AFromMainForm)

@@ -9,12 +9,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QDomElement;
 class QPainter;
 class QTabWidget;
 class TBlockTabSheet;
 class TMainForm;
+class TZoomView;
 
 // Paints the part of AWidget and its children that lies in AArea of the painter, the widget's
 // top-left corner at AAt; nothing when the widget lies outside AArea.
@@ -28,6 +30,7 @@ class TScrollBoxEx final : public QScrollArea
 
 public:
     explicit TScrollBoxEx(TBlockTabSheet *APage);
+    ~TScrollBoxEx() override;
 
     TBlockTabSheet *Page() const { return FPage; }
     QWidget *Canvas() const { return FCanvas; }
@@ -40,8 +43,26 @@ public:
     void SetScrollBars();
     // The visible part in page coordinates.
     QRect GetDisplayRect() const;
+    // The scroll position in page coordinates (the top-left page point in view).
     QPoint ScrollPos() const;
     void SetScrollPos(const QPoint &APos);
+
+    // The view scale: at 1 the canvas itself is in view, at any other scale a zoom view shows
+    // it scaled. Nothing on the canvas changes with the scale. AAnchor (in the viewport) keeps
+    // the page point under it in place.
+    double Zoom() const { return FZoom; }
+    void SetZoom(double AZoom, const QPoint &AAnchor = QPoint(0, 0));
+    // The point of AWidget (the canvas or a control on it) under the screen point AGlobal.
+    QPoint MapFromScreen(const QWidget *AWidget, const QPoint &AGlobal) const;
+    // A distance the mouse went on the screen, as a distance on the page.
+    QPoint PageDistance(const QPoint &AScreenDistance) const;
+    // Scrolls so that AArea of the canvas, with AMargin around it, is in view.
+    void ShowPageArea(const QRect &AArea, int AMargin);
+    // Scrolls so that AWidget on the canvas comes into view (as ensureWidgetVisible does).
+    void ShowWidget(QWidget *AWidget);
+    // Ctrl with the mouse wheel over a page: AAngle eighths of a degree, AAnchor in the
+    // viewport. The main window scales every page.
+    static inline std::function<void(TScrollBoxEx *, int AAngle, const QPoint &AAnchor)> WheelZoom;
     // Paints the page into APainter in page coordinates: the box colour over the painter's clip
     // (the whole canvas without one), then every visible child from the bottom of the stack up.
     void PaintToCanvas(QPainter &APainter) const;
@@ -55,6 +76,7 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    void wheelEvent(QWheelEvent *AEvent) override;
     // The overview follows every scroll.
     void scrollContentsBy(int ADx, int ADy) override;
 
@@ -62,6 +84,12 @@ private:
     TBlockTabSheet *FPage;
     QWidget *FCanvas;
     TColor FColor = clWhite;
+    double FZoom = 1.0;
+    // While the scale is not 1: the zoom view over the viewport, and the empty widget of the
+    // scaled canvas size that the scroll bars measure.
+    TZoomView *FZoomView = nullptr;
+    QWidget *FZoomSpacer = nullptr;
+    void FollowCanvasSize();
     struct TCaptionMeasure
     {
         QFont Font;

@@ -288,7 +288,9 @@ void TComment::mousePressEvent(QMouseEvent *AEvent)
 void TComment::mouseMoveEvent(QMouseEvent *AEvent)
 {
     const QPoint global = AEvent->globalPosition().toPoint();
-    const QPoint delta = global - FPressGlobal;
+    // The page may be shown scaled: the comment follows the mouse on the page.
+    const QPoint delta =
+        FPage ? FPage->Box->PageDistance(global - FPressGlobal) : global - FPressGlobal;
     if (!(AEvent->buttons() & Qt::LeftButton) || FMouseAction == TMouseAction::None) {
         ShowCursorAt(viewport()->mapTo(this, AEvent->position().toPoint()));
         TMemoEx::mouseMoveEvent(AEvent);
