@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -97,8 +98,9 @@ QPoint TScrollBoxEx::GetBottomRight() const
 void TScrollBoxEx::SetScrollBars()
 {
     const QPoint bottomRight = GetBottomRight();
-    const QSize wanted(qMax(viewport()->width(), bottomRight.x()),
-                       qMax(viewport()->height(), bottomRight.y()));
+    const QSize client = PageViewportSize();
+    const QSize wanted(qMax(client.width(), bottomRight.x()),
+                       qMax(client.height(), bottomRight.y()));
     if (FCanvas->size() != wanted)
         FCanvas->resize(wanted);
 }
@@ -146,6 +148,9 @@ void TScrollBoxEx::PaintToCanvas(QPainter &APainter) const
 void TScrollBoxEx::scrollContentsBy(int ADx, int ADy)
 {
     QScrollArea::scrollContentsBy(ADx, ADy);
+    // The user scrolled (or the range took the position back).
+    if (!FSettingZoom)
+        FPageScroll = QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()) / FZoom;
     if (FZoomView)
         FZoomView->FollowScroll(
             QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
@@ -178,11 +183,19 @@ QPoint TScrollBoxEx::ScrollPos() const
     const QPoint bars(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (FZoom == 1.0)
         return bars;
-    return QPoint(qRound(bars.x() / FZoom), qRound(bars.y() / FZoom));
+    // Scaling leaves the top-left page point where it was: what is saved does not change.
+    return ClampedPageScroll();
+}
+
+QPoint TScrollBoxEx::ClampedPageScroll() const
+{
+    return QPoint(qMax(0, qRound(FPageScroll.x())), qMax(0, qRound(FPageScroll.y())));
 }
 
 void TScrollBoxEx::SetScrollPos(const QPoint &APos)
 {
+    FPageScroll = APos;
+    const QScopedValueRollback<bool> settingScroll(FSettingZoom, true);
     horizontalScrollBar()->setValue(FZoom == 1.0 ? APos.x() : qRound(APos.x() * FZoom));
     verticalScrollBar()->setValue(FZoom == 1.0 ? APos.y() : qRound(APos.y() * FZoom));
 }
@@ -193,7 +206,13 @@ void TScrollBoxEx::SetZoom(double AZoom, const QPoint &AAnchor)
     if (qAbs(zoom - FZoom) < 1e-9)
         return;
     const QPoint bars(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QPointF anchoredPage = QPointF(bars + AAnchor) / FZoom;
+    // The page point in view at the top-left is kept without the scroll bars' clamping, so that
+    // scaling down and up again comes back to the same place.
+    if (FZoom == 1.0 && ClampedPageScroll() != bars)
+        FPageScroll = bars;
+    const QPointF anchor(AAnchor);
+    FPageScroll = FPageScroll + anchor / FZoom - anchor / zoom;
+    const QScopedValueRollback<bool> settingZoom(FSettingZoom, true);
     if (zoom == 1.0) {
         // The canvas goes back into the scroll area, where it is shown as it is.
         FZoomView->Release();
@@ -206,6 +225,8 @@ void TScrollBoxEx::SetZoom(double AZoom, const QPoint &AAnchor)
         FCanvas->installEventFilter(this);
     } else {
         if (!FZoomView) {
+            FUnscaledViewport = viewport()->size();
+            FUnscaledBoxSize = size();
             // The scroll area lets its widget go with its event filters: this one is ours too.
             takeWidget();
             FZoomSpacer = new QWidget;
@@ -224,9 +245,8 @@ void TScrollBoxEx::SetZoom(double AZoom, const QPoint &AAnchor)
         FZoomView->SetScale(zoom);
         FollowCanvasSize();
     }
-    const QPointF scaled = anchoredPage * FZoom - QPointF(AAnchor);
-    horizontalScrollBar()->setValue(qRound(scaled.x()));
-    verticalScrollBar()->setValue(qRound(scaled.y()));
+    horizontalScrollBar()->setValue(qRound(FPageScroll.x() * FZoom));
+    verticalScrollBar()->setValue(qRound(FPageScroll.y() * FZoom));
     if (FZoomView)
         FZoomView->FollowScroll(
             QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
@@ -241,6 +261,13 @@ void TScrollBoxEx::FollowCanvasSize()
     FZoomSpacer->resize(int(std::ceil(FCanvas->width() * FZoom)),
                         int(std::ceil(FCanvas->height() * FZoom)));
     FZoomView->FollowCanvas();
+}
+
+QSize TScrollBoxEx::PageViewportSize() const
+{
+    if (!FZoomView)
+        return viewport()->size();
+    return FUnscaledViewport + (size() - FUnscaledBoxSize);
 }
 
 QPoint TScrollBoxEx::MapFromScreen(const QWidget *AWidget, const QPoint &AGlobal) const
@@ -262,9 +289,28 @@ QPoint TScrollBoxEx::PageDistance(const QPoint &AScreenDistance) const
 void TScrollBoxEx::ShowPageArea(const QRect &AArea, int AMargin)
 {
     const QPoint centre = AArea.center();
-    ensureVisible(qRound(centre.x() * FZoom), qRound(centre.y() * FZoom),
-                  qRound((AArea.width() / 2 + AMargin) * FZoom),
-                  qRound((AArea.height() / 2 + AMargin) * FZoom));
+    if (FZoom == 1.0) {
+        ensureVisible(centre.x(), centre.y(), AArea.width() / 2 + AMargin,
+                      AArea.height() / 2 + AMargin);
+        return;
+    }
+    // On a scaled page: the area with its margin, or its middle when it is larger than the view.
+    const auto bringIn = [](QScrollBar *ABar, double AStart, double ALength, int AView,
+                            int AMarginPx) {
+        const int start = qRound(AStart);
+        const int length = qRound(ALength);
+        if (length + 2 * AMarginPx > AView)
+            ABar->setValue(start + length / 2 - AView / 2);
+        else if (start - AMarginPx < ABar->value())
+            ABar->setValue(start - AMarginPx);
+        else if (start + length + AMarginPx > ABar->value() + AView)
+            ABar->setValue(start + length + AMarginPx - AView);
+    };
+    const int margin = qRound(AMargin * FZoom);
+    bringIn(horizontalScrollBar(), AArea.x() * FZoom, AArea.width() * FZoom, viewport()->width(),
+            margin);
+    bringIn(verticalScrollBar(), AArea.y() * FZoom, AArea.height() * FZoom, viewport()->height(),
+            margin);
 }
 
 void TScrollBoxEx::ShowWidget(QWidget *AWidget)
@@ -400,7 +446,8 @@ void TBlockTabSheet::ImportFromXML(const QDomElement &ANode)
     const int horizontalPos = RequiredInt(ANode, QStringLiteral("hScrollPos"));
     const int verticalRange = RequiredInt(ANode, QStringLiteral("vScrollRange"));
     const int verticalPos = RequiredInt(ANode, QStringLiteral("vScrollPos"));
-    Box->Canvas()->resize(qMax(horizontalRange, Box->viewport()->width()),
-                          qMax(verticalRange, Box->viewport()->height()));
+    const QSize client = Box->PageViewportSize();
+    Box->Canvas()->resize(qMax(horizontalRange, client.width()),
+                          qMax(verticalRange, client.height()));
     Box->SetScrollPos(QPoint(horizontalPos, verticalPos));
 }

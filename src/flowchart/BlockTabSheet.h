@@ -3,6 +3,7 @@
 #include "services/Types.h"
 
 #include <QFont>
+#include <QPointF>
 #include <QScrollArea>
 #include <QSize>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     QPoint GetBottomRight() const;
     // The scroll ranges cover the client area and every child.
     void SetScrollBars();
+    // The client area as the page is laid out at scale 1: while scaled, the scroll bars the
+    // scaled page needs do not make the canvas smaller (what is saved stays as it was).
+    QSize PageViewportSize() const;
     // The visible part in page coordinates.
     QRect GetDisplayRect() const;
     // The scroll position in page coordinates (the top-left page point in view).
@@ -85,10 +89,18 @@ private:
     QWidget *FCanvas;
     TColor FColor = clWhite;
     double FZoom = 1.0;
+    // The top-left page point in view, not clamped by the scroll bars (while scaling or
+    // setting it, the bars follow it rather than it them).
+    QPointF FPageScroll;
+    bool FSettingZoom = false;
+    QPoint ClampedPageScroll() const;
     // While the scale is not 1: the zoom view over the viewport, and the empty widget of the
     // scaled canvas size that the scroll bars measure.
     TZoomView *FZoomView = nullptr;
     QWidget *FZoomSpacer = nullptr;
+    // The viewport and the box's size when the scale left 1.
+    QSize FUnscaledViewport;
+    QSize FUnscaledBoxSize;
     void FollowCanvasSize();
     struct TCaptionMeasure
     {

@@ -86,15 +86,6 @@ TZoomView::TZoomView(TScrollBoxEx *ABox)
                    QPainter::SmoothPixmapTransform);
     setAcceptDrops(true);
     setScene(FScene);
-    // The view scrolls itself on the wheel and on keys it handles: the box's bars follow it.
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int AValue) {
-        if (AValue != FScroll.x())
-            FBox->horizontalScrollBar()->setValue(AValue);
-    });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int AValue) {
-        if (AValue != FScroll.y())
-            FBox->verticalScrollBar()->setValue(AValue);
-    });
 }
 
 TZoomView::~TZoomView()
@@ -128,37 +119,43 @@ QWidget *TZoomView::Release()
 
 void TZoomView::SetScale(double AZoom)
 {
+    FZoom = AZoom;
     setTransform(QTransform::fromScale(AZoom, AZoom));
-    FollowScroll(FScroll);
+    ShowPagePart();
 }
 
 void TZoomView::FollowCanvas()
 {
     if (!FProxy || !FProxy->widget())
         return;
-    setSceneRect(QRectF(QPointF(0, 0), QSizeF(FProxy->widget()->size())));
     setBackgroundBrush(FProxy->widget()->palette().color(QPalette::Window));
-    FollowScroll(FScroll);
+    ShowPagePart();
 }
 
 void TZoomView::FollowScroll(const QPoint &AScroll)
 {
     FScroll = AScroll;
-    horizontalScrollBar()->setValue(AScroll.x());
-    verticalScrollBar()->setValue(AScroll.y());
+    ShowPagePart();
+}
+
+void TZoomView::ShowPagePart()
+{
+    // The scene shows exactly the part of the page in view, so the view never scrolls itself:
+    // its top-left is the page point at the box's scroll position.
+    const QSizeF shown = QSizeF(viewport()->size()) / FZoom;
+    setSceneRect(QRectF(QPointF(FScroll) / FZoom, shown));
 }
 
 void TZoomView::resizeEvent(QResizeEvent *AEvent)
 {
     QGraphicsView::resizeEvent(AEvent);
-    FollowScroll(FScroll);
+    ShowPagePart();
 }
 
 void TZoomView::wheelEvent(QWheelEvent *AEvent)
 {
     // Ctrl scales the page wherever the mouse is; without it a memo under the mouse scrolls
-    // its text, and what the canvas leaves unused scrolls the page (the view's own bars follow
-    // the box's both ways).
+    // its text.
     if (AEvent->modifiers() & Qt::ControlModifier) {
         if (TScrollBoxEx::WheelZoom)
             TScrollBoxEx::WheelZoom(FBox, AEvent->angleDelta().y(),
@@ -167,6 +164,16 @@ void TZoomView::wheelEvent(QWheelEvent *AEvent)
         return;
     }
     QGraphicsView::wheelEvent(AEvent);
+    if (AEvent->isAccepted())
+        return;
+    // What the page's controls leave unused scrolls the page, as the box does at scale 1.
+    const bool across = AEvent->angleDelta().y() == 0 && AEvent->angleDelta().x() != 0;
+    QWheelEvent copy(AEvent->position(), AEvent->globalPosition(), AEvent->pixelDelta(),
+                     AEvent->angleDelta(), AEvent->buttons(), AEvent->modifiers(), AEvent->phase(),
+                     AEvent->inverted());
+    QCoreApplication::sendEvent(across ? FBox->horizontalScrollBar() : FBox->verticalScrollBar(),
+                                &copy);
+    AEvent->accept();
 }
 
 void TZoomView::keyPressEvent(QKeyEvent *AEvent)

@@ -57,4 +57,6 @@ private:
     QGraphicsScene *FScene;
     QGraphicsProxyWidget *FProxy = nullptr;
     QPoint FScroll;
+    double FZoom = 1.0;
+    void ShowPagePart();
 };

@@ -35,8 +35,9 @@ public:
 
     QToolBar *ToolBar() const { return FToolBar; }
     double Zoom() const { return FZoom; }
-    // Every page takes the scale (25% to 400%); the page in front keeps the page point under
-    // AAnchor (in its viewport; its centre when none is given) in place.
+    // The page in front takes the scale (25% to 400%) with the top-left point of its view in
+    // place (each page takes it when it comes to the front); ABox keeps the page point under
+    // AAnchor (in its viewport) in place instead.
     void SetZoom(double AZoom);
     void SetZoomAt(double AZoom, TScrollBoxEx *ABox, const QPoint &AAnchor);
     void ZoomIn();

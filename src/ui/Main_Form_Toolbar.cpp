@@ -88,11 +88,10 @@ TMainToolbar::TMainToolbar(TMainForm *AMainForm)
     AMainForm->statusBar()->addPermanentWidget(FStatusBlock);
     AMainForm->statusBar()->addPermanentWidget(FStatusZoom);
 
-    // A page made or brought to the front shows the scale of the others.
-    connect(AMainForm->PageControl(), &QTabWidget::currentChanged, this, [this] {
-        if (auto *page = qobject_cast<TBlockTabSheet *>(FMainForm->PageControl()->currentWidget()))
-            page->Box->SetZoom(FZoom);
-    });
+    // A page made or brought to the front shows the scale; the others go back to their own
+    // canvas, so that what lies on a page not in front is not shown anywhere.
+    connect(AMainForm->PageControl(), &QTabWidget::currentChanged, this,
+            [this] { SetZoomAt(FZoom, nullptr, QPoint()); });
     TScrollBoxEx::WheelZoom = [this](TScrollBoxEx *ABox, int AAngle, const QPoint &AAnchor) {
         const int steps =
             AAngle / WheelNotch != 0 ? AAngle / WheelNotch : (AAngle > 0) - (AAngle < 0);
@@ -239,10 +238,8 @@ void TMainToolbar::CreateToolBar()
 
 void TMainToolbar::SetZoom(double AZoom)
 {
-    TBlockTabSheet *page =
-        qobject_cast<TBlockTabSheet *>(FMainForm->PageControl()->currentWidget());
-    TScrollBoxEx *box = page ? page->Box : nullptr;
-    SetZoomAt(AZoom, box, box ? box->viewport()->rect().center() : QPoint());
+    // The top-left of the view stays: scaling alone changes nothing a save writes.
+    SetZoomAt(AZoom, nullptr, QPoint());
 }
 
 void TMainToolbar::SetZoomAt(double AZoom, TScrollBoxEx *ABox, const QPoint &AAnchor)
@@ -253,9 +250,11 @@ void TMainToolbar::SetZoomAt(double AZoom, TScrollBoxEx *ABox, const QPoint &AAn
     QTabWidget *pages = FMainForm->PageControl();
     for (int index = 0; index < pages->count(); ++index) {
         auto *page = qobject_cast<TBlockTabSheet *>(pages->widget(index));
-        if (page)
-            page->Box->SetZoom(zoom, page->Box == ABox ? AAnchor : QPoint());
+        if (page && index != pages->currentIndex())
+            page->Box->SetZoom(1.0);
     }
+    if (auto *page = qobject_cast<TBlockTabSheet *>(pages->currentWidget()))
+        page->Box->SetZoom(zoom, page->Box == ABox ? AAnchor : QPoint());
     ShowZoom();
     if (changed)
         emit ZoomChanged(zoom);
