@@ -57,11 +57,17 @@ bool TScrollBoxEx::eventFilter(QObject *AWatched, QEvent *AEvent)
         else if (AWatched == viewport())
             FZoomView->setGeometry(viewport()->rect());
     }
-    // A right-button release over an empty part of the page opens the page menu there.
+    // A right-button release over an empty part of the page opens the page menu there. The
+    // press is taken, so that the release comes here on a scaled page too (the zoom view
+    // passes the release only to whoever took the press).
+    if (FZoomView && AWatched == FCanvas && AEvent->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(AEvent)->button() == Qt::RightButton)
+        return true;
     if (AWatched == FCanvas && AEvent->type() == QEvent::MouseButtonRelease) {
         auto *mouseEvent = static_cast<QMouseEvent *>(AEvent);
         if (mouseEvent->button() == Qt::RightButton && TBlock::Hooks.PopupPageMenu) {
-            TBlock::Hooks.PopupPageMenu(FCanvas, mouseEvent->globalPosition().toPoint());
+            TBlock::Hooks.PopupPageMenu(FCanvas,
+                                        ScreenPointOf(FCanvas, PixelAt(mouseEvent->position())));
             return true;
         }
     }
@@ -279,11 +285,18 @@ QPoint TScrollBoxEx::MapFromScreen(const QWidget *AWidget, const QPoint &AGlobal
     return AWidget == FCanvas ? canvasPoint : AWidget->mapFrom(FCanvas, canvasPoint);
 }
 
-QPoint TScrollBoxEx::PageDistance(const QPoint &AScreenDistance) const
+QPoint TScrollBoxEx::PixelAt(const QPointF &APosition)
 {
-    if (FZoom == 1.0)
-        return AScreenDistance;
-    return QPoint(qRound(AScreenDistance.x() / FZoom), qRound(AScreenDistance.y() / FZoom));
+    return QPoint(int(std::floor(APosition.x())), int(std::floor(APosition.y())));
+}
+
+QPoint TScrollBoxEx::ScreenPointOf(const QWidget *AWidget, const QPoint &APoint) const
+{
+    if (!FZoomView)
+        return AWidget->mapToGlobal(APoint);
+    const QPoint onCanvas = AWidget == FCanvas ? APoint : AWidget->mapTo(FCanvas, APoint);
+    return FZoomView->viewport()->mapToGlobal(
+        FZoomView->mapFromScene(QPointF(onCanvas) + QPointF(0.5, 0.5)));
 }
 
 void TScrollBoxEx::ShowPageArea(const QRect &AArea, int AMargin)

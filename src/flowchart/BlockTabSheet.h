@@ -58,8 +58,12 @@ public:
     void SetZoom(double AZoom, const QPoint &AAnchor = QPoint(0, 0));
     // The point of AWidget (the canvas or a control on it) under the screen point AGlobal.
     QPoint MapFromScreen(const QWidget *AWidget, const QPoint &AGlobal) const;
-    // A distance the mouse went on the screen, as a distance on the page.
-    QPoint PageDistance(const QPoint &AScreenDistance) const;
+    // The screen point where APoint of AWidget (the canvas or a control on it) is shown. The
+    // screen positions of mouse events passed on by the zoom view are not the screen's:
+    // controls on a scaled page take their events' own positions and map them here.
+    QPoint ScreenPointOf(const QWidget *AWidget, const QPoint &APoint) const;
+    // The pixel of a control holding an event position (on a scaled page it has a fraction).
+    static QPoint PixelAt(const QPointF &APosition);
     // Scrolls so that AArea of the canvas, with AMargin around it, is in view.
     void ShowPageArea(const QRect &AArea, int AMargin);
     // Scrolls so that AWidget on the canvas comes into view (as ensureWidgetVisible does).

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -193,6 +194,30 @@ TEST_F(ZoomTest, APressLandsOnTheBlockDrawnUnderItAtAnyScale)
         EXPECT_EQ(Toolbar()->BlockText(), QStringLiteral("Block: Instruction")) << percent;
         statement->EndEdit();
     }
+}
+
+TEST_F(ZoomTest, ThePageMenuOpensAtThePagePointUnderTheMouse)
+{
+    NewProject();
+    auto *box = FForm->findChild<QComboBox *>(QStringLiteral("cbZoom"));
+    box->lineEdit()->setText(QStringLiteral("300%"));
+    emit box->lineEdit()->editingFinished();
+    QCoreApplication::processEvents();
+    ASSERT_NE(MouseTarget(), nullptr);
+    // A free place of the page, right of every flowchart.
+    const QPoint pagePoint(Box()->GetBottomRight().x() + 20, 40);
+    auto *view = Box()->findChild<TZoomView *>();
+    Box()->ShowPageArea(QRect(pagePoint, QSize(1, 1)), 10);
+    QCoreApplication::processEvents();
+    const QPoint drawn = view->mapFromScene(QPointF(pagePoint) + QPointF(0.5, 0.5));
+    ASSERT_TRUE(MouseTarget()->rect().contains(drawn));
+    // The menu would block: its point is taken as the press and release give it.
+    QTest::mousePress(MouseTarget(), Qt::RightButton, Qt::NoModifier, drawn);
+    QObject::connect(FForm->PageMenu(), &QMenu::aboutToShow, FForm->PageMenu(),
+                     [this] { FForm->PageMenu()->close(); });
+    QTest::mouseRelease(MouseTarget(), Qt::RightButton, Qt::NoModifier, drawn);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FForm->PageMenuPoint(), pagePoint);
 }
 
 TEST_F(ZoomTest, ADraggedFlowchartFollowsTheMouseOnAScaledPage)
