@@ -307,14 +307,13 @@ void TScrollBoxEx::ShowPageArea(const QRect &AArea, int AMargin)
                       AArea.height() / 2 + AMargin);
         return;
     }
-    // On a scaled page: the area with its margin, or its middle when it is larger than the view.
+    // On a scaled page: the area with its margin; of an area larger than the view, its start
+    // (a block shown large is read from its top-left).
     const auto bringIn = [](QScrollBar *ABar, double AStart, double ALength, int AView,
                             int AMarginPx) {
         const int start = qRound(AStart);
-        const int length = qRound(ALength);
-        if (length + 2 * AMarginPx > AView)
-            ABar->setValue(start + length / 2 - AView / 2);
-        else if (start - AMarginPx < ABar->value())
+        const int length = qMin(qRound(ALength), qMax(0, AView - 2 * AMarginPx));
+        if (start - AMarginPx < ABar->value())
             ABar->setValue(start - AMarginPx);
         else if (start + length + AMarginPx > ABar->value() + AView)
             ABar->setValue(start + length + AMarginPx - AView);

@@ -118,6 +118,17 @@ TEST_F(ZoomTest, ZoomingLeavesTheSavedFileByteForByte)
             << step << " at " << Zoom::Percent(Toolbar()->Zoom()) << "%";
     }
     EXPECT_EQ(Toolbar()->Zoom(), 1.0);
+
+    // Opened on a scaled page, it saves as opened at 100%.
+    Trigger(QStringLiteral("miClose"));
+    ASSERT_EQ(TProject::Instance(), nullptr);
+    Toolbar()->SetZoom(2.0);
+    ASSERT_TRUE(FForm->OpenProject(EveryAttribute));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ActivePage()->Box->Zoom(), 2.0);
+    const QString scaled = TempPath(QStringLiteral("opened-scaled.xml"));
+    ASSERT_EQ(TProject::Instance()->ExportToXMLFile(scaled), errNone);
+    EXPECT_EQ(FirstDifference(ReadBytes(scaled), ReadBytes(before)), std::string());
 }
 
 TEST_F(ZoomTest, KeysAndWheelScaleEveryPageBetweenItsEnds)
