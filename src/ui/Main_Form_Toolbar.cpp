@@ -182,8 +182,14 @@ void TMainToolbar::CreateToolBar()
     addGroup({"miNew", "miOpen", "miSave"});
     addGroup({"miEditUndo", "miEditRedo"});
     addGroup({"miGenerate", "miBuildProgram", "miRunProgram", "miStopProgram"});
-    // A traced run, when the Run menu offers one.
-    if (QAction *trace = FindAction(QStringLiteral("miTrace"))) {
+    // A traced run, when the Build menu (or a pane) offers one: the first item named for it.
+    QAction *trace = FindAction(QStringLiteral("miTrace"));
+    for (QAction *item : FMainForm->findChildren<QAction *>()) {
+        if (!trace && item->objectName().startsWith(QLatin1String("mi")) &&
+            item->objectName().contains(QLatin1String("Trace")))
+            trace = item;
+    }
+    if (trace) {
         if (trace->icon().isNull())
             trace->setIcon(ProgramIcon(QStringLiteral("run-trace")));
         FToolBar->addAction(trace);
