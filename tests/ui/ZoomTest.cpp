@@ -2,6 +2,7 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
@@ -11,6 +12,8 @@
 #include "ui/Main_Form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -174,6 +177,35 @@ TEST_F(ZoomTest, KeysAndWheelScaleEveryPageBetweenItsEnds)
     // The page brought to the front takes the scale.
     FForm->PageControl()->setCurrentIndex(1);
     EXPECT_NEAR(ActivePage()->Box->Zoom(), 1.5, 1e-9);
+}
+
+TEST_F(ZoomTest, CtrlWheelOverThePageOrACommentScalesThePageNotTheComment)
+{
+    NewProject();
+    auto *comment = new TComment(ActivePage(), 300, 20, 150, 50);
+    comment->show();
+    QCoreApplication::processEvents();
+    const QFont commentFont = comment->font();
+    // Sent as the window system would: whether the receiver left it to its parents.
+    const auto wheel = [](QWidget *AWidget, int AAngle) {
+        const QPointF at(AWidget->rect().center());
+        QWheelEvent event(at, AWidget->mapToGlobal(at), QPoint(), QPoint(0, AAngle), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(AWidget, &event);
+        return event.isAccepted();
+    };
+    // Over the page at 100%.
+    EXPECT_TRUE(wheel(Box()->viewport(), 120));
+    EXPECT_NEAR(Toolbar()->Zoom(), 1.1, 1e-9);
+    Trigger(QStringLiteral("miZoom100"));
+    // A comment leaves it to the page under it (the window system passes it on) and keeps
+    // the size of its text.
+    EXPECT_FALSE(wheel(comment->viewport(), 120));
+    EXPECT_EQ(comment->font(), commentFont);
+    // Over the scaled page.
+    Trigger(QStringLiteral("miZoomIn"));
+    EXPECT_TRUE(wheel(MouseTarget(), -120));
+    EXPECT_EQ(Toolbar()->Zoom(), 1.0);
 }
 
 TEST_F(ZoomTest, APressLandsOnTheBlockDrawnUnderItAtAnyScale)
