@@ -50,7 +50,8 @@ public:
     QString LanguageText() const;
     QString ZoomText() const;
     QString BlockText() const;
-    // The block whose kind the status bar shows: the one under the mouse.
+    // The block whose kind the status bar shows: the one under the mouse (none: the one whose
+    // statement is being typed).
     void ShowBlock(const TBlock *ABlock);
     // The texts follow the language of the program and of the project.
     void Refresh();

@@ -3,6 +3,8 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
+#include "flowchart/StatementEditor.h"
 #include "flowchart/ZoomView.h"
 #include "lang/LangDefinition.h"
 #include "project/Project.h"
@@ -105,6 +107,11 @@ TMainToolbar::TMainToolbar(TMainForm *AMainForm)
     });
     // The block kind under the mouse: every mouse move over a block, wherever it is shown.
     qApp->installEventFilter(this);
+    // Or of the statement being typed.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (FStatusBlock)
+            FStatusBlock->setText(BlockText());
+    });
     Refresh();
 }
 
@@ -307,9 +314,16 @@ QString TMainToolbar::ZoomText() const
 
 QString TMainToolbar::BlockText() const
 {
-    if (!FShownBlock)
+    // The block under the mouse; else the one whose statement is being typed.
+    const TBlock *block = FShownBlock;
+    if (!block) {
+        const TStatementEditor *editor = TStatementEditor::Existing();
+        if (editor && editor->isVisible() && editor->Statement())
+            block = qobject_cast<const TBlock *>(editor->Statement()->parentWidget());
+    }
+    if (!block)
         return QString();
-    const TBlockType kind = FShownBlock->BType();
+    const TBlockType kind = block->BType();
     const QString caption =
         kind == blMain ? Translated(QStringLiteral("StatusKindMain"), QStringLiteral("Flowchart"))
                        : FMainForm->KindCaption(kind);

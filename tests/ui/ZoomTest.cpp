@@ -230,8 +230,10 @@ TEST_F(ZoomTest, APressLandsOnTheBlockDrawnUnderItAtAnyScale)
         TStatementEditor *editor = TStatementEditor::Existing();
         ASSERT_NE(editor, nullptr) << percent;
         EXPECT_EQ(editor->Statement(), statement) << percent;
-        // The status bar names the kind of the block under the mouse.
+        // The status bar names the kind of the block being typed in, and of the block under
+        // the mouse.
         Toolbar()->ShowBlock(nullptr);
+        EXPECT_EQ(Toolbar()->BlockText(), QStringLiteral("Block: Instruction")) << percent;
         QTest::mouseMove(MouseTarget(), inStatement + QPoint(0, 1));
         QCoreApplication::processEvents();
         EXPECT_EQ(Toolbar()->BlockText(), QStringLiteral("Block: Instruction")) << percent;
