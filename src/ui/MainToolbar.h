@@ -68,6 +68,7 @@ private:
     void ApplyZoom(TScrollBoxEx *ABox, const QPoint &AAnchor);
     void ShowZoom();
     QAction *FindAction(const QString &AName) const;
+    void KeepTextInPaneToolbars(QAction *AItem) const;
 
     TMainForm *FMainForm;
     QToolBar *FToolBar = nullptr;

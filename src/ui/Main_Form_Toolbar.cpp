@@ -115,6 +115,17 @@ TMainToolbar::TMainToolbar(TMainForm *AMainForm)
     Refresh();
 }
 
+void TMainToolbar::KeepTextInPaneToolbars(QAction *AItem) const
+{
+    // The panes' own toolbars (the build pane's Build, Run, Stop) showed these as words: they
+    // keep the words beside the new icons.
+    for (QObject *object : AItem->associatedObjects()) {
+        auto *toolbar = qobject_cast<QToolBar *>(object);
+        if (toolbar && toolbar != FToolBar && toolbar->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+}
+
 TMainToolbar::~TMainToolbar()
 {
     TScrollBoxEx::WheelZoom = nullptr;
@@ -166,8 +177,10 @@ void TMainToolbar::CreateActions()
         {"miStopProgram", "media-playback-stop"},
     };
     for (const auto &[name, icon] : icons) {
-        if (QAction *item = FindAction(QString::fromLatin1(name)))
+        if (QAction *item = FindAction(QString::fromLatin1(name))) {
             item->setIcon(ProgramIcon(QString::fromLatin1(icon)));
+            KeepTextInPaneToolbars(item);
+        }
     }
 }
 
@@ -188,9 +201,9 @@ void TMainToolbar::CreateToolBar()
     };
     addGroup({"miNew", "miOpen", "miSave"});
     addGroup({"miEditUndo", "miEditRedo"});
-    addGroup({"miGenerate", "miBuildProgram", "miRunProgram", "miStopProgram"});
-    // A traced run, when the Build menu (or a pane) offers one: the first item named for it.
-    QAction *trace = FindAction(QStringLiteral("miTrace"));
+    addGroup({"miGenerate", "miBuildProgram", "miRunProgram"});
+    // A traced run, when the Build menu offers one (the trace pane's command).
+    QAction *trace = FindAction(QStringLiteral("actTrace"));
     for (QAction *item : FMainForm->findChildren<QAction *>()) {
         if (!trace && item->objectName().startsWith(QLatin1String("mi")) &&
             item->objectName().contains(QLatin1String("Trace")))
@@ -200,7 +213,10 @@ void TMainToolbar::CreateToolBar()
         if (trace->icon().isNull())
             trace->setIcon(ProgramIcon(QStringLiteral("run-trace")));
         FToolBar->addAction(trace);
+        KeepTextInPaneToolbars(trace);
     }
+    if (QAction *stop = FindAction(QStringLiteral("miStopProgram")))
+        FToolBar->addAction(stop);
     addGroup({"miZoomOut"});
     FZoomBox = new QComboBox(FToolBar);
     FZoomBox->setObjectName(QStringLiteral("cbZoom"));

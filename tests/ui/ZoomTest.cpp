@@ -292,10 +292,10 @@ TEST_F(ZoomTest, TheToolbarShowsTheMenuItemsWithSharpIconsAndKeepsItsPlace)
     QToolBar *toolbar = Toolbar()->ToolBar();
     ASSERT_TRUE(toolbar->isVisible());
     EXPECT_FALSE(ProgramIconsFolder().isEmpty());
-    const char *const names[] = {"miNew",         "miOpen",     "miSave",         "miEditUndo",
-                                 "miEditRedo",    "miGenerate", "miBuildProgram", "miRunProgram",
-                                 "miStopProgram", "miZoomOut",  "miZoomIn",       "miZoom100",
-                                 "miZoomFit"};
+    const char *const names[] = {"miNew",      "miOpen",        "miSave",         "miEditUndo",
+                                 "miEditRedo", "miGenerate",    "miBuildProgram", "miRunProgram",
+                                 "actTrace",   "miStopProgram", "miZoomOut",      "miZoomIn",
+                                 "miZoom100",  "miZoomFit"};
     for (const char *name : names) {
         QAction *item = FForm->findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
