@@ -7,6 +7,7 @@
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
+#include "ui/MainToolbar.h"
 #include "ui/Main_Form.h"
 #include "ui/UndoHistory.h"
 #include "flowchart/Statement.h"
@@ -366,5 +367,41 @@ BENCHMARK(BM_MainWindowHundredTypingSteps)
     ->Arg(BlockCount)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The view scale of a 1,000-block flowchart: one step of View > Zoom In or Out with the repaint
+// of the page, between scales other than 100% and through 100% (where the page changes
+// between its own canvas and the zoom view).
+void BM_MainWindowZoomStepOf1000Blocks(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject(1000);
+    TMainToolbar *toolbar = GetMainToolbar();
+    TBlockTabSheet *page = TProject::Instance()->MainPage();
+    // 110% <-> 125% <-> 150% and back, then 100% <-> 110%.
+    const double ladder[] = {1.1, 1.25, 1.5, 1.25, 1.1, 1.0};
+    std::vector<double> scaledTimes;
+    std::vector<double> throughActualTimes;
+    size_t next = 0;
+    double previous = toolbar->Zoom();
+    for (auto _ : AState) {
+        const double zoom = ladder[next++ % std::size(ladder)];
+        const auto start = TClock::now();
+        toolbar->SetZoom(zoom);
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        const double took = MillisSince(start);
+        (zoom == 1.0 || previous == 1.0 ? throughActualTimes : scaledTimes).push_back(took);
+        previous = zoom;
+    }
+    if (!scaledTimes.empty())
+        AState.counters["zoom_step_median_ms"] = Median(scaledTimes);
+    if (!throughActualTimes.empty())
+        AState.counters["zoom_step_through_100_median_ms"] = Median(throughActualTimes);
+}
+BENCHMARK(BM_MainWindowZoomStepOf1000Blocks)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -707,12 +707,11 @@ bool TBlock::FocusOnTextControl(QObject *AControl, const TFocusInfo &AInfo)
     for (TComment *comment : GetComments())
         comment->raise();
     if (page && statement) {
-        const QWidget *canvas = page->Box->widget();
-        const QRect area(statement->mapTo(canvas, QPoint(0, 0)), statement->size());
-        page->Box->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 50,
-                                 area.height() / 2 + 50);
+        const QWidget *canvas = page->Box->Canvas();
+        page->Box->ShowPageArea(QRect(statement->mapTo(canvas, QPoint(0, 0)), statement->size()),
+                                50);
     } else if (page) {
-        page->Box->ensureWidgetVisible(widget);
+        page->Box->ShowWidget(widget);
     }
     if (statement)
         statement->setFocus(Qt::OtherFocusReason);

@@ -403,11 +403,13 @@ protected:
 
 private:
     void BeginDrag();
-    void UserResizeTo(const QPoint &AGlobalPos);
-    void MoveFlowchartTo(const QPoint &AGlobalPos);
+    // APagePos: where the mouse is on the page (PagePointOf).
+    void UserResizeTo(const QPoint &APagePos);
+    void MoveFlowchartTo(const QPoint &APagePos);
 
-    // A user resize or flowchart move in progress: where the press was and what it held.
-    QPoint FPressGlobal;
+    // A user resize or flowchart move in progress: where the press was on the page (on the
+    // screen for a block on no page) and what it held.
+    QPoint FPressPoint;
     QSize FPressSize;
     QPoint FPressTopLeft;
     bool FMovingFlowchart = false;

@@ -265,7 +265,8 @@ void TComment::mousePressEvent(QMouseEvent *AEvent)
     }
     // Event positions are the text area's; the zones are the comment's.
     const QPoint pos = viewport()->mapTo(this, AEvent->position().toPoint());
-    FPressGlobal = AEvent->globalPosition().toPoint();
+    // Where the press was on the page: the distance the mouse goes on the page, at any scale.
+    FPressPoint = mapToParent(pos);
     FPressGeometry = geometry();
     FResizeEdges = Geometry::ResizeEdgesAt(size(), pos);
     if (FResizeEdges) {
@@ -287,8 +288,8 @@ void TComment::mousePressEvent(QMouseEvent *AEvent)
 
 void TComment::mouseMoveEvent(QMouseEvent *AEvent)
 {
-    const QPoint global = AEvent->globalPosition().toPoint();
-    const QPoint delta = global - FPressGlobal;
+    const QPoint delta =
+        mapToParent(viewport()->mapTo(this, AEvent->position().toPoint())) - FPressPoint;
     if (!(AEvent->buttons() & Qt::LeftButton) || FMouseAction == TMouseAction::None) {
         ShowCursorAt(viewport()->mapTo(this, AEvent->position().toPoint()));
         TMemoEx::mouseMoveEvent(AEvent);

@@ -93,7 +93,7 @@ private:
 
     TMouseAction FMouseAction = TMouseAction::None;
     Qt::Edges FResizeEdges;
-    QPoint FPressGlobal;
+    QPoint FPressPoint;
     QRect FPressGeometry;
 
     QPointer<TBlock> FPinControl;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -404,4 +405,13 @@ void TMemoEx::GetFromXML(const TXMLNode &ANode)
         qint64(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0)) * charWidth;
     SetScrollPos(QPoint(int(std::clamp<qint64>(offset, INT_MIN, INT_MAX)),
                         OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0)));
+}
+
+void TMemoEx::wheelEvent(QWheelEvent *AEvent)
+{
+    if (AEvent->modifiers() & Qt::ControlModifier) {
+        AEvent->ignore();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(AEvent);
 }

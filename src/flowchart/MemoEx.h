@@ -91,6 +91,8 @@ protected:
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    // Ctrl with the wheel scales the page the memo lies on, not the memo's text.
+    void wheelEvent(QWheelEvent *AEvent) override;
     // The press as the parent sees it.
     void PassPressToParent(const QMouseEvent *AEvent);
 

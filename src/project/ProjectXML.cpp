@@ -309,7 +309,7 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
                     body->Page()->Box->SetScrollBars();
             }
         } else if (AImportMode == impSelectTab && body->isVisible()) {
-            body->Page()->Box->ensureWidgetVisible(body);
+            body->Page()->Box->ShowWidget(body);
         }
     }
     if (last && last->Header() && functionsForm)

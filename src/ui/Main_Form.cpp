@@ -7,6 +7,7 @@
 #include "services/Settings.h"
 #include "ui/History.h"
 #include "ui/UndoHistory.h"
+#include "ui/MainToolbar.h"
 #include "ui/StartPanel.h"
 #include "ui/StatusPanels.h"
 
@@ -343,6 +344,8 @@ void TMainForm::Localize(const TIniLines &AList)
         FStartPanel->Retranslate();
     if (TStatusPanels *panels = GetStatusPanels())
         panels->Refresh();
+    if (TMainToolbar *toolbar = GetMainToolbar())
+        toolbar->Refresh();
     if (TProject *project = TProject::Instance()) {
         for (TBlock *block : findChildren<TBlock *>())
             block->RetranslateLabels();
@@ -392,7 +395,9 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
     case Qt::Key_F11: {
         RunNamedItem(QStringLiteral("miFrame"), [this] { miFrameClick(); });
         // The cursor and resize zones follow the new frame at once.
-        const QPoint local = block->mapFromGlobal(QCursor::pos());
+        TBlockTabSheet *page = block->Page();
+        const QPoint local = page ? page->Box->MapFromScreen(block, QCursor::pos())
+                                  : block->mapFromGlobal(QCursor::pos());
         QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(QCursor::pos()), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(block, &move);

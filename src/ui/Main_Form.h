@@ -244,6 +244,8 @@ public:
     // The name of the step an item makes ("Insert While", "Remove Block").
     QString StepName(const QAction *AItem) const;
     QString InsertStepName(TBlockType AKind) const;
+    // The name of a block kind as the page menu's Insert items give it; empty for others.
+    QString KindCaption(TBlockType AKind) const;
     // The project as a step of the history wrote it; windows stay as they are.
     void RestoreProject(const QByteArray &AProject);
     // The caption's change mark and the project's changed state follow the history.

@@ -187,7 +187,7 @@ void TMainForm::PopupPageMenu(QWidget *ATarget, const QPoint &AGlobalPos)
     if (!project || !ATarget)
         return;
     TBlockTabSheet *page = project->ActivePage();
-    const QPoint point = page ? page->Box->Canvas()->mapFromGlobal(AGlobalPos) : QPoint();
+    const QPoint point = page ? page->Box->MapFromScreen(page->Box->Canvas(), AGlobalPos) : QPoint();
     PreparePageMenu(ATarget, point);
     pmPages->popup(AGlobalPos);
 }

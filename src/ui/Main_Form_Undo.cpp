@@ -249,7 +249,7 @@ void TMainForm::RunNamedItem(const QString &AItemName, const std::function<void(
         AHandler();
 }
 
-QString TMainForm::InsertStepName(TBlockType AKind) const
+QString TMainForm::KindCaption(TBlockType AKind) const
 {
     static const QHash<int, QString> items = {
         {blInstr, QStringLiteral("miInstr")},   {blMultiInstr, QStringLiteral("miMultiInstr")},
@@ -262,8 +262,12 @@ QString TMainForm::InsertStepName(TBlockType AKind) const
         {blUnknown, QStringLiteral("miPaste")},
     };
     const QAction *item = MenuItem(items.value(AKind));
-    return Formatted(QStringLiteral("StepInsert"), QStringLiteral("Insert %s"),
-                     item ? PlainText(item) : QString());
+    return item ? PlainText(item) : QString();
+}
+
+QString TMainForm::InsertStepName(TBlockType AKind) const
+{
+    return Formatted(QStringLiteral("StepInsert"), QStringLiteral("Insert %s"), KindCaption(AKind));
 }
 
 void TMainForm::ShowChangeMark(bool AChanged)
