@@ -329,7 +329,7 @@ private:
             return false;
         if (AName == u"block")
             return FLevel < maxDeferredLevel && FCurrent.tagName() == QLatin1String("branch");
-        return FLevel == 0 && (AName == u"var" || AName == u"const") &&
+        return FLevel == 0 && (AName == u"var" || AName == u"const" || AName == u"comment") &&
                FCurrent.parentNode().isDocument();
     }
 

@@ -22,6 +22,8 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QHash>
+#include <QSet>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -403,7 +405,8 @@ void TProject::ImportCommentsFromXML(const QDomElement &ANode)
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
          node = node.nextSiblingElement(QStringLiteral("comment"))) {
         HandOutPostedEvents(read);
-        TBlockTabSheet *page = GetPage(node.attribute(QStringLiteral("tab")), true);
+        // Kept compact by the file reader: read through its events.
+        TBlockTabSheet *page = GetPage(TXMLNode(node).attribute(QStringLiteral("tab")), true);
         if (!page)
             page = MainPage();
         auto *comment = TComment::CreateDefault(page);
@@ -424,6 +427,58 @@ void TProject::UpdateZOrder(QWidget *AParent)
     }
 }
 
+namespace {
+
+// How many of AWidgets, listed bottom to top, are already stacked so on their parents.
+qsizetype ZOrderStackedPrefix(const QList<QWidget *> &AWidgets)
+{
+    // Per parent: the place of each child, the controls' order, and the last child that is not
+    // one of them.
+    struct TParentOrder
+    {
+        QHash<const QObject *, qsizetype> Places;
+        qsizetype LastOther = -1;
+        qsizetype LastPlace = -1;
+    };
+    QHash<const QWidget *, TParentOrder> parents;
+    for (const QWidget *widget : AWidgets) {
+        const QWidget *parent = widget->parentWidget();
+        if (!parent || parents.contains(parent))
+            continue;
+        TParentOrder &order = parents[parent];
+        const QObjectList &children = parent->children();
+        for (qsizetype i = 0; i < children.size(); ++i)
+            order.Places.insert(children[i], i);
+    }
+    QSet<const QWidget *> listed(AWidgets.cbegin(), AWidgets.cend());
+    for (auto it = parents.begin(); it != parents.end(); ++it) {
+        const QObjectList &children = it.key()->children();
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            const auto *child = qobject_cast<const QWidget *>(children[i]);
+            if (!child || !listed.contains(child)) {
+                it->LastOther = i;
+                break;
+            }
+        }
+    }
+    // A control may stay where it is while every control before it in the order does, it lies
+    // above every other child of its parent, and above the control before it on that parent.
+    // A control raised lifts every one after it, so the first that must move ends the prefix.
+    for (qsizetype k = 0; k < AWidgets.size(); ++k) {
+        const QWidget *parent = AWidgets[k]->parentWidget();
+        if (!parent)
+            return k;
+        TParentOrder &order = parents[parent];
+        const qsizetype place = order.Places.value(AWidgets[k], -1);
+        if (place <= order.LastOther || place <= order.LastPlace)
+            return k;
+        order.LastPlace = place;
+    }
+    return AWidgets.size();
+}
+
+} // namespace
+
 void TProject::RestoreZOrder()
 {
     QList<IWinControl *> controls;
@@ -437,8 +492,14 @@ void TProject::RestoreZOrder()
         return a->GetZOrder() < b->GetZOrder();
     });
     // Each control alone: a body bringing its comments along would lift those stored behind it.
+    // Raising them in order leaves on each page the other children as they were, then the
+    // controls in order; those already so stacked are not raised, since each raise goes through
+    // every child of the page.
+    QList<QWidget *> widgets;
     for (IWinControl *control : controls) {
         if (auto *widget = dynamic_cast<QWidget *>(control))
-            widget->raise();
+            widgets.append(widget);
     }
+    for (QWidget *widget : widgets.mid(ZOrderStackedPrefix(widgets)))
+        widget->raise();
 }

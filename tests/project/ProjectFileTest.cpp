@@ -102,6 +102,42 @@ TEST_F(ProjectFileTest, CommentsKeepTheirPlaceInFrontOfOrBehindTheFlowchart)
     }
 }
 
+TEST_F(ProjectFileTest, CommentsAndFlowchartsReadBackInTheirStackingOrder)
+{
+    // Stackings bottom to top, "m" the flowchart: already in the order they are read, turned
+    // round, and with one or two out of place.
+    const QStringList stackings[] = {
+        {QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+        {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("m")},
+        {QStringLiteral("m"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")},
+        {QStringLiteral("a"), QStringLiteral("m"), QStringLiteral("c"), QStringLiteral("b")},
+    };
+    for (const QStringList &stacking : stackings) {
+        for (TComment *comment : FProject->GetComponents<TComment>())
+            delete comment;
+        QHash<QString, QWidget *> widgets{{QStringLiteral("m"), FMain}};
+        for (const QString &name :
+             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            auto *comment = new TComment(FMain->Page(), FMain->x() + 600, FMain->y() + 5, 40, 30);
+            comment->SetText(name);
+            widgets.insert(name, comment);
+        }
+        for (const QString &name : stacking)
+            widgets[name]->raise();
+        ASSERT_TRUE(Open(Save()));
+        widgets = {{QStringLiteral("m"), FMain}};
+        for (TComment *comment : FProject->GetComponents<TComment>())
+            widgets.insert(comment->Text(), comment);
+        ASSERT_EQ(widgets.size(), 4);
+        QStringList read = stacking;
+        const QObjectList stack = FMain->parentWidget()->children();
+        std::sort(read.begin(), read.end(), [&](const QString &a, const QString &b) {
+            return stack.indexOf(widgets[a]) < stack.indexOf(widgets[b]);
+        });
+        EXPECT_EQ(read, stacking);
+    }
+}
+
 TEST_F(ProjectFileTest, UnknownLanguageIsRefused)
 {
     const QString path = TempPath("other.xml");
