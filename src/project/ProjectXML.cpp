@@ -6,6 +6,7 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/Statement.h"
 #include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
 #include "ui/Functions_Form.h"
@@ -171,6 +172,9 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
     // one, so each stored id is free when its object asks for it again.
     const int largestId = LargestStoredId(ANode);
+    // Every statement is checked once, when the whole file is read (the batch's end refreshes
+    // the statements; this outlives it).
+    const TStatement::TDeferredChecks checks;
     const TPageControlForm::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
