@@ -188,8 +188,9 @@ QString WithoutEmptyBrackets(const QString &ASignature, const QString &AName)
     return result;
 }
 
-// Whether a line names the identifier as a whole word outside strings and comments.
-bool NamesIdentifier(const TOutputLines &ALines, const QString &AName)
+// Each identifier the lines name as a whole word outside strings and comments, folded to one
+// case, with the first of AFirst's entries naming it: the index AIndex when none did before.
+void NoteIdentifiers(const TOutputLines &ALines, size_t AIndex, QHash<QString, size_t> &AFirst)
 {
     for (const TOutputLine &line : ALines) {
         const QString &text = line.Text;
@@ -212,12 +213,12 @@ bool NamesIdentifier(const TOutputLines &ALines, const QString &AName)
             while (end < text.size() &&
                    (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_')))
                 ++end;
-            if (text.mid(at, end - at).compare(AName, Qt::CaseInsensitive) == 0)
-                return true;
+            const QString name = text.mid(at, end - at).toCaseFolded();
+            if (!AFirst.contains(name))
+                AFirst.insert(name, AIndex);
             at = end - 1;
         }
     }
-    return false;
 }
 
 } // namespace
@@ -345,15 +346,19 @@ void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
     }
     // A routine called by a body written before its own is declared ahead of the bodies; a unit
     // declares every routine in its interface already.
+    // Each name the bodies use is looked up once, with the first body that uses it.
     TOutputLines forwards, bodies;
+    const bool declaresAhead = project->GetMainBlock() && !ASkipBodyGen;
+    QHash<QString, size_t> firstNaming;
+    if (declaresAhead) {
+        for (size_t index = 0; index < generated.size(); ++index)
+            NoteIdentifiers(generated[index].Lines, index, firstNaming);
+    }
     for (size_t callee = 0; callee < generated.size(); ++callee) {
         const QString name = generated[callee].Function->Header()->GetName();
+        const auto first = firstNaming.constFind(name.toCaseFolded());
         const bool calledEarlier =
-            project->GetMainBlock() && !ASkipBodyGen &&
-            std::any_of(generated.cbegin(), generated.cbegin() + static_cast<qsizetype>(callee),
-                        [&name](const TGenerated &AEarlier) {
-                            return NamesIdentifier(AEarlier.Lines, name);
-                        });
+            declaresAhead && first != firstNaming.constEnd() && *first < callee;
         // The rows of a routine are its definition's: a forward declaration belongs to no object.
         if (calledEarlier)
             forwards.append({generated[callee].Signature + QStringLiteral(" forward;"), nullptr});

@@ -621,15 +621,26 @@ QString TXMLNode::tagName() const
 bool TXMLNode::FindAttribute(const QString &AName, QStringView &AValue) const
 {
     const QStringView events(FTape);
-    qsizetype pos = FPos + 1;
-    TakeName(events, pos);
-    while (pos < events.size() && events[pos] == tapeAttribute) {
-        ++pos;
-        const QStringView name = TakeText(events, pos);
-        const QStringView value = TakeText(events, pos);
-        if (name == AName) {
-            AValue = value;
-            return true;
+    if (FAttributesStart == 0) {
+        qsizetype pos = FPos + 1;
+        TakeName(events, pos);
+        FAttributesStart = pos;
+        FAttributeHint = pos;
+    }
+    // Readers ask for the attributes much in the order they were written: the search starts
+    // after the one found last, and goes round to it.
+    for (const bool fromHint : {true, false}) {
+        qsizetype pos = fromHint ? FAttributeHint : FAttributesStart;
+        const qsizetype stop = fromHint ? events.size() : FAttributeHint;
+        while (pos < stop && events[pos] == tapeAttribute) {
+            ++pos;
+            const QStringView name = TakeText(events, pos);
+            const QStringView value = TakeText(events, pos);
+            if (name == AName) {
+                AValue = value;
+                FAttributeHint = pos;
+                return true;
+            }
         }
     }
     return false;

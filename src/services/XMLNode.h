@@ -49,6 +49,10 @@ private:
     // Events of the placeholder; FPos is where this element's start event is (0: no events).
     QString FTape;
     qsizetype FPos = 0;
+    // Where the element's attributes start on the tape (0: not looked for yet), and where the
+    // search for the next one starts.
+    mutable qsizetype FAttributesStart = 0;
+    mutable qsizetype FAttributeHint = 0;
     // Where the start event of the element this one lies in is, for its name when asked.
     qsizetype FParentPos = 0;
 };
