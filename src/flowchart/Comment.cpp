@@ -450,6 +450,17 @@ void TComment::enterEvent(QEnterEvent *AEvent)
         static_cast<TCommentMemo *>(Memo())->SetHoverBorder(true);
 }
 
+void TComment::leaveEvent(QEvent *AEvent)
+{
+    QWidget::leaveEvent(AEvent);
+    if (!FMemo)
+        return;
+    // A memo shown under the mouse is told of its coming but not always of its going: the
+    // mouse that left the comment left the memo inside it.
+    FMemo->setAttribute(Qt::WA_UnderMouse, false);
+    FMemo->UpdateBorder();
+}
+
 void TComment::PassToMemo(QMouseEvent *AEvent)
 {
     TMemoEx *memo = Memo();

@@ -98,6 +98,8 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     // The mouse coming onto the comment makes its memo, which then takes the events.
     void enterEvent(QEnterEvent *AEvent) override;
+    // The border of a memo made as the mouse came goes with the mouse.
+    void leaveEvent(QEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;

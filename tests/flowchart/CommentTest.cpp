@@ -172,6 +172,22 @@ TEST_F(CommentMouseTest, HoveringShowsABorderUntilTheMouseLeaves)
     EXPECT_EQ(FComment->frameShape(), QFrame::NoFrame);
 }
 
+TEST_F(CommentMouseTest, TheMouseComingOntoACommentMakesItsMemoAndItsBorderGoesWithTheMouse)
+{
+    QWidget *canvas = FPage->Box->Canvas();
+    QTest::mouseMove(canvas, QPoint(50, 50));
+    auto *comment = new TComment(FPage, 600, 300, 150, 60);
+    comment->SetText(QStringLiteral("untouched"));
+    EXPECT_EQ(comment->ExistingMemo(), nullptr);
+    EXPECT_EQ(comment->frameShape(), QFrame::NoFrame);
+    QTest::mouseMove(canvas, QPoint(640, 320));
+    ASSERT_NE(comment->ExistingMemo(), nullptr);
+    EXPECT_EQ(comment->frameShape(), QFrame::Box);
+    EXPECT_EQ(comment->Text(), QStringLiteral("untouched"));
+    QTest::mouseMove(canvas, QPoint(50, 50));
+    EXPECT_EQ(comment->frameShape(), QFrame::NoFrame);
+}
+
 TEST_F(CommentMouseTest, DraggingMovesTheCommentAndMarksTheProjectChanged)
 {
     const QPoint before = FComment->pos();
@@ -203,7 +219,8 @@ TEST_F(CommentMouseTest, EdgesShowResizeCursorsAndResize)
     for (const TCase &testCase : cases) {
         FComment->setGeometry(400, 300, 150, 60);
         QTest::mouseMove(FComment->Memo()->viewport(), InArea(testCase.At));
-        EXPECT_EQ(FComment->Memo()->viewport()->cursor().shape(), testCase.Cursor) << testCase.At.x();
+        EXPECT_EQ(FComment->Memo()->viewport()->cursor().shape(), testCase.Cursor)
+            << testCase.At.x();
         // The drag starts from the zone: a resize there, a move elsewhere.
         Drag(testCase.At, QPoint(20, 15));
         EXPECT_EQ(FComment->size(), testCase.Size) << testCase.At.x();
