@@ -406,17 +406,23 @@ void TProject::LayOutUnplacedFlowcharts()
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)
 {
     int read = 0;
+    QDomElement next;
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
-         node = node.nextSiblingElement(QStringLiteral("comment"))) {
+         node = next) {
+        next = node.nextSiblingElement(QStringLiteral("comment"));
         HandOutPostedEvents(read);
         // Kept compact by the file reader: read through its events.
-        TBlockTabSheet *page = GetPage(TXMLNode(node).attribute(QStringLiteral("tab")), true);
+        const TXMLNode element(node);
+        TBlockTabSheet *page = GetPage(element.attribute(QStringLiteral("tab")), true);
         if (!page)
             page = MainPage();
         auto *comment = TComment::CreateDefault(page);
-        comment->ImportFromXML(node, impAll);
+        comment->ImportFromXML(element, nullptr);
         // Files keep positions relative to the scrolled view.
         comment->move(comment->pos() + page->Box->ScrollPos());
+        // A placeholder is read once: taken out of the document it is freed, as blocks are.
+        if (element.IsPlaceholder())
+            node.parentNode().removeChild(node);
     }
 }
 
