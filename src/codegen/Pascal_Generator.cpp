@@ -11,6 +11,8 @@
 #include "lang/Highlighters.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/MultiInstr_Block.h"
+#include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
@@ -268,6 +270,31 @@ bool IsRandomUsed()
     return GRandomUsed;
 }
 
+namespace {
+
+// Whether a statement of an active flowchart holds the word random anywhere (randomize and
+// randomrange too): only such a statement's check can note that random is called.
+bool NamesRandom(const TProject &AProject)
+{
+    const QLatin1String word("random");
+    for (const TUserFunction *function : AProject.GetUserFunctions()) {
+        const TMainBlock *body = function->Body();
+        if (!function->Active() || !body)
+            continue;
+        for (const TStatement *statement : body->findChildren<TStatement *>()) {
+            if (statement->text().contains(word, Qt::CaseInsensitive))
+                return true;
+        }
+        for (const TMultiLineBlock *block : body->findChildren<TMultiLineBlock *>()) {
+            if (block->BlockText().contains(word, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void BeforeProgramGenerator()
 {
     GRandomUsed = false;
@@ -287,7 +314,9 @@ void BeforeProgramGenerator()
     for (const TYYMode mode :
          {yymCondition, yymAssign, yymInput, yymOutput, yymFor, yymFuncCall, yymCase, yymReturn})
         anyCheck = anyCheck || (GSettings && GSettings->ExecuteParse(mode));
-    if (TProject *project = TProject::Instance(); project && anyCheck)
+    // A check can note random only in a statement that names it: a project without one is not
+    // checked again (a check of every statement is the dearest part of generating).
+    if (TProject *project = TProject::Instance(); project && anyCheck && NamesRandom(*project))
         project->RefreshStatements();
 }
 
