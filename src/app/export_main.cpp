@@ -12,6 +12,7 @@
 #include "services/UnattendedDialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
 #include "services/ProgramInfo.h"
 #include "services/SafeSave.h"
 #include "services/Settings.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <cstdlib>
 
@@ -99,25 +101,6 @@ int Usage()
 {
     std::fputs(usageLine, stderr);
     return 2;
-}
-
-// The picture format a file name asks for by its extension.
-bool FormatOfFile(const QString &AFile, TGraphicFormat &AFormat)
-{
-    const QString suffix = QFileInfo(AFile).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        AFormat = gfPNG;
-    else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        AFormat = gfJPEG;
-    else if (suffix == QLatin1String("bmp"))
-        AFormat = gfBMP;
-    else if (suffix == QLatin1String("svg"))
-        AFormat = gfSVG;
-    else if (suffix == QLatin1String("pdf"))
-        AFormat = gfPDF;
-    else
-        return false;
-    return true;
 }
 
 // The main page of the project as a picture; an empty text on success, else the reason.
@@ -199,9 +182,19 @@ int ConvertProjectFile(const QString &AProject, const QString &ALanguage, const 
                      qUtf8Printable(AProject), qUtf8Printable(language));
         return 1;
     }
+    // The checker's reasons in words rather than as their keys: the program's objects, which
+    // load the translation, are not made for a conversion.
+    std::unique_ptr<Ti18Manager> labels;
+    if (!i18Manager) {
+        labels = std::make_unique<Ti18Manager>();
+        labels->LoadDefaultLabels();
+        i18Manager = labels.get();
+    }
     QList<TConvertFinding> untranslated;
     const QDomDocument converted =
         ProjectConvert::Convert(source, target, definition, untranslated);
+    if (labels)
+        i18Manager = nullptr;
     for (const TConvertFinding &finding : untranslated)
         std::fprintf(stderr, "%s:%s: warning: not translated: %s\n%s:%s: note: %s\n",
                      qUtf8Printable(AOutput), qUtf8Printable(finding.Where),
@@ -291,7 +284,7 @@ int main(int argc, char *argv[])
                    ? Usage()
                    : ConvertProjectFile(projectFile, convertTo, outputFile);
     TGraphicFormat imageFormat = gfPNG;
-    if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
+    if (!imageFile.isEmpty() && !GraphicExport::FormatOfFileName(imageFile, imageFormat)) {
         std::fprintf(stderr, "tessaline-export: %s: use .png, .jpg, .bmp, .svg or .pdf\n",
                      qUtf8Printable(imageFile));
         return 2;
