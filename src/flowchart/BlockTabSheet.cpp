@@ -172,6 +172,9 @@ void RenderWidgetPart(QWidget *AWidget, QPainter &APainter, const QPoint &AAt, c
     if (part.isEmpty())
         return;
     TMultiLineBlock::MakeMemosFor(AWidget, APainter);
+    // A comment is drawn by its memo, which fills it, made for the picture.
+    if (auto *comment = qobject_cast<TComment *>(AWidget))
+        AWidget = comment->Memo();
     AWidget->render(&APainter, AAt + part.topLeft(), QRegion(part), QWidget::DrawChildren);
 }
 

@@ -556,6 +556,7 @@ void TProject::RefreshStatements()
     }
     const bool changingOn = ChangingOn;
     ChangingOn = false;
+    const TStatement::TChecksNow checksNow;
     for (TUserFunction *function : GetUserFunctions()) {
         if (function->Active() && function->Body())
             function->Body()->PerformRefreshStatements();

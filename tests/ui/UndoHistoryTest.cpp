@@ -347,8 +347,8 @@ const TStepCase StepCases[] = {
     {"TypeIntoAComment", nullptr,
      [](UndoStepTest &T) {
          TComment *comment = FirstComment();
-         comment->setFocus();
-         QTest::keyClicks(comment, QStringLiteral("a note"));
+         comment->BeginEdit();
+         QTest::keyClicks(comment->Memo(), QStringLiteral("a note"));
          T.ClickPage();
      }},
     {"MoveTheFlowchartWithTheMouse", nullptr,
@@ -360,13 +360,13 @@ const TStepCase StepCases[] = {
      }},
     {"MoveACommentWithTheMouse", nullptr,
      [](UndoStepTest &) {
-         QWidget *viewport = FirstComment()->viewport();
+         QWidget *viewport = FirstComment()->Memo()->viewport();
          Drag(viewport, viewport->rect().center(), QPoint(40, 30));
      }},
     {"ResizeACommentWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TComment *comment = FirstComment();
-         QWidget *viewport = comment->viewport();
+         QWidget *viewport = comment->Memo()->viewport();
          Drag(viewport,
               viewport->mapFrom(comment, QPoint(comment->width() - 2, comment->height() - 2)),
               QPoint(30, 20));
