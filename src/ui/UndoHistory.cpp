@@ -1,5 +1,7 @@
 #include "ui/UndoHistory.h"
 
+#include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
 #include "project/Project.h"
@@ -7,6 +9,9 @@
 #include "services/Settings.h"
 
 #include <QAbstractSpinBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QDomDocument>
 #include <QEvent>
@@ -18,13 +23,45 @@
 
 namespace {
 
-// What one step keeps: the differences that take the project text forth and back.
-struct TStepData
+// Below this a block text is kept as it is: compressing it would save little.
+constexpr qsizetype PackFrom = 2048;
+
+// A block text as a step keeps it.
+struct TPackedText
+{
+    QByteArray Bytes;
+    bool Packed = false;
+
+    static TPackedText Of(const QByteArray &AText)
+    {
+        if (AText.size() < PackFrom)
+            return {AText, false};
+        return {qCompress(AText), true};
+    }
+    QByteArray Text() const { return Packed ? qUncompress(Bytes) : Bytes; }
+};
+
+} // namespace
+
+// What one step keeps: the differences that take the project text forth and back, or the
+// stretch of blocks it rewrote, before and after.
+struct TUndoHistory::TStepData
 {
     TByteDelta Forward;
     TByteDelta Backward;
-    qsizetype Cost() const { return Forward.Cost() + Backward.Cost(); }
+    bool OfBlocks = false;
+    UndoBlockSteps::TPlace Place;
+    int CountBefore = 0;
+    int CountAfter = 0;
+    TPackedText Before;
+    TPackedText After;
+    qsizetype Cost() const
+    {
+        return Forward.Cost() + Backward.Cost() + Before.Bytes.size() + After.Bytes.size();
+    }
 };
+
+namespace {
 
 // A widget the user types into: changes there come in bursts.
 bool IsTextField(const QWidget *AWidget)
@@ -56,7 +93,7 @@ public:
     void undo() override
     {
         if (!FHistory->FRebuilding)
-            FHistory->Apply(FData->Backward);
+            FHistory->StepBack(*FData);
     }
     void redo() override
     {
@@ -65,7 +102,7 @@ public:
             return;
         }
         if (!FHistory->FRebuilding)
-            FHistory->Apply(FData->Forward);
+            FHistory->StepForth(*FData);
     }
     const std::shared_ptr<const TStepData> &Data() const { return FData; }
 
@@ -75,6 +112,20 @@ private:
     bool FSkipRedo;
 };
 
+
+// The blocks an edit is rewriting: where they lie and their text before.
+struct TUndoHistory::TBlockEdit
+{
+    QPointer<TBranch> Branch;
+    UndoBlockSteps::TPlace Place;
+    int Count = 0;
+    int BranchCount = 0;
+    QByteArray Before;
+    // The block whose statements are typed into, for an edit that typing opened.
+    QPointer<QObject> Block;
+    bool Changed = false;
+};
+
 TUndoHistory::TUndoHistory(QObject *AParent)
     : QObject(AParent)
     , FStack(new QUndoStack(this))
@@ -82,9 +133,6 @@ TUndoHistory::TUndoHistory(QObject *AParent)
     FCommitTimer.setSingleShot(true);
     FCommitTimer.setInterval(0);
     connect(&FCommitTimer, &QTimer::timeout, this, [this] { Commit(); });
-    FStartTimer.setSingleShot(true);
-    FStartTimer.setInterval(1000);
-    connect(&FStartTimer, &QTimer::timeout, this, [this] { EnsureStart(); });
     connect(FStack, &QUndoStack::indexChanged, this, [this] {
         RestorePending();
         UpdateChangeMark();
@@ -92,11 +140,15 @@ TUndoHistory::TUndoHistory(QObject *AParent)
     connect(qApp, &QApplication::focusChanged, this, &TUndoHistory::FocusChanged);
     qApp->installEventFilter(this);
     TProject::OnEditedForUndo = [this] { Edited(); };
+    TStatement::TextChanging = [this](TStatement *AStatement, bool ADone) {
+        TextChanging(AStatement, ADone);
+    };
 }
 
 TUndoHistory::~TUndoHistory()
 {
     TProject::OnEditedForUndo = nullptr;
+    TStatement::TextChanging = nullptr;
     qApp->removeEventFilter(this);
     // Emptying the stack signals: nothing may hear it any more.
     FStack->disconnect();
@@ -119,50 +171,69 @@ QByteArray TUndoHistory::Snapshot()
     return document.toByteArray(-1);
 }
 
-void TUndoHistory::Start(bool ADeferred)
+void TUndoHistory::Start()
 {
     FStarted = true;
     FBusy = false;
     FDirty = false;
+    FLostChange = false;
+    FInCommand = false;
+    FInTextChange = false;
     FPendingName.clear();
     FBurstWidget = nullptr;
     FBurstTarget = nullptr;
+    FBlockEdit.reset();
     FCommitTimer.stop();
+    FRebuilding = true;
     FStack->clear();
+    FRebuilding = false;
     FCurrent.clear();
-    FStartPending = true;
-    if (ADeferred)
-        FStartTimer.start();
-    else
-        EnsureStart();
-}
-
-void TUndoHistory::EnsureStart()
-{
-    const TProject *project = TProject::Instance();
-    if (!FStartPending || !project || project->IsClosing())
-        return;
-    FStartPending = false;
-    FStartTimer.stop();
-    FBusy = true;
-    FCurrent = Snapshot();
-    FBusy = false;
-    // A change made before the text was written belongs to the start.
-    FDirty = false;
+    FPosition = 0;
+    FCurrentPosition = -1;
 }
 
 void TUndoHistory::Stop()
 {
+    Start();
     FStarted = false;
-    FStartPending = false;
-    FStartTimer.stop();
+}
+
+void TUndoHistory::EnsureCurrent()
+{
+    const TProject *project = TProject::Instance();
+    if (!FStarted || FBusy || !project || project->IsClosing())
+        return;
+    if (FBlockEdit)
+        EndBlockEdit();
+    if (IsCurrentKnown())
+        return;
+    FBusy = true;
+    FCurrent = Snapshot();
+    FBusy = false;
+    FCurrentPosition = FPosition;
+}
+
+void TUndoHistory::PrepareEdit()
+{
+    Commit();
+    EnsureCurrent();
+}
+
+void TUndoHistory::StartAgain()
+{
+    FLostChange = false;
     FDirty = false;
     FPendingName.clear();
     FBurstWidget = nullptr;
     FBurstTarget = nullptr;
-    FCommitTimer.stop();
+    FBlockEdit.reset();
+    // The project is changed and no step leads back: no state of the history is the clean one.
+    FRebuilding = true;
     FStack->clear();
-    FCurrent.clear();
+    FStack->resetClean();
+    FRebuilding = false;
+    FPosition = 0;
+    FCurrentPosition = -1;
 }
 
 void TUndoHistory::RunCommand(const QString &AName, const std::function<void()> &ACommand,
@@ -173,22 +244,103 @@ void TUndoHistory::RunCommand(const QString &AName, const std::function<void()> 
         // The command may have started a project (New, Open): its history begins with it.
         return;
     }
-    EnsureStart();
     Commit();
+    // An edit of the whole project starts from its text; a command that edits only when it
+    // says so (a build, a window shown) costs no writing of the project.
+    if (AEdits)
+        EnsureCurrent();
     FPendingName = AName;
     // A change inside the command is part of it, wherever the focus is.
     FBurstWidget = nullptr;
     FBurstTarget = nullptr;
     const bool wasBusy = FBusy;
+    const bool wasInCommand = std::exchange(FInCommand, true);
     ACommand();
+    FInCommand = wasInCommand;
     FBusy = wasBusy;
-    // A command that said it changed the project makes a step; one known to edit it is looked
-    // at anyway (not every edit says so), the others (a build, a window shown) cost no writing
-    // of the project.
     if (AEdits)
         CommitNow();
     else
         Commit();
+}
+
+void TUndoHistory::RunBlockCommand(const QString &AName, const TBlockRange &ARange,
+                                   const std::function<void()> &ACommand)
+{
+    if (!FStarted || FInCommand) {
+        ACommand();
+        return;
+    }
+    Commit();
+    if (!BeginBlockEdit(ARange)) {
+        RunCommand(AName, ACommand);
+        return;
+    }
+    FPendingName = AName;
+    FBurstWidget = nullptr;
+    FBurstTarget = nullptr;
+    FInCommand = true;
+    ACommand();
+    FInCommand = false;
+    // Whatever the command reported or not: its blocks are looked at.
+    FBlockEdit->Changed = true;
+    EndBlockEdit();
+}
+
+bool TUndoHistory::BeginBlockEdit(const TBlockRange &ARange)
+{
+    FBlockEdit.reset();
+    UndoBlockSteps::TPlace place;
+    if (!ARange.Branch || ARange.Count < 0 ||
+        ARange.Position + ARange.Count > ARange.Branch->Count() ||
+        !UndoBlockSteps::Locate(ARange.Branch, ARange.Position, place))
+        return false;
+    auto edit = std::make_unique<TBlockEdit>();
+    edit->Branch = ARange.Branch;
+    edit->Place = place;
+    edit->Count = ARange.Count;
+    edit->BranchCount = ARange.Branch->Count();
+    FBusy = true;
+    edit->Before = UndoBlockSteps::Write(ARange.Branch, ARange.Position, ARange.Count);
+    FBusy = false;
+    FBlockEdit = std::move(edit);
+    return true;
+}
+
+void TUndoHistory::EndBlockEdit()
+{
+    std::unique_ptr<TBlockEdit> edit = std::move(FBlockEdit);
+    const QString name = PendingName();
+    FPendingName.clear();
+    FBurstWidget = nullptr;
+    FBurstTarget = nullptr;
+    if (!edit->Changed)
+        return;
+    FDirty = false;
+    const TProject *project = TProject::Instance();
+    TBranch *branch = edit->Branch;
+    const int count = branch ? edit->Count + branch->Count() - edit->BranchCount : -1;
+    if (!project || project->IsClosing() || count < 0 ||
+        edit->Place.Position + count > branch->Count()) {
+        // The edit reached beyond its blocks: no step can give them back.
+        StartAgain();
+        return;
+    }
+    FBusy = true;
+    const QByteArray after = UndoBlockSteps::Write(branch, edit->Place.Position, count);
+    FBusy = false;
+    if (count == edit->Count && after == edit->Before)
+        return;
+    auto data = std::make_shared<TStepData>();
+    data->OfBlocks = true;
+    data->Place = edit->Place;
+    data->CountBefore = edit->Count;
+    data->CountAfter = count;
+    data->Before = TPackedText::Of(edit->Before);
+    data->After = TPackedText::Of(after);
+    FStack->push(new TStep(this, name, std::move(data), true));
+    ++FPosition;
+    KeepWithinLimit();
 }
 
 void TUndoHistory::Announce(const QString &AName)
@@ -220,11 +372,16 @@ QString TUndoHistory::PendingName() const
 void TUndoHistory::Commit()
 {
     FCommitTimer.stop();
-    EnsureStart();
+    if (FBlockEdit && !FInCommand && !FInTextChange)
+        EndBlockEdit();
     // A project being closed is no state to keep (its objects leave one by one).
     const TProject *project = TProject::Instance();
     if (!FStarted || !FDirty || FBusy || !project || project->IsClosing()) {
         FPendingName.clear();
+        return;
+    }
+    if (FLostChange || !IsCurrentKnown()) {
+        StartAgain();
         return;
     }
     const QString name = PendingName();
@@ -242,6 +399,8 @@ void TUndoHistory::Commit()
     data->Backward = TByteDelta::Between(after, FCurrent);
     FCurrent = after;
     FStack->push(new TStep(this, name, std::move(data), true));
+    ++FPosition;
+    FCurrentPosition = FPosition;
     KeepWithinLimit();
 }
 
@@ -281,6 +440,30 @@ void TUndoHistory::MarkClean()
     UpdateChangeMark();
 }
 
+void TUndoHistory::StepBack(const TStepData &AData)
+{
+    if (AData.OfBlocks) {
+        ApplyBlocks(AData.Place, AData.CountAfter, AData.Before.Text());
+    } else {
+        EnsureCurrent();
+        Apply(AData.Backward);
+        FCurrentPosition = FPosition - 1;
+    }
+    --FPosition;
+}
+
+void TUndoHistory::StepForth(const TStepData &AData)
+{
+    if (AData.OfBlocks) {
+        ApplyBlocks(AData.Place, AData.CountBefore, AData.After.Text());
+    } else {
+        EnsureCurrent();
+        Apply(AData.Forward);
+        FCurrentPosition = FPosition + 1;
+    }
+    ++FPosition;
+}
+
 void TUndoHistory::Apply(const TByteDelta &ADelta)
 {
     FCommitTimer.stop();
@@ -293,6 +476,28 @@ void TUndoHistory::Apply(const TByteDelta &ADelta)
     FBurstWidget = nullptr;
     FBurstTarget = nullptr;
     FBusy = false;
+}
+
+void TUndoHistory::ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemoveCount,
+                               const QByteArray &AText)
+{
+    // The blocks are rebuilt in the project as the steps before left it.
+    RestorePending();
+    FCommitTimer.stop();
+    FBusy = true;
+    // As a restore of the whole project: the removed block waiting for Undo Remove goes.
+    TBlock::FreeUndoObject();
+    const bool done = UndoBlockSteps::Replace(APlace, ARemoveCount, AText);
+    FDirty = false;
+    FPendingName.clear();
+    FBurstWidget = nullptr;
+    FBurstTarget = nullptr;
+    if (BlocksRestored)
+        BlocksRestored();
+    FBusy = false;
+    // Not expected: a step whose blocks are gone cannot be walked over any more.
+    if (!done)
+        QTimer::singleShot(0, this, [this] { StartAgain(); });
 }
 
 void TUndoHistory::RestorePending()
@@ -367,19 +572,59 @@ void TUndoHistory::KeepWithinLimit()
     if (clean < dropped)
         FStack->resetClean();
     FRebuilding = false;
+    FPosition -= dropped;
+    FCurrentPosition = FCurrentPosition >= dropped ? FCurrentPosition - dropped : -1;
     UpdateChangeMark();
+}
+
+void TUndoHistory::TextChanging(TStatement *AStatement, bool ADone)
+{
+    if (!FStarted || FBusy || FRebuilding || FInCommand)
+        return;
+    auto *block = qobject_cast<TBlock *>(AStatement->parentWidget());
+    if (ADone) {
+        if (FBlockEdit && FBlockEdit->Block == block)
+            FInTextChange = false;
+        return;
+    }
+    // Typing on into a statement whose edit is one of the whole project.
+    if (!FBlockEdit && FDirty && FBurstTarget == AStatement)
+        return;
+    if (!FBlockEdit || FBlockEdit->Block != block) {
+        // What came before is a step of its own; this text starts a block edit of its block.
+        Commit();
+        TBranch *branch = block ? block->ParentBranch() : nullptr;
+        if (!branch || !BeginBlockEdit({branch, branch->IndexOf(block), 1})) {
+            // An edit of the whole project, which starts from the text it has now.
+            EnsureCurrent();
+            return;
+        }
+        FBlockEdit->Block = block;
+    }
+    FInTextChange = true;
 }
 
 void TUndoHistory::Edited()
 {
     if (!FStarted || FBusy || FRebuilding)
         return;
-    if (FStartPending) {
-        // No input came before this change: it goes into the text the history starts from.
-        EnsureStart();
-        return;
+    if (FBlockEdit) {
+        if (FInCommand || FInTextChange) {
+            FBlockEdit->Changed = true;
+        } else {
+            // A change beside the blocks being edited: they are a step, the change another.
+            Commit();
+            FDirty = true;
+            FLostChange = FLostChange || !IsCurrentKnown();
+        }
+    } else {
+        FDirty = true;
+        // A change whose project text before is not known cannot be a step.
+        if (!FInCommand && !IsCurrentKnown())
+            FLostChange = true;
     }
-    FDirty = true;
+    if (FInCommand)
+        return;
     QWidget *focus = QApplication::focusWidget();
     if (FPendingName.isEmpty() && IsTextField(focus) &&
         QApplication::mouseButtons() == Qt::NoButton) {
@@ -402,19 +647,49 @@ void TUndoHistory::FocusChanged(QWidget *AOld, QWidget * /*ANew*/)
         Commit();
 }
 
+bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
+{
+    if (!AWatched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(AWatched);
+    switch (AEvent->type()) {
+    case QEvent::KeyPress: {
+        // Typing into a statement is a block edit; keys elsewhere on a page run commands.
+        QWidget *focus = QApplication::focusWidget();
+        return IsTextField(focus) && !qobject_cast<TStatementEditor *>(focus);
+    }
+    case QEvent::DragEnter:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(AEvent);
+        // The right button opens menus, whose commands take care of themselves.
+        if (mouse->button() != Qt::LeftButton || qobject_cast<QMenu *>(widget) ||
+            qobject_cast<QMenuBar *>(widget) || qobject_cast<TStatementEditor *>(widget))
+            return false;
+        if (auto *block = qobject_cast<TBlock *>(widget)) {
+            // A statement is typed into; an insertion arrow inserts by a command.
+            const QPoint pos = mouse->position().toPoint();
+            return !TStatement::At(block, pos) && block->RedArrow() < 0;
+        }
+        // A press on the drawing area of a page edits nothing.
+        const auto *page = qobject_cast<TScrollBoxEx *>(widget->parentWidget()
+                                                             ? widget->parentWidget()->parentWidget()
+                                                             : nullptr);
+        return !page || page->Canvas() != widget;
+    }
+    default:
+        return false;
+    }
+}
+
 bool TUndoHistory::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (FStarted && !FBusy && !IsCurrentKnown() && NeedsCurrentFor(AWatched, AEvent))
+        EnsureCurrent();
     switch (AEvent->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::DragEnter:
-        if (FStartPending && FStarted)
-            EnsureStart();
-        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (FStartPending && FStarted)
-            EnsureStart();
         // Typing ends where the mouse goes elsewhere.
         if (FBurstWidget && AWatched != FBurstWidget && AWatched->isWidgetType())
             Commit();

@@ -3,6 +3,7 @@
 #include "ui/MainFormFixture.h"
 
 #include "flowchart/Base_Block.h"
+#include "flowchart/Case_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
@@ -151,14 +152,16 @@ protected:
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() - 20, 20));
         QApplication::processEvents();
     }
-    // A small flowchart: an if block with an instruction in it, a case block and a comment.
-    void BuildFixture()
+    // A small flowchart: an if block with an instruction in it, a case block and, unless
+    // left out, a comment.
+    void BuildFixture(bool AWithComment = true)
     {
         TBlock *ifBlock = InsertFirst(Main(), QStringLiteral("miIf"));
         ASSERT_NE(ifBlock, nullptr);
         ChooseAtArrow(ifBlock, 1, QStringLiteral("miInstr"));
         ChooseAtArrow(Top(0), 0, QStringLiteral("miCase"));
-        ChooseOnPage(QStringLiteral("miComment"), QPoint(20, 300));
+        if (AWithComment)
+            ChooseOnPage(QStringLiteral("miComment"), QPoint(20, 300));
         Settle();
     }
 };
@@ -171,6 +174,8 @@ struct TStepCase
     const char *Name;
     std::function<void(UndoStepTest &)> Prepare;
     std::function<void(UndoStepTest &)> Edit;
+    // The edit acts on the fixture's comment.
+    bool NeedsComment = false;
 };
 
 void PrintTo(const TStepCase &ACase, std::ostream *AStream)
@@ -194,13 +199,29 @@ public:
     }
     void AtGrip(TBlock *ATarget, const QString &AItem) { ChooseAtGrip(ATarget, AItem); }
     void Run(const QString &AItem) { Trigger(AItem); }
+
+    // The step's edit on the fixture: undo gives the file before, redo the file after.
+    void CheckStep(bool AWithComment);
 };
 
 TEST_P(UndoStepTest, UndoGivesTheFileBeforeAndRedoTheFileAfter)
 {
+    CheckStep(true);
+}
+
+// Without a comment on the page, the edits of blocks keep and rebuild those blocks alone.
+TEST_P(UndoStepTest, OnAPageWithoutCommentsUndoGivesTheFileBeforeAndRedoTheFileAfter)
+{
+    if (GetParam().NeedsComment)
+        GTEST_SKIP() << "the edit acts on a comment";
+    CheckStep(false);
+}
+
+void UndoStepTest::CheckStep(bool AWithComment)
+{
     // Saved once first: the project takes its name (and the main program's label) then.
     Saved(QStringLiteral("start"));
-    BuildFixture();
+    BuildFixture(AWithComment);
     if (GetParam().Prepare)
         GetParam().Prepare(*this);
     Settle();
@@ -297,13 +318,13 @@ const TStepCase StepCases[] = {
     {"InsertComment", nullptr,
      [](UndoStepTest &T) { T.ChooseOnPage(QStringLiteral("miComment")); }},
     {"RemoveComment", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miRemove")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miRemove")); }, true},
     {"CommentWordWrap", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miMemoWordWrap")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miMemoWordWrap")); }, true},
     {"CommentIsHeader", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miIsHeader")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miIsHeader")); }, true},
     {"CommentBold", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miStyleBold")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miStyleBold")); }, true},
     {"NewFlowchart", nullptr,
      [](UndoStepTest &T) { T.ChooseOnPage(QStringLiteral("miNewFlowchart")); }},
     {"NewFunction", nullptr,
@@ -350,7 +371,7 @@ const TStepCase StepCases[] = {
          comment->setFocus();
          QTest::keyClicks(comment, QStringLiteral("a note"));
          T.ClickPage();
-     }},
+     }, true},
     {"MoveTheFlowchartWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TMainBlock *main = Main();
@@ -362,7 +383,7 @@ const TStepCase StepCases[] = {
      [](UndoStepTest &) {
          QWidget *viewport = FirstComment()->viewport();
          Drag(viewport, viewport->rect().center(), QPoint(40, 30));
-     }},
+     }, true},
     {"ResizeACommentWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TComment *comment = FirstComment();
@@ -370,7 +391,7 @@ const TStepCase StepCases[] = {
          Drag(viewport,
               viewport->mapFrom(comment, QPoint(comment->width() - 2, comment->height() - 2)),
               QPoint(30, 20));
-     }},
+     }, true},
     {"ResizeAFramedBlockWithTheMouse",
      [](UndoStepTest &T) { T.AtGrip(Top(1), QStringLiteral("miFrame")); },
      [](UndoStepTest &) {
@@ -531,6 +552,86 @@ TEST_F(UndoHistoryTest, ARandomWalkOfEditsUndoesToTheStartAndRedoesToTheEnd)
     EXPECT_TRUE(redone == end) << Difference(redone, end);
 }
 
+// Every block of AGroup's branches that is shown, nested ones included.
+void CollectShownBlocks(const TGroupBlock *AGroup, QList<TBlock *> &ABlocks)
+{
+    for (const TBranch *branch : AGroup->Branches()) {
+        for (TBlock *block : branch->Blocks()) {
+            if (!block->isVisible())
+                continue;
+            ABlocks.append(block);
+            if (const auto *group = qobject_cast<const TGroupBlock *>(block))
+                CollectShownBlocks(group, ABlocks);
+        }
+    }
+}
+
+// Edits anywhere in a nested flowchart: inserting into the branches of group blocks moves and
+// widens every block around, and undo and redo must still give the files byte for byte.
+TEST_F(UndoHistoryTest, ARandomWalkOfNestedEditsUndoesToTheStartAndRedoesToTheEnd)
+{
+    const QByteArray start = Saved(QStringLiteral("start.xml"));
+    const QString kinds[] = {QStringLiteral("miInstr"),  QStringLiteral("miWhile"),
+                             QStringLiteral("miIf"),     QStringLiteral("miIfElse"),
+                             QStringLiteral("miFor"),    QStringLiteral("miCase"),
+                             QStringLiteral("miRepeat"), QStringLiteral("miMultiInstr"),
+                             QStringLiteral("miOutput")};
+    std::mt19937 random(20270104);
+    for (int edits = 0; edits < 300; ++edits) {
+        QList<TBlock *> blocks;
+        CollectShownBlocks(Main(), blocks);
+        const int choice = int(random() % 12);
+        if (choice < 6 || blocks.size() < 4) {
+            TBlock *target = blocks.isEmpty() ? Main() : blocks[int(random() % blocks.size())];
+            auto *group = qobject_cast<TGroupBlock *>(target);
+            int arrow = 0;
+            if (target == Main())
+                arrow = 1;
+            else if (group && group->Expanded() && random() % 2 == 0)
+                arrow = 1 + int(random() % (group->BranchListCount() - 1));
+            ChooseAtArrow(target, arrow, kinds[random() % std::size(kinds)]);
+            continue;
+        }
+        TBlock *block = blocks[int(random() % blocks.size())];
+        switch (choice) {
+        case 6:
+        case 7:
+            ChooseAtGrip(block, QStringLiteral("miRemove"));
+            break;
+        case 8:
+            ChooseAtGrip(block, QStringLiteral("miFrame"));
+            break;
+        case 9:
+            if (qobject_cast<TGroupBlock *>(block))
+                ChooseAtGrip(block, QStringLiteral("miFoldUnfold"));
+            break;
+        case 10:
+            if (qobject_cast<TCaseBlock *>(block))
+                ChooseAtGrip(block, QStringLiteral("miAddBranch"));
+            else
+                ChooseAtGrip(block, QStringLiteral("miFontSize12"));
+            break;
+        default:
+            if (block->Statement()) {
+                block->Statement()->setText(QStringLiteral("x%1 := a + b * %1").arg(edits));
+                Settle();
+            }
+            break;
+        }
+    }
+    Settle();
+    const QByteArray end = Saved(QStringLiteral("end.xml"));
+    ASSERT_GE(Stack()->index(), 200);
+    while (Stack()->canUndo())
+        FForm->UndoHistory()->Undo();
+    const QByteArray undone = Saved(QStringLiteral("undone.xml"));
+    EXPECT_TRUE(undone == start) << Difference(undone, start);
+    while (Stack()->canRedo())
+        FForm->UndoHistory()->Redo();
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == end) << Difference(redone, end);
+}
+
 class UndoMemoryTest : public UndoHistoryTest
 {
 protected:
@@ -539,6 +640,8 @@ protected:
 
 TEST_F(UndoMemoryTest, TheOldestStepsGoBeyondTheMemoryBound)
 {
+    // Saved once first: the project takes its name (and the main program's label) then.
+    Saved(QStringLiteral("start"));
     // Each step holds a long text block's text both ways.
     TBlock *block = InsertFirst(Main(), QStringLiteral("miInstr"));
     ASSERT_NE(block, nullptr);
@@ -561,7 +664,8 @@ TEST_F(UndoMemoryTest, TheOldestStepsGoBeyondTheMemoryBound)
     EXPECT_FALSE(Top(0)->Statement()->text().isEmpty());
     while (Stack()->canRedo())
         history->Redo();
-    EXPECT_EQ(Saved(QStringLiteral("redone.xml")), end);
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == end) << Difference(redone, end);
 }
 
 TEST_F(UndoHistoryTest, AHundredStepsAreKeptWithinTheDefaultBound)
