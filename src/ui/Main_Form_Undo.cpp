@@ -223,9 +223,13 @@ void TMainForm::WatchEditsOf(QWidget *AWindow)
                 [this, item] { FUndoHistory->NameLastChange(PlainText(item)); });
     }
     for (QAbstractButton *button : AWindow->findChildren<QAbstractButton *>()) {
+        // Pressed before the window's command runs: the project text before is at hand.
+        connect(button, &QAbstractButton::pressed, this, [this] { FUndoHistory->PrepareEdit(); });
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { FUndoHistory->NameLastChange(PlainText(button->text())); });
     }
+    for (QMenu *menu : AWindow->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, [this] { FUndoHistory->PrepareEdit(); });
 }
 
 TUndoHistory *TMainForm::UndoHistory() const

@@ -647,23 +647,36 @@ void TUndoHistory::FocusChanged(QWidget *AOld, QWidget * /*ANew*/)
         Commit();
 }
 
+bool TUndoHistory::IsOfMainWindow(const QWidget *AWidget) const
+{
+    // A menu belongs to the window that opened it.
+    while (AWidget && qobject_cast<const QMenu *>(AWidget) && AWidget->parentWidget())
+        AWidget = AWidget->parentWidget();
+    return AWidget && AWidget->window() == parent();
+}
+
 bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
 {
     if (!AWatched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(AWatched);
     switch (AEvent->type()) {
-    case QEvent::KeyPress: {
-        // Typing into a statement is a block edit; keys elsewhere on a page run commands.
-        QWidget *focus = QApplication::focusWidget();
-        return IsTextField(focus) && !qobject_cast<TStatementEditor *>(focus);
-    }
+    case QEvent::KeyPress:
+        // Typing into a statement is a block edit, and the main window's keys run commands;
+        // typing anywhere else and the keys of other windows edit the whole project.
+        if (qobject_cast<TStatementEditor *>(widget))
+            return false;
+        return IsTextField(widget) || !IsOfMainWindow(widget);
     case QEvent::DragEnter:
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
+        // The main window's menus and its right button run commands, which take care of
+        // themselves; the other windows' menus and buttons edit the whole project.
+        const bool ofMain = IsOfMainWindow(widget);
+        if (!ofMain)
+            return true;
         const auto *mouse = static_cast<QMouseEvent *>(AEvent);
-        // The right button opens menus, whose commands take care of themselves.
         if (mouse->button() != Qt::LeftButton || qobject_cast<QMenu *>(widget) ||
             qobject_cast<QMenuBar *>(widget) || qobject_cast<TStatementEditor *>(widget))
             return false;
@@ -673,10 +686,10 @@ bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
             return !TStatement::At(block, pos) && block->RedArrow() < 0;
         }
         // A press on the drawing area of a page edits nothing.
-        const auto *page = qobject_cast<TScrollBoxEx *>(widget->parentWidget()
-                                                             ? widget->parentWidget()->parentWidget()
-                                                             : nullptr);
-        return !page || page->Canvas() != widget;
+        const QWidget *viewport = widget->parentWidget();
+        const auto *box =
+            qobject_cast<const TScrollBoxEx *>(viewport ? viewport->parentWidget() : nullptr);
+        return !box || box->Canvas() != widget;
     }
     default:
         return false;

@@ -119,6 +119,7 @@ private:
                      const QByteArray &AText);
     // The project changed in a way no step holds: the history starts again from it.
     void StartAgain();
+    bool IsOfMainWindow(const QWidget *AWidget) const;
     // Whether an input event begins an edit that needs the project text.
     bool NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const;
     void FocusChanged(QWidget *AOld, QWidget *ANew);

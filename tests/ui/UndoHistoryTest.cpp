@@ -81,6 +81,12 @@ void Drag(QWidget *AWidget, const QPoint &AFrom, const QPoint &AOffset)
     QTest::mouseRelease(AWidget, Qt::LeftButton, {}, to);
 }
 
+// The press with which a user reaches for a window before choosing one of its commands.
+void ReachFor(QWidget *AWindow)
+{
+    QTest::mouseClick(AWindow, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
 } // namespace
 
 class UndoHistoryTest : public MainFormFixture
@@ -401,13 +407,18 @@ const TStepCase StepCases[] = {
      }},
     {"AddAFunctionInItsWindow", nullptr,
      [](UndoStepTest &) {
+         ReachFor(GetFunctionsForm());
          GetFunctionsForm()->miAdd->trigger();
          GetFunctionsForm()->hide();
      }},
     {"AddADataTypeInItsWindow", nullptr,
-     [](UndoStepTest &) { GetDataTypesForm()->miAdd->trigger(); }},
+     [](UndoStepTest &) {
+         ReachFor(GetDataTypesForm());
+         GetDataTypesForm()->miAdd->trigger();
+     }},
     {"RenameADataTypeByTyping",
      [](UndoStepTest &) {
+         ReachFor(GetDataTypesForm());
          GetDataTypesForm()->miAdd->trigger();
          GetDataTypesForm()->hide();
      },
@@ -425,7 +436,7 @@ const TStepCase StepCases[] = {
      [](UndoStepTest &) {
          TVarDeclareList *vars = TProject::Instance()->GlobalVars();
          vars->edtName->setText(QStringLiteral("count"));
-         vars->btnAdd->click();
+         QTest::mouseClick(vars->btnAdd, Qt::LeftButton);
      }},
 };
 
