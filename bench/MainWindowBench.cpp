@@ -290,6 +290,107 @@ void BM_MainWindowUndoRedoInsertion(benchmark::State &AState)
     AState.counters["redo_median_ms"] = Median(redoTimes);
     AState.counters["history_bytes"] = double(history->MemoryUsed());
 }
+
+// The same for the removal of a block of the top flowchart through the page menu.
+void BM_MainWindowUndoRedoRemoval(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject(int(AState.range(0)));
+    TUndoHistory *history = session.Form->UndoHistory();
+    history->Start();
+    std::mt19937 random(4343);
+    std::vector<double> stepTimes;
+    std::vector<double> undoTimes;
+    std::vector<double> redoTimes;
+    QAction *undo = session.Form->MenuItem(QStringLiteral("miEditUndo"));
+    QAction *redo = session.Form->MenuItem(QStringLiteral("miEditRedo"));
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        TMainBlock *main = TProject::Instance()->GetMainBlock();
+        TBlock *target = main->Branch->Blocks().value(int(random() % main->Branch->Count()));
+        TBlockTabSheet *page = target->Page();
+        page->Box->ensureWidgetVisible(target);
+        QApplication::processEvents();
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        target->SetRedArrow(-1);
+        session.Form->PreparePageMenu(
+            target, page->Box->Canvas()->mapFromGlobal(target->mapToGlobal(target->IPoint)));
+        session.Form->MenuItem(QStringLiteral("miRemove"))->trigger();
+        stepTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        undo->trigger();
+        page = TProject::Instance()->MainPage();
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        redo->trigger();
+        page = TProject::Instance()->MainPage();
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        redoTimes.push_back(MillisSince(start));
+        // The block comes back for the next round.
+        AState.PauseTiming();
+        undo->trigger();
+        QApplication::processEvents();
+        AState.ResumeTiming();
+    }
+    AState.counters["remove_with_step_median_ms"] = Median(stepTimes);
+    AState.counters["undo_median_ms"] = Median(undoTimes);
+    AState.counters["redo_median_ms"] = Median(redoTimes);
+}
+BENCHMARK(BM_MainWindowUndoRedoRemoval)
+    ->Arg(500)
+    ->Arg(BlockCount)
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+
+// The first edit after the 10,000-block project is opened, once it is painted: an insertion
+// through the page menu with its step, and the undo of it.
+void BM_MainWindowFirstEditAfterOpen(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    const QString path = session.SavedLargeProject();
+    std::vector<double> editTimes;
+    std::vector<double> undoTimes;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        if (!session.Form->OpenProject(path)) {
+            AState.SkipWithError("the project did not open");
+            break;
+        }
+        TMainBlock *main = TProject::Instance()->GetMainBlock();
+        TPaintWatch watch;
+        main->installEventFilter(&watch);
+        const auto opened = TClock::now();
+        while (!watch.Painted && MillisSince(opened) < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        main->removeEventFilter(&watch);
+        TBlock *target = main->Branch->First();
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        target->SetRedArrow(0);
+        session.Form->PreparePageMenu(target, QPoint(1, 1));
+        session.Form->MenuItem(QStringLiteral("miInstr"))->trigger();
+        main->Page()->Box->viewport()->repaint();
+        QApplication::processEvents();
+        editTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        session.Form->MenuItem(QStringLiteral("miEditUndo"))->trigger();
+        TProject::Instance()->MainPage()->Box->viewport()->repaint();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        AState.PauseTiming();
+        TInfra::Reset();
+        AState.ResumeTiming();
+    }
+    if (!editTimes.empty()) {
+        AState.counters["first_insert_ms"] = Median(editTimes);
+        AState.counters["first_undo_ms"] = Median(undoTimes);
+    }
+}
+BENCHMARK(BM_MainWindowFirstEditAfterOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowUndoRedoInsertion)
     ->Arg(500)
     ->Arg(BlockCount)

@@ -216,4 +216,3 @@ private:
 
     friend class TStatementEditor;
 };
-

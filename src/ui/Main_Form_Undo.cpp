@@ -94,10 +94,10 @@ bool IsBlockItem(const QString &AName)
 bool IsBlockKindItem(const QString &AName)
 {
     static const QSet<QString> items = {
-        QStringLiteral("miInstr"),  QStringLiteral("miMultiInstr"), QStringLiteral("miInput"),
-        QStringLiteral("miOutput"), QStringLiteral("miIf"),         QStringLiteral("miIfElse"),
+        QStringLiteral("miInstr"),  QStringLiteral("miMultiInstr"),  QStringLiteral("miInput"),
+        QStringLiteral("miOutput"), QStringLiteral("miIf"),          QStringLiteral("miIfElse"),
         QStringLiteral("miCase"),   QStringLiteral("miRoutineCall"), QStringLiteral("miReturn"),
-        QStringLiteral("miFor"),    QStringLiteral("miWhile"),      QStringLiteral("miRepeat"),
+        QStringLiteral("miFor"),    QStringLiteral("miWhile"),       QStringLiteral("miRepeat"),
         QStringLiteral("miText"),   QStringLiteral("miFolder"),
     };
     return items.contains(AName);

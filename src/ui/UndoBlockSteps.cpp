@@ -35,8 +35,8 @@ bool Locate(const TBranch *ABranch, int APosition, TPlace &APlace)
 TBranch *BranchAt(const TPlace &APlace)
 {
     const TProject *project = TProject::Instance();
-    auto *group = project ? qobject_cast<TGroupBlock *>(project->FindObject(APlace.GroupId))
-                          : nullptr;
+    auto *group =
+        project ? qobject_cast<TGroupBlock *>(project->FindObject(APlace.GroupId)) : nullptr;
     return group ? group->GetBranch(APlace.BranchIndex) : nullptr;
 }
 

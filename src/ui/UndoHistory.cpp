@@ -112,7 +112,6 @@ private:
     bool FSkipRedo;
 };
 
-
 // The blocks an edit is rewriting: where they lie and their text before.
 struct TUndoHistory::TBlockEdit
 {

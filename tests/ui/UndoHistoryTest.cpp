@@ -377,7 +377,8 @@ const TStepCase StepCases[] = {
          comment->setFocus();
          QTest::keyClicks(comment, QStringLiteral("a note"));
          T.ClickPage();
-     }, true},
+     },
+     true},
     {"MoveTheFlowchartWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TMainBlock *main = Main();
@@ -389,7 +390,8 @@ const TStepCase StepCases[] = {
      [](UndoStepTest &) {
          QWidget *viewport = FirstComment()->viewport();
          Drag(viewport, viewport->rect().center(), QPoint(40, 30));
-     }, true},
+     },
+     true},
     {"ResizeACommentWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TComment *comment = FirstComment();
@@ -397,7 +399,8 @@ const TStepCase StepCases[] = {
          Drag(viewport,
               viewport->mapFrom(comment, QPoint(comment->width() - 2, comment->height() - 2)),
               QPoint(30, 20));
-     }, true},
+     },
+     true},
     {"ResizeAFramedBlockWithTheMouse",
      [](UndoStepTest &T) { T.AtGrip(Top(1), QStringLiteral("miFrame")); },
      [](UndoStepTest &) {
@@ -582,11 +585,10 @@ void CollectShownBlocks(const TGroupBlock *AGroup, QList<TBlock *> &ABlocks)
 TEST_F(UndoHistoryTest, ARandomWalkOfNestedEditsUndoesToTheStartAndRedoesToTheEnd)
 {
     const QByteArray start = Saved(QStringLiteral("start.xml"));
-    const QString kinds[] = {QStringLiteral("miInstr"),  QStringLiteral("miWhile"),
-                             QStringLiteral("miIf"),     QStringLiteral("miIfElse"),
-                             QStringLiteral("miFor"),    QStringLiteral("miCase"),
-                             QStringLiteral("miRepeat"), QStringLiteral("miMultiInstr"),
-                             QStringLiteral("miOutput")};
+    const QString kinds[] = {
+        QStringLiteral("miInstr"),  QStringLiteral("miWhile"),      QStringLiteral("miIf"),
+        QStringLiteral("miIfElse"), QStringLiteral("miFor"),        QStringLiteral("miCase"),
+        QStringLiteral("miRepeat"), QStringLiteral("miMultiInstr"), QStringLiteral("miOutput")};
     std::mt19937 random(20270104);
     for (int edits = 0; edits < 300; ++edits) {
         QList<TBlock *> blocks;
