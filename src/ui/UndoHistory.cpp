@@ -75,6 +75,17 @@ bool IsTextField(const QWidget *AWidget)
     return qobject_cast<const QAbstractSpinBox *>(AWidget) != nullptr;
 }
 
+// The block a text field lies in (a memo of a block), none for a field elsewhere.
+TBlock *BlockHolding(const QWidget *AField)
+{
+    for (QWidget *widget = AField ? AField->parentWidget() : nullptr; widget;
+         widget = widget->parentWidget()) {
+        if (auto *block = qobject_cast<TBlock *>(widget))
+            return block;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // One step of the history; the first redo is the edit the user already made.
@@ -581,6 +592,10 @@ void TUndoHistory::TextChanging(TStatement *AStatement, bool ADone)
     if (!FStarted || FBusy || FRebuilding || FInCommand)
         return;
     auto *block = qobject_cast<TBlock *>(AStatement->parentWidget());
+    // A block being made or waiting outside its branch is no part of the project yet: its
+    // insertion is the edit.
+    if (block && block->ParentBranch() && block->ParentBranch()->IndexOf(block) < 0)
+        return;
     if (ADone) {
         if (FBlockEdit && FBlockEdit->Block == block)
             FInTextChange = false;
@@ -608,7 +623,9 @@ void TUndoHistory::Edited()
     if (!FStarted || FBusy || FRebuilding)
         return;
     if (FBlockEdit) {
-        if (FInCommand || FInTextChange) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (FInCommand || FInTextChange ||
+            (focus && FBlockEdit->Block && BlockHolding(focus) == FBlockEdit->Block)) {
             FBlockEdit->Changed = true;
         } else {
             // A change beside the blocks being edited: they are a step, the change another.
@@ -695,9 +712,30 @@ bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
     }
 }
 
+void TUndoHistory::TypingInto(QWidget *AField)
+{
+    TBlock *block = BlockHolding(AField);
+    // Typing on, into the blocks being edited or in a burst of the whole project.
+    if ((FBlockEdit && FBlockEdit->Block == block) || (!FBlockEdit && FBurstWidget == AField))
+        return;
+    // What came before is a step of its own; the typing starts a block edit of its block.
+    Commit();
+    TBranch *branch = block ? block->ParentBranch() : nullptr;
+    if (branch && BeginBlockEdit({branch, branch->IndexOf(block), 1}))
+        FBlockEdit->Block = block;
+    else
+        EnsureCurrent();
+}
+
 bool TUndoHistory::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (FStarted && !FBusy && !IsCurrentKnown() && NeedsCurrentFor(AWatched, AEvent))
+    // A key typed into a text field of a block (a memo) edits that block.
+    if (FStarted && !FBusy && AEvent->type() == QEvent::KeyPress && AWatched->isWidgetType() &&
+        IsTextField(static_cast<QWidget *>(AWatched)) &&
+        !qobject_cast<TStatementEditor *>(AWatched) &&
+        BlockHolding(static_cast<QWidget *>(AWatched)))
+        TypingInto(static_cast<QWidget *>(AWatched));
+    else if (FStarted && !FBusy && !IsCurrentKnown() && NeedsCurrentFor(AWatched, AEvent))
         EnsureCurrent();
     switch (AEvent->type()) {
     case QEvent::MouseButtonPress:

@@ -120,6 +120,8 @@ private:
     // The project changed in a way no step holds: the history starts again from it.
     void StartAgain();
     bool IsOfMainWindow(const QWidget *AWidget) const;
+    // A key is typed into AField, a text field that lies in a block.
+    void TypingInto(QWidget *AField);
     // Whether an input event begins an edit that needs the project text.
     bool NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const;
     void FocusChanged(QWidget *AOld, QWidget *ANew);
