@@ -4,6 +4,7 @@
 #include "project/UserFunction.h"
 #include "services/UnattendedDialogService.h"
 #include "services/Infrastructure.h"
+#include "editor/Editor_Form.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
 #include "ui/Main_Form.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
@@ -291,11 +293,18 @@ void BM_MainWindowUndoRedoInsertion(benchmark::State &AState)
     AState.counters["history_bytes"] = double(history->MemoryUsed());
 }
 
-// The same for the removal of a block of the top flowchart through the page menu.
+// The same for the removal of a block of the top flowchart through the page menu; with the
+// code pane in view (which regenerates the whole program when the undo store changes, as after
+// the removal itself) or closed.
 void BM_MainWindowUndoRedoRemoval(benchmark::State &AState)
 {
     TMainWindowSession session;
     session.NewLargeProject(int(AState.range(0)));
+    if (AState.range(1) == 0) {
+        if (auto *pane = qobject_cast<QDockWidget *>(GetEditorForm()->parentWidget()))
+            pane->close();
+        QApplication::processEvents();
+    }
     TUndoHistory *history = session.Form->UndoHistory();
     history->Start();
     std::mt19937 random(4343);
@@ -341,8 +350,9 @@ void BM_MainWindowUndoRedoRemoval(benchmark::State &AState)
     AState.counters["redo_median_ms"] = Median(redoTimes);
 }
 BENCHMARK(BM_MainWindowUndoRedoRemoval)
-    ->Arg(500)
-    ->Arg(BlockCount)
+    ->Args({500, 1})
+    ->Args({BlockCount, 1})
+    ->Args({BlockCount, 0})
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 

@@ -69,6 +69,11 @@ bool Replace(const TPlace &APlace, int ARemoveCount, const QByteArray &AText)
     TXMLParseError error;
     if (!AText.isEmpty() && !ReadXMLDocument(AText, false, document, error))
         return false;
+    // A removed block waiting for Undo Remove that comes back from the text goes: it holds the
+    // ids the blocks made now take.
+    if (const auto *waiting = qobject_cast<const TBlock *>(TBlock::UndoObject());
+        waiting && AText.contains(" hash=\"" + QByteArray::number(waiting->GetId()) + '"'))
+        TBlock::FreeUndoObject();
     TGroupBlock *group = branch->ParentBlock();
     TBlock *top = group->TopParentBlock() ? group->TopParentBlock() : group;
     top->LockDrawing();
@@ -78,6 +83,7 @@ bool Replace(const TPlace &APlace, int ARemoveCount, const QByteArray &AText)
         delete block;
     }
     bool read = true;
+    const int kept = branch->Count();
     if (!AText.isEmpty()) {
         TBlock *previous = APlace.Position > 0 ? branch->Blocks()[APlace.Position - 1] : nullptr;
         TError importError = errNone;
@@ -85,13 +91,20 @@ bool Replace(const TPlace &APlace, int ARemoveCount, const QByteArray &AText)
             document.documentElement().firstChildElement(QStringLiteral("block"));
         read = TXMLProcessor::ImportFlowchartFromXML(first, group, previous, APlace.BranchIndex,
                                                      importError) != nullptr;
+        // Made after their flowchart was shown, the blocks are shown as the branch is; the
+        // blocks inside them follow, but for those a folded block hides.
+        if (group->Expanded()) {
+            for (int i = APlace.Position; i < APlace.Position + branch->Count() - kept; ++i)
+                branch->Blocks()[i]->show();
+        }
     }
     group->ResizeHorz(true);
     group->ResizeVert(true);
     top->UnlockDrawing();
-    // The page's extent is measured in the view its scroll bars leave, once they follow it.
+    // The page's extent is measured in the view its scroll bars leave, once they follow it
+    // (the scroll box shows or hides them in a queued call).
     if (TBlockTabSheet *page = group->Page()) {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(page->Box, QEvent::MetaCall);
         page->Box->SetScrollBars();
     }
     return read;

@@ -495,9 +495,15 @@ void TUndoHistory::ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemove
     RestorePending();
     FCommitTimer.stop();
     FBusy = true;
-    // As a restore of the whole project: the removed block waiting for Undo Remove goes.
-    TBlock::FreeUndoObject();
+    // A copied block made again is found by its id.
+    const auto *copied = qobject_cast<const TBlock *>(TBlock::CopyObject());
+    const int copiedId = copied && copied->isVisible() ? copied->GetId() : -1;
     const bool done = UndoBlockSteps::Replace(APlace, ARemoveCount, AText);
+    if (const TProject *project = TProject::Instance();
+        project && copiedId >= 0 && !TBlock::CopyObject()) {
+        if (auto *block = qobject_cast<TBlock *>(project->FindObject(copiedId)))
+            TBlock::SetCopyObject(block);
+    }
     FDirty = false;
     FPendingName.clear();
     FBurstWidget = nullptr;

@@ -70,6 +70,24 @@ std::string Difference(const QByteArray &A, const QByteArray &B)
         .toStdString();
 }
 
+// Every block in the unfolded groups of AGroup is shown: a block made again by a step is not
+// left hidden.
+bool AllBlocksShown(const TGroupBlock *AGroup)
+{
+    if (!AGroup->Expanded())
+        return true;
+    for (const TBranch *branch : AGroup->Branches()) {
+        for (const TBlock *block : branch->Blocks()) {
+            if (block->isHidden())
+                return false;
+            if (const auto *group = qobject_cast<const TGroupBlock *>(block);
+                group && !AllBlocksShown(group))
+                return false;
+        }
+    }
+    return true;
+}
+
 // A drag with the left button on AWidget from AFrom by AOffset.
 void Drag(QWidget *AWidget, const QPoint &AFrom, const QPoint &AOffset)
 {
@@ -242,9 +260,11 @@ void UndoStepTest::CheckStep(bool AWithComment)
     FForm->UndoHistory()->Undo();
     const QByteArray undone = Saved(QStringLiteral("undone.xml"));
     EXPECT_TRUE(undone == before) << Difference(undone, before);
+    EXPECT_TRUE(AllBlocksShown(Main()));
     FForm->UndoHistory()->Redo();
     const QByteArray redone = Saved(QStringLiteral("redone.xml"));
     EXPECT_TRUE(redone == after) << Difference(redone, after);
+    EXPECT_TRUE(AllBlocksShown(Main()));
 }
 
 const TStepCase StepCases[] = {
@@ -643,6 +663,7 @@ TEST_F(UndoHistoryTest, ARandomWalkOfNestedEditsUndoesToTheStartAndRedoesToTheEn
         FForm->UndoHistory()->Redo();
     const QByteArray redone = Saved(QStringLiteral("redone.xml"));
     EXPECT_TRUE(redone == end) << Difference(redone, end);
+    EXPECT_TRUE(AllBlocksShown(Main()));
 }
 
 class UndoMemoryTest : public UndoHistoryTest
