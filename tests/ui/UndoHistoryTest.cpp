@@ -762,6 +762,31 @@ TEST_F(UndoWithCodeTest, TheCodeEditorAndTheExplorerFollowUndoAndRedo)
     EXPECT_EQ(explorer->AllNodes().size(), nodesAfter);
 }
 
+// The code pane regenerates its text after the edits, at its own moments: that text is saved
+// with the project but is no edit of the user's, and the steps before it stay.
+TEST_F(UndoWithCodeTest, TheCodePaneFollowingTheEditsKeepsTheSteps)
+{
+    Trigger(QStringLiteral("miGenerate"));
+    QApplication::processEvents();
+    ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
+    ChooseAtArrow(Top(0), 0, QStringLiteral("miWhile"));
+    ChooseAtGrip(Top(0), QStringLiteral("miRemove"));
+    Top(0)->Statement()->setText(QStringLiteral("x < 3"));
+    Settle();
+    QApplication::processEvents();
+    ASSERT_EQ(Stack()->count(), 4);
+    while (Stack()->canUndo())
+        FForm->UndoHistory()->Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Main()->Branch->Count(), 0);
+    while (Stack()->canRedo())
+        FForm->UndoHistory()->Redo();
+    QApplication::processEvents();
+    ASSERT_EQ(Main()->Branch->Count(), 1);
+    EXPECT_EQ(Top(0)->Statement()->text(), QStringLiteral("x < 3"));
+    EXPECT_TRUE(GetEditorForm()->Editor()->text().contains(QStringLiteral("x < 3")));
+}
+
 TEST_F(UndoHistoryTest, UndoFromTheMenuWhileAStatementIsEditedTakesBackTheTyping)
 {
     TBlock *block = InsertFirst(Main(), QStringLiteral("miInstr"));
