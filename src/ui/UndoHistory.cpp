@@ -292,6 +292,8 @@ void TUndoHistory::RunBlockCommand(const QString &AName, const TBlockRange &ARan
     FInCommand = true;
     ACommand();
     FInCommand = false;
+    if (!FBlockEdit)
+        return;
     // Whatever the command reported or not: its blocks are looked at.
     FBlockEdit->Changed = true;
     EndBlockEdit();
@@ -382,7 +384,10 @@ QString TUndoHistory::PendingName() const
 void TUndoHistory::Commit()
 {
     FCommitTimer.stop();
-    if (FBlockEdit && !FInCommand && !FInTextChange)
+    // A command becomes its step once it is over (its dialogs may let the events run).
+    if (FInCommand)
+        return;
+    if (FBlockEdit && !FInTextChange)
         EndBlockEdit();
     // A project being closed is no state to keep (its objects leave one by one).
     const TProject *project = TProject::Instance();
@@ -735,13 +740,15 @@ void TUndoHistory::TypingInto(QWidget *AField)
 
 bool TUndoHistory::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    // A command's own dialogs are part of it: its edit began with it.
+    const bool watching = FStarted && !FBusy && !FInCommand;
     // A key typed into a text field of a block (a memo) edits that block.
-    if (FStarted && !FBusy && AEvent->type() == QEvent::KeyPress && AWatched->isWidgetType() &&
+    if (watching && AEvent->type() == QEvent::KeyPress && AWatched->isWidgetType() &&
         IsTextField(static_cast<QWidget *>(AWatched)) &&
         !qobject_cast<TStatementEditor *>(AWatched) &&
         BlockHolding(static_cast<QWidget *>(AWatched)))
         TypingInto(static_cast<QWidget *>(AWatched));
-    else if (FStarted && !FBusy && !IsCurrentKnown() && NeedsCurrentFor(AWatched, AEvent))
+    else if (watching && !IsCurrentKnown() && NeedsCurrentFor(AWatched, AEvent))
         EnsureCurrent();
     switch (AEvent->type()) {
     case QEvent::MouseButtonPress:
