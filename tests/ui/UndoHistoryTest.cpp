@@ -528,6 +528,43 @@ TEST_F(UndoHistoryTest, NewOpenAndCloseEmptyTheHistory)
     EXPECT_EQ(Stack()->count(), 0);
 }
 
+// Steps that keep blocks and steps that keep the whole project, walked over in one jump each
+// way: every state comes back as it was saved.
+TEST_F(UndoHistoryTest, AJumpOverBlockStepsAndProjectStepsGivesEachStateBack)
+{
+    Saved(QStringLiteral("name"));
+    QList<QByteArray> states = {Saved(QStringLiteral("0"))};
+    const std::function<void()> edits[] = {
+        [this] { ChooseAtArrow(Main(), 1, QStringLiteral("miWhile")); },
+        [] {
+            ReachFor(GetDataTypesForm());
+            GetDataTypesForm()->miAdd->trigger();
+        },
+        [this] { ChooseAtArrow(Top(0), 1, QStringLiteral("miInstr")); },
+        [] {
+            auto *loop = qobject_cast<TGroupBlock *>(Top(0));
+            loop->GetBranch(1)->First()->Statement()->setText(QStringLiteral("i := i + 1"));
+        },
+        [this] {
+            Dialogs().TextAnswers = {QStringLiteral("second")};
+            ChooseOnTab(0, QStringLiteral("miAddPage"));
+        },
+        [this] { ChooseAtGrip(Top(0), QStringLiteral("miFrame")); },
+    };
+    for (const auto &edit : edits) {
+        edit();
+        Settle();
+        states.append(Saved(QString::number(states.size())));
+    }
+    ASSERT_EQ(Stack()->count(), int(std::size(edits)));
+    for (const int index : {0, int(std::size(edits)), 2, 5, 1, 4}) {
+        Stack()->setIndex(index);
+        const QByteArray saved = Saved(QStringLiteral("at%1").arg(index));
+        EXPECT_TRUE(saved == states[index])
+            << "at step " << index << Difference(saved, states[index]);
+    }
+}
+
 TEST_F(UndoHistoryTest, TheHistoryWindowJumpsToAStep)
 {
     ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
