@@ -356,6 +356,65 @@ BENCHMARK(BM_MainWindowUndoRedoRemoval)
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 
+// Typing into the statement of the top block that holds most of the 10,000-block flowchart:
+// the step keeps that block with all it holds, so it costs what the block holds.
+void BM_MainWindowTypingIntoTheBiggestBlock(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject();
+    TUndoHistory *history = session.Form->UndoHistory();
+    history->Start();
+    TMainBlock *main = TProject::Instance()->GetMainBlock();
+    TGroupBlock *biggest = nullptr;
+    qsizetype most = -1;
+    for (TBlock *block : main->Branch->Blocks()) {
+        auto *group = qobject_cast<TGroupBlock *>(block);
+        if (!group || !group->Statement())
+            continue;
+        const qsizetype held = group->findChildren<TBlock *>().size();
+        if (held > most) {
+            most = held;
+            biggest = group;
+        }
+    }
+    if (!biggest) {
+        AState.SkipWithError("no group block at the top");
+        return;
+    }
+    std::vector<double> stepTimes;
+    std::vector<double> undoTimes;
+    std::vector<double> redoTimes;
+    int round = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        // Each step makes the block anew: it is found by its place.
+        const int place = main->Branch->IndexOf(biggest);
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        biggest->Statement()->setText(QStringLiteral("x < %1").arg(++round));
+        history->Commit();
+        stepTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        history->Undo();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        history->Redo();
+        QApplication::processEvents();
+        redoTimes.push_back(MillisSince(start));
+        biggest = qobject_cast<TGroupBlock *>(main->Branch->Blocks().value(place));
+        if (!biggest) {
+            AState.SkipWithError("the block did not come back");
+            break;
+        }
+    }
+    AState.counters["blocks_held"] = double(most);
+    AState.counters["typing_step_median_ms"] = Median(stepTimes);
+    AState.counters["undo_median_ms"] = Median(undoTimes);
+    AState.counters["redo_median_ms"] = Median(redoTimes);
+}
+BENCHMARK(BM_MainWindowTypingIntoTheBiggestBlock)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // The first edit after the 10,000-block project is opened, once it is painted: an insertion
 // through the page menu with its step, and the undo of it.
 void BM_MainWindowFirstEditAfterOpen(benchmark::State &AState)
