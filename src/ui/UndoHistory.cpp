@@ -55,9 +55,17 @@ struct TUndoHistory::TStepData
     int CountAfter = 0;
     TPackedText Before;
     TPackedText After;
+    // A step of a statement's text: the block (by id) and the statement's branch (0 for the
+    // block's own statement), the texts before and after.
+    bool OfText = false;
+    int BlockId = -1;
+    int StatementBranch = 0;
+    QString TextBefore;
+    QString TextAfter;
     qsizetype Cost() const
     {
-        return Forward.Cost() + Backward.Cost() + Before.Bytes.size() + After.Bytes.size();
+        return Forward.Cost() + Backward.Cost() + Before.Bytes.size() + After.Bytes.size() +
+               (TextBefore.size() + TextAfter.size()) * qsizetype(sizeof(QChar));
     }
 };
 
@@ -134,7 +142,30 @@ struct TUndoHistory::TBlockEdit
     // The block whose statements are typed into, for an edit that typing opened.
     QPointer<QObject> Block;
     bool Changed = false;
+    // The statement of a group block typed into: its text alone is kept (the blocks the group
+    // holds are not written), while the group keeps its bounds.
+    bool OfText = false;
+    QPointer<TStatement> Statement;
+    int StatementBranch = 0;
+    QString TextBefore;
+    QRect BoundsBefore;
 };
+
+namespace {
+
+// Where a statement of AGroup lies: 0 for the group's own, n for branch n's; -1 for another.
+int StatementBranchOf(const TGroupBlock *AGroup, const TStatement *AStatement)
+{
+    if (AGroup->Statement() == AStatement)
+        return 0;
+    for (int i = 1; i < AGroup->BranchListCount(); ++i) {
+        if (AGroup->GetBranch(i)->Statement == AStatement)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
 
 TUndoHistory::TUndoHistory(QObject *AParent)
     : QObject(AParent)
@@ -338,6 +369,10 @@ void TUndoHistory::EndBlockEdit()
         StartAgain();
         return;
     }
+    if (edit->OfText) {
+        EndTextEdit(*edit, name);
+        return;
+    }
     FBusy = true;
     const QByteArray after = UndoBlockSteps::Write(branch, edit->Place.Position, count);
     FBusy = false;
@@ -353,6 +388,97 @@ void TUndoHistory::EndBlockEdit()
     FStack->push(new TStep(this, name, std::move(data), true));
     ++FPosition;
     KeepWithinLimit();
+}
+
+bool TUndoHistory::BeginTextEdit(TStatement *AStatement, TGroupBlock *AGroup)
+{
+    FBlockEdit.reset();
+    TBranch *branch = AGroup->ParentBranch();
+    const int statementBranch = StatementBranchOf(AGroup, AStatement);
+    UndoBlockSteps::TPlace place;
+    if (!branch || statementBranch < 0 ||
+        !UndoBlockSteps::Locate(branch, branch->IndexOf(AGroup), place))
+        return false;
+    auto edit = std::make_unique<TBlockEdit>();
+    edit->Branch = branch;
+    edit->Place = place;
+    edit->Count = 1;
+    edit->BranchCount = branch->Count();
+    edit->Block = AGroup;
+    edit->OfText = true;
+    edit->Statement = AStatement;
+    edit->StatementBranch = statementBranch;
+    edit->TextBefore = AStatement->text();
+    edit->BoundsBefore = AGroup->geometry();
+    FBlockEdit = std::move(edit);
+    return true;
+}
+
+void TUndoHistory::EndTextEdit(TBlockEdit &AEdit, const QString &AName)
+{
+    TStatement *statement = AEdit.Statement;
+    auto *group = qobject_cast<TGroupBlock *>(AEdit.Block);
+    if (!statement || !group || AEdit.Branch->Count() != AEdit.BranchCount) {
+        StartAgain();
+        return;
+    }
+    const QString after = statement->text();
+    auto data = std::make_shared<TStepData>();
+    if (group->geometry() == AEdit.BoundsBefore) {
+        // The text moved nothing: it is all the step keeps.
+        if (after == AEdit.TextBefore)
+            return;
+        data->OfText = true;
+        data->BlockId = group->GetId();
+        data->StatementBranch = AEdit.StatementBranch;
+        data->TextBefore = AEdit.TextBefore;
+        data->TextAfter = after;
+    } else {
+        // The group took other bounds with its text: it is kept with all it holds, before (its
+        // text put back for the writing) and after.
+        FBusy = true;
+        statement->setText(AEdit.TextBefore);
+        const QByteArray before = UndoBlockSteps::Write(AEdit.Branch, AEdit.Place.Position, 1);
+        statement->setText(after);
+        const QByteArray written = UndoBlockSteps::Write(AEdit.Branch, AEdit.Place.Position, 1);
+        FBusy = false;
+        data->OfBlocks = true;
+        data->Place = AEdit.Place;
+        data->CountBefore = 1;
+        data->CountAfter = 1;
+        data->Before = TPackedText::Of(before);
+        data->After = TPackedText::Of(written);
+    }
+    FStack->push(new TStep(this, AName, std::move(data), true));
+    ++FPosition;
+    KeepWithinLimit();
+}
+
+void TUndoHistory::ApplyText(const TStepData &AData, const QString &AText)
+{
+    RestorePending();
+    FCommitTimer.stop();
+    const TProject *project = TProject::Instance();
+    auto *group =
+        project ? qobject_cast<TGroupBlock *>(project->FindObject(AData.BlockId)) : nullptr;
+    TStatement *statement = nullptr;
+    if (group)
+        statement = AData.StatementBranch == 0 ? group->Statement()
+                    : group->GetBranch(AData.StatementBranch)
+                        ? group->GetBranch(AData.StatementBranch)->Statement
+                        : nullptr;
+    FBusy = true;
+    if (statement)
+        statement->setText(AText);
+    FDirty = false;
+    FPendingName.clear();
+    FBurstWidget = nullptr;
+    FBurstTarget = nullptr;
+    if (BlocksRestored)
+        BlocksRestored();
+    FBusy = false;
+    if (!statement)
+        QTimer::singleShot(0, this, [this] { StartAgain(); });
 }
 
 void TUndoHistory::Announce(const QString &AName)
@@ -457,7 +583,9 @@ void TUndoHistory::MarkClean()
 
 void TUndoHistory::StepBack(const TStepData &AData)
 {
-    if (AData.OfBlocks) {
+    if (AData.OfText) {
+        ApplyText(AData, AData.TextBefore);
+    } else if (AData.OfBlocks) {
         ApplyBlocks(AData.Place, AData.CountAfter, AData.Before.Text());
     } else {
         EnsureCurrent();
@@ -469,7 +597,9 @@ void TUndoHistory::StepBack(const TStepData &AData)
 
 void TUndoHistory::StepForth(const TStepData &AData)
 {
-    if (AData.OfBlocks) {
+    if (AData.OfText) {
+        ApplyText(AData, AData.TextAfter);
+    } else if (AData.OfBlocks) {
         ApplyBlocks(AData.Place, AData.CountBefore, AData.After.Text());
     } else {
         EnsureCurrent();
@@ -615,10 +745,17 @@ void TUndoHistory::TextChanging(TStatement *AStatement, bool ADone)
     // Typing on into a statement whose edit is one of the whole project.
     if (!FBlockEdit && FDirty && FBurstTarget == AStatement)
         return;
-    if (!FBlockEdit || FBlockEdit->Block != block) {
-        // What came before is a step of its own; this text starts a block edit of its block.
+    if (!FBlockEdit || FBlockEdit->Block != block ||
+        (FBlockEdit->Statement && FBlockEdit->Statement != AStatement)) {
+        // What came before is a step of its own; this text starts a block edit of its block:
+        // of its text alone for a group block, which may hold much.
         Commit();
         TBranch *branch = block ? block->ParentBranch() : nullptr;
+        auto *group = qobject_cast<TGroupBlock *>(block);
+        if (group && BeginTextEdit(AStatement, group)) {
+            FInTextChange = true;
+            return;
+        }
         if (!branch || !BeginBlockEdit({branch, branch->IndexOf(block), 1})) {
             // An edit of the whole project, which starts from the text it has now.
             EnsureCurrent();

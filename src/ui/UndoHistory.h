@@ -15,6 +15,7 @@
 class QUndoStack;
 class QWidget;
 class TBranch;
+class TGroupBlock;
 class TStatement;
 
 // The undo history of the open project. A step keeps what the edit changed as text, before and
@@ -114,6 +115,12 @@ private:
     bool BeginBlockEdit(const TBlockRange &ARange);
     // The open block edit becomes a step when it changed its blocks.
     void EndBlockEdit();
+    // Opens an edit of the text of AStatement, a statement of AGroup; false when the group
+    // cannot hold a block step or the statement is none of its own or its branches'.
+    bool BeginTextEdit(TStatement *AStatement, TGroupBlock *AGroup);
+    void EndTextEdit(TBlockEdit &AEdit, const QString &AName);
+    // A step's statement text put back.
+    void ApplyText(const TStepData &AData, const QString &AText);
     // A step's blocks put back: ARemoveCount blocks at APlace replaced by AText.
     void ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemoveCount,
                      const QByteArray &AText);

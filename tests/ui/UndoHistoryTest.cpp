@@ -565,6 +565,29 @@ TEST_F(UndoHistoryTest, AJumpOverBlockStepsAndProjectStepsGivesEachStateBack)
     }
 }
 
+// A loop's condition is typed into: the step keeps the text, not the blocks the loop holds.
+TEST_F(UndoHistoryTest, TypingIntoALoopThatHoldsManyBlocksKeepsItsTextAlone)
+{
+    // Saved once first: the project takes its name (and the main program's label) then.
+    Saved(QStringLiteral("name"));
+    TBlock *loop = InsertFirst(Main(), QStringLiteral("miWhile"));
+    ASSERT_NE(loop, nullptr);
+    for (int i = 0; i < 40; ++i)
+        ChooseAtArrow(loop, 1, QStringLiteral("miInstr"));
+    Settle();
+    const QByteArray before = Saved(QStringLiteral("before.xml"));
+    const qsizetype used = FForm->UndoHistory()->MemoryUsed();
+    TypeInto(Top(0)->Statement(), QStringLiteral("i < 10"));
+    EXPECT_LT(FForm->UndoHistory()->MemoryUsed() - used, 1024);
+    const QByteArray after = Saved(QStringLiteral("after.xml"));
+    FForm->UndoHistory()->Undo();
+    const QByteArray undone = Saved(QStringLiteral("undone.xml"));
+    EXPECT_TRUE(undone == before) << Difference(undone, before);
+    FForm->UndoHistory()->Redo();
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == after) << Difference(redone, after);
+}
+
 TEST_F(UndoHistoryTest, TheHistoryWindowJumpsToAStep)
 {
     ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
