@@ -402,6 +402,7 @@ void BM_MainWindowTypingIntoTheBiggestBlock(benchmark::State &AState)
         history->Redo();
         QApplication::processEvents();
         redoTimes.push_back(MillisSince(start));
+        main = TProject::Instance()->GetMainBlock();
         biggest = qobject_cast<TGroupBlock *>(main->Branch->Blocks().value(place));
         if (!biggest) {
             AState.SkipWithError("the block did not come back");
