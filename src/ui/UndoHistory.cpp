@@ -5,6 +5,8 @@
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
 #include "project/Project.h"
+#include "ui/Navigator_Form.h"
+#include "ui/Toolbox_Form.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 
@@ -92,6 +94,17 @@ TBlock *BlockHolding(const QWidget *AField)
             return block;
     }
     return nullptr;
+}
+
+// The toolbox chooses a kind and the navigator scrolls the view: their clicks edit nothing.
+bool IsOfViewingPane(const QWidget *AWidget)
+{
+    for (const QWidget *widget = AWidget; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const TToolboxForm *>(widget) ||
+            qobject_cast<const TNavigatorForm *>(widget))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -837,8 +850,9 @@ bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
     case QEvent::MouseButtonDblClick: {
         // The main window's menus and its right button run commands, which take care of
         // themselves; the other windows' menus and buttons edit the whole project.
-        const bool ofMain = IsOfMainWindow(widget);
-        if (!ofMain)
+        if (IsOfViewingPane(widget))
+            return false;
+        if (!IsOfMainWindow(widget))
             return true;
         const auto *mouse = static_cast<QMouseEvent *>(AEvent);
         if (mouse->button() != Qt::LeftButton || qobject_cast<QMenu *>(widget) ||
