@@ -846,6 +846,9 @@ bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
         return IsTextField(widget) || !IsOfMainWindow(widget);
     case QEvent::DragEnter:
         return true;
+    case QEvent::MouseMove:
+        return (static_cast<QMouseEvent *>(AEvent)->buttons() & Qt::LeftButton) &&
+               qobject_cast<TBlock *>(widget);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         // The main window's menus and its right button run commands, which take care of
@@ -858,11 +861,11 @@ bool TUndoHistory::NeedsCurrentFor(QObject *AWatched, QEvent *AEvent) const
         if (mouse->button() != Qt::LeftButton || qobject_cast<QMenu *>(widget) ||
             qobject_cast<QMenuBar *>(widget) || qobject_cast<TStatementEditor *>(widget))
             return false;
-        if (auto *block = qobject_cast<TBlock *>(widget)) {
-            // A statement is typed into; an insertion arrow inserts by a command.
-            const QPoint pos = mouse->position().toPoint();
-            return !TStatement::At(block, pos) && block->RedArrow() < 0;
-        }
+        // A press on a block edits nothing yet: a statement is typed into, an insertion arrow
+        // inserts by a command, a block dragged away is cut and pasted by commands, and the
+        // flowchart moves or a frame resizes only once the mouse moves.
+        if (qobject_cast<TBlock *>(widget))
+            return false;
         // A press on the drawing area of a page edits nothing.
         const QWidget *viewport = widget->parentWidget();
         const auto *box =
