@@ -3,6 +3,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
+#include "flowchart/Main_Block.h"
 #include "flowchart/XMLProcessor.h"
 #include "lang/XMLFileReader.h"
 #include "project/Project.h"
@@ -18,10 +19,32 @@ bool HoldsComments(const TBlockTabSheet *APage)
            !APage->Box->Canvas()->findChildren<TComment *>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
+namespace {
+
+// Whether AFlowchart lies in front of the other flowcharts of its page. An edit brings its
+// flowchart to the front: one behind changes the stacking order, which the page's file keeps.
+bool IsInFront(const TBlock *AFlowchart)
+{
+    const TBlockTabSheet *page = AFlowchart->Page();
+    if (!page)
+        return false;
+    const QObjectList &stack = page->Box->Canvas()->children();
+    for (auto at = stack.crbegin(); at != stack.crend(); ++at) {
+        if (qobject_cast<const TMainBlock *>(*at))
+            return *at == AFlowchart;
+    }
+    return false;
+}
+
+} // namespace
+
 bool Locate(const TBranch *ABranch, int APosition, TPlace &APlace)
 {
     const TGroupBlock *group = ABranch ? ABranch->ParentBlock() : nullptr;
     if (!group || APosition < 0 || APosition > ABranch->Count() || HoldsComments(group->Page()))
+        return false;
+    const TBlock *flowchart = group->TopParentBlock() ? group->TopParentBlock() : group;
+    if (!IsInFront(flowchart))
         return false;
     const int index = group->Branches().indexOf(const_cast<TBranch *>(ABranch));
     if (index < 0)

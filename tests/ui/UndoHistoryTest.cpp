@@ -565,6 +565,31 @@ TEST_F(UndoHistoryTest, AJumpOverBlockStepsAndProjectStepsGivesEachStateBack)
     }
 }
 
+// Two flowcharts on a page: an edit of the one behind brings it to the front, and its undo
+// puts the stacking order back with everything else; the edits of the one in front after it
+// too.
+TEST_F(UndoHistoryTest, AnEditOfAFlowchartBehindAnotherUndoesItsStackingToo)
+{
+    Saved(QStringLiteral("name"));
+    ChooseOnPage(QStringLiteral("miNewFlowchart"), QPoint(600, 40));
+    Settle();
+    for (const int round : {0, 1, 2}) {
+        const QByteArray before = Saved(QStringLiteral("before%1").arg(round));
+        if (round == 2)
+            ChooseAtArrow(Main(), 1, QStringLiteral("miWhile"));
+        else
+            ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
+        Settle();
+        const QByteArray after = Saved(QStringLiteral("after%1").arg(round));
+        FForm->UndoHistory()->Undo();
+        const QByteArray undone = Saved(QStringLiteral("undone%1").arg(round));
+        EXPECT_TRUE(undone == before) << "round " << round << Difference(undone, before);
+        FForm->UndoHistory()->Redo();
+        const QByteArray redone = Saved(QStringLiteral("redone%1").arg(round));
+        EXPECT_TRUE(redone == after) << "round " << round << Difference(redone, after);
+    }
+}
+
 // A loop's condition is typed into: the step keeps the text, not the blocks the loop holds.
 TEST_F(UndoHistoryTest, TypingIntoALoopThatHoldsManyBlocksKeepsItsTextAlone)
 {
