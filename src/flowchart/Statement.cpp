@@ -121,6 +121,8 @@ void TStatement::setText(const QString &AText)
     }
     if (AText == FText)
         return;
+    if (TextChanging)
+        TextChanging(this, false);
     FText = AText;
     // As a line edit does, a new text puts the caret at its end.
     FCursorPos = static_cast<int>(FText.size());
@@ -129,6 +131,8 @@ void TStatement::setText(const QString &AText)
     Change();
     emit textChanged(FText);
     update();
+    if (TextChanging)
+        TextChanging(this, true);
 }
 
 void TStatement::setReadOnly(bool AReadOnly)
@@ -375,9 +379,13 @@ void TStatement::TakeEditedText(const QString &AText)
 {
     if (AText == FText)
         return;
+    if (TextChanging)
+        TextChanging(this, false);
     FText = AText;
     Change();
     emit textChanged(FText);
+    if (TextChanging)
+        TextChanging(this, true);
 }
 
 void TStatement::TakeEditedCaret(int APosition, int ASelStart, int ASelLength)

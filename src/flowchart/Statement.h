@@ -170,6 +170,10 @@ public:
     std::function<void(TStatement *)> EditorAction;
     // Run after the check of any statement, for windows that show the check colours.
     static std::function<void()> AfterCheck;
+    // Run when the text of any statement changes: before (ADone false, the old text still
+    // there) and once the change and its check are over (ADone true). The undo history keeps
+    // what the change replaces.
+    static inline std::function<void(TStatement *, bool ADone)> TextChanging;
 
     // Validates a statement in a mode; answers false and a message when invalid. Installed by
     // the statement checker; without one every statement is valid.

@@ -673,6 +673,17 @@ void TProject::SetChanged()
     }
 }
 
+void TProject::SetSavedStateChanged()
+{
+    if (ChangingOn && OnEdited)
+        OnEdited();
+    if (ChangingOn && !FChanged) {
+        FChanged = true;
+        if (OnChanged)
+            OnChanged();
+    }
+}
+
 void TProject::SetNotChanged()
 {
     if (ChangingOn)

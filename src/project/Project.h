@@ -156,6 +156,9 @@ public:
 
     // Change tracking.
     void SetChanged() override;
+    // A state the project file keeps beside the project itself changed (the code pane's own
+    // text): the project is changed, and no undo step is made of it.
+    void SetSavedStateChanged();
     void SetNotChanged();
     bool IsChanged() const { return FChanged; }
 

@@ -217,19 +217,18 @@ void TMainForm::InstallHooks()
         PopupEditMenu(AEdit, AGlobalPos);
     };
     TBlock::Hooks.InsertBlock = [this](TBlock *ATarget, TBlockType AKind) {
-        FUndoHistory->RunCommand(InsertStepName(AKind),
-                                 [this, ATarget, AKind] { InsertAtArrow(ATarget, AKind); });
+        InsertAsStep(ATarget, AKind);
     };
     // A drop copies or cuts, then pastes: one step of the history.
     TBlock::Hooks.CopyBlock = [this](TBlock *ABlock) {
-        FUndoHistory->Commit();
+        FUndoHistory->PrepareEdit();
         FUndoHistory->Announce(
             TUndoHistory::LocalText(QStringLiteral("StepCopyBlock"), QStringLiteral("Copy Block")));
         FPageTarget = ABlock;
         miCopyClick();
     };
     TBlock::Hooks.CutBlock = [this](TBlock *ABlock) {
-        FUndoHistory->Commit();
+        FUndoHistory->PrepareEdit();
         FUndoHistory->Announce(
             TUndoHistory::LocalText(QStringLiteral("StepMoveBlock"), QStringLiteral("Move Block")));
         FPageTarget = ABlock;

@@ -25,6 +25,7 @@ class TBlockTabSheet;
 class THistoryMenu;
 class TStartPanel;
 class TUndoHistory;
+struct TUndoBlockRange;
 struct TNativeFunction;
 
 // The main window: the flowchart pages, the main menu, the page, tab and statement-edit menus
@@ -248,6 +249,12 @@ public:
     QString KindCaption(TBlockType AKind) const;
     // The project as a step of the history wrote it; windows stay as they are.
     void RestoreProject(const QByteArray &AProject);
+    // The windows that show the project follow a restore.
+    void ShowRestoredProject();
+    // The blocks a command of the page menu rewrites, when they are all it changes.
+    bool BlockRangeOf(const QAction *AItem, TUndoBlockRange &ARange) const;
+    // The insertion at ATarget's arrow as a step.
+    void InsertAsStep(TBlock *ATarget, TBlockType AKind);
     // The caption's change mark and the project's changed state follow the history.
     void ShowChangeMark(bool AChanged);
     void ShowHistoryWindow();

@@ -30,7 +30,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Declarations_Form.h ui/Declarations_Form.cpp
   ui/SelectImport_Form.h ui/SelectImport_Form.cpp
   ui/LiveCheckHost.h ui/LiveCheckHost.cpp
-  ui/UndoHistory.h ui/UndoHistory.cpp
+  ui/UndoHistory.h ui/UndoHistory.cpp ui/UndoBlockSteps.h ui/UndoBlockSteps.cpp
 )
 # Our own toolbar icons from the source tree when neither an installed nor a built copy is found
 # (the tests run from their own folders).
