@@ -51,6 +51,22 @@ bool IsInsertableKind(TBlockType AKind)
 // so that a group block lets go of its zones when the mouse moves onto a child.
 QPointer<TBlock> HoveredBlock;
 
+// The innermost block under the mouse, over its own area or one of its controls: it shows
+// its grip.
+QPointer<TBlock> GripBlock;
+
+void ShowGripOf(TBlock *ABlock)
+{
+    if (GripBlock == ABlock)
+        return;
+    QPointer<TBlock> old = GripBlock;
+    GripBlock = ABlock;
+    if (old)
+        old->UpdateGrip();
+    if (ABlock)
+        ABlock->UpdateGrip();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -64,6 +80,21 @@ bool TBlock::IsAtSelectPos(const QPoint &APos) const
 bool TBlock::IsMouseAtSelectPos() const
 {
     return IsAtSelectPos(mapFromGlobal(QCursor::pos()));
+}
+
+bool TBlock::ShowsGrip() const
+{
+    if (GripBlock == this || FFrame || IsSelected())
+        return true;
+    const TStatementEditor *editor = TStatementEditor::Existing();
+    const TStatement *edited = editor ? editor->Statement() : nullptr;
+    return edited && edited->parentWidget() == this;
+}
+
+void TBlock::UpdateGrip()
+{
+    // The 10-pixel mark down from the grip point, with a pixel to spare around it.
+    update(QRect(IPoint.x() - 2, IPoint.y() - 1, 5, 13));
 }
 
 int TBlock::InsertionPointAt(const QPoint &APos) const
@@ -157,6 +188,7 @@ void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
             HoveredBlock->OnMouseLeave(true);
         HoveredBlock = this;
     }
+    ShowGripOf(this);
     MouseMoveAt(AEvent->position().toPoint());
 }
 
@@ -262,6 +294,8 @@ void TBlock::leaveEvent(QEvent *AEvent)
     FOverStatement = false;
     if (HoveredBlock == this)
         HoveredBlock = nullptr;
+    if (GripBlock == this)
+        ShowGripOf(nullptr);
     // A page menu opened over the block keeps its insertion point for the menu's commands.
     OnMouseLeave(QApplication::activePopupWidget() == nullptr);
 }
@@ -314,8 +348,10 @@ void TBlock::childEvent(QChildEvent *AEvent)
 
 bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched))
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
         ControlEntered();
+        ShowGripOf(this);
+    }
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

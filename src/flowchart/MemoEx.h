@@ -91,6 +91,8 @@ protected:
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    // The memo of a block offers the block's commands beside its text commands.
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
     // The press as the parent sees it.
     void PassPressToParent(const QMouseEvent *AEvent);
 

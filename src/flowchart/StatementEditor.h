@@ -47,9 +47,16 @@ private:
     // The block under the statement gets the left button too, in its own coordinates.
     void PassToBlock(QMouseEvent *AEvent);
     void TextEdited(const QString &AText);
+    // The user changed the text: the statement's block takes the width it needs.
+    void FitBlock();
     void CaretMoved();
 
     QPointer<TStatement> FStatement;
+    // The width of the statement's block when the editor came onto it: typing widens the
+    // block from there and never makes it narrower.
+    int FBlockWidthBefore = -1;
+    // The change being reported is the user's own (typing, pasting, the edit's undo).
+    bool FUserEdit = false;
     bool FSyncing = false;
     bool FDetaching = false;
 };
