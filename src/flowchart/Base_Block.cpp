@@ -262,9 +262,16 @@ void TBlock::FitTypedStatement(const TStatement *AStatement, int AWidthBefore)
         return;
     const QFontMetrics metrics = AStatement->fontMetrics();
     const int charWidth = qMax(1, metrics.averageCharWidth());
+    const int extras =
+        AStatement->LMargin() + AStatement->RMargin() + 2 * TStatementEditor::TextInset + charWidth;
+    const QString text = AStatement->text();
+    // A text that fits however wide its characters are is not measured: most statements are
+    // short, and shaping a text costs more than the rest of a keystroke.
+    if (width() == AWidthBefore &&
+        text.size() * qint64(metrics.maxWidth()) + extras <= AStatement->width())
+        return;
     // The text with the statement's margins, the line edit's insets and room for the caret.
-    const int textRoom = metrics.horizontalAdvance(AStatement->text()) + AStatement->LMargin() +
-                         AStatement->RMargin() + 2 * TStatementEditor::TextInset + charWidth;
+    const int textRoom = metrics.horizontalAdvance(text) + extras;
     // What the block holds beside its statement.
     const int frame = width() - AStatement->width();
     const int needed = frame + textRoom;
