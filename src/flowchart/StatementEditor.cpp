@@ -112,8 +112,31 @@ void TStatementEditor::TakeLook()
     setFont(statement->font());
     setAlignment(statement->alignment());
     setTextMargins(statement->LMargin(), 0, statement->RMargin(), 0);
-    setGeometry(statement->geometry());
+    Place();
     setToolTip(statement->Hint());
+}
+
+void TStatementEditor::Place()
+{
+    TStatement *statement = FStatement;
+    if (!statement)
+        return;
+    QRect place = statement->geometry();
+    const auto *block = qobject_cast<const TBlock *>(statement->parentWidget());
+    if (block && !block->WidensWithStatement() && (statement->alignment() & Qt::AlignHCenter) &&
+        !statement->text().isEmpty()) {
+        const QFontMetrics metrics = statement->fontMetrics();
+        const int room = metrics.horizontalAdvance(statement->text()) + statement->LMargin() +
+                         statement->RMargin() + 2 * TextInset + metrics.averageCharWidth();
+        const int across = block->width() - 4;
+        const int width = qMin(room, across);
+        if (width > place.width()) {
+            const int left =
+                qBound(2, place.x() + place.width() / 2 - width / 2, across + 2 - width);
+            place = QRect(left, place.y(), width, place.height());
+        }
+    }
+    setGeometry(place);
 }
 
 void TStatementEditor::FocusFor(Qt::FocusReason)
@@ -131,6 +154,7 @@ void TStatementEditor::TextEdited(const QString &AText)
     FStatement->TakeEditedText(AText);
     if (FUserEdit)
         FitBlock();
+    Place();
     CaretMoved();
 }
 

@@ -199,3 +199,28 @@ TEST_F(StatementWidthTest, UndoOfTheTypingGivesTheFileBefore)
     EXPECT_GT(Top(0)->width(), 140);
     EXPECT_EQ(Top(0)->Statement()->text(), LongText);
 }
+
+// A condition keeps its diamond: while it is typed, the line edit grows across the block.
+TEST_F(StatementWidthTest, ATypedConditionShowsAcrossItsBlockWhichKeepsItsSize)
+{
+    TBlock *ifBlock = InsertFirst(Main(), QStringLiteral("miIf"));
+    TStatement *condition = ifBlock->Statement();
+    const QRect place = condition->geometry();
+    const QSize size = ifBlock->size();
+    Type(condition, QStringLiteral("(a > b) and (c < d)"));
+    QLineEdit *edit = condition->Edit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GT(edit->width(), place.width());
+    EXPECT_GE(edit->width(), TextRoom(condition));
+    // Centred on the statement, inside the block.
+    EXPECT_LE(qAbs(edit->geometry().center().x() - place.center().x()), 1);
+    EXPECT_GE(edit->x(), 0);
+    EXPECT_LE(edit->geometry().right(), ifBlock->width() - 1);
+    EXPECT_EQ(condition->geometry(), place);
+    EXPECT_EQ(ifBlock->size(), size);
+    // A longer one than the block is wide scrolls in the edit as wide as the block allows.
+    Type(condition, QString(80, QLatin1Char('x')));
+    EXPECT_EQ(edit->width(), ifBlock->width() - 4);
+    ClickPage();
+    EXPECT_EQ(ifBlock->size(), size);
+}
