@@ -9,6 +9,7 @@
 #include "flowchart/StatementEditor.h"
 #include "flowchart/WhileDo_Block.h"
 #include "project/Project.h"
+#include "services/DialogService.h"
 #include "editor/Editor_Form.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
@@ -170,6 +171,25 @@ TEST_F(StatementWidthTest, ABlockReadFromAFileKeepsItsWidthUntilEdited)
     ClickPage();
     EXPECT_EQ(Top(0)->width(), 140);
     EXPECT_EQ(Saved(QStringLiteral("resaved")).toStdString(), opened.toStdString());
+
+    // A block stored wider than its text needs keeps that width when a short text is typed.
+    QByteArray wide = opened;
+    const QByteArray narrowInstr = "type=\"blInstr\" w=\"140\"";
+    ASSERT_TRUE(wide.contains(narrowInstr));
+    wide.replace(wide.indexOf(narrowInstr), narrowInstr.size(), "type=\"blInstr\" w=\"400\"");
+    QDir().mkpath(TempPath(QStringLiteral("wide")));
+    WriteTextFile(TempPath(QStringLiteral("wide/project.xml")), QString::fromUtf8(wide));
+    ASSERT_TRUE(FForm->OpenProject(TempPath(QStringLiteral("wide/project.xml"))));
+    QApplication::processEvents();
+    ASSERT_EQ(Top(0)->width(), 400);
+    Top(0)->Statement()->setText(QString());
+    Type(Top(0)->Statement(), QStringLiteral("x"));
+    EXPECT_EQ(Top(0)->width(), 400);
+    ClickPage();
+    // The typing is not kept.
+    Dialogs().MessageAnswers = {TMsgResult::No};
+    ASSERT_TRUE(FForm->OpenProject(TempPath(QStringLiteral("opened/project.xml"))));
+    QApplication::processEvents();
 
     // Edited, it widens, and the loop below follows it.
     TBlock *inLoop = qobject_cast<TGroupBlock *>(Top(1))->Branch->First();
