@@ -311,6 +311,10 @@ bool TBlock::event(QEvent *AEvent)
         }
         break;
     case QEvent::Hide:
+        // A block taken away (removed, folded into its parent) is no longer under the mouse.
+        if (GripBlock == this)
+            GripBlock = nullptr;
+        [[fallthrough]];
     case QEvent::FontChange:
         if (TStatementEditor *editor = TStatementEditor::Existing();
             editor && editor->Statement() && editor->Statement()->parentWidget() == this) {
