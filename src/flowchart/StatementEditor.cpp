@@ -123,7 +123,10 @@ void TStatementEditor::Place()
         return;
     QRect place = statement->geometry();
     const auto *block = qobject_cast<const TBlock *>(statement->parentWidget());
-    if (block && !block->WidensWithStatement() && (statement->alignment() & Qt::AlignHCenter) &&
+    const Qt::Alignment alignment = statement->alignment();
+    const bool centred = alignment & Qt::AlignHCenter;
+    const bool right = alignment & Qt::AlignRight;
+    if (block && !block->WidensWithStatement() && (centred || right) &&
         !statement->text().isEmpty()) {
         const QFontMetrics metrics = statement->fontMetrics();
         const int room = metrics.horizontalAdvance(statement->text()) + statement->LMargin() +
@@ -131,9 +134,10 @@ void TStatementEditor::Place()
         const int across = block->width() - 4;
         const int width = qMin(room, across);
         if (width > place.width()) {
-            const int left =
-                qBound(2, place.x() + place.width() / 2 - width / 2, across + 2 - width);
-            place = QRect(left, place.y(), width, place.height());
+            // Centred on the statement, or growing leftwards from its right edge.
+            const int left = centred ? place.x() + place.width() / 2 - width / 2
+                                     : place.x() + place.width() - width;
+            place = QRect(qBound(2, left, across + 2 - width), place.y(), width, place.height());
         }
     }
     setGeometry(place);

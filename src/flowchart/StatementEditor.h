@@ -30,9 +30,10 @@ public:
     void Detach();
     // Takes the statement's colours, font, alignment, margins and geometry again.
     void TakeLook();
-    // Lies over the statement. Over a centred statement that its block does not widen (a
-    // condition in its diamond, a returned value) it grows across the block, centred on the
-    // statement, to show what is typed; the statement and its block keep their sizes.
+    // Lies over the statement. Over a centred or right-aligned statement that its block does
+    // not widen (a condition in its diamond, a returned value, a case value) it grows across
+    // the block, centred on the statement or leftwards from its right edge, to show what is
+    // typed; the statement and its block keep their sizes.
     void Place();
     // Gives the editor the keyboard focus without selecting all of its text.
     void FocusFor(Qt::FocusReason AReason);

@@ -4,6 +4,7 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
+#include "flowchart/Case_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "flowchart/StatementEditor.h"
@@ -243,4 +244,22 @@ TEST_F(StatementWidthTest, ATypedConditionShowsAcrossItsBlockWhichKeepsItsSize)
     EXPECT_EQ(edit->width(), ifBlock->width() - 4);
     ClickPage();
     EXPECT_EQ(ifBlock->size(), size);
+}
+
+TEST_F(StatementWidthTest, ATypedCaseValueShowsLeftwardsFromItsRightEdge)
+{
+    auto *caseBlock = qobject_cast<TCaseBlock *>(InsertFirst(Main(), QStringLiteral("miCase")));
+    ASSERT_NE(caseBlock, nullptr);
+    TBranch *branch = caseBlock->InsertNewBranch(-1);
+    ASSERT_NE(branch, nullptr);
+    TStatement *value = branch->Statement;
+    ASSERT_NE(value, nullptr);
+    const QRect place = value->geometry();
+    Type(value, QStringLiteral("first_value, second_value"));
+    QLineEdit *edit = value->Edit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GT(edit->width(), place.width());
+    EXPECT_EQ(edit->geometry().right(), place.right());
+    EXPECT_EQ(value->geometry(), place);
+    ClickPage();
 }
