@@ -130,7 +130,7 @@ TChangeLine TInfra::GetChangeLine(QObject *AObject, QObject *AEdit, const QStrin
 bool TInfra::ShouldUpdateEditor()
 {
     const TEditorForm *editor = GetCodeEditor();
-    return editor && editor->isVisible() && GSettings && GSettings->EditorAutoUpdate();
+    return editor && editor->IsShown() && GSettings && GSettings->EditorAutoUpdate();
 }
 
 void TInfra::UpdateCodeEditor(QObject *AObject)

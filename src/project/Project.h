@@ -143,9 +143,10 @@ public:
     // Destroys the global lists and builds what the current language enables inside the
     // declarations window.
     void SetGlobalDeclarations(TDeclarationsForm *AParent);
-    // IExportable: the project's name, the picture of the active page (as large as its used
-    // area, without grip marks), the generated program and the project file.
-    QString GetExportFileName() const override { return Name; }
+    // IExportable: the project's name ("untitled" while it was never saved), the picture of
+    // the active page (as large as its used area, without grip marks), the generated program
+    // and the project file.
+    QString GetExportFileName() const override { return NameOrDefault(); }
     void ExportToGraphic(QImage &AGraphic) override;
     void ExportCode(TOutputLines &ALines) override;
     QSize GraphicSize() override;
@@ -162,6 +163,10 @@ public:
     TConstDeclareList *GlobalConsts() const;
 
     QString Name;
+    // The name a project is shown and generated under: its Name, or "untitled" for a project
+    // never saved.
+    QString NameOrDefault() const;
+    static inline const QString DefaultName = QStringLiteral("untitled");
     bool ChangingOn = false;
     // The project is being closed: its objects leaving need not tidy up what goes with them.
     bool IsClosing() const { return FClosing; }
