@@ -34,6 +34,7 @@ struct TNativeFunction;
 // Main_Form_Project.cpp (new, open, save, close, print, errors), Main_Form_PageMenu.cpp (the
 // page menu's rules), Main_Form_Commands.cpp (the editing commands), Main_Form_Tabs.cpp (the
 // tab menu and tab dragging), Main_Form_Edits.cpp (the statement-edit menu).
+class TConvertFindingsForm;
 class TMainForm final : public TBaseForm
 {
     Q_OBJECT
@@ -165,6 +166,9 @@ public:
     // A copy of the Pascal project in the language ADefinitionName, its statements and
     // declarations translated, opened as a new unsaved project; false when none was opened.
     bool ConvertProjectTo(const QString &ADefinitionName);
+    // The list of what the last conversion left untranslated; made when first asked for, it
+    // empties and hides when another project starts.
+    TConvertFindingsForm *ConvertFindings();
 
     // --- Start panel (Main_Form_Start.cpp): shown in the page area while no project is open.
     TStartPanel *StartPanel() const { return FStartPanel; }
@@ -323,6 +327,7 @@ private:
     TStartPanel *FStartPanel = nullptr;
     TUndoHistory *FUndoHistory = nullptr;
     QPointer<QWidget> FHistoryWindow;
+    QPointer<TConvertFindingsForm> FConvertFindings;
     TClockPos FClockPos = cp12;
     QHash<QString, QAction *> FItems;
     QHash<QString, QPointer<QWidget>> FToolWindows;

@@ -6,6 +6,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Main_Form_Undo.cpp
   ui/Main_Form_Docks.cpp ui/Main_Form_Trace.cpp
   ui/TracePane.h ui/TracePane.cpp ui/TraceMarker.h ui/TraceMarker.cpp
+  ui/ConvertFindings_Form.h ui/ConvertFindings_Form.cpp
   ui/StatusPanels.h ui/StatusPanels.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp
