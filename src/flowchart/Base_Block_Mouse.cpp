@@ -70,6 +70,22 @@ QPoint CursorIn(const TBlock *ABlock)
                 : ABlock->mapFromGlobal(QCursor::pos());
 }
 
+// The innermost block under the mouse, over its own area or one of its controls: it shows
+// its grip.
+QPointer<TBlock> GripBlock;
+
+void ShowGripOf(TBlock *ABlock)
+{
+    if (GripBlock == ABlock)
+        return;
+    QPointer<TBlock> old = GripBlock;
+    GripBlock = ABlock;
+    if (old)
+        old->UpdateGrip();
+    if (ABlock)
+        ABlock->UpdateGrip();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -83,6 +99,21 @@ bool TBlock::IsAtSelectPos(const QPoint &APos) const
 bool TBlock::IsMouseAtSelectPos() const
 {
     return IsAtSelectPos(CursorIn(this));
+}
+
+bool TBlock::ShowsGrip() const
+{
+    if (GripBlock == this || FFrame || IsSelected())
+        return true;
+    const TStatementEditor *editor = TStatementEditor::Existing();
+    const TStatement *edited = editor ? editor->Statement() : nullptr;
+    return edited && edited->parentWidget() == this;
+}
+
+void TBlock::UpdateGrip()
+{
+    // The 10-pixel mark down from the grip point, with a pixel to spare around it.
+    update(QRect(IPoint.x() - 2, IPoint.y() - 1, 5, 13));
 }
 
 int TBlock::InsertionPointAt(const QPoint &APos) const
@@ -176,6 +207,7 @@ void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
             HoveredBlock->OnMouseLeave(true);
         HoveredBlock = this;
     }
+    ShowGripOf(this);
     MouseMoveAt(AEvent->position().toPoint());
 }
 
@@ -285,6 +317,8 @@ void TBlock::leaveEvent(QEvent *AEvent)
     FOverStatement = false;
     if (HoveredBlock == this)
         HoveredBlock = nullptr;
+    if (GripBlock == this)
+        ShowGripOf(nullptr);
     // A page menu opened over the block keeps its insertion point for the menu's commands.
     OnMouseLeave(QApplication::activePopupWidget() == nullptr);
 }
@@ -300,6 +334,10 @@ bool TBlock::event(QEvent *AEvent)
         }
         break;
     case QEvent::Hide:
+        // A block taken away (removed, folded into its parent) is no longer under the mouse.
+        if (GripBlock == this)
+            GripBlock = nullptr;
+        [[fallthrough]];
     case QEvent::FontChange:
         if (TStatementEditor *editor = TStatementEditor::Existing();
             editor && editor->Statement() && editor->Statement()->parentWidget() == this) {
@@ -337,8 +375,10 @@ void TBlock::childEvent(QChildEvent *AEvent)
 
 bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched))
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
         ControlEntered();
+        ShowGripOf(this);
+    }
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

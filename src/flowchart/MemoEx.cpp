@@ -1,5 +1,6 @@
 #include "flowchart/MemoEx.h"
 
+#include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
 #include "services/XMLValues.h"
 
@@ -7,7 +8,9 @@
 #include <QFontMetrics>
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -463,4 +466,20 @@ void TMemoEx::wheelEvent(QWheelEvent *AEvent)
         return;
     }
     QPlainTextEdit::wheelEvent(AEvent);
+}
+
+void TMemoEx::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    auto *block = qobject_cast<TBlock *>(parentWidget());
+    if (!block || !TBlock::Hooks.AddBlockCommands) {
+        QPlainTextEdit::contextMenuEvent(AEvent);
+        return;
+    }
+    FillDocument();
+    QMenu *menu = createStandardContextMenu(AEvent->pos());
+    menu->setObjectName(QStringLiteral("pmMemoText"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    TBlock::Hooks.AddBlockCommands(menu, block);
+    menu->popup(AEvent->globalPos());
+    AEvent->accept();
 }

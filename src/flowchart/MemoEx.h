@@ -117,6 +117,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
     // Ctrl with the wheel scales the page the memo lies on, not the memo's text.
     void wheelEvent(QWheelEvent *AEvent) override;
+    // The memo of a block offers the block's commands beside its text commands.
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
     // The press as the parent sees it.
     void PassPressToParent(const QMouseEvent *AEvent);
 

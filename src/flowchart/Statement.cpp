@@ -442,7 +442,7 @@ void TStatement::setGeometry(const QRect &AGeometry)
     FGeometry = AGeometry;
     update();
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
-        editor->setGeometry(FGeometry);
+        editor->Place();
 }
 
 void TStatement::setVisible(bool AVisible)

@@ -68,6 +68,7 @@ TMainForm::~TMainForm()
     FUndoHistory = nullptr;
     TBlock::Hooks.PopupPageMenu = nullptr;
     TBlock::Hooks.PopupEditMenu = nullptr;
+    TBlock::Hooks.AddBlockCommands = nullptr;
     TBlock::Hooks.InsertBlock = nullptr;
     TBlock::Hooks.CopyBlock = nullptr;
     TBlock::Hooks.CutBlock = nullptr;
@@ -215,6 +216,9 @@ void TMainForm::InstallHooks()
     };
     TBlock::Hooks.PopupEditMenu = [this](QLineEdit *AEdit, const QPoint &AGlobalPos) {
         PopupEditMenu(AEdit, AGlobalPos);
+    };
+    TBlock::Hooks.AddBlockCommands = [this](QMenu *AMenu, TBlock *ABlock) {
+        AddBlockCommands(AMenu, ABlock);
     };
     TBlock::Hooks.InsertBlock = [this](TBlock *ATarget, TBlockType AKind) {
         InsertAsStep(ATarget, AKind);

@@ -275,6 +275,14 @@ public:
     // --- Statement-edit menu (Main_Form_Edits.cpp).
     void PopupEditMenu(QLineEdit *AEdit, const QPoint &AGlobalPos);
     void PrepareEditMenu(QLineEdit *AEdit);
+    // Adds ABlock's commands, as its grip menu offers them, to the text menu AMenu of one of its
+    // statements or memos, after the text's own commands and apart from them. They run as the
+    // grip menu's items do (the page menu's target becomes ABlock); Paste puts the copied block
+    // right below ABlock.
+    void AddBlockCommands(QMenu *AMenu, TBlock *ABlock);
+    void RemoveBlockCommands(QMenu *AMenu);
+    // Shows AKey beside AItem; the key acts through the item only while its menu is open.
+    static void ShowKey(QAction *AItem, const QKeySequence &AKey);
     int BuildFuncMenu();
     void FuncMenuClick(QAction *AEntry);
 

@@ -135,6 +135,12 @@ void TMainForm::CreatePageMenu()
     item(pmPages, QStringLiteral("miIsHeader"), QStringLiteral("Program Header"),
          [this] { miIsHeaderClick(); });
 
+    // The keys that do the same to a selected block.
+    ShowKey(MenuItem(QStringLiteral("miRemove")), QKeySequence(Qt::Key_Delete));
+    ShowKey(MenuItem(QStringLiteral("miFrame")), QKeySequence(Qt::Key_F11));
+    ShowKey(MenuItem(QStringLiteral("miFoldUnfold")), QKeySequence(Qt::Key_F12));
+    ShowKey(MenuItem(QStringLiteral("miUnfoldAll")), QKeySequence(Qt::Key_F10));
+
     // Check items keep their mark from the rules of the opening, not from Qt's own toggling.
     for (const QString &name :
          {QStringLiteral("miFrame"), QStringLiteral("miStyleNormal"), QStringLiteral("miStyleBold"),

@@ -72,6 +72,7 @@ bool IsEditingItem(const QString &AName)
         QStringLiteral("miCopy1"),
         QStringLiteral("miPaste1"),
         QStringLiteral("miRemove1"),
+        QStringLiteral("miSelectAll1"),
     };
     return !others.contains(AName) && !AName.startsWith(QStringLiteral("miFuncEntry"));
 }
