@@ -134,6 +134,8 @@ public:
     // The project takes the name of the file AFilePath (without folder and extension).
     void TakeFileName(const QString &AFilePath);
     void TakeName(const QString &AName, bool AEditorFollows);
+    // The main program's label follows a name the project took.
+    void RelabelMain();
     // The code editor is open and shows the flowchart's program as it is generated.
     bool EditorFollowsFlowchart() const;
     // Before the project is written to AFilePath, and when that failed.
@@ -344,6 +346,7 @@ private:
     // The caption and the project's name while a save may still fail.
     QString FTitleBeforeSave;
     QString FNameBeforeSave;
+    bool FRelabel = false;
     TStartPanel *FStartPanel = nullptr;
     TUndoHistory *FUndoHistory = nullptr;
     QPointer<QWidget> FHistoryWindow;

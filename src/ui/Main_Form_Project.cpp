@@ -23,6 +23,8 @@
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace {
 
 const QString CaptionPrefix = QStringLiteral("Tessaline - ");
@@ -85,6 +87,7 @@ bool TMainForm::EditorFollowsFlowchart() const
 void TMainForm::TakeFileName(const QString &AFilePath)
 {
     TakeName(QFileInfo(AFilePath).completeBaseName(), EditorFollowsFlowchart());
+    RelabelMain();
 }
 
 void TMainForm::TakeName(const QString &AName, bool AEditorFollows)
@@ -93,15 +96,23 @@ void TMainForm::TakeName(const QString &AName, bool AEditorFollows)
     if (!project || AName == project->Name)
         return;
     project->Name = AName;
-    // The main program's label names the program: it follows the new name at once.
-    if (TMainBlock *main = project->GetMainBlock()) {
-        main->ResizeHorz(true);
-        main->RepaintAll();
-    }
+    FRelabel = true;
     // A code editor showing the flowchart's program follows the new name; a text edited by
     // hand stays as it is.
     if (TEditorForm *editor = GetEditorForm(); editor && AEditorFollows)
         editor->RefreshEditorForObject(nullptr);
+}
+
+void TMainForm::RelabelMain()
+{
+    TProject *project = TProject::Instance();
+    if (!std::exchange(FRelabel, false) || !project)
+        return;
+    // The main program's label names the program: it follows the new name.
+    if (TMainBlock *main = project->GetMainBlock()) {
+        main->ResizeHorz(true);
+        main->RepaintAll();
+    }
 }
 
 void TMainForm::BeforeSave(const QString &AFilePath)
@@ -109,7 +120,8 @@ void TMainForm::BeforeSave(const QString &AFilePath)
     FTitleBeforeSave = windowTitle();
     FNameBeforeSave = TProject::Instance()->Name;
     const bool follows = EditorFollowsFlowchart();
-    // The program is named after its file in the code written with it.
+    // The program is named after its file in the code written with it; the flowchart's label
+    // follows once the file is written.
     setWindowTitle(CaptionPrefix + AFilePath);
     TakeName(QFileInfo(AFilePath).completeBaseName(), follows);
 }
@@ -120,6 +132,7 @@ void TMainForm::SaveFailed()
     const bool follows = EditorFollowsFlowchart();
     setWindowTitle(FTitleBeforeSave);
     TakeName(FNameBeforeSave, follows);
+    FRelabel = false;
 }
 
 void TMainForm::AcceptFile(const QString &AFilePath)
