@@ -6,9 +6,8 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
-#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "ui/Functions_Form.h"
+#include "project/TabHost.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
@@ -18,7 +17,6 @@
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 #include "services/Base_Form.h"
-#include "ui/Forms.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -169,7 +167,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
     // one, so each stored id is free when its object asks for it again.
     const int largestId = LargestStoredId(ANode);
-    const TPageControlForm::TBatch batch;
+    const ITabHost::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
     const QString version = ANode.attribute(QStringLiteral("tslnVersion"));
@@ -185,7 +183,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
         if (answer == TMsgResult::Yes && GSettings) {
             GSettings->SetCurrentLangName(fileLang->Name());
             // The lists the new language enables take the file's declarations.
-            SetGlobalDeclarations(GetDeclarationsForm());
+            SetGlobalDeclarations(DeclarationsHost());
             PopulateDataTypeSets();
         }
     }
@@ -248,7 +246,7 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
         if (selection.isEmpty())
             return errNone;
     }
-    TFunctionsForm *functionsForm = GetFunctionsForm();
+    ITabHost *functionsForm = FunctionsHost();
     // Reading functions changes no data type: their selectors share the lists of types.
     const TInfra::TDataTypeItemsHold hold;
     TError result = errNone;
@@ -320,7 +318,7 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
 TError TProject::ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMode AImportMode)
 {
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
-    TDataTypesForm *dataTypesForm = GetDataTypesForm();
+    ITabHost *dataTypesForm = DataTypesHost();
     if (lang && lang->EnabledUserDataTypes && dataTypesForm) {
         const bool selecting = AImportMode != impAll;
         QStringList selection;
