@@ -7,7 +7,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "flowchart/FlowchartOwner.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Settings.h"
 
 #include <QDomDocument>

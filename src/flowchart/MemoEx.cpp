@@ -1,7 +1,7 @@
 #include "flowchart/MemoEx.h"
 
 #include "flowchart/Statement.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 
 #include <QDomElement>
 #include <QFontMetrics>

@@ -685,7 +685,8 @@ void TProject::ExportToGraphic(QImage &AGraphic)
 
 void TProject::ExportCode(TOutputLines &ALines)
 {
-    ALines.append(TInfra::GenerateProgram());
+    if (ProgramCode)
+        ALines.append(ProgramCode());
 }
 
 QSize TProject::GraphicSize()

@@ -178,6 +178,9 @@ public:
     static inline std::function<void()> OnEdited;
     // Run at every edit as well, for the undo history, which takes its steps from them.
     static inline std::function<void()> OnEditedForUndo;
+    // The whole program of the project in the current language, its code export; filled by
+    // code generation.
+    static inline std::function<TOutputLines()> ProgramCode;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 

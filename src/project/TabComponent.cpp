@@ -8,7 +8,7 @@
 #include "project/TabHost.h"
 #include "project/TabStrip.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

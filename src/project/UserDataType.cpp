@@ -5,7 +5,7 @@
 #include "project/Project.h"
 #include "project/SizeEdit.h"
 #include "project/TabHost.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 

@@ -7,7 +7,7 @@
 #include "project/DeclareList.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"

@@ -7,7 +7,7 @@
 #include "project/TabComponent.h"
 #include "project/TabStrip.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
