@@ -7,7 +7,10 @@
 
 #include "project/DeclareList.h"
 #include "project/Element.h"
+#include "project/Project.h"
+#include "project/UserDataType.h"
 #include "project/UserFunction.h"
+#include "codegen/TraceTypes.h"
 
 #include <QStringList>
 
@@ -252,12 +255,147 @@ TSL_ARRAY(tsl_val, long, tsl_long(a[i]))
 TSL_ARRAY(tsl_vau, unsigned, tsl_long((long)a[i]))
 TSL_ARRAY(tsl_vaf, float, tsl_double(a[i]))
 TSL_ARRAY(tsl_vad, double, tsl_double(a[i]))
+TSL_FN void tsl_key(const char *key, int first)
+{
+  if (!first)
+    tsl_put(",", 1);
+  tsl_put("\"", 1);
+  tsl_puts(key);
+  tsl_put("\":", 2);
+}
+TSL_FN void tsl_char(int v)
+{
+  char c = (char)v;
+  tsl_string(&c, 1);
+}
+TSL_FN void tsl_ptr(const void *p)
+{
+  char text[40];
+  if (!p) {
+    tsl_puts("null");
+    return;
+  }
+  sprintf(text, "\"%p\"", p);
+  tsl_puts(text);
+}
+TSL_FN void tsl_enum(long v, const char *const *names, long n)
+{
+  if (v < 0 || v >= n) {
+    tsl_long(v);
+    return;
+  }
+  tsl_put("\"", 1);
+  tsl_puts(names[v]);
+  tsl_put("\"", 1);
+}
+TSL_FN void tsl_open(long n) { tsl_puts(n > 1000 ? "{\"items\":[" : "["); }
+TSL_FN void tsl_close(long n) { tsl_count(n, n > 1000 ? 1000 : n); }
 )C";
 
+bool IsIntegerType(const QString &AType)
+{
+    static const char *const names[] = {"int",          "short",         "long",         "unsigned",
+                                        "unsignedint",  "unsignedshort", "unsignedlong", "longint",
+                                        "shortint",     "signed",        "signedint",    "longlong",
+                                        "unsignedchar", "signedchar",    "_Bool"};
+    for (const char *name : names) {
+        if (AType == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+// An expression (of type void) that writes the value of AExpr, of type AType with ADimensions,
+// as JSON; empty for a kind the trace leaves out (a type it does not know). Arrays and records
+// of any depth: loops run in statement expressions, so that the whole still fits in the comma
+// expression of a step.
+QString Writer(const QString &AExpr, QString AType, const QStringList &ADimensions, int ADepth)
+{
+    if (ADepth > 8)
+        return {};
+    AType = AType.simplified();
+    AType.remove(QLatin1Char(' '));
+    if (!ADimensions.isEmpty()) {
+        const QString size = QLatin1Char('(') + ADimensions.first() + QLatin1Char(')');
+        if (ADimensions.size() == 1 && AType == QLatin1String("char"))
+            return QStringLiteral("tsl_string(%1, (size_t)%2)").arg(AExpr, size);
+        const QString index = QStringLiteral("tsl_i%1").arg(ADepth);
+        const QString count = QStringLiteral("tsl_n%1").arg(ADepth);
+        const QString item = Writer(AExpr + QLatin1Char('[') + index + QLatin1Char(']'), AType,
+                                    ADimensions.mid(1), ADepth + 1);
+        if (item.isEmpty())
+            return {};
+        return QStringLiteral("__extension__ ({ long %1, %2 = (long)%3; tsl_open(%2); "
+                              "for (%1 = 0; %1 < %2 && %1 < 1000; ++%1) { if (%1) "
+                              "tsl_put(\",\", 1); %4; } tsl_close(%2); })")
+            .arg(index, count, size, item);
+    }
+    if (IsIntegerType(AType))
+        return QStringLiteral("tsl_long((long)(%1))").arg(AExpr);
+    if (AType == QLatin1String("float") || AType == QLatin1String("double") ||
+        AType == QLatin1String("longdouble"))
+        return QStringLiteral("tsl_double((double)(%1))").arg(AExpr);
+    if (AType == QLatin1String("char"))
+        return QStringLiteral("tsl_char(%1)").arg(AExpr);
+    if (AType.endsWith(QLatin1Char('*')))
+        return QStringLiteral("tsl_ptr((const void *)(%1))").arg(AExpr);
+    TUserType type;
+    if (!FindUserType(AType, type))
+        return {};
+    switch (type.Kind) {
+    case dtInt:
+        return QStringLiteral("tsl_long((long)(%1))").arg(AExpr);
+    case dtReal:
+        return QStringLiteral("tsl_double((double)(%1))").arg(AExpr);
+    case dtEnum:
+        return QStringLiteral("tsl_enum((long)(%1), tsl_en_%2, %3L)")
+            .arg(AExpr, type.Name)
+            .arg(type.Fields.size());
+    case dtArray:
+        if (type.Fields.isEmpty())
+            return {};
+        return Writer(AExpr, type.Fields.first().Type, type.Fields.first().Dimensions, ADepth);
+    case dtRecord: {
+        QStringList parts{QStringLiteral("tsl_put(\"{\", 1)")};
+        for (const TTypeField &field : type.Fields) {
+            const QString value =
+                Writer(QLatin1Char('(') + AExpr + QStringLiteral(").") + field.Name, field.Type,
+                       field.Dimensions, ADepth + 1);
+            if (value.isEmpty())
+                continue;
+            parts << QStringLiteral("tsl_key(\"%1\", %2)")
+                         .arg(field.Name)
+                         .arg(parts.size() == 1 ? 1 : 0)
+                  << value;
+        }
+        parts << QStringLiteral("tsl_put(\"}\", 1)");
+        return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    default:
+        return {};
+    }
+}
+
+QString ScalarCall(const QString &AName, QString AType, const QStringList &ADimensions,
+                   bool AStringPointer);
+
 // The call that writes variable AName of type AType (with ADimensions, none for a scalar);
-// empty for a kind the trace leaves out (records, enumerations, arrays of several dimensions).
-QString ValueCall(const QString &AName, QString AType, const QStringList &ADimensions,
+// empty for a kind the trace leaves out (a type it does not know).
+QString ValueCall(const QString &AName, const QString &AType, const QStringList &ADimensions,
                   bool AStringPointer)
+{
+    const QString call = ScalarCall(AName, AType, ADimensions, AStringPointer);
+    if (!call.isEmpty())
+        return call;
+    const QString value = Writer(AName, AType, ADimensions, 0);
+    if (value.isEmpty())
+        return {};
+    return QStringLiteral("(tsl_on ? (tsl_name(\"%1\"), %2) : (void)0)").arg(AName, value);
+}
+
+// The calls of the runtime's own writers of single values and arrays of one dimension.
+QString ScalarCall(const QString &AName, QString AType, const QStringList &ADimensions,
+                   bool AStringPointer)
 {
     AType = AType.simplified();
     AType.remove(QLatin1Char(' '));
@@ -321,6 +459,20 @@ public:
     {
         for (const QString &line : QString::fromLatin1(Runtime).split(QLatin1Char('\n')))
             ALines.append({line, nullptr});
+        if (TProject *project = TProject::Instance()) {
+            for (TUserDataType *dataType : project->GetUserDataTypes()) {
+                TUserType type;
+                if (dataType->Kind() != dtEnum || !FindUserType(dataType->GetName(), type))
+                    continue;
+                QStringList names;
+                for (const TTypeField &value : type.Fields)
+                    names << QLatin1Char('"') + value.Name + QLatin1Char('"');
+                ALines.append({QStringLiteral("static const char *const tsl_en_%1[] "
+                                              "__attribute__((unused)) = {%2};")
+                                   .arg(type.Name, names.join(QStringLiteral(", "))),
+                               nullptr});
+            }
+        }
         for (const TRoutine &routine : ARoutines) {
             QStringList calls;
             QStringList names;
@@ -330,10 +482,22 @@ public:
                     const QString name = row.Name.trimmed();
                     if (name.isEmpty())
                         continue;
-                    const QString call =
-                        row.Table || row.Reference
-                            ? QStringLiteral("tsl_vp(\"%1\", (const void *)%1)").arg(name)
-                            : ValueCall(name, row.Type, {}, true);
+                    QString call;
+                    if (row.Reference && !row.Table) {
+                        const QString value =
+                            Writer(QStringLiteral("(*%1)").arg(name), row.Type, {}, 0);
+                        if (!value.isEmpty())
+                            call = QStringLiteral("(tsl_on ? (tsl_name(\"%1\"), %2) : (void)0)")
+                                       .arg(name, value);
+                    }
+                    // A text parameter is a char array the caller passes with its end.
+                    if (call.isEmpty() && row.Table && !row.Reference &&
+                        row.Type.simplified() == QLatin1String("char"))
+                        call = QStringLiteral("tsl_vs(\"%1\", %1, (size_t)10000)").arg(name);
+                    if (call.isEmpty())
+                        call = row.Table || row.Reference
+                                   ? QStringLiteral("tsl_vp(\"%1\", (const void *)%1)").arg(name)
+                                   : ValueCall(name, row.Type, {}, true);
                     names << name;
                     if (!call.isEmpty())
                         calls << call;

@@ -4,6 +4,8 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/Main_Block.h"
 #include "lang/CodeLines.h"
+#include "lang/LangDefinition.h"
+#include "services/Infrastructure.h"
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Settings.h"
@@ -15,7 +17,9 @@ namespace TraceCode {
 
 namespace {
 
-const TDialect *DialectOf(const QString &ALangName)
+// The built-in trace points of the language named ALangName, or those its definition
+// describes (kept in AOwn).
+const TDialect *DialectOf(const QString &ALangName, std::unique_ptr<TDialect> &AOwn)
 {
     if (ALangName == QLatin1String("Python 3"))
         return PythonDialect();
@@ -25,7 +29,10 @@ const TDialect *DialectOf(const QString &ALangName)
         return JavaDialect();
     if (ALangName == QLatin1String("Pascal"))
         return PascalDialect();
-    return nullptr;
+    const TLangDefinition *lang = GInfra ? GInfra->GetLangDefinition(ALangName) : nullptr;
+    if (lang)
+        AOwn = TemplateDialect(*lang);
+    return AOwn.get();
 }
 
 QList<TRoutine> ProjectRoutines(const TProject &AProject)
@@ -70,23 +77,27 @@ bool StepsBeforeFirstLine(TBlockType AType)
 
 bool CanTrace(const QString &ALangName)
 {
-    return DialectOf(ALangName) != nullptr;
+    std::unique_ptr<TDialect> own;
+    return DialectOf(ALangName, own) != nullptr;
 }
 
 TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
 {
-    const TDialect *dialect = DialectOf(ALangName);
+    std::unique_ptr<TDialect> own;
+    const TDialect *dialect = DialectOf(ALangName, own);
     TProject *project = TProject::Instance();
     if (!dialect || !project)
         return {};
     const QList<TRoutine> routines = ProjectRoutines(*project);
+    TOutputLines program = AProgram;
+    dialect->Prepare(program, routines);
     QHash<const TBlock *, const TRoutine *> routineOfBody;
     for (const TRoutine &routine : routines)
         routineOfBody.insert(routine.Body, &routine);
 
     QHash<const TBlock *, TSpan> spans;
-    for (qsizetype i = 0; i < AProgram.size(); ++i) {
-        const auto *block = qobject_cast<const TBlock *>(AProgram[i].Obj);
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        const auto *block = qobject_cast<const TBlock *>(program[i].Obj);
         if (!block)
             continue;
         TSpan &span = spans[block];
@@ -103,8 +114,8 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
     dialect->AddPrologue(result, routines, project->GlobalVars());
     QSet<const TRoutine *> entered;
     QSet<const TBlock *> loopsOpened;
-    for (qsizetype i = 0; i < AProgram.size(); ++i) {
-        TOutputLine line = AProgram[i];
+    for (qsizetype i = 0; i < program.size(); ++i) {
+        TOutputLine line = program[i];
         const auto *block = qobject_cast<const TBlock *>(line.Obj);
         const TRoutine *routine = block && block->BType() != blMain ? routineOf(block) : nullptr;
         if (!routine) {
@@ -131,8 +142,8 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
             loopsOpened.insert(block);
             result.append(line);
             QString bodyIndent = indent + GSettings->IndentString(1);
-            if (i + 1 < AProgram.size()) {
-                const QString next = ExtractIndentString(AProgram[i + 1].Text);
+            if (i + 1 < program.size()) {
+                const QString next = ExtractIndentString(program[i + 1].Text);
                 if (next.size() > indent.size())
                     bodyIndent = next;
             }

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class TLangDefinition;
 class TMainBlock;
 class TUserFunctionHeader;
 class TVarDeclareList;
@@ -25,6 +28,8 @@ class TDialect
 {
 public:
     virtual ~TDialect() = default;
+    // First changes to the generated program, before any trace point goes in.
+    virtual void Prepare(TOutputLines &, const QList<TRoutine> &) const {}
     // Lines the program needs before anything else (the code that writes records).
     virtual void AddPrologue(TOutputLines &ALines, const QList<TRoutine> &ARoutines,
                              TVarDeclareList *AGlobals) const = 0;
@@ -49,5 +54,8 @@ const TDialect *PythonDialect();
 const TDialect *CDialect();
 const TDialect *JavaDialect();
 const TDialect *PascalDialect();
+// The trace points a language definition describes with its trace templates; none when it has
+// no TraceStep.
+std::unique_ptr<TDialect> TemplateDialect(const TLangDefinition &ALang);
 
 } // namespace TraceCode

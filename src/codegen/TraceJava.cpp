@@ -10,6 +10,9 @@
 #include "project/Project.h"
 #include "project/UserFunction.h"
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 namespace TraceCode {
@@ -181,9 +184,24 @@ final class TslTrace {
 }
 )JAVA";
 
+// The value a local variable of AType takes in a traced program when its declaration gives it
+// none: Java reads no variable that may not have been assigned, and the trace reads them all.
+QString DefaultValue(const QString &AType)
+{
+    static const char *const values[][2] = {
+        {"int", "0"},      {"long", "0L"},    {"short", "(short) 0"}, {"byte", "(byte) 0"},
+        {"double", "0.0"}, {"float", "0.0f"}, {"boolean", "false"},   {"char", "'\\0'"}};
+    for (const auto &value : values) {
+        if (AType == QLatin1String(value[0]))
+            return QLatin1String(value[1]);
+    }
+    return QStringLiteral("null");
+}
+
 // The name and value pairs of AList's variables: globals always, locals that start with a
-// value or are arrays (which the generator always creates).
-void ListPairs(const TVarDeclareList *AList, bool AGlobal, QStringList &APairs, QStringList &ANames)
+// value, are arrays (which the generator always creates) or were given one for the trace.
+void ListPairs(const TVarDeclareList *AList, bool AGlobal, const QSet<QString> &AInitialised,
+               QStringList &APairs, QStringList &ANames)
 {
     if (!AList)
         return;
@@ -193,7 +211,8 @@ void ListPairs(const TVarDeclareList *AList, bool AGlobal, QStringList &APairs, 
             continue;
         const int dimensions = AList->GetDimensionCount(name, false);
         if (dimensions < 0 ||
-            (!AGlobal && dimensions == 0 && AList->Cell(3, row).trimmed().isEmpty()))
+            (!AGlobal && dimensions == 0 && AList->Cell(3, row).trimmed().isEmpty() &&
+             !AInitialised.contains(name)))
             continue;
         APairs << QStringLiteral("\"%1\", %1").arg(name);
         ANames << name;
@@ -203,6 +222,33 @@ void ListPairs(const TVarDeclareList *AList, bool AGlobal, QStringList &APairs, 
 class TJavaDialect final : public TDialect
 {
 public:
+    void Prepare(TOutputLines &ALines, const QList<TRoutine> &ARoutines) const override
+    {
+        // A local declared without a value gets its type's zero, so that every step can read
+        // it; a declaration of another form keeps the variable out of the trace.
+        FInitialised.clear();
+        static const QRegularExpression declaration(QStringLiteral(
+            "^(\\s*)([A-Za-z_][\\w.]*(?:<[\\w<>, .?]*>)?)\\s+([A-Za-z_]\\w*)\\s*;\\s*$"));
+        for (const TRoutine &routine : ARoutines) {
+            QSet<QString> &initialised = FInitialised[routine.Index];
+            const TVarDeclareList *locals =
+                routine.Header ? routine.Header->BuiltLocalVars() : nullptr;
+            if (!locals)
+                continue;
+            for (TOutputLine &line : ALines) {
+                if (line.Obj != locals)
+                    continue;
+                const QRegularExpressionMatch match = declaration.match(line.Text);
+                if (!match.hasMatch() || locals->FindRow(match.captured(3)) < 0)
+                    continue;
+                line.Text = match.captured(1) + match.captured(2) + QLatin1Char(' ') +
+                            match.captured(3) + QStringLiteral(" = ") +
+                            DefaultValue(match.captured(2)) + QLatin1Char(';');
+                initialised.insert(match.captured(3));
+            }
+        }
+    }
+
     void AddPrologue(TOutputLines &, const QList<TRoutine> &ARoutines,
                      TVarDeclareList *AGlobals) const override
     {
@@ -218,9 +264,10 @@ public:
                         names << name;
                     }
                 }
-                ListPairs(routine.Header->LocalVars(), false, pairs, names);
+                ListPairs(routine.Header->LocalVars(), false, FInitialised.value(routine.Index),
+                          pairs, names);
             }
-            ListPairs(AGlobals, true, pairs, names);
+            ListPairs(AGlobals, true, {}, pairs, names);
             FPairs.append(pairs.join(QStringLiteral(", ")));
         }
     }
@@ -266,6 +313,8 @@ private:
 
     // The pairs of each routine, by its index; filled when a program is instrumented.
     mutable QStringList FPairs;
+    // The locals of each routine, by its index, given a value for the trace.
+    mutable QHash<int, QSet<QString>> FInitialised;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "project/DeclareList.h"
 #include "project/Element.h"
 #include "project/UserFunction.h"
+#include "codegen/TraceTypes.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -170,9 +171,81 @@ begin
   end;
 end;
 
+{ The writers of arrays, records and enumeration values build their JSON text only while
+  the next step is recorded. }
+function tslLive: boolean;
+begin
+  result := tslOn and (tslN < tslLimit);
+end;
+
+function tslJT(const s: ansistring): ansistring;
+var
+  i, n: longint;
+  c: char;
+begin
+  n := Length(s);
+  if n > 10000 then
+    n := 10000;
+  result := '"';
+  for i := 1 to n do
+  begin
+    c := s[i];
+    if (c = '"') or (c = '\') then
+      result := result + '\' + c
+    else if Ord(c) < 32 then
+      result := result + '\u00' + HexStr(Ord(c), 2)
+    else
+      result := result + c;
+  end;
+  result := result + '"';
+end;
+
+function tslJV(const vars: array of const): ansistring;
+var
+  s: ansistring;
+begin
+  result := 'null';
+  if High(vars) < 0 then
+    exit;
+  with vars[0] do
+    case VType of
+      vtInteger: Str(VInteger, result);
+      vtInt64: Str(VInt64^, result);
+      vtQWord: Str(VQWord^, result);
+      vtBoolean: if VBoolean then result := 'true' else result := 'false';
+      vtExtended:
+        begin
+          Str(VExtended^, s);
+          while (Length(s) > 0) and (s[1] = ' ') do
+            Delete(s, 1, 1);
+          result := s;
+        end;
+      vtChar: result := tslJT(VChar);
+      vtWideChar: result := tslJT(ansistring(WideString(VWideChar)));
+      vtString: result := tslJT(VString^);
+      vtAnsiString: result := tslJT(ansistring(VAnsiString));
+      vtUnicodeString: result := tslJT(ansistring(UnicodeString(VUnicodeString)));
+      vtWideString: result := tslJT(ansistring(WideString(VWideString)));
+      vtPChar: if VPChar <> nil then result := tslJT(ansistring(VPChar));
+      vtPointer: if VPointer <> nil then result := '"$' + HexStr(VPointer) + '"';
+    end;
+end;
+
+function tslOpen(n: int64): ansistring;
+begin
+  if n > 1000 then result := '{"items":[' else result := '[';
+end;
+
+function tslClose(n: int64): ansistring;
+begin
+  if n > 1000 then Str(n, result) else result := '';
+  if n > 1000 then result := '],"length":' + result + '}' else result := ']';
+end;
+
 function tslAt(block: longint; const routine: ansistring; const vars: array of const): boolean;
 var
   i: longint;
+  nm, v: ansistring;
 begin
   result := true;
   if not tslOn then
@@ -192,8 +265,18 @@ begin
   i := 0;
   while i + 1 <= High(vars) do
   begin
-    Write(tslF, #9, tslName(vars[i]), '=');
-    tslValue(vars[i + 1]);
+    nm := tslName(vars[i]);
+    if (Length(nm) > 1) and (nm[1] = #1) then
+    begin
+      v := tslName(vars[i + 1]);
+      if v <> '' then
+        Write(tslF, #9, Copy(nm, 2, MaxInt), '=', v);
+    end
+    else
+    begin
+      Write(tslF, #9, nm, '=');
+      tslValue(vars[i + 1]);
+    end;
     Inc(i, 2);
   end;
   WriteLn(tslF);
@@ -214,18 +297,124 @@ bool IsScalar(QString AType)
     return scalars.contains(AType) || (AType.size() > 1 && AType.startsWith(QLatin1Char('^')));
 }
 
-void ListPairs(const TVarDeclareList *AList, QStringList &APairs, QStringList &ANames)
+// Statements that append the JSON text of AExpr (of AType with ADimensions) to result; false
+// for a kind the trace leaves out. ALoops is how many loop variables the statements use.
+bool AppendValue(const QString &AExpr, const QString &AType, const QStringList &ADimensions,
+                 int ADepth, const QString &AIndent, QStringList &ABody, int &ALoops)
+{
+    if (ADepth > 8)
+        return false;
+    if (!ADimensions.isEmpty()) {
+        const QString index = QStringLiteral("tslI%1").arg(ADepth);
+        ALoops = qMax(ALoops, ADepth + 1);
+        QStringList item;
+        const QString element = AExpr + QLatin1Char('[') + index + QLatin1Char(']');
+        if (!AppendValue(element, AType, ADimensions.mid(1), ADepth + 1,
+                         AIndent + QStringLiteral("  "), item, ALoops))
+            return false;
+        const QString count = QStringLiteral("High(%1) - Low(%1) + 1").arg(AExpr);
+        ABody << AIndent + QStringLiteral("result := result + tslOpen(%1);").arg(count)
+              << AIndent + QStringLiteral("for %1 := Low(%2) to High(%2) do").arg(index, AExpr)
+              << AIndent + QStringLiteral("begin")
+              << AIndent + QStringLiteral("  if %1 - Low(%2) >= 1000 then break;").arg(index, AExpr)
+              << AIndent + QStringLiteral("  if %1 > Low(%2) then result := result + ',';")
+                               .arg(index, AExpr);
+        ABody << item;
+        ABody << AIndent + QStringLiteral("end;")
+              << AIndent + QStringLiteral("result := result + tslClose(%1);").arg(count);
+        return true;
+    }
+    if (IsScalar(AType)) {
+        ABody << AIndent + QStringLiteral("result := result + tslJV([%1]);").arg(AExpr);
+        return true;
+    }
+    TUserType type;
+    if (!FindUserType(AType, type, false))
+        return false;
+    switch (type.Kind) {
+    case dtInt:
+    case dtReal:
+        ABody << AIndent + QStringLiteral("result := result + tslJV([%1]);").arg(AExpr);
+        return true;
+    case dtEnum:
+        ABody << AIndent + QStringLiteral("WriteStr(tslS, %1);").arg(AExpr)
+              << AIndent + QStringLiteral("result := result + '\"' + tslS + '\"';");
+        return true;
+    case dtArray:
+        return !type.Fields.isEmpty() &&
+               AppendValue(AExpr, type.Fields.first().Type, type.Fields.first().Dimensions, ADepth,
+                           AIndent, ABody, ALoops);
+    case dtRecord: {
+        QString separator = QStringLiteral("{");
+        for (const TTypeField &field : type.Fields) {
+            QStringList value;
+            if (!AppendValue(AExpr + QLatin1Char('.') + field.Name, field.Type, field.Dimensions,
+                             ADepth + 1, AIndent, value, ALoops))
+                continue;
+            ABody << AIndent + QStringLiteral("result := result + '%1\"%2\":';")
+                                   .arg(separator, field.Name);
+            ABody << value;
+            separator = QStringLiteral(",");
+        }
+        if (separator == QLatin1String("{"))
+            ABody << AIndent + QStringLiteral("result := result + '{';");
+        ABody << AIndent + QStringLiteral("result := result + '}';");
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The variables a routine's steps write: name and value pairs of the array of const, and the
+// functions that write the values no array of const can hold (arrays, records, enumeration
+// values), to go before the routine's body.
+struct TRoutineVars
+{
+    QStringList Pairs;
+    QStringList Names;
+    QStringList Writers;
+    QString Prefix;
+};
+
+void AddVariable(const QString &AName, const QString &AType, const QStringList &ADimensions,
+                 TRoutineVars &AVars)
+{
+    if (ADimensions.isEmpty() && IsScalar(AType)) {
+        AVars.Pairs << QStringLiteral("'%1', %1").arg(AName);
+        AVars.Names << AName;
+        return;
+    }
+    QStringList body;
+    int loops = 0;
+    if (!AppendValue(AName, AType, ADimensions, 0, QStringLiteral("  "), body, loops))
+        return;
+    const QString function = QStringLiteral("tslW%1_%2").arg(AVars.Prefix, AName);
+    QStringList locals;
+    if (body.join(QLatin1Char('\n')).contains(QLatin1String("tslS")))
+        locals << QStringLiteral("  tslS: ansistring;");
+    for (int i = 0; i < loops; ++i)
+        locals << QStringLiteral("  tslI%1: longint;").arg(i);
+    AVars.Writers << QStringLiteral("function %1: ansistring;").arg(function)
+                  << (locals.isEmpty() ? QStringList()
+                                       : QStringList{QStringLiteral("var")} + locals)
+                  << QStringLiteral("begin") << QStringLiteral("  result := '';")
+                  << QStringLiteral("  if not tslLive then exit;") << body
+                  << QStringLiteral("end;");
+    AVars.Pairs << QStringLiteral("#1'%1', %2").arg(AName, function);
+    AVars.Names << AName;
+}
+
+void ListPairs(const TVarDeclareList *AList, TRoutineVars &AVars)
 {
     if (!AList)
         return;
     for (int row = 0; row < AList->ItemCount(); ++row) {
         const QString name = AList->Cell(0, row).trimmed();
-        if (name.isEmpty() || ANames.contains(name, Qt::CaseInsensitive) ||
-            AList->IsOfUnknownType(row) || AList->GetDimensionCount(name, false) != 0 ||
-            !IsScalar(AList->Cell(1, row)))
+        if (name.isEmpty() || AVars.Names.contains(name, Qt::CaseInsensitive) ||
+            AList->IsOfUnknownType(row) || AList->GetDimensionCount(name, false) < 0)
             continue;
-        APairs << QStringLiteral("'%1', %1").arg(name);
-        ANames << name;
+        AddVariable(name, AList->Cell(1, row), AList->GetDimensions(name, false), AVars);
     }
 }
 
@@ -236,23 +425,34 @@ public:
                      TVarDeclareList *AGlobals) const override
     {
         FPairs.clear();
+        FWriters.clear();
+        // The globals' writers serve every routine; they go after the global variables.
+        TRoutineVars globals;
+        globals.Prefix = QStringLiteral("G");
+        ListPairs(AGlobals, globals);
+        FGlobalWriters = globals.Writers;
         for (const TRoutine &routine : ARoutines) {
-            QStringList pairs;
-            QStringList names;
+            TRoutineVars vars;
+            vars.Prefix = QString::number(routine.Index);
             if (routine.Header) {
                 for (const TParameter *parameter : routine.Header->GetParameters()) {
                     const TElementRow row = parameter->Row();
                     const QString name = row.Name.trimmed();
                     if (name.isEmpty())
                         continue;
-                    names << name;
-                    if (!row.Table && IsScalar(row.Type))
-                        pairs << QStringLiteral("'%1', %1").arg(name);
+                    AddVariable(name, row.Type,
+                                row.Table ? QStringList{QStringLiteral("*")} : QStringList(), vars);
+                    if (!vars.Names.contains(name, Qt::CaseInsensitive))
+                        vars.Names << name;
                 }
-                ListPairs(routine.Header->LocalVars(), pairs, names);
+                ListPairs(routine.Header->LocalVars(), vars);
             }
-            ListPairs(AGlobals, pairs, names);
-            FPairs.append(pairs.join(QStringLiteral(", ")));
+            for (qsizetype i = 0; i < globals.Names.size(); ++i) {
+                if (!vars.Names.contains(globals.Names[i], Qt::CaseInsensitive))
+                    vars.Pairs << globals.Pairs[i];
+            }
+            FPairs.append(vars.Pairs.join(QStringLiteral(", ")));
+            FWriters.append(vars.Writers);
         }
     }
 
@@ -282,6 +482,12 @@ public:
                 continue;
             ALines.insert(end, {QStringLiteral("finally tslLeave; end;"), routine.Body});
             ALines.insert(begin + 1, {QStringLiteral("try"), routine.Body});
+            // The writers of its own arrays, records and enumeration values are nested in it.
+            if (routine.Index < FWriters.size()) {
+                const QStringList &writers = FWriters[routine.Index];
+                for (qsizetype i = writers.size() - 1; i >= 0; --i)
+                    ALines.insert(begin, {writers[i], nullptr});
+            }
         }
         // The code that writes the records goes before the program's first declaration
         // (after its program line and its uses clause).
@@ -303,6 +509,17 @@ public:
         const QStringList runtime = QString::fromLatin1(Runtime).split(QLatin1Char('\n'));
         for (qsizetype i = runtime.size() - 1; i >= 0; --i)
             ALines.insert(at, {runtime[i], nullptr});
+        // The globals' writers follow the global variables, before the first routine.
+        static const QRegularExpression routineStart(
+            QStringLiteral("^(function|procedure|begin)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (qsizetype i = at + runtime.size(); i < ALines.size(); ++i) {
+            if (!routineStart.match(ALines[i].Text).hasMatch())
+                continue;
+            for (qsizetype k = FGlobalWriters.size() - 1; k >= 0; --k)
+                ALines.insert(i, {FGlobalWriters[k], nullptr});
+            break;
+        }
     }
 
     QString Step(const TRoutine &ARoutine, int AId) const override
@@ -346,6 +563,9 @@ private:
     }
 
     mutable QStringList FPairs;
+    // The writers of each routine's own variables, by its index, and of the globals.
+    mutable QList<QStringList> FWriters;
+    mutable QStringList FGlobalWriters;
 };
 
 } // namespace

@@ -13,7 +13,8 @@ namespace TraceCode {
 
 namespace {
 
-const char *const Runtime = R"PY(import atexit as _tsl_atexit, io as _tsl_io, json as _tsl_json
+const char *const Runtime =
+    R"PY(import atexit as _tsl_atexit, enum as _tsl_enum, io as _tsl_io, json as _tsl_json
 import math as _tsl_math, os as _tsl_os, sys as _tsl_sys
 
 
@@ -74,6 +75,8 @@ def _tsl_v(v, d=0):
     if t is list or t is tuple:
         s = '[' + ','.join([_tsl_v(x, d + 1) for x in v[:1000]]) + ']'
         return s if len(v) <= 1000 else '{"length":%d,"items":%s}' % (len(v), s)
+    if isinstance(v, _tsl_enum.Enum):
+        return _tsl_json.dumps(str(v.name), ensure_ascii=False)
     if isinstance(v, bool):
         return _tsl_v(bool(v))
     if isinstance(v, int):
@@ -94,7 +97,8 @@ _tsl_names = ([], -1)
 
 
 def _tsl_is_var(k, v):
-    return (not k.startswith('_') and k not in _tsl_skip and not callable(v)
+    return (not k.startswith('_tsl') and k != '_' and not (k.startswith('__') and k.endswith('__'))
+            and k not in _tsl_skip and not callable(v)
             and not isinstance(v, _tsl_module))
 
 

@@ -8,7 +8,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   codegen/Python_Generator.h codegen/Python_Generator.cpp
   codegen/TraceCode.h codegen/TraceCode.cpp codegen/TraceDialect.h
   codegen/TracePython.cpp codegen/TraceC.cpp codegen/TraceJava.cpp
-  codegen/TracePascal.cpp
+  codegen/TracePascal.cpp codegen/TraceTemplate.cpp codegen/TraceTypes.h codegen/TraceTypes.cpp
   codegen/TiBasic68k_Generator.h codegen/TiBasic68k_Generator.cpp
   codegen/ProjectConvert.h codegen/ProjectConvert.cpp
 )

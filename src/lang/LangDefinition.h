@@ -197,6 +197,24 @@ public:
     QString CheckCommand;
     // The user's switch for that check (settings); on unless turned off.
     bool CompilerCheck = true;
+    // Trace points of a language the program's own trace code does not know (all optional;
+    // without TraceStep the language offers no traced run). TraceStep is the statement before a
+    // block's code and TraceEntry (TraceStep when empty) the one at a routine's entry: %s1 the
+    // block id, %s2 the routine ("main" or the function's name), %s3 its variables, each as
+    // TraceVar (%s1 the name) joined by TraceVarSeparator (", " when empty). TraceCondition is
+    // a loop condition with its step (%s1-%s3 as above, %s4 the condition), put where the three
+    // groups of TraceConditionPattern (before, condition, after) match a while or repeat line;
+    // TraceBodyPattern matches the line of a for loop that opens its body (else its first line).
+    // TracePrologue and TraceEpilogue go before and after the program.
+    QString TracePrologue;
+    QString TraceEpilogue;
+    QString TraceStep;
+    QString TraceEntry;
+    QString TraceVar;
+    QString TraceVarSeparator;
+    QString TraceCondition;
+    QString TraceConditionPattern;
+    QString TraceBodyPattern;
     QString InputFunction;
     QString OutputFunction;
     QString LibraryExt = QStringLiteral(".lib");

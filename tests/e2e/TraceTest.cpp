@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -194,6 +195,74 @@ bool HaveCompilers()
 }
 
 // gcd with a while loop, an if-else and a for loop, drawn alike in each language.
+// The value each variable had at the last step that saw it, as the steps' full lines and
+// changes give them.
+QJsonObject LastSeenValues(const QList<QJsonObject> &ASteps)
+{
+    QJsonObject current;
+    QJsonObject seen;
+    for (const QJsonObject &step : ASteps) {
+        if (step.contains(QLatin1String("vars")))
+            current = step[QLatin1String("vars")].toObject();
+        const QJsonObject set = step[QLatin1String("set")].toObject();
+        for (auto it = set.begin(); it != set.end(); ++it)
+            current.insert(it.key(), it.value());
+        for (auto it = current.begin(); it != current.end(); ++it)
+            seen.insert(it.key(), it.value());
+    }
+    return seen;
+}
+
+struct TValueCase
+{
+    const char *Language;
+    const char *Fixture;
+    const char *Variable;
+    const char *Json;
+};
+
+// Records as objects of their fields, enumeration values by name, arrays of every dimension
+// as nested lists, and a local declared without a value, in each language that declares them
+// (an object's fields compare in the order of their names).
+TEST(TracedRun, WritesRecordsEnumerationsAndArraysAsValues)
+{
+    static const TValueCase cases[] = {
+        {"c", "records", "p", R"({"x":3,"y":4})"},
+        {"c", "records", "c", R"("Blue")"},
+        {"c", "records", "q", R"({"x":3,"y":4})"},
+        {"c", "arrays", "m", "[[11,12,13],[21,22,23]]"},
+        {"c", "strings", "text", R"("abcabc")"},
+        {"pascal", "records", "p", R"({"x":3,"y":4})"},
+        {"pascal", "records", "c", R"("Blue")"},
+        {"pascal", "records", "q", R"({"x":3,"y":4})"},
+        {"pascal", "arrays", "v", "[1,4,9,16,25]"},
+        {"pascal", "arrays", "m", "[[11,12,13],[21,22,23]]"},
+        {"python", "records_enums", "c", R"("GREEN")"},
+        {"python", "records_enums", "k", R"("BLUE")"},
+        {"python", "records_enums", "m", "[[0,0],[7,0]]"},
+        {"java", "records", "s", R"({"marks":[9,7],"name":"Ada"})"},
+        {"java", "recursion_scope", "half", "32"},
+    };
+    for (const TValueCase &value : cases) {
+        SCOPED_TRACE(std::string(value.Language) + "/" + value.Fixture + " " + value.Variable);
+        if (QStandardPaths::findExecutable(ToolOf(QLatin1String(value.Language))).isEmpty())
+            continue;
+        const QString dir = CaseDir({value.Language, value.Fixture});
+        const TTraceRun run = Trace(dir + QStringLiteral("/project.xml"),
+                                    ReadTextFile(dir + QStringLiteral("/input.txt")).toUtf8());
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QJsonObject seen = LastSeenValues(StepsOf(run));
+        ASSERT_TRUE(seen.contains(QLatin1String(value.Variable)));
+        const QJsonValue got = seen[QLatin1String(value.Variable)];
+        const QByteArray text =
+            got.isObject() ? QJsonDocument(got.toObject()).toJson(QJsonDocument::Compact)
+            : got.isArray()
+                ? QJsonDocument(got.toArray()).toJson(QJsonDocument::Compact)
+                : QJsonDocument(QJsonArray{got}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        EXPECT_EQ(text.toStdString(), value.Json);
+    }
+}
+
 TEST(TracedRun, SameFlowchartStepsAlikeInEveryLanguage)
 {
     if (!HaveCompilers())
