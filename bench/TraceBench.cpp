@@ -1,13 +1,16 @@
-// Walking a trace of a million steps: reading the file, and the state at any step (what the
-// trace pane's slider asks for).
+// Walking a trace of a million steps: reading the file, the state at any step (what the trace
+// pane's slider asks for) and the pane showing it.
+#include "build/Build_Pane.h"
 #include "build/TraceLog.h"
 #include "build/TraceModel.h"
+#include "ui/TracePane.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -79,3 +82,29 @@ void BM_TraceStateAtAnyStep(benchmark::State &AState)
 BENCHMARK(BM_TraceStateAtAnyStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The trace pane itself at a million steps: moving to any step shows its block, the call stack,
+// the variables (with the changed ones marked) and the output up to it.
+void BM_TracePaneGoToAnyStep(benchmark::State &AState)
+{
+    QTemporaryDir dir;
+    const QString path = WriteLoopTrace(dir);
+    TBuildPane build;
+    const double before = ResidentMB();
+    auto pane = std::make_unique<TTracePane>(&build);
+    QString error;
+    // A program that wrote a line at every step.
+    QByteArray output;
+    for (int i = 0; i < 20000; ++i)
+        output += "line " + QByteArray::number(i) + '\n';
+    if (!pane->Runner().LoadTrace(path, output, error) || pane->StepCount() != Steps) {
+        AState.SkipWithError("the trace did not load");
+        return;
+    }
+    AState.counters["pane_MB"] = ResidentMB() - before;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(1, Steps);
+    for (auto _ : AState)
+        pane->GoToStep(step(random));
+}
+BENCHMARK(BM_TracePaneGoToAnyStep)->Unit(benchmark::kMillisecond);

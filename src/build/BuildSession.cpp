@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <utility>
+
 TBuildSession::TBuildSession(QObject *AParent)
     : QObject(AParent)
 {
@@ -103,6 +105,8 @@ bool TBuildSession::Start(const QStringList &ACommand, QString &AError)
     FOutDecoder = QStringDecoder(QStringDecoder::System);
     FErrDecoder = QStringDecoder(QStringDecoder::System);
     FStopped = false;
+    if (FState == TState::Running && !FRunEnvironment.isEmpty())
+        FProcess->setProcessEnvironment(std::exchange(FRunEnvironment, {}));
     if (FForward && FState == TState::Running) {
         FProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
         FProcess->setProcessChannelMode(QProcess::ForwardedOutputChannel);

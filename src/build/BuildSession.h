@@ -67,6 +67,12 @@ public:
     // With AForward the program of Run reads the standard input and writes to the standard output
     // of this process directly (the command line); its error output still comes as Output.
     void SetForwardChannels(bool AForward) { FForward = AForward; }
+    // The next Run (only that one) starts the program with AEnvironment instead of this
+    // process's.
+    void SetRunEnvironment(const QProcessEnvironment &AEnvironment)
+    {
+        FRunEnvironment = AEnvironment;
+    }
     // The arguments of the last command started.
     QStringList LastCommand() const { return FLastCommand; }
 
@@ -94,6 +100,7 @@ private:
     QString FRunCommand;
     QString FCollected;
     QStringList FLastCommand;
+    QProcessEnvironment FRunEnvironment;
     QStringDecoder FOutDecoder{QStringDecoder::System};
     QStringDecoder FErrDecoder{QStringDecoder::System};
     bool FBuilt = false;

@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The output view keeps this many lines; older ones go, so a chatty program cannot fill memory.
@@ -156,6 +158,13 @@ void TBuildPane::ResetForm()
 
 bool TBuildPane::BuildProgram()
 {
+    if (!TProject::Instance() || !GInfra || FSession.State() != TBuildSession::TState::Idle)
+        return false;
+    return BuildLines(TInfra::GenerateProgram());
+}
+
+bool TBuildPane::BuildLines(const TOutputLines &AProgram)
+{
     TProject *project = TProject::Instance();
     if (!project || !GInfra || FSession.State() != TBuildSession::TState::Idle)
         return false;
@@ -168,11 +177,10 @@ bool TBuildPane::BuildProgram()
     FMessages->clear();
     FBacklog.Clear();
     FOutput->clear();
-    const TOutputLines program = TInfra::GenerateProgram();
     QString error;
     SetStatus(QStringLiteral("BuildStarted"));
     FStopRequested = false;
-    if (!FSession.Build(program, *GInfra->CurrentLang(), TemplateGenerator::GetProgramName(),
+    if (!FSession.Build(AProgram, *GInfra->CurrentLang(), TemplateGenerator::GetProgramName(),
                         project->GetMainBlock() != nullptr, error)) {
         FRunAfterBuild = false;
         SetStatusText(error);
@@ -194,7 +202,21 @@ bool TBuildPane::RunProgram()
     }
     // Always the program of the flowchart as it is now.
     FRunAfterBuild = true;
+    FRunEnvironment = QProcessEnvironment();
     return BuildProgram();
+}
+
+bool TBuildPane::RunGenerated(const TOutputLines &AProgram, const QProcessEnvironment &AEnvironment)
+{
+    if (FSession.State() != TBuildSession::TState::Idle || AProgram.isEmpty())
+        return false;
+    if (GInfra && GInfra->CurrentLang() && GInfra->CurrentLang()->RunCommand.trimmed().isEmpty()) {
+        SetStatus(QStringLiteral("NoRunCommand"));
+        return false;
+    }
+    FRunAfterBuild = true;
+    FRunEnvironment = AEnvironment;
+    return BuildLines(AProgram);
 }
 
 void TBuildPane::StopProgram()
@@ -222,6 +244,7 @@ void TBuildPane::BuildFinished(bool ASucceeded)
             return;
         }
         QString error;
+        FSession.SetRunEnvironment(std::exchange(FRunEnvironment, {}));
         if (FSession.Run(error)) {
             SetStatus(QStringLiteral("ProgramRunning"));
             FInput->setFocus();

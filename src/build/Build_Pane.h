@@ -6,6 +6,7 @@
 #include "services/Base_Form.h"
 
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QVariantList>
 
@@ -47,6 +48,11 @@ public:
     bool RunProgram();
     // Stop: ends the build or the program.
     void StopProgram();
+    // Builds AProgram, a program made from the open project's (the traced one, say), and runs
+    // it as Run does, with AEnvironment as its environment.
+    bool RunGenerated(const TOutputLines &AProgram, const QProcessEnvironment &AEnvironment);
+    // Whether the program that runs (or ran last) was stopped by the user.
+    bool StopRequested() const { return FStopRequested; }
 
     TBuildSession &Session() { return FSession; }
     QAction *BuildAction() const { return FBuildAction; }
@@ -66,6 +72,7 @@ public:
     static inline std::function<void(int ARow)> SelectCodeRow;
 
 private:
+    bool BuildLines(const TOutputLines &AProgram);
     void BuildFinished(bool ASucceeded);
     void RunFinished(int AExitCode);
     // Lists the session's messages from AFrom on and marks their objects; the errors and the
@@ -99,6 +106,7 @@ private:
     QTimer *FFlushTimer;
     TOutputBacklog FBacklog;
     bool FRunAfterBuild = false;
+    QProcessEnvironment FRunEnvironment;
     bool FStopRequested = false;
 };
 

@@ -148,3 +148,20 @@ int TTraceModel::FindBlock(int AFrom, const QSet<int> &ABlocks, bool ABackwards)
     }
     return 0;
 }
+
+QList<TTraceModel::TFrame> TTraceModel::CallStackAt(int AStep) const
+{
+    QList<TFrame> frames;
+    if (AStep < 1 || AStep > StepCount())
+        return frames;
+    int depth = DepthAt(AStep);
+    frames.append({RoutineAt(AStep), depth, AStep});
+    // Each caller's last step before the callee's first is the call it waits in.
+    for (int step = AStep - 1; step >= 1 && depth > 0; --step) {
+        if (DepthAt(step) < depth) {
+            depth = DepthAt(step);
+            frames.append({RoutineAt(step), depth, step});
+        }
+    }
+    return frames;
+}

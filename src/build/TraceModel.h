@@ -51,6 +51,17 @@ public:
     // The whole state at AStep (1..StepCount()).
     TStepState StateAt(int AStep) const;
 
+    // A routine on the call stack at a step: the step it is at (for a caller, the step of the
+    // call it waits in).
+    struct TFrame
+    {
+        QString Routine;
+        int Depth = 0;
+        int Step = 0;
+    };
+    // The call stack at AStep, innermost first.
+    QList<TFrame> CallStackAt(int AStep) const;
+
     // The first step after AFrom (or the last before it, with ABackwards) whose block is in
     // ABlocks; 0 when there is none.
     int FindBlock(int AFrom, const QSet<int> &ABlocks, bool ABackwards) const;

@@ -520,6 +520,11 @@ public:
         return QStringLiteral("TSL_%1(%2);").arg(ARoutine.Index).arg(AId);
     }
 
+    QString WithRecordsWritten(const QString &AStep) const override
+    {
+        return AStep + QStringLiteral(" if (tsl_fd >= 0) tsl_flush();");
+    }
+
     QString Entry(const TRoutine &ARoutine, int AId) const override
     {
         return QStringLiteral("int tsl_frame __attribute__((cleanup(tsl_leave))) = tsl_enter(); ") +

@@ -131,7 +131,9 @@ TOutputLines Instrument(const TOutputLines &AProgram, const QString &ALangName)
         }
         const TBlockType type = block->BType();
         if (StepsBeforeFirstLine(type) && i == span.First) {
-            result.append({indent + dialect->Step(*routine, id), line.Obj});
+            const QString step = dialect->Step(*routine, id);
+            result.append(
+                {indent + (type == blInput ? dialect->WithRecordsWritten(step) : step), line.Obj});
         } else if ((type == blWhile && i == span.First) || (type == blRepeat && i == span.Last)) {
             const QString wrapped = dialect->WrapCondition(line.Text, *routine, id);
             if (wrapped.isEmpty())

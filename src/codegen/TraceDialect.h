@@ -39,6 +39,10 @@ public:
     virtual void Finish(TOutputLines &, const QList<TRoutine> &) const {}
     // A statement that records the step of block AId in ARoutine.
     virtual QString Step(const TRoutine &ARoutine, int AId) const = 0;
+    // AStep followed by what writes out the records kept so far, on one line: the step of an
+    // input block, so that whoever follows the run sees where the program waits. A dialect
+    // that keeps no records back leaves the step as it is.
+    virtual QString WithRecordsWritten(const QString &AStep) const { return AStep; }
     // The statement that opens ARoutine's frame, before its first block.
     virtual QString Entry(const TRoutine &ARoutine, int AId) const = 0;
     // ALine, the line of a loop condition (a while block's first line, a repeat block's last),

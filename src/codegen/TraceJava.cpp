@@ -64,6 +64,14 @@ final class TslTrace {
       }
     }
   }
+  static void flush() {
+    try {
+      if (file != null)
+        file.flush();
+    } catch (java.io.IOException e) {
+      file = null;
+    }
+  }
   static int enter() {
     int depth = new Throwable().getStackTrace().length;
     if (base < 0)
@@ -281,6 +289,11 @@ public:
     QString Step(const TRoutine &ARoutine, int AId) const override
     {
         return Call(ARoutine, AId) + QLatin1Char(';');
+    }
+
+    QString WithRecordsWritten(const QString &AStep) const override
+    {
+        return AStep + QStringLiteral(" TslTrace.flush();");
     }
 
     QString Entry(const TRoutine &ARoutine, int AId) const override

@@ -527,6 +527,11 @@ public:
         return Call(ARoutine, AId) + QLatin1Char(';');
     }
 
+    QString WithRecordsWritten(const QString &AStep) const override
+    {
+        return AStep + QStringLiteral(" if tslOn then Flush(tslF);");
+    }
+
     QString Entry(const TRoutine &ARoutine, int AId) const override
     {
         return (ARoutine.Header ? QString() : QStringLiteral("tslInit; ")) +

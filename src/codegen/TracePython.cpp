@@ -166,6 +166,11 @@ public:
         return QStringLiteral("_tsl_tr(%1)").arg(AId);
     }
 
+    QString WithRecordsWritten(const QString &AStep) const override
+    {
+        return AStep + QStringLiteral("; _tsl_f is not None and _tsl_f.flush()");
+    }
+
     QString Entry(const TRoutine &ARoutine, int AId) const override { return Step(ARoutine, AId); }
 
     QString WrapCondition(const QString &ALine, const TRoutine &ARoutine, int AId) const override

@@ -31,6 +31,42 @@ TCaretXY TInfra::GetCaretPos(QObject *AEdit)
     return result;
 }
 
+namespace {
+
+// The indentation of ABlock's code when the editor shows its row empty (a generated program
+// writes a line of blanks empty): that of its parent's first row, plus what the parent's own
+// code puts before ABlock's first line.
+QString IndentOfEmptyRow(const TBlock *ABlock, TEditorForm *AEditor)
+{
+    TBlock *parent = ABlock->ParentBlock();
+    const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
+    if (!parent || !lang)
+        return {};
+    const TCodeRange parentRange = AEditor->SelectCodeRange(parent, false);
+    if (parentRange.FirstRow < 0)
+        return {};
+    TOutputLines lines;
+    parent->GenerateCode(lines, lang->Name(), 0);
+    QString parentOwn;
+    bool parentFound = false;
+    for (const TOutputLine &line : lines) {
+        if (!parentFound && line.Obj == parent) {
+            parentOwn = EditorText::LeadingWhitespace(line.Text);
+            parentFound = true;
+        }
+        if (line.Obj == ABlock) {
+            const QString own = EditorText::LeadingWhitespace(line.Text);
+            if (!parentFound || !own.startsWith(parentOwn))
+                return {};
+            return EditorText::LeadingWhitespace(AEditor->RowText(parentRange.FirstRow)) +
+                   own.mid(parentOwn.size());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 TChangeLine TInfra::GetChangeLine(QObject *AObject, QObject *AEdit, const QString &ATemplate)
 {
     TChangeLine result;
@@ -80,7 +116,11 @@ TChangeLine TInfra::GetChangeLine(QObject *AObject, QObject *AEdit, const QStrin
                                                                       : range.FirstRow + found;
     QString line = templateLines[found];
     line.remove(QLatin1Char('\r'));
-    const QString indent = EditorText::LeadingWhitespace(editor->RowText(result.Row));
+    QString indent = EditorText::LeadingWhitespace(editor->RowText(result.Row));
+    if (editor->RowText(result.Row).trimmed().isEmpty()) {
+        if (auto *block = qobject_cast<TBlock *>(AObject))
+            indent = IndentOfEmptyRow(block, editor);
+    }
     const QString ownIndent = EditorText::LeadingWhitespace(line);
     result.Text = indent + line.mid(ownIndent.size());
     result.Col = int(indent.size()) + position - int(ownIndent.size());

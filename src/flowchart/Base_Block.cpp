@@ -216,6 +216,15 @@ void TBlock::SetFrame(bool AValue)
         Hooks.SelectCode(this, FFrame);
 }
 
+void TBlock::SetBreakpoint(bool AValue)
+{
+    if (AValue == FBreakpoint)
+        return;
+    FBreakpoint = AValue;
+    SetChangedProject();
+    update();
+}
+
 TBlock *TBlock::Next() const
 {
     if (!FParentBranch)
@@ -771,6 +780,9 @@ void TBlock::SaveInXML(QDomElement &ANode)
 {
     ANode.setAttribute(QStringLiteral("type"), BlockTypeToString(FType));
     ANode.setAttribute(QStringLiteral("frame"), XMLValues::BoolText(FFrame));
+    // Written only when set: a file without breakpoints reads as it always did.
+    if (FBreakpoint)
+        ANode.setAttribute(QStringLiteral("breakpoint"), XMLValues::BoolText(true));
     ANode.setAttribute(QStringLiteral("x"), x());
     ANode.setAttribute(QStringLiteral("y"), y());
     ANode.setAttribute(QStringLiteral("h"), height());
@@ -816,6 +828,7 @@ TError TBlock::GetFromXML(const TXMLNode &ANode)
         OnFontChanged();
     }
     SetFrame(RequiredBool(ANode, QStringLiteral("frame")));
+    SetBreakpoint(OptionalBool(ANode, QStringLiteral("breakpoint"), false));
     TMemoEx *memo = ExistingMemo();
     if (!memo && MakesMemoOnDemand() && TMemoEx::HasOwnOptions(ANode))
         memo = GetMemoEx();

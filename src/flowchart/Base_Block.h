@@ -59,6 +59,9 @@ struct TBlockHooks
     std::function<void()> UndoStoreChanged;
     // The code editor whose rows follow the blocks' edits; none when unset.
     std::function<ICodeEditor *()> CodeEditor;
+    // Paints over the block after its own drawing (the step of a traced run shown on it); not
+    // while the block is painted into a picture.
+    std::function<void(const TBlock &ABlock, QPainter &APainter)> PaintOverlay;
 };
 
 // A block of a flowchart: a control that holds one statement (or a memo) and knows how it
@@ -97,6 +100,10 @@ public:
     bool Frame() const { return FFrame; }
     void SetFrame(bool AValue);
     void ChangeFrame() { SetFrame(!FFrame); }
+    // A traced run of the program stops here when walked from breakpoint to breakpoint; the
+    // block shows a mark in its corner and the project file keeps it.
+    bool Breakpoint() const { return FBreakpoint; }
+    void SetBreakpoint(bool AValue);
     // The block after this one in its branch; none for the last one or one not in a branch.
     TBlock *Next() const;
 
@@ -309,6 +316,8 @@ protected:
     // caller restores it.
     static void BeginCrisp(QPainter &APainter);
     void DrawLine(QPainter &APainter, const QPoint &AFrom, const QPoint &ATo) const;
+    // The breakpoint's mark: a red dot in the top right corner.
+    void DrawBreakpointMark(QPainter &APainter) const;
     void DrawPolyline(QPainter &APainter, const QList<QPoint> &APoints) const;
     // The block's shape as the rectangle covering the pixels APixels, outlined and filled.
     void DrawShapeRect(QPainter &APainter, const QRect &APixels) const;
@@ -379,6 +388,7 @@ protected:
     bool FVResize = false;
     bool FRefreshMode = false;
     bool FFrame = false;
+    bool FBreakpoint = false;
     bool FMouseLeave = true;
     // The block is in its parent branch's list (a block being read is not, yet).
     bool FListed = false;

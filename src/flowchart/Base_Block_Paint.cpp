@@ -77,6 +77,22 @@ void TBlock::paintEvent(QPaintEvent *)
     // The statements lie on top of the drawing, as controls of the block would.
     for (const TStatement *statement : findChildren<TStatement *>(Qt::FindDirectChildrenOnly))
         statement->Paint(painter);
+    // Marks of a run lie on the screen only, never in a picture of the flowchart.
+    if (page && page->DrawI) {
+        if (FBreakpoint)
+            DrawBreakpointMark(painter);
+        if (Hooks.PaintOverlay)
+            Hooks.PaintOverlay(*this, painter);
+    }
+}
+
+void TBlock::DrawBreakpointMark(QPainter &APainter) const
+{
+    BeginCrisp(APainter);
+    APainter.setPen(QPen(QColor(0x80, 0, 0), 1));
+    APainter.setBrush(QColor(0xd0, 0x10, 0x10));
+    APainter.drawEllipse(QRectF(width() - 13, 2, 10, 10));
+    APainter.restore();
 }
 
 void TBlock::Paint(QPainter &APainter)

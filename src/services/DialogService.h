@@ -80,3 +80,7 @@ std::unique_ptr<IDialogService> CreateQtDialogService();
 
 // Splits a "description|patterns|..." filter into Qt's "description (patterns);;..." form.
 QString FilterToQtFilter(const QString &AFilter);
+
+// The extension a saved file takes from a filter of Qt's form when its name has none: that of
+// the filter's first pattern ("png" of "PNG files (*.png *.PNG)"); empty for "*" or "*.*".
+QString SuffixOfFilter(const QString &AQtFilter);

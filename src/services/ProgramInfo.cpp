@@ -28,11 +28,13 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
+// The offscreen platform's notices of what it cannot do (raise a window, propagate its size
+// hints) and the missing runtime folder say nothing to a user of the console programs.
 void quietHandler(QtMsgType AType, const QMessageLogContext &AContext, const QString &AMessage)
 {
     if (AType == QtWarningMsg &&
         (AMessage.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
-         AMessage.startsWith(QLatin1String("This plugin does not support propagateSizeHints"))))
+         AMessage.startsWith(QLatin1String("This plugin does not support "))))
         return;
     if (previousHandler)
         previousHandler(AType, AContext, AMessage);

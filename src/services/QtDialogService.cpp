@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -164,8 +165,18 @@ private:
             dialog.setNameFilters(filters);
             dialog.selectNameFilter(filters.value(ARequest.FilterIndex - 1, filters.first()));
         }
-        if (!ARequest.DefaultExt.isEmpty())
+        // A name typed without an extension takes that of the chosen type, so that the file
+        // is found again under that type (and the overwrite question asks about that file).
+        const auto applySuffix = [&dialog, &ARequest](const QString &AFilter) {
+            const QString suffix = SuffixOfFilter(AFilter);
+            dialog.setDefaultSuffix(suffix.isEmpty() ? ARequest.DefaultExt : suffix);
+        };
+        if (AMode == QFileDialog::AcceptSave && !filters.isEmpty()) {
+            applySuffix(dialog.selectedNameFilter());
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applySuffix);
+        } else if (!ARequest.DefaultExt.isEmpty()) {
             dialog.setDefaultSuffix(ARequest.DefaultExt);
+        }
         if (!ARequest.FileName.isEmpty())
             dialog.selectFile(ARequest.FileName);
         TFileDialogResult result;
@@ -185,6 +196,15 @@ private:
 std::unique_ptr<IDialogService> CreateQtDialogService()
 {
     return std::make_unique<TQtDialogService>();
+}
+
+QString SuffixOfFilter(const QString &AQtFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)\\b"));
+    const qsizetype open = AQtFilter.lastIndexOf(QLatin1Char('('));
+    const QRegularExpressionMatch match =
+        pattern.match(open >= 0 ? AQtFilter.mid(open) : AQtFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString FilterToQtFilter(const QString &AFilter)

@@ -22,6 +22,7 @@
 #include "ui/Settings_Form.h"
 #include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
+#include "ui/TracePane.h"
 
 #include <initializer_list>
 
@@ -131,7 +132,7 @@ bool CreateApplicationForms()
     MainFormInstance->RegisterToolWindow(QStringLiteral("miToolbox"), ToolboxFormInstance);
     MainFormInstance->RegisterCommand(QStringLiteral("miSettings"),
                                       [] { SettingsFormInstance->ShowModal(); });
-    AddBuildPane(MainFormInstance);
+    AddTracePane(MainFormInstance, AddBuildPane(MainFormInstance));
     // The code editor beside the flowchart, the toolbox and explorer on the left, the navigator
     // under the code editor: panes of the main window.
     MainFormInstance->AddPane(EditorFormInstance, QStringLiteral("dckEditor"),

@@ -169,6 +169,12 @@ public:
     // Sets the target and point and decides which items are offered (as opening does).
     void PreparePageMenu(QWidget *ATarget, const QPoint &APoint);
     QWidget *PageMenuTarget() const { return FPageTarget; }
+    // A rule for items another part adds to the page menu, run with the target after the
+    // menu's own rules each time it is prepared.
+    void AddPageMenuRule(std::function<void(QWidget *ATarget)> ARule)
+    {
+        FPageMenuRules.append(std::move(ARule));
+    }
     QPoint PageMenuPoint() const { return FPagePoint; }
 
     // --- Editing commands (Main_Form_Commands.cpp); they act on the page menu's target.
@@ -314,6 +320,7 @@ private:
     QMetaObject::Connection FPaneFocusConnection;
     QList<QPair<QPointer<QAction>, QKeySequence>> FYieldedKeys;
     QPointer<QWidget> FPageTarget;
+    QList<std::function<void(QWidget *)>> FPageMenuRules;
     QPoint FPagePoint;
     QPointer<TBlockTabSheet> FTabTarget;
     QPointer<QLineEdit> FEditTarget;

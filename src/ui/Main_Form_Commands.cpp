@@ -8,6 +8,7 @@
 #include "flowchart/Main_Block.h"
 #include "flowchart/MemoEx.h"
 #include "flowchart/MultiInstr_Block.h"
+#include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
 #include "ui/Functions_Form.h"
 #include "project/Project.h"
@@ -22,7 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPointer>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
 
@@ -149,6 +152,17 @@ void TMainForm::InsertAtArrow(TBlock *ATarget, TBlockType AKind)
     if (AKind == blUnknown) {
         TFocusInfo focus;
         newBlock->RetrieveFocus(focus);
+    } else {
+        // A new block's statement takes the keyboard, so that its text is typed right away, once
+        // the click or the menu that inserted it has let go of the keyboard.
+        QPointer<QObject> text(newBlock->GetTextControl());
+        QTimer::singleShot(0, this, [text] {
+            if (auto *statement = qobject_cast<TStatement *>(text.data()))
+                statement->setFocus(Qt::OtherFocusReason);
+            else if (auto *widget = qobject_cast<QWidget *>(text.data());
+                     widget && widget->isVisible())
+                widget->setFocus(Qt::OtherFocusReason);
+        });
     }
     if (TBlock::Hooks.RepaintOverview)
         TBlock::Hooks.RepaintOverview();

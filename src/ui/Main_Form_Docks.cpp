@@ -141,7 +141,8 @@ void TMainForm::ResetLayout()
         {NavigatorDock, Qt::RightDockWidgetArea},
         {ToolboxDock, Qt::LeftDockWidgetArea},
         {ExplorerDock, Qt::LeftDockWidgetArea},
-        {BuildDock, Qt::BottomDockWidgetArea}};
+        {BuildDock, Qt::BottomDockWidgetArea},
+        {QStringLiteral("dckTrace"), Qt::BottomDockWidgetArea}};
     for (const auto &[name, area] : homes) {
         if (QDockWidget *dock = PaneDock(name)) {
             dock->setFloating(false);
@@ -149,6 +150,10 @@ void TMainForm::ResetLayout()
             dock->setVisible(FPanesShown && (name == EditorDock || name == ToolboxDock));
         }
     }
+    // A trace is walked beside the build pane, where the program's input is typed.
+    if (QDockWidget *build = PaneDock(BuildDock), *trace = PaneDock(QStringLiteral("dckTrace"));
+        build && trace)
+        splitDockWidget(build, trace, Qt::Horizontal);
     if (QDockWidget *editor = PaneDock(EditorDock))
         resizeDocks({editor}, {qMax(width() * 2 / 5, 320)}, Qt::Horizontal);
     if (QDockWidget *toolbox = PaneDock(ToolboxDock))

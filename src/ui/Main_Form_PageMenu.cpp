@@ -327,4 +327,6 @@ void TMainForm::PreparePageMenu(QWidget *ATarget, const QPoint &APoint)
         SetChecked(QStringLiteral("miMemoAlignRight"),
                    (targetMemo->Alignment() & Qt::AlignRight) != 0);
     }
+    for (const auto &rule : std::as_const(FPageMenuRules))
+        rule(ATarget);
 }

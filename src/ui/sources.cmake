@@ -3,7 +3,8 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Main_Form_Project.cpp ui/Main_Form_Convert.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
   ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Build.cpp ui/Main_Form_Windows.cpp
   ui/Main_Form_Undo.cpp
-  ui/Main_Form_Docks.cpp
+  ui/Main_Form_Docks.cpp ui/Main_Form_Trace.cpp
+  ui/TracePane.h ui/TracePane.cpp ui/TraceMarker.h ui/TraceMarker.cpp
   ui/StatusPanels.h ui/StatusPanels.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp

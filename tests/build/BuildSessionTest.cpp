@@ -355,9 +355,12 @@ TEST_F(BuildDockTest, TheMainWindowsBuildMenuAndKeysBuildAndRunInTheDock)
     ASSERT_NE(buildMenu, nullptr);
     ASSERT_NE(buildMenu->menu(), nullptr);
     const QList<QAction *> items = buildMenu->menu()->actions();
-    ASSERT_EQ(items.size(), 3);
+    // Build, Run, Trace and Stop, then the walk through a trace.
+    ASSERT_GT(items.size(), 4);
     EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+    EXPECT_EQ(items[2]->objectName(), QStringLiteral("actTrace"));
+    EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9));
     auto *pane = window->findChild<TBuildPane *>();
     auto *dock = window->findChild<QDockWidget *>(QStringLiteral("dckBuild"));
     ASSERT_NE(pane, nullptr);

@@ -116,6 +116,16 @@ TEST(StrictExport, ExitsWithOneWhenTheProjectHasErrors)
     EXPECT_EQ(clean.ExitCode, 0) << clean.Err.toStdString();
 }
 
+// A project saved with its windows open (the code editor, the navigator, the explorer, the
+// declarations) opens them in the exporter too; its standard error holds only its own lines.
+TEST(QuietExport, WindowsOfTheFileLeaveNoPlatformNoticeOnStandardError)
+{
+    const TExport result = RunExport({BrokenDir + QStringLiteral("/../files/every-attribute.xml")});
+    ASSERT_NE(result.ExitCode, -1) << result.Err.toStdString();
+    for (const QString &line : result.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QLatin1String("tessaline-export: "))) << line.toStdString();
+}
+
 // The export says which variables have an unknown type and are left out: in every language the
 // code declares exactly the others (the file's types are Pascal's, so other languages may know
 // fewer of them).

@@ -146,6 +146,22 @@ TEST(DialogFilters, WindowsStyleFiltersBecomeQtFilters)
               QStringLiteral("Sources (*.c *.h)"));
 }
 
+// A file saved under a chosen type without an extension takes the type's.
+TEST(DialogFilters, SavedNameTakesTheChosenTypesExtension)
+{
+    static const char *const cases[][2] = {
+        {"XML documents (*.xml)", "xml"},
+        {"PNG files (*.png *.PNG)", "png"},
+        {"Sources (*.c *.h)", "c"},
+        {"C++ (v2.0) files (*.cpp)", "cpp"},
+        {"All files (*.*)", ""},
+        {"All files (*)", ""},
+        {"", ""},
+    };
+    for (const auto &item : cases)
+        EXPECT_EQ(SuffixOfFilter(QLatin1String(item[0])), QLatin1String(item[1])) << item[0];
+}
+
 } // namespace
 
 namespace {
