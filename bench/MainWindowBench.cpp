@@ -1,3 +1,4 @@
+#include "editor/Editor_Form.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
 #include "project/Project.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDomDocument>
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
@@ -73,6 +75,22 @@ protected:
     }
 };
 
+// The code pane's text taken out of a project file, as a file written without the pane has it.
+void DropStoredCode(const QString &APath)
+{
+    QFile file(APath);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return;
+    file.close();
+    QDomElement root = document.documentElement();
+    for (QDomElement line = root.firstChildElement(QStringLiteral("text_line")); !line.isNull();
+         line = root.firstChildElement(QStringLiteral("text_line")))
+        root.removeChild(line);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(document.toByteArray());
+}
+
 // The program's process objects and windows with the shipped languages, Pascal current, and the
 // main window shown; a project file of BlockCount blocks written once.
 class TMainWindowSession
@@ -114,14 +132,21 @@ public:
         QApplication::processEvents();
         return branches;
     }
-    // The large project saved once and closed; it is in the recent-files list.
-    QString SavedLargeProject()
+    // The large project saved once and closed; it is in the recent-files list. Without
+    // AWithCode the file brings no text for the code pane, which then shows the program
+    // generated from the flowchart.
+    QString SavedLargeProject(bool AWithCode = true)
     {
-        const QString path = FDir.filePath(QStringLiteral("large.xml"));
+        const QString path =
+            FDir.filePath(AWithCode ? QStringLiteral("large.xml") : QStringLiteral("nocode.xml"));
         if (!QFile::exists(path)) {
             NewLargeProject();
+            // The code pane shows the whole program before the file keeps it.
+            QApplication::processEvents();
             TProject::Instance()->ExportToXMLFile(path);
             TInfra::Reset();
+            if (!AWithCode)
+                DropStoredCode(path);
         }
         return path;
     }
@@ -135,7 +160,7 @@ private:
 void BM_MainWindowOpenFromRecentFilesUntilFirstPaint(benchmark::State &AState)
 {
     TMainWindowSession session;
-    const QString path = session.SavedLargeProject();
+    const QString path = session.SavedLargeProject(AState.range(0) != 0);
     std::vector<double> times;
     for (auto _ : AState) {
         QMenu *reopen = session.Form->MenuItem(QStringLiteral("miReopen"))->menu();
@@ -165,7 +190,10 @@ void BM_MainWindowOpenFromRecentFilesUntilFirstPaint(benchmark::State &AState)
     if (!times.empty())
         AState.counters["open_to_first_paint_ms"] = Median(times);
 }
+// Argument 1: the file brings the code pane's text; 0: it brings none.
 BENCHMARK(BM_MainWindowOpenFromRecentFilesUntilFirstPaint)
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

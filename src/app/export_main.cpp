@@ -101,25 +101,6 @@ int Usage()
     return 2;
 }
 
-// The picture format a file name asks for by its extension.
-bool FormatOfFile(const QString &AFile, TGraphicFormat &AFormat)
-{
-    const QString suffix = QFileInfo(AFile).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        AFormat = gfPNG;
-    else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        AFormat = gfJPEG;
-    else if (suffix == QLatin1String("bmp"))
-        AFormat = gfBMP;
-    else if (suffix == QLatin1String("svg"))
-        AFormat = gfSVG;
-    else if (suffix == QLatin1String("pdf"))
-        AFormat = gfPDF;
-    else
-        return false;
-    return true;
-}
-
 // The main page of the project as a picture; an empty text on success, else the reason.
 QString ExportMainPage(TProject *AProject, const QString &AFile, TGraphicFormat AFormat)
 {
@@ -291,7 +272,7 @@ int main(int argc, char *argv[])
                    ? Usage()
                    : ConvertProjectFile(projectFile, convertTo, outputFile);
     TGraphicFormat imageFormat = gfPNG;
-    if (!imageFile.isEmpty() && !FormatOfFile(imageFile, imageFormat)) {
+    if (!imageFile.isEmpty() && !GraphicExport::FormatOfFileName(imageFile, imageFormat)) {
         std::fprintf(stderr, "tessaline-export: %s: use .png, .jpg, .bmp, .svg or .pdf\n",
                      qUtf8Printable(imageFile));
         return 2;

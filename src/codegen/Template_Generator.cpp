@@ -285,7 +285,8 @@ void ProgramHeaderSectionGenerator(TOutputLines &ALines)
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
     TOutputLines header = TextToLines(headerTemplate);
-    InsertTemplateLines(header, QStringLiteral("%s1"), project ? project->Name : QString());
+    InsertTemplateLines(header, QStringLiteral("%s1"),
+                        project ? project->NameOrDefault() : TProject::DefaultName);
     InsertTemplateLines(header, QStringLiteral("%s2"), lang.Name());
     // Each line of the comment repeats its template line, written so that it cannot end the
     // comment the template puts it in.
@@ -660,8 +661,8 @@ QString GetProgramName()
     const TLangDefinition &lang = CurrentLang();
     const auto isKeyword = [&lang](const QString &AWord) { return lang.KeyWords.Contains(AWord); };
     const QString name = ToIdentifier(project ? project->Name : QString(), isKeyword);
-    // A project never saved has no name yet: its program still needs one to compile.
-    return name.isEmpty() ? ToIdentifier(QStringLiteral("untitled"), isKeyword) : name;
+    // A project never saved is named as it is shown: its program still needs a name to compile.
+    return name.isEmpty() ? ToIdentifier(TProject::DefaultName, isKeyword) : name;
 }
 
 QString GetPointerTypeName(const QString &AValue)

@@ -135,7 +135,7 @@ TChangeLine TEditorForm::GetChangeLine(QObject *AObject, QObject *AEdit, const Q
 bool TInfra::ShouldUpdateEditor()
 {
     const TEditorForm *editor = GetCodeEditor();
-    return editor && editor->isVisible() && GSettings && GSettings->EditorAutoUpdate();
+    return editor && editor->IsShown() && GSettings && GSettings->EditorAutoUpdate();
 }
 
 void TInfra::UpdateCodeEditor(QObject *AObject)

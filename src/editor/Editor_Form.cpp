@@ -544,6 +544,7 @@ void TEditorForm::LoadLines(TOutputLines ALines, bool AFull)
     FRescanPending = false;
     // A text loaded afresh is the flowchart's, unless it was read from the file.
     FTextFromFile = false;
+    FStoredText = false;
     FDiffersBar->hide();
     FRows->Assign(ALines);
     ApplyHighlighter();
@@ -951,6 +952,7 @@ TError TEditorForm::ImportFromXML(const QDomElement &ANode, TImportMode)
     CancelRemovalRefresh();
     LoadLines(lines, true);
     FTextFromFile = true;
+    FStoredText = true;
     memCodeEditor->setModified(false);
     const int selLength =
         ANode.attribute(QStringLiteral("src_win_sel_length"), QStringLiteral("0")).toInt();

@@ -52,8 +52,14 @@ public:
     // Once a project is open: a text read from its file that differs from the flowchart's
     // program is said so in a bar above the text, which offers to regenerate it.
     void NoteStoredText();
+    // The text shown is the one the project file brought (until the next project).
+    bool ShowsStoredText() const { return FStoredText; }
     QLabel *DiffersBar() const { return FDiffersBar; }
-    bool IsShown() const override { return isVisible(); }
+    // Shown and following the flowchart: not while updates are held.
+    bool IsShown() const override { return isVisible() && !FHeld; }
+    // While held (a project being read), the pane does not follow each block the project
+    // makes: it shows the whole program once the project is open.
+    void HoldUpdates(bool AHold) { FHeld = AHold; }
     QString RowText(int ARow) const override;
     int RowCount() const;
 
@@ -156,6 +162,8 @@ private:
     QLabel *FDiffersBar = nullptr;
     // The text was read from the project file and not compared with the flowchart yet.
     bool FTextFromFile = false;
+    bool FStoredText = false;
+    bool FHeld = false;
     QPointer<TFindDialog> FDialog;
     IWithFocus *FWithFocus = nullptr;
     QPointer<QObject> FWithFocusObject;

@@ -577,6 +577,11 @@ TBlock *TProject::FindSelectedBlock() const
     return nullptr;
 }
 
+QString TProject::NameOrDefault() const
+{
+    return Name.trimmed().isEmpty() ? DefaultName : Name;
+}
+
 bool TProject::IsNew() const
 {
     return !CaptionNamesNoFile || CaptionNamesNoFile();

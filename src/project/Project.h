@@ -163,6 +163,10 @@ public:
     TConstDeclareList *GlobalConsts() const;
 
     QString Name;
+    // The name a project is shown and generated under: its Name, or "untitled" for a project
+    // never saved.
+    QString NameOrDefault() const;
+    static inline const QString DefaultName = QStringLiteral("untitled");
     bool ChangingOn = false;
     // The project is being closed: its objects leaving need not tidy up what goes with them.
     bool IsClosing() const { return FClosing; }

@@ -7,6 +7,7 @@
 #include "services/LocalizationManager.h"
 #include "services/SafeSave.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageSize>
@@ -101,6 +102,35 @@ TGraphicFormat FormatFromFilterIndex(int AFilterIndex)
         return gfPDF;
     default:
         return gfXML;
+    }
+}
+
+bool FormatOfFileName(const QString &AFileName, TGraphicFormat &AFormat)
+{
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    for (const TGraphicFormat format : {gfPNG, gfJPEG, gfBMP, gfSVG, gfPDF}) {
+        if (suffix == FormatSuffix(format) ||
+            (format == gfJPEG && suffix == QLatin1String("jpeg"))) {
+            AFormat = format;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FormatSuffix(TGraphicFormat AFormat)
+{
+    switch (AFormat) {
+    case gfBMP:
+    case gfPNG:
+    case gfJPEG:
+        return QString::fromLatin1(BitmapFormatName(AFormat));
+    case gfSVG:
+        return QStringLiteral("svg");
+    case gfPDF:
+        return QStringLiteral("pdf");
+    default:
+        return QString();
     }
 }
 

@@ -39,6 +39,12 @@ namespace GraphicExport {
 // The format of a 1-based filter index of the export dialog; gfXML for anything unknown.
 TGraphicFormat FormatFromFilterIndex(int AFilterIndex);
 
+// The picture format a file name asks for by its extension (.png .jpg .jpeg .bmp .svg .pdf,
+// without regard to case); false for any other name.
+bool FormatOfFileName(const QString &AFileName, TGraphicFormat &AFormat);
+// The extension a picture of AFormat is saved with ("png"); empty for gfXML.
+QString FormatSuffix(TGraphicFormat AFormat);
+
 // Saves the picture of a painter-capable object as SVG or PDF; an empty text on success,
 // otherwise the reason.
 QString SaveVector(IGraphicPainter &ASource, const QString &AFileName, TGraphicFormat AFormat,

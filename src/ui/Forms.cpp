@@ -5,6 +5,8 @@
 #include "editor/GoTo_Form.h"
 #include "editor/Help_Form.h"
 #include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "ui/DataTypes_Form.h"
@@ -24,6 +26,12 @@
 #include "ui/Toolbox_Form.h"
 #include "ui/TracePane.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -67,6 +75,47 @@ void InstallSettingsHooks()
         EditorFormInstance->SetFormAttributes();
     };
     TSettings::Hooks.EditorLookChanged = [] { EditorFormInstance->SetFormAttributes(); };
+}
+
+// Runs its work once, after the next paint of a widget (when the event loop turns again after
+// it), or after a second when the widget does not paint.
+class TAfterPaint final : public QObject
+{
+public:
+    TAfterPaint(QWidget *AWidget, std::function<void()> AWork)
+        : QObject(AWidget)
+        , FWork(std::move(AWork))
+    {
+        AWidget->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { Run(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    void Run()
+    {
+        if (FDone)
+            return;
+        FDone = true;
+        FWork();
+        deleteLater();
+    }
+
+    std::function<void()> FWork;
+    bool FDone = false;
+};
+
+void RunAfterPaint(QWidget *AWidget, std::function<void()> AWork)
+{
+    new TAfterPaint(AWidget, std::move(AWork));
 }
 
 } // namespace
@@ -145,18 +194,40 @@ bool CreateApplicationForms()
                               Qt::LeftDockWidgetArea);
     AddLiveCheck(MainFormInstance);
     // The code pane beside the flowchart shows the program of a project just made or read,
-    // unless the project file brought its own code.
+    // unless the project file brought its own code. The program is generated once the window
+    // has painted the flowchart, so that a large project shows at once; a project closed or
+    // replaced before then is not generated.
     QObject::connect(MainFormInstance, &TMainForm::ProjectStarted, EditorFormInstance, [] {
-        const TOutputLines shown = EditorFormInstance->FullText();
-        TProject *project = TProject::Instance();
-        if (!project || !EditorFormInstance->isVisible() || shown.size() != 1 ||
-            !shown.first().Text.isEmpty())
-            return;
-        // Showing the code changes nothing in the project.
-        const bool changing = project->ChangingOn;
-        project->ChangingOn = false;
-        EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
-        project->ChangingOn = changing;
+        static quint64 started = 0;
+        const quint64 current = ++started;
+        TProject *opened = TProject::Instance();
+        const auto generate = [current, opened] {
+            TProject *project = TProject::Instance();
+            if (current != started || !project || project != opened)
+                return;
+            // What the pane showed while the project was read (a data type's rows, say) is
+            // replaced by the whole program.
+            if (!EditorFormInstance->isVisible() || EditorFormInstance->ShowsStoredText())
+                return;
+            // Showing the code changes nothing in the project, nor takes the keyboard from
+            // the page.
+            const bool changing = project->ChangingOn;
+            project->ChangingOn = false;
+            const QPointer<QWidget> focus = QApplication::focusWidget();
+            EditorFormInstance->LoadLines(TInfra::GenerateProgram(), true);
+            if (focus && QApplication::focusWidget() != focus)
+                focus->setFocus(Qt::OtherFocusReason);
+            project->ChangingOn = changing;
+        };
+        // The main program is what the user looks at first; without one, the page.
+        TBlockTabSheet *page = opened ? opened->ActivePage() : nullptr;
+        QWidget *watched = MainFormInstance;
+        if (TMainBlock *main = opened ? opened->GetMainBlock() : nullptr;
+            main && main->Page() == page)
+            watched = main;
+        else if (page)
+            watched = page->Box->Canvas();
+        RunAfterPaint(watched, generate);
     });
     AddStatusPanels(MainFormInstance);
     // The navigator shows the check colours and the status bar counts them: a statement checked

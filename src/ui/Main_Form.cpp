@@ -7,6 +7,7 @@
 #include "services/Settings.h"
 #include "ui/History.h"
 #include "ui/UndoHistory.h"
+#include "ui/StartPanel.h"
 #include "ui/StatusPanels.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ TMainForm::TMainForm(QWidget *AParent)
         new THistoryMenu(FReopenMenu, [this](const QString &AFilePath) { OpenProject(AFilePath); });
     FHistoryMenu->Load();
     FClockPos = cp12;
+    CreateStartPanel();
     InstallHooks();
     SetProjectMenu(false);
 }
@@ -142,6 +144,8 @@ void TMainForm::CreateMainMenu()
     AddItem(file, QStringLiteral("miClose"), QStringLiteral("Close"),
             QKeySequence(QStringLiteral("Ctrl+F4")), [this] { miCloseClick(); });
     file->addSeparator();
+    AddItem(file, QStringLiteral("miExportPicture"), QStringLiteral("Export Picture..."),
+            QKeySequence(), [this] { miExportPictureClick(); });
     AddItem(file, QStringLiteral("miPrint"), QStringLiteral("Print..."),
             QKeySequence(QStringLiteral("Ctrl+P")), [this] { miPrintClick(); });
     file->addSeparator();
@@ -335,6 +339,8 @@ void TMainForm::Localize(const TIniLines &AList)
             pane->Localize(AList);
     }
     UpdateUndoItems();
+    if (FStartPanel)
+        FStartPanel->Retranslate();
     if (TStatusPanels *panels = GetStatusPanels())
         panels->Refresh();
     if (TProject *project = TProject::Instance()) {
@@ -461,5 +467,7 @@ bool TMainForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == pgcPages->tabBar() && TabBarEvent(AEvent))
         return true;
+    if (AWatched == pgcPages && AEvent->type() == QEvent::Resize && FStartPanel)
+        FStartPanel->setGeometry(pgcPages->rect());
     return TBaseForm::eventFilter(AWatched, AEvent);
 }

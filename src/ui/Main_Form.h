@@ -3,6 +3,7 @@
 #include "services/Types.h"
 #include "flowchart/BlockTabSheet.h"
 #include "services/Base_Form.h"
+#include "services/GraphicExport.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,6 +14,7 @@
 
 class QAction;
 class QDockWidget;
+class QDomDocument;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -21,6 +23,7 @@ class QStatusBar;
 class TBlock;
 class TBlockTabSheet;
 class THistoryMenu;
+class TStartPanel;
 class TUndoHistory;
 struct TNativeFunction;
 
@@ -142,6 +145,14 @@ public:
     void miSaveAsClick();
     void miCloseClick();
     void miPrintClick();
+    // File > Export Picture (Main_Form_Export.cpp): the page in front as a picture file; true
+    // when one was written.
+    bool miExportPictureClick();
+    // The dialog's filter, PNG first; the format a chosen name asks for by its extension, else
+    // the chosen filter's, whose extension AChosenFile then gains.
+    static QString PictureFilter();
+    static TGraphicFormat PictureFormatOf(const QString &AFileName, int AFilterIndex,
+                                          QString &AChosenFile);
     void miExitClick();
     void miAddMainClick();
     void miUndoRemoveClick();
@@ -154,6 +165,17 @@ public:
     // A copy of the Pascal project in the language ADefinitionName, its statements and
     // declarations translated, opened as a new unsaved project; false when none was opened.
     bool ConvertProjectTo(const QString &ADefinitionName);
+
+    // --- Start panel (Main_Form_Start.cpp): shown in the page area while no project is open.
+    TStartPanel *StartPanel() const { return FStartPanel; }
+    // Shows the panel, its lists read again, while no project is open; hides it otherwise.
+    void UpdateStartPanel();
+    // A copy of the shipped example AFilePath opened as a new project that has no file yet
+    // (the example itself is only read), in the example's language; false when none opened.
+    bool OpenExample(const QString &AFilePath);
+    // The project of ADocument opened as a new one without a file, named AName, in the
+    // language the document names (made the current one); AChanged: it counts as changed.
+    bool OpenAsNewProject(const QDomDocument &ADocument, const QString &AName, bool AChanged);
 
     // An error nothing else handled: the error box, Save As for an open project, then reset.
     void OnException(const QString &AMessage);
@@ -260,6 +282,7 @@ private:
     void CreateTabMenu();
     void CreateEditMenu();
     void CreateUndoMenu();
+    void CreateStartPanel();
     void UpdateUndoItems();
     bool IsInsertItem(const QAction *AItem) const;
     static bool IsInMenu(const QAction *AItem, const QMenu *AMenu);
@@ -289,6 +312,7 @@ private:
     QMenu *FReopenMenu = nullptr;
     QMenu *FInsertFuncMenu = nullptr;
     THistoryMenu *FHistoryMenu = nullptr;
+    TStartPanel *FStartPanel = nullptr;
     TUndoHistory *FUndoHistory = nullptr;
     QPointer<QWidget> FHistoryWindow;
     TClockPos FClockPos = cp12;
@@ -301,6 +325,8 @@ private:
     // The window's own keys that the pane holding AFocus uses itself yield to it.
     void FollowPaneKeys(QWidget *AFocus);
     bool InPane(const QWidget *AWidget) const;
+    // The keyboard on the active page (the pages when there is none).
+    void FocusPage();
 
     QDockWidget *DockPane(TBaseForm *APane, const QString &ADockName, Qt::DockWidgetArea AArea);
     void LoadLayout();
@@ -331,6 +357,16 @@ private:
     int FDragTab = -1;
     QPoint FDragStart;
     bool FDragging = false;
+};
+
+// The code pane holds its updates while a project is read (Main_Form_Project.cpp).
+class TEditorHold final
+{
+public:
+    TEditorHold();
+    ~TEditorHold();
+    TEditorHold(const TEditorHold &) = delete;
+    TEditorHold &operator=(const TEditorHold &) = delete;
 };
 
 // The first page other than APage whose caption equals ACaption without regard to case and

@@ -2,15 +2,11 @@
 #include "ui/Main_Form.h"
 
 #include "codegen/ProjectConvert.h"
-#include "editor/Editor_Form.h"
 #include "lang/LangDefinition.h"
 #include "lang/XMLFileReader.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
-#include "services/Settings.h"
-#include "ui/Forms.h"
 
-#include <QApplication>
 #include <QDomDocument>
 
 bool TMainForm::ConvertProjectTo(const QString &ADefinitionName)
@@ -32,27 +28,9 @@ bool TMainForm::ConvertProjectTo(const QString &ADefinitionName)
     QList<TConvertFinding> untranslated;
     const QDomDocument converted =
         ProjectConvert::Convert(source, target, definition, untranslated);
-    // The copy replaces the project in the window as a new one: a changed project is offered
-    // for saving first.
-    if (!CloseProject())
+    // The copy replaces the project in the window as a new, changed one.
+    if (!OpenAsNewProject(converted, QString(), true))
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (GSettings)
-        GSettings->SetCurrentLangName(GInfra->GetLangDefinition(definition)->Name());
-    TProject *copy = TProject::GetInstance();
-    SetProjectMenu(true);
-    const TError result = copy->ImportFromXML(converted.documentElement(), impAll);
-    copy->ChangingOn = true;
-    copy->SetChanged();
-    QApplication::restoreOverrideCursor();
-    if (result != errNone) {
-        TInfra::ShowErrorBox(ImportErrorText, result);
-        TInfra::Reset();
-        return false;
-    }
-    if (TEditorForm *editor = GetEditorForm())
-        editor->NoteStoredText();
-    emit ProjectStarted();
     if (!untranslated.isEmpty()) {
         QString list;
         for (const TConvertFinding &finding : untranslated)

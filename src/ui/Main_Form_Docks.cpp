@@ -2,12 +2,15 @@
 // pane; their layout, kept between projects and between runs; their keys.
 #include "ui/Main_Form.h"
 
+#include "flowchart/BlockTabSheet.h"
+#include "project/Project.h"
 #include "services/Settings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLayout>
+#include <QStyle>
 
 namespace {
 
@@ -30,6 +33,16 @@ QList<QAction *> KeyedActions(const QWidget *APane)
             keyed << action;
     }
     return keyed;
+}
+
+// A dock is never narrower than its title with the float and close buttons beside it.
+void KeepTitleReadable(QDockWidget *ADock)
+{
+    const QStyle *style = ADock->style();
+    const int buttons = 2 * (style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, ADock) + 8);
+    const int margins = 2 * style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, ADock);
+    ADock->setMinimumWidth(ADock->fontMetrics().horizontalAdvance(ADock->windowTitle()) + buttons +
+                           margins + 8);
 }
 
 } // namespace
@@ -64,6 +77,9 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
     dock->setObjectName(ADockName);
     dock->hide();
     APane->EnteringDock = true;
+    // A window of a fixed size (the toolbox) grows with its dock: a pane beside it in the same
+    // column takes the width the project file or the user gives that column.
+    APane->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     APane->setParent(dock, Qt::Widget);
     dock->setWidget(APane);
     // Shown inside its dock from now on; the dock comes and goes.
@@ -72,6 +88,8 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
     addDockWidget(AArea, dock, Qt::Vertical);
     dock->setVisible(wasShown);
     connect(APane, &QWidget::windowTitleChanged, dock, &QDockWidget::setWindowTitle);
+    KeepTitleReadable(dock);
+    connect(dock, &QDockWidget::windowTitleChanged, dock, [dock] { KeepTitleReadable(dock); });
     // A key of the pane acts while the focus is in it, not in the whole main window.
     for (QAction *action : KeyedActions(APane)) {
         if (action->shortcutContext() == Qt::WindowShortcut)
@@ -80,12 +98,10 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
     if (FDocks.isEmpty()) {
         FPaneFocusConnection = connect(qApp, &QApplication::focusChanged, this,
                                        [this](QWidget *, QWidget *ANow) { FollowPaneKeys(ANow); });
-        // A project made or opened starts with the keyboard on its pages, where the window's
-        // own keys (Ctrl+S, Ctrl+E, ...) act.
-        connect(this, &TMainForm::ProjectStarted, this, [this] {
-            if (InPane(QApplication::focusWidget()))
-                pgcPages->setFocus();
-        });
+        // A project made or opened starts with the keyboard on its page, where the window's
+        // own keys (Ctrl+S, Ctrl+E, ...) act: also when nothing had the keyboard yet (a file
+        // opened from the command line), as the window would give it to the first pane.
+        connect(this, &TMainForm::ProjectStarted, this, [this] { FocusPage(); });
     }
     FDocks << dock;
     FPaneForms << APane;
@@ -95,6 +111,16 @@ QDockWidget *TMainForm::DockPane(TBaseForm *APane, const QString &ADockName,
 QDockWidget *TMainForm::PaneDock(const QString &ADockName) const
 {
     return findChild<QDockWidget *>(ADockName, Qt::FindDirectChildrenOnly);
+}
+
+void TMainForm::FocusPage()
+{
+    TProject *project = TProject::Instance();
+    TBlockTabSheet *page = project ? project->ActivePage() : nullptr;
+    QWidget *target = page ? static_cast<QWidget *>(page->Box) : pgcPages;
+    if (target->focusPolicy() == Qt::NoFocus)
+        target = pgcPages;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 bool TMainForm::InPane(const QWidget *AWidget) const

@@ -29,12 +29,24 @@ const QString CaptionPrefix = QStringLiteral("Tessaline - ");
 
 } // namespace
 
+TEditorHold::TEditorHold()
+{
+    if (TEditorForm *editor = GetEditorForm())
+        editor->HoldUpdates(true);
+}
+
+TEditorHold::~TEditorHold()
+{
+    if (TEditorForm *editor = GetEditorForm())
+        editor->HoldUpdates(false);
+}
+
 int TMainForm::ConfirmSave()
 {
     TProject *project = TProject::Instance();
     if (!project)
         return TMsgResult::Cancel;
-    return TInfra::ShowQuestionBox(QStringLiteral("ConfirmClose"), {project->Name},
+    return TInfra::ShowQuestionBox(QStringLiteral("ConfirmClose"), {project->NameOrDefault()},
                                    TMsgFlags::YesNoCancel);
 }
 
@@ -113,8 +125,9 @@ void TMainForm::SetProjectMenu(bool AEnabled)
     const auto langAllows = [lang](bool TLangDefinition::*AFlag) { return lang && lang->*AFlag; };
     // Detached while the items change, so that the bar repaints once.
     mmMainMenu->setUpdatesEnabled(false);
-    for (const QString &name : {QStringLiteral("miSave"), QStringLiteral("miSaveAs"),
-                                QStringLiteral("miClose"), QStringLiteral("miPrint")})
+    for (const QString &name :
+         {QStringLiteral("miSave"), QStringLiteral("miSaveAs"), QStringLiteral("miClose"),
+          QStringLiteral("miPrint"), QStringLiteral("miExportPicture")})
         SetEnabled(name, AEnabled);
     const auto windowItem = [this](const QString &AName, bool AAllowed) {
         SetEnabled(AName, AAllowed && HasHandler(AName));
@@ -137,6 +150,7 @@ void TMainForm::SetProjectMenu(bool AEnabled)
     windowItem(QStringLiteral("miSettings"), true);
     mmMainMenu->setUpdatesEnabled(true);
     ShowPanes(AEnabled && TProject::Instance());
+    UpdateStartPanel();
 }
 
 void TMainForm::miProjectPopup()
@@ -215,6 +229,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TProject *project = TProject::Instance();
+    const TEditorHold hold;
     const QString path = TXMLProcessor::ImportFromXMLFile(
         [project](const QDomElement &ARoot, TImportMode AMode) {
             return project->ImportFromXML(ARoot, AMode);
@@ -267,7 +282,7 @@ void TMainForm::miPrintClick()
         return;
     QImage picture;
     project->ExportToGraphic(picture);
-    TInfra::PrintBitmap(picture, project->Name);
+    TInfra::PrintBitmap(picture, project->NameOrDefault());
 }
 
 void TMainForm::miExitClick()

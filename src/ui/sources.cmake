@@ -1,6 +1,7 @@
 list(APPEND TESSALINE_CORE_SOURCES
   ui/Main_Form.h ui/Main_Form.cpp
-  ui/Main_Form_Project.cpp ui/Main_Form_Convert.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
+  ui/Main_Form_Project.cpp ui/Main_Form_Convert.cpp ui/Main_Form_Export.cpp ui/Main_Form_Start.cpp
+  ui/StartPanel.h ui/StartPanel.cpp ui/Main_Form_PageMenu.cpp ui/Main_Form_Commands.cpp
   ui/Main_Form_Tabs.cpp ui/Main_Form_Edits.cpp ui/Main_Form_Build.cpp ui/Main_Form_Windows.cpp
   ui/Main_Form_Undo.cpp
   ui/Main_Form_Docks.cpp ui/Main_Form_Trace.cpp

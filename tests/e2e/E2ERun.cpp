@@ -47,7 +47,7 @@ QString FpcComplaints(const QByteArray &AOutput)
 } // namespace
 
 TRun CompileAndRun(const QString &ALanguage, const QString &ASource, const QString &AWorkDir,
-                   const QByteArray &AInput, std::string &AFailure)
+                   const QByteArray &AInput, std::string &AFailure, const QString &AMainClass)
 {
     TRun program;
     if (ALanguage == QLatin1String("pascal")) {
@@ -84,9 +84,7 @@ TRun CompileAndRun(const QString &ALanguage, const QString &ASource, const QStri
             AFailure = compiled.Err.toStdString() + ReadTextFile(ASource).toStdString();
             return program;
         }
-        // The class is named after the project file, "project.xml" in every case.
-        const QString mainClass = QStringLiteral("project");
-        program = RunProgram(QStringLiteral("java"), {QStringLiteral("-cp"), AWorkDir, mainClass},
+        program = RunProgram(QStringLiteral("java"), {QStringLiteral("-cp"), AWorkDir, AMainClass},
                              AWorkDir, AInput);
     } else {
         const TRun compiled =

@@ -21,6 +21,8 @@ TRun RunProgram(const QString &AProgram, const QStringList &AArguments, const QS
 
 // Compiles ASource, the program of a language folder ("pascal", "c", "java", "python"), with
 // the strictest warnings of its compiler, and runs it with AInput; AFailure tells a compiler's
-// complaint (the run is then not started).
+// complaint (the run is then not started). A Java program's class is named after its project
+// file: AMainClass.
 TRun CompileAndRun(const QString &ALanguage, const QString &ASource, const QString &AWorkDir,
-                   const QByteArray &AInput, std::string &AFailure);
+                   const QByteArray &AInput, std::string &AFailure,
+                   const QString &AMainClass = QStringLiteral("project"));

@@ -14,6 +14,8 @@ for f in bin/tessaline bin/tessaline-export bin/pascal-setup \
          share/tessaline/Translations/english.lng share/tessaline/Translations/german.lng \
          share/tessaline/Translations/spanish.lng share/tessaline/Translations/french.lng \
          share/tessaline/Translations/polish.lng \
+         share/tessaline/examples/pascal/gcd.xml share/tessaline/examples/c/gcd.xml \
+         share/tessaline/examples/java/gcd.xml share/tessaline/examples/python/gcd.xml \
          share/man/de/man1/tessaline.1.gz share/man/es/man1/tessaline.1.gz \
          share/man/fr/man1/tessaline.1.gz share/man/pl/man1/pascal-setup.1.gz \
          share/man/de/man1/tessaline-export.1.gz \

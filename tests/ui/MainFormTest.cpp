@@ -103,7 +103,7 @@ TEST_F(MainFormTest, PageMenuItemsCarryTheHintsOfTheTranslation)
 TEST_F(MainFormTest, SeparatorsStandWhereTheMenusGroupTheirCommands)
 {
     const QStringList file{"miNew",   "miOpen", "miReopen", "-", "miSave", "miSaveAs",
-                           "miClose", "-",      "miPrint",  "-", "miExit"};
+                           "miClose", "-",      "miExportPicture", "miPrint",  "-", "miExit"};
     const QStringList project{"miDataTypes",    "miSubRoutines",
                               "miDeclarations", "-",
                               "miUndoRemove",   "-",

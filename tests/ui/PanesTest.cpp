@@ -1,6 +1,7 @@
 #include "ui/MainFormFixture.h"
 
 #include "editor/Editor_Form.h"
+#include "flowchart/BlockTabSheet.h"
 #include "project/Project.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
@@ -57,7 +58,10 @@ TEST_F(PanesTest, ANewProjectShowsTheCodeBesideTheFlowchartAndClosingHidesThePan
     EXPECT_EQ(FForm->dockWidgetArea(Dock(Editor)), Qt::RightDockWidgetArea);
     EXPECT_EQ(FForm->dockWidgetArea(Dock(Toolbox)), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(GetEditorForm()->isVisible());
-    // The code of the new program is there to read, and the project is not changed by it.
+    // The code of the new program is there to read once the flowchart has been painted, and
+    // the project is not changed by it.
+    for (int turn = 0; turn < 5 && GetEditorForm()->FullText().size() <= 3; ++turn)
+        QApplication::processEvents();
     EXPECT_GT(GetEditorForm()->FullText().size(), 3);
     EXPECT_FALSE(TProject::Instance()->IsChanged());
 
@@ -164,6 +168,65 @@ TEST_F(PanesTest, APaneWithTheFocusKeepsItsOwnKeys)
     FForm->PageControl()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(generate->shortcut(), key);
+}
+
+} // namespace
+
+namespace {
+
+// A pane docked at a side takes the width the project file stored for it; one docked at the
+// bottom takes the height.
+TEST_F(PanesTest, ADockedPaneTakesTheStoredWidthOfTheProjectFile)
+{
+    NewProject();
+    QApplication::processEvents();
+    for (const int width : {380, 250, 100}) {
+        QDomDocument document;
+        QDomElement project = document.createElement(QStringLiteral("project"));
+        project.setAttribute(QStringLiteral("tree_win_show"), QStringLiteral("1"));
+        project.setAttribute(QStringLiteral("tree_win_x"), 10);
+        project.setAttribute(QStringLiteral("tree_win_y"), 10);
+        project.setAttribute(QStringLiteral("tree_win_w"), width);
+        project.setAttribute(QStringLiteral("tree_win_h"), 300);
+        GetExplorerForm()->ImportFromXML(project, impAll);
+        QApplication::processEvents();
+        ASSERT_FALSE(Dock(Explorer)->isFloating());
+        EXPECT_EQ(GetExplorerForm()->width(), std::max(width, GetExplorerForm()->minimumWidth()));
+    }
+}
+
+// A narrow pane is still wide enough to show its whole title.
+TEST_F(PanesTest, ThePaneTitlesAreNotCutShort)
+{
+    NewProject();
+    QApplication::processEvents();
+    for (const QString &name : {Editor, Toolbox}) {
+        QDockWidget *dock = Dock(name);
+        ASSERT_TRUE(dock->isVisible()) << name.toStdString();
+        EXPECT_GE(dock->width(), dock->fontMetrics().horizontalAdvance(dock->windowTitle()) + 40)
+            << name.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file opened while nothing has the keyboard (from the command line, as the window first
+// shows) puts it on the page, where the window's keys act, not in the first pane.
+TEST_F(PanesTest, AnOpenedProjectHasTheKeyboardOnItsPage)
+{
+    const QString path = TempPath(QStringLiteral("opened.xml"));
+    NewProject();
+    AnswerSaveAs(path);
+    Trigger(QStringLiteral("miSaveAs"));
+    Trigger(QStringLiteral("miClose"));
+    if (QWidget *focus = FForm->focusWidget())
+        focus->clearFocus();
+    ASSERT_TRUE(FForm->OpenProject(path));
+    QApplication::processEvents();
+    ASSERT_NE(TProject::Instance()->ActivePage(), nullptr);
+    EXPECT_EQ(FForm->focusWidget(), TProject::Instance()->ActivePage()->Box);
 }
 
 } // namespace
