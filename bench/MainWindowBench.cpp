@@ -5,14 +5,17 @@
 #include "project/UserFunction.h"
 #include "services/UnattendedDialogService.h"
 #include "services/Infrastructure.h"
+#include "editor/Editor_Form.h"
 #include "ui/Forms.h"
 #include "ui/History.h"
+#include "ui/MainToolbar.h"
 #include "ui/Main_Form.h"
 #include "ui/UndoHistory.h"
 #include "flowchart/Statement.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDomDocument>
 #include <QFile>
 #include <QMenu>
@@ -318,6 +321,175 @@ void BM_MainWindowUndoRedoInsertion(benchmark::State &AState)
     AState.counters["redo_median_ms"] = Median(redoTimes);
     AState.counters["history_bytes"] = double(history->MemoryUsed());
 }
+
+// The same for the removal of a block of the top flowchart through the page menu; with the
+// code pane in view (which regenerates the whole program when the undo store changes, as after
+// the removal itself) or closed.
+void BM_MainWindowUndoRedoRemoval(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject(int(AState.range(0)));
+    if (AState.range(1) == 0) {
+        if (auto *pane = qobject_cast<QDockWidget *>(GetEditorForm()->parentWidget()))
+            pane->close();
+        QApplication::processEvents();
+    }
+    TUndoHistory *history = session.Form->UndoHistory();
+    history->Start();
+    std::mt19937 random(4343);
+    std::vector<double> stepTimes;
+    std::vector<double> undoTimes;
+    std::vector<double> redoTimes;
+    QAction *undo = session.Form->MenuItem(QStringLiteral("miEditUndo"));
+    QAction *redo = session.Form->MenuItem(QStringLiteral("miEditRedo"));
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        TMainBlock *main = TProject::Instance()->GetMainBlock();
+        TBlock *target = main->Branch->Blocks().value(int(random() % main->Branch->Count()));
+        TBlockTabSheet *page = target->Page();
+        page->Box->ensureWidgetVisible(target);
+        QApplication::processEvents();
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        target->SetRedArrow(-1);
+        session.Form->PreparePageMenu(
+            target, page->Box->Canvas()->mapFromGlobal(target->mapToGlobal(target->IPoint)));
+        session.Form->MenuItem(QStringLiteral("miRemove"))->trigger();
+        stepTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        undo->trigger();
+        page = TProject::Instance()->MainPage();
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        redo->trigger();
+        page = TProject::Instance()->MainPage();
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        redoTimes.push_back(MillisSince(start));
+        // The block comes back for the next round.
+        AState.PauseTiming();
+        undo->trigger();
+        QApplication::processEvents();
+        AState.ResumeTiming();
+    }
+    AState.counters["remove_with_step_median_ms"] = Median(stepTimes);
+    AState.counters["undo_median_ms"] = Median(undoTimes);
+    AState.counters["redo_median_ms"] = Median(redoTimes);
+}
+BENCHMARK(BM_MainWindowUndoRedoRemoval)
+    ->Args({500, 1})
+    ->Args({BlockCount, 1})
+    ->Args({BlockCount, 0})
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+
+// Typing into the statement of the top block that holds most of the 10,000-block flowchart:
+// the step keeps that block with all it holds, so it costs what the block holds.
+void BM_MainWindowTypingIntoTheBiggestBlock(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject();
+    TUndoHistory *history = session.Form->UndoHistory();
+    history->Start();
+    TMainBlock *main = TProject::Instance()->GetMainBlock();
+    TGroupBlock *biggest = nullptr;
+    qsizetype most = -1;
+    for (TBlock *block : main->Branch->Blocks()) {
+        auto *group = qobject_cast<TGroupBlock *>(block);
+        if (!group || !group->Statement())
+            continue;
+        const qsizetype held = group->findChildren<TBlock *>().size();
+        if (held > most) {
+            most = held;
+            biggest = group;
+        }
+    }
+    if (!biggest) {
+        AState.SkipWithError("no group block at the top");
+        return;
+    }
+    std::vector<double> stepTimes;
+    std::vector<double> undoTimes;
+    std::vector<double> redoTimes;
+    int round = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        // Each step makes the block anew: it is found by its place.
+        const int place = main->Branch->IndexOf(biggest);
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        biggest->Statement()->setText(QStringLiteral("x < %1").arg(++round));
+        history->Commit();
+        stepTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        history->Undo();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        history->Redo();
+        QApplication::processEvents();
+        redoTimes.push_back(MillisSince(start));
+        main = TProject::Instance()->GetMainBlock();
+        biggest = qobject_cast<TGroupBlock *>(main->Branch->Blocks().value(place));
+        if (!biggest) {
+            AState.SkipWithError("the block did not come back");
+            break;
+        }
+    }
+    AState.counters["blocks_held"] = double(most);
+    AState.counters["typing_step_median_ms"] = Median(stepTimes);
+    AState.counters["undo_median_ms"] = Median(undoTimes);
+    AState.counters["redo_median_ms"] = Median(redoTimes);
+}
+BENCHMARK(BM_MainWindowTypingIntoTheBiggestBlock)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The first edit after the 10,000-block project is opened, once it is painted: an insertion
+// through the page menu with its step, and the undo of it.
+void BM_MainWindowFirstEditAfterOpen(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    const QString path = session.SavedLargeProject();
+    std::vector<double> editTimes;
+    std::vector<double> undoTimes;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        if (!session.Form->OpenProject(path)) {
+            AState.SkipWithError("the project did not open");
+            break;
+        }
+        TMainBlock *main = TProject::Instance()->GetMainBlock();
+        TPaintWatch watch;
+        main->installEventFilter(&watch);
+        const auto opened = TClock::now();
+        while (!watch.Painted && MillisSince(opened) < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        main->removeEventFilter(&watch);
+        TBlock *target = main->Branch->First();
+        AState.ResumeTiming();
+        auto start = TClock::now();
+        target->SetRedArrow(0);
+        session.Form->PreparePageMenu(target, QPoint(1, 1));
+        session.Form->MenuItem(QStringLiteral("miInstr"))->trigger();
+        main->Page()->Box->viewport()->repaint();
+        QApplication::processEvents();
+        editTimes.push_back(MillisSince(start));
+        start = TClock::now();
+        session.Form->MenuItem(QStringLiteral("miEditUndo"))->trigger();
+        TProject::Instance()->MainPage()->Box->viewport()->repaint();
+        QApplication::processEvents();
+        undoTimes.push_back(MillisSince(start));
+        AState.PauseTiming();
+        TInfra::Reset();
+        AState.ResumeTiming();
+    }
+    if (!editTimes.empty()) {
+        AState.counters["first_insert_ms"] = Median(editTimes);
+        AState.counters["first_undo_ms"] = Median(undoTimes);
+    }
+}
+BENCHMARK(BM_MainWindowFirstEditAfterOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowUndoRedoInsertion)
     ->Arg(500)
     ->Arg(BlockCount)
@@ -366,5 +538,41 @@ BENCHMARK(BM_MainWindowHundredTypingSteps)
     ->Arg(BlockCount)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The view scale of a 1,000-block flowchart: one step of View > Zoom In or Out with the repaint
+// of the page, between scales other than 100% and through 100% (where the page changes
+// between its own canvas and the zoom view).
+void BM_MainWindowZoomStepOf1000Blocks(benchmark::State &AState)
+{
+    TMainWindowSession session;
+    session.NewLargeProject(1000);
+    TMainToolbar *toolbar = GetMainToolbar();
+    TBlockTabSheet *page = TProject::Instance()->MainPage();
+    // 110% <-> 125% <-> 150% and back, then 100% <-> 110%.
+    const double ladder[] = {1.1, 1.25, 1.5, 1.25, 1.1, 1.0};
+    std::vector<double> scaledTimes;
+    std::vector<double> throughActualTimes;
+    size_t next = 0;
+    double previous = toolbar->Zoom();
+    for (auto _ : AState) {
+        const double zoom = ladder[next++ % std::size(ladder)];
+        const auto start = TClock::now();
+        toolbar->SetZoom(zoom);
+        page->Box->viewport()->repaint();
+        QApplication::processEvents();
+        const double took = MillisSince(start);
+        (zoom == 1.0 || previous == 1.0 ? throughActualTimes : scaledTimes).push_back(took);
+        previous = zoom;
+    }
+    if (!scaledTimes.empty())
+        AState.counters["zoom_step_median_ms"] = Median(scaledTimes);
+    if (!throughActualTimes.empty())
+        AState.counters["zoom_step_through_100_median_ms"] = Median(throughActualTimes);
+}
+BENCHMARK(BM_MainWindowZoomStepOf1000Blocks)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -61,15 +61,17 @@ def xmllint_seconds(project, runs):
 
 def run_once(binary, arguments, folder):
     start = time.monotonic()
-    with open(os.devnull, 'wb') as null:
+    # Standard error goes to a file: a pipe read only after the end would fill and stop an
+    # export that reports many errors.
+    with open(os.devnull, 'wb') as null, tempfile.TemporaryFile() as stderr:
         process = subprocess.Popen([binary] + arguments, cwd=folder, stdout=null,
-                                   stderr=subprocess.PIPE,
+                                   stderr=stderr,
                                    env=dict(os.environ, QT_QPA_PLATFORM='offscreen'))
         _, status, usage = os.wait4(process.pid, 0)
         process.returncode = os.waitstatus_to_exitcode(status)
-        errors = process.stderr.read().decode(errors='replace').strip()
-        process.stderr.close()
-    seconds = time.monotonic() - start
+        seconds = time.monotonic() - start
+        stderr.seek(0)
+        errors = stderr.read().decode(errors='replace').strip()
     # ru_maxrss is in kilobytes on Linux.
     return seconds, usage.ru_maxrss / 1024.0, process.returncode, errors
 

@@ -12,6 +12,7 @@
 #include "services/UnattendedDialogService.h"
 #include "services/GraphicExport.h"
 #include "services/Infrastructure.h"
+#include "services/LocalizationManager.h"
 #include "services/ProgramInfo.h"
 #include "services/SafeSave.h"
 #include "services/Settings.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <cstdlib>
 
@@ -180,9 +182,19 @@ int ConvertProjectFile(const QString &AProject, const QString &ALanguage, const 
                      qUtf8Printable(AProject), qUtf8Printable(language));
         return 1;
     }
+    // The checker's reasons in words rather than as their keys: the program's objects, which
+    // load the translation, are not made for a conversion.
+    std::unique_ptr<Ti18Manager> labels;
+    if (!i18Manager) {
+        labels = std::make_unique<Ti18Manager>();
+        labels->LoadDefaultLabels();
+        i18Manager = labels.get();
+    }
     QList<TConvertFinding> untranslated;
     const QDomDocument converted =
         ProjectConvert::Convert(source, target, definition, untranslated);
+    if (labels)
+        i18Manager = nullptr;
     for (const TConvertFinding &finding : untranslated)
         std::fprintf(stderr, "%s:%s: warning: not translated: %s\n%s:%s: note: %s\n",
                      qUtf8Printable(AOutput), qUtf8Printable(finding.Where),

@@ -318,7 +318,7 @@ void TBuildPane::MessageActivated(QListWidgetItem *AItem)
         TBlockTabSheet *page = block->Page();
         if (page && page->FPageControl) {
             page->FPageControl->setCurrentWidget(page);
-            page->Box->ensureWidgetVisible(block);
+            page->Box->ShowWidget(block);
         }
     }
     if (auto *focus = dynamic_cast<IWithFocus *>(object); focus && focus->CanBeFocused()) {

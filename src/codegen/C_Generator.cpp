@@ -1,5 +1,7 @@
 #include "codegen/C_Generator.h"
 
+#include "codegen/CalledLibraries.h"
+
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
 #include "lang/Highlighters.h"
@@ -46,6 +48,7 @@ void Attach()
 
     TLangHooks &hooks = lang->Hooks;
     hooks.LibSectionGenerator = LibSectionGenerator;
+    hooks.CompleteLibSection = CompleteLibSection;
     hooks.MainFunctionSectionGenerator = MainFunctionSectionGenerator;
     hooks.UserFunctionsSectionGenerator = UserFunctionsSectionGenerator;
     hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
@@ -56,13 +59,14 @@ void Attach()
     hooks.SetHLighterAttrs = [lang] { Highlighters::ApplyColours(lang->HighLighter); };
 }
 
-void LibSectionGenerator(TOutputLines &ALines)
+namespace {
+
+void WriteLibraries(TOutputLines &ALines, const QList<TLibraryEntry> &ALibraries)
 {
-    TProject *project = TProject::Instance();
     const TLangDefinition *lang = CLang();
-    if (!project || !lang)
+    if (!lang)
         return;
-    for (const TLibraryEntry &library : project->GetLibraryList()) {
+    for (const TLibraryEntry &library : ALibraries) {
         // A name in double quotes is the user's own include, written as it stands: an
         // extension after the closing quote would break the directive.
         QString name = library.Name;
@@ -73,6 +77,35 @@ void LibSectionGenerator(TOutputLines &ALines)
         }
         ALines.append({QStringLiteral("#include ") + name, GetLibObject()});
     }
+}
+
+} // namespace
+
+void LibSectionGenerator(TOutputLines &ALines)
+{
+    if (TProject *project = TProject::Instance())
+        WriteLibraries(ALines, project->GetLibraryList());
+}
+
+// The headers of the standard routines the code calls join those the project names.
+void CompleteLibSection(TOutputLines &ALibraries, const TOutputLines &ACode)
+{
+    TProject *project = TProject::Instance();
+    const TLangDefinition *lang = CLang();
+    if (!project || !lang)
+        return;
+    // stdio.h and stdlib.h come with the program template.
+    QStringList called = CalledLibraries::Find(*lang, ACode);
+    const QString programTemplate = lang->ProgramTemplate();
+    called.removeIf([&](const QString &ALibrary) {
+        return programTemplate.contains(QLatin1Char('<') + ALibrary + lang->LibraryExt +
+                                        QLatin1Char('>'));
+    });
+    QList<TLibraryEntry> libraries = project->GetLibraryList();
+    if (!CalledLibraries::Complete(libraries, called))
+        return;
+    ALibraries.clear();
+    WriteLibraries(ALibraries, libraries);
 }
 
 void UserDataTypesSectionGenerator(TOutputLines &ALines)

@@ -15,6 +15,7 @@ void Attach();
 // One "#include" line per library of the project: "<name.h>", or the name as written when it
 // is in double quotes.
 void LibSectionGenerator(TOutputLines &ALines);
+void CompleteLibSection(TOutputLines &ALibraries, const TOutputLines &ACode);
 // The data types of the template generator, a blank line around a definition of several lines.
 void UserDataTypesSectionGenerator(TOutputLines &ALines);
 // The functions of the template generator after a prototype of each of them.

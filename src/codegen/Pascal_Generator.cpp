@@ -11,6 +11,8 @@
 #include "lang/Highlighters.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/MultiInstr_Block.h"
+#include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
@@ -188,8 +190,9 @@ QString WithoutEmptyBrackets(const QString &ASignature, const QString &AName)
     return result;
 }
 
-// Whether a line names the identifier as a whole word outside strings and comments.
-bool NamesIdentifier(const TOutputLines &ALines, const QString &AName)
+// Each identifier the lines name as a whole word outside strings and comments, folded to one
+// case, with the first of AFirst's entries naming it: the index AIndex when none did before.
+void NoteIdentifiers(const TOutputLines &ALines, size_t AIndex, QHash<QString, size_t> &AFirst)
 {
     for (const TOutputLine &line : ALines) {
         const QString &text = line.Text;
@@ -212,12 +215,12 @@ bool NamesIdentifier(const TOutputLines &ALines, const QString &AName)
             while (end < text.size() &&
                    (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_')))
                 ++end;
-            if (text.mid(at, end - at).compare(AName, Qt::CaseInsensitive) == 0)
-                return true;
+            const QString name = text.mid(at, end - at).toCaseFolded();
+            if (!AFirst.contains(name))
+                AFirst.insert(name, AIndex);
             at = end - 1;
         }
     }
-    return false;
 }
 
 } // namespace
@@ -267,6 +270,31 @@ bool IsRandomUsed()
     return GRandomUsed;
 }
 
+namespace {
+
+// Whether a statement of an active flowchart holds the word random anywhere (randomize and
+// randomrange too): only such a statement's check can note that random is called.
+bool NamesRandom(const TProject &AProject)
+{
+    const QLatin1String word("random");
+    for (const TUserFunction *function : AProject.GetUserFunctions()) {
+        const TMainBlock *body = function->Body();
+        if (!function->Active() || !body)
+            continue;
+        for (const TStatement *statement : body->findChildren<TStatement *>()) {
+            if (statement->text().contains(word, Qt::CaseInsensitive))
+                return true;
+        }
+        for (const TMultiLineBlock *block : body->findChildren<TMultiLineBlock *>()) {
+            if (block->BlockText().contains(word, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void BeforeProgramGenerator()
 {
     GRandomUsed = false;
@@ -286,7 +314,9 @@ void BeforeProgramGenerator()
     for (const TYYMode mode :
          {yymCondition, yymAssign, yymInput, yymOutput, yymFor, yymFuncCall, yymCase, yymReturn})
         anyCheck = anyCheck || (GSettings && GSettings->ExecuteParse(mode));
-    if (TProject *project = TProject::Instance(); project && anyCheck)
+    // A check can note random only in a statement that names it: a project without one is not
+    // checked again (a check of every statement is the dearest part of generating).
+    if (TProject *project = TProject::Instance(); project && anyCheck && NamesRandom(*project))
         project->RefreshStatements();
 }
 
@@ -345,15 +375,19 @@ void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen)
     }
     // A routine called by a body written before its own is declared ahead of the bodies; a unit
     // declares every routine in its interface already.
+    // Each name the bodies use is looked up once, with the first body that uses it.
     TOutputLines forwards, bodies;
+    const bool declaresAhead = project->GetMainBlock() && !ASkipBodyGen;
+    QHash<QString, size_t> firstNaming;
+    if (declaresAhead) {
+        for (size_t index = 0; index < generated.size(); ++index)
+            NoteIdentifiers(generated[index].Lines, index, firstNaming);
+    }
     for (size_t callee = 0; callee < generated.size(); ++callee) {
         const QString name = generated[callee].Function->Header()->GetName();
+        const auto first = firstNaming.constFind(name.toCaseFolded());
         const bool calledEarlier =
-            project->GetMainBlock() && !ASkipBodyGen &&
-            std::any_of(generated.cbegin(), generated.cbegin() + static_cast<qsizetype>(callee),
-                        [&name](const TGenerated &AEarlier) {
-                            return NamesIdentifier(AEarlier.Lines, name);
-                        });
+            declaresAhead && first != firstNaming.constEnd() && *first < callee;
         // The rows of a routine are its definition's: a forward declaration belongs to no object.
         if (calledEarlier)
             forwards.append({generated[callee].Signature + QStringLiteral(" forward;"), nullptr});

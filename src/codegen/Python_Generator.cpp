@@ -1,5 +1,6 @@
 #include "codegen/Python_Generator.h"
 
+#include "codegen/CalledLibraries.h"
 #include "codegen/Template_Generator.h"
 #include "flowchart/Main_Block.h"
 #include "lang/LangDefinition.h"
@@ -187,6 +188,10 @@ bool IsWrittenEnum(const TUserDataType *ADataType)
 
 namespace PythonGenerator {
 
+// The modules the program imports: those the project names, and those its enumerations and
+// its way of ending need.
+QList<TLibraryEntry> ProgramLibraries();
+
 void Attach()
 {
     GLang = GInfra ? GInfra->GetLangDefinition(QStringLiteral("Python 3")) : nullptr;
@@ -196,6 +201,7 @@ void Attach()
     GLang->Hooks.GetDeclarationValue = GetDeclarationValue;
     GLang->Hooks.FillEmptyBodies = FillEmptyBodies;
     GLang->Hooks.LibSectionGenerator = LibSectionGenerator;
+    GLang->Hooks.CompleteLibSection = CompleteLibSection;
     // A record without fields would leave its __init__ empty.
     GLang->Hooks.UserDataTypeGenerator = UserDataTypeGenerator;
     GLang->Hooks.UserDataTypesSectionGenerator = UserDataTypesSectionGenerator;
@@ -267,6 +273,24 @@ void LibSectionGenerator(TOutputLines &ALines)
     TProject *project = TProject::Instance();
     if (!project)
         return;
+    TemplateGenerator::LibSection(ALines, ProgramLibraries());
+}
+
+// The modules of the standard routines the code calls join those the program imports.
+void CompleteLibSection(TOutputLines &ALibraries, const TOutputLines &ACode)
+{
+    if (!TProject::Instance() || !GLang)
+        return;
+    QList<TLibraryEntry> libraries = ProgramLibraries();
+    if (!CalledLibraries::Complete(libraries, CalledLibraries::Find(*GLang, ACode)))
+        return;
+    ALibraries.clear();
+    TemplateGenerator::LibSection(ALibraries, libraries);
+}
+
+QList<TLibraryEntry> ProgramLibraries()
+{
+    TProject *project = TProject::Instance();
     QList<TLibraryEntry> libraries = project->GetLibraryList();
     const auto &dataTypes = project->GetUserDataTypes();
     if (std::any_of(dataTypes.cbegin(), dataTypes.cend(), IsWrittenEnum))
@@ -276,7 +300,7 @@ void LibSectionGenerator(TOutputLines &ALines)
         std::none_of(libraries.cbegin(), libraries.cend(),
                      [&module](const TLibraryEntry &AEntry) { return AEntry.Name == module; }))
         libraries.append({module, nullptr});
-    TemplateGenerator::LibSection(ALines, libraries);
+    return libraries;
 }
 
 QString GetDeclarationValue(const QString &ATypeName, const QString &AInitValue,

@@ -36,6 +36,7 @@ void UserFunctionsSectionGenerator(TOutputLines &ALines, bool ASkipBodyGen);
 // The library section: the libraries of the project, and the module of the program's way of
 // ending ("import sys" for "sys.exit()") when the main flowchart returns early.
 void LibSectionGenerator(TOutputLines &ALines);
+void CompleteLibSection(TOutputLines &ALibraries, const TOutputLines &ACode);
 
 // Adds a "pass" line after every line from AFromLine on that opens a body (if, elif, else,
 // while, for, def, class, ...) when no deeper indented line follows it.

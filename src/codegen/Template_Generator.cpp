@@ -257,6 +257,9 @@ void ProgramGenerator(TOutputLines &ALines)
     if (const auto &hook = GInfra->CurrentHook(&TLangHooks::MainFunctionSectionGenerator))
         hook(mainProgram, 0);
 
+    if (const auto &hook = GInfra->CurrentHook(&TLangHooks::CompleteLibSection))
+        hook(libraries, constants + variables + dataTypes + functions + mainProgram);
+
     // The order of these insertions is the order of the sections' placeholders.
     TOutputLines program = TextToLines(programTemplate);
     InsertTemplateLines(program, QStringLiteral("%s1"), GetProgramName());

@@ -2,6 +2,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   codegen/LangRegistry.cpp
   codegen/Template_Generator.h codegen/Template_Generator.cpp
   codegen/Template_Descriptions.cpp
+  codegen/CalledLibraries.h codegen/CalledLibraries.cpp
   codegen/Pascal_Generator.h codegen/Pascal_Generator.cpp
   codegen/C_Generator.h codegen/C_Generator.cpp
   codegen/Java_Generator.h codegen/Java_Generator.cpp

@@ -139,7 +139,7 @@ TEditorForm::TEditorForm(QWidget *AParent)
         RestoreModifiedPanel();
         if (AModified) {
             if (TProject *project = TProject::Instance())
-                project->SetChanged();
+                project->SetSavedStateChanged();
         }
     });
     connect(memCodeEditor, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -601,7 +601,7 @@ void TEditorForm::ShowAndGenerate()
 {
     LoadLines(TInfra::GenerateProgram(), true);
     if (TProject *project = TProject::Instance())
-        project->SetChanged();
+        project->SetSavedStateChanged();
     show();
 }
 

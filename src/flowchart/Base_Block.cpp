@@ -264,6 +264,47 @@ bool TBlock::CanResize(int ANewWidth, int ANewHeight)
     return true;
 }
 
+void TBlock::FitTypedStatement(const TStatement *AStatement, int AWidthBefore)
+{
+    if (!AStatement || AStatement != FStatement || !WidensWithStatement() || FHResize ||
+        AWidthBefore <= 0)
+        return;
+    const QFontMetrics metrics = AStatement->fontMetrics();
+    const int charWidth = qMax(1, metrics.averageCharWidth());
+    const int extras =
+        AStatement->LMargin() + AStatement->RMargin() + 2 * TStatementEditor::TextInset + charWidth;
+    const QString text = AStatement->text();
+    // A text that fits however wide its characters are is not measured: most statements are
+    // short, and shaping a text costs more than the rest of a keystroke.
+    if (width() == AWidthBefore &&
+        text.size() * qint64(metrics.maxWidth()) + extras <= AStatement->width())
+        return;
+    // The text with the statement's margins, the line edit's insets and room for the caret.
+    const int textRoom = metrics.horizontalAdvance(text) + extras;
+    // What the block holds beside its statement.
+    const int frame = width() - AStatement->width();
+    const int needed = frame + textRoom;
+    const int step = TypedWidthStepChars * charWidth;
+    int wanted = AWidthBefore;
+    if (needed > AWidthBefore)
+        wanted += (needed - AWidthBefore + step - 1) / step * step;
+    wanted = qMin(wanted, qMax(AWidthBefore, frame + MaxTypedChars * charWidth));
+    wanted = qMax(wanted, minimumWidth());
+    if (wanted == width())
+        return;
+    TBlock *top = FTopParentBlock ? FTopParentBlock : this;
+    top->LockDrawing();
+    FHResize = true;
+    SetBounds(x(), y(), wanted, height());
+    FHResize = false;
+    BottomHook = BottomPoint.x();
+    if (FParentBlock)
+        FParentBlock->ResizeHorz(true);
+    if (Hooks.RepaintOverview)
+        Hooks.RepaintOverview();
+    top->UnlockDrawing();
+}
+
 TBlockTabSheet *TBlock::Page() const
 {
     return FTopParentBlock && FTopParentBlock != this ? FTopParentBlock->Page() : nullptr;
@@ -707,12 +748,11 @@ bool TBlock::FocusOnTextControl(QObject *AControl, const TFocusInfo &AInfo)
     for (TComment *comment : GetComments())
         comment->raise();
     if (page && statement) {
-        const QWidget *canvas = page->Box->widget();
-        const QRect area(statement->mapTo(canvas, QPoint(0, 0)), statement->size());
-        page->Box->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 50,
-                                 area.height() / 2 + 50);
+        const QWidget *canvas = page->Box->Canvas();
+        page->Box->ShowPageArea(QRect(statement->mapTo(canvas, QPoint(0, 0)), statement->size()),
+                                50);
     } else if (page) {
-        page->Box->ensureWidgetVisible(widget);
+        page->Box->ShowWidget(widget);
     }
     if (statement)
         statement->setFocus(Qt::OtherFocusReason);

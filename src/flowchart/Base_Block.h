@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 class QPainter;
 class QMimeData;
 class QLineEdit;
+class QMenu;
 class TBlock;
 
 // What a block asks of the main window and the tool windows when the user acts on it. The main
@@ -49,6 +50,9 @@ struct TBlockHooks
     // Opens the statement-edit menu at AGlobalPos for the line edit AEdit, which is editing a
     // statement (the menu's commands act on the edit: undo, cut, copy, paste, insert function).
     std::function<void(QLineEdit *AEdit, const QPoint &AGlobalPos)> PopupEditMenu;
+    // Adds ABlock's commands, as its grip menu offers them, to AMenu, the text menu of one of
+    // ABlock's memos.
+    std::function<void(QMenu *AMenu, TBlock *ABlock)> AddBlockCommands;
     // The code editor selects (ASelect) or unselects the code rows of ABlock.
     std::function<void(TBlock *ABlock, bool ASelect)> SelectCode;
     // The overview window repaints.
@@ -117,6 +121,15 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // The check during every size change; accepted user resizes move the connection points.
     virtual bool CanResize(int ANewWidth, int ANewHeight);
+    // A statement typed wider than its place widens a block whose statement spans its width,
+    // as a user widening would (the blocks around follow), in steps of a few characters and up
+    // to MaxTypedChars characters of the block font; it never gets narrower than AWidthBefore,
+    // the width the block had when the typing began. Widths are the block's own, unscaled.
+    void FitTypedStatement(const TStatement *AStatement, int AWidthBefore);
+    // The statement spans the block's width and widens with it.
+    virtual bool WidensWithStatement() const { return false; }
+    static constexpr int MaxTypedChars = 60;
+    static constexpr int TypedWidthStepChars = 4;
 
     virtual void OnFontChanged() {}
     // The block's font, taken by the block, every control in it and its child blocks
@@ -222,6 +235,11 @@ public:
     bool IsAtSelectPos(const QPoint &APos) const;
     // Whether the mouse is over the grip now.
     bool IsMouseAtSelectPos() const;
+    // The grip is drawn while the mouse is over the block (or one of its controls), while the
+    // block is selected or framed and while its statement is being edited.
+    bool ShowsGrip() const;
+    // Repaints the grip's place after what ShowsGrip answers changed.
+    void UpdateGrip();
     // The insertion point at APos: -1 none, 0 below the block, n into branch n.
     virtual int InsertionPointAt(const QPoint &APos) const;
     // Where the outgoing arrow starts (the top of the bottom arrow zone).
@@ -403,11 +421,13 @@ protected:
 
 private:
     void BeginDrag();
-    void UserResizeTo(const QPoint &AGlobalPos);
-    void MoveFlowchartTo(const QPoint &AGlobalPos);
+    // APagePos: where the mouse is on the page (PagePointOf).
+    void UserResizeTo(const QPoint &APagePos);
+    void MoveFlowchartTo(const QPoint &APagePos);
 
-    // A user resize or flowchart move in progress: where the press was and what it held.
-    QPoint FPressGlobal;
+    // A user resize or flowchart move in progress: where the press was on the page (on the
+    // screen for a block on no page) and what it held.
+    QPoint FPressPoint;
     QSize FPressSize;
     QPoint FPressTopLeft;
     bool FMovingFlowchart = false;

@@ -51,6 +51,41 @@ bool IsInsertableKind(TBlockType AKind)
 // so that a group block lets go of its zones when the mouse moves onto a child.
 QPointer<TBlock> HoveredBlock;
 
+// Where the mouse event AEvent is on ABlock's page (its canvas), or on the screen for a block on
+// no page: a distance between two of them is the distance the mouse went on the page, at any
+// scale.
+QPoint PagePointOf(const TBlock *ABlock, const QMouseEvent *AEvent)
+{
+    const TBlockTabSheet *page = ABlock->Page();
+    if (!page || !page->Box->Canvas()->isAncestorOf(ABlock))
+        return AEvent->globalPosition().toPoint();
+    return ABlock->mapTo(page->Box->Canvas(), TScrollBoxEx::PixelAt(AEvent->position()));
+}
+
+// Where the mouse is in ABlock's coordinates, on a page shown at any scale.
+QPoint CursorIn(const TBlock *ABlock)
+{
+    const TBlockTabSheet *page = ABlock->Page();
+    return page ? page->Box->MapFromScreen(ABlock, QCursor::pos())
+                : ABlock->mapFromGlobal(QCursor::pos());
+}
+
+// The innermost block under the mouse, over its own area or one of its controls: it shows
+// its grip.
+QPointer<TBlock> GripBlock;
+
+void ShowGripOf(TBlock *ABlock)
+{
+    if (GripBlock == ABlock)
+        return;
+    QPointer<TBlock> old = GripBlock;
+    GripBlock = ABlock;
+    if (old)
+        old->UpdateGrip();
+    if (ABlock)
+        ABlock->UpdateGrip();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -63,7 +98,22 @@ bool TBlock::IsAtSelectPos(const QPoint &APos) const
 
 bool TBlock::IsMouseAtSelectPos() const
 {
-    return IsAtSelectPos(mapFromGlobal(QCursor::pos()));
+    return IsAtSelectPos(CursorIn(this));
+}
+
+bool TBlock::ShowsGrip() const
+{
+    if (GripBlock == this || FFrame || IsSelected())
+        return true;
+    const TStatementEditor *editor = TStatementEditor::Existing();
+    const TStatement *edited = editor ? editor->Statement() : nullptr;
+    return edited && edited->parentWidget() == this;
+}
+
+void TBlock::UpdateGrip()
+{
+    // The 10-pixel mark down from the grip point, with a pixel to spare around it.
+    update(QRect(IPoint.x() - 2, IPoint.y() - 1, 5, 13));
 }
 
 int TBlock::InsertionPointAt(const QPoint &APos) const
@@ -145,9 +195,9 @@ void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
     }
     if (AEvent->buttons() & Qt::LeftButton) {
         if (FHResize || FVResize)
-            UserResizeTo(AEvent->globalPosition().toPoint());
+            UserResizeTo(PagePointOf(this, AEvent));
         else if (FMovingFlowchart)
-            MoveFlowchartTo(AEvent->globalPosition().toPoint());
+            MoveFlowchartTo(PagePointOf(this, AEvent));
         else if (IsFoldedMain())
             MouseMoveAt(AEvent->position().toPoint());
         return;
@@ -157,6 +207,7 @@ void TBlock::mouseMoveEvent(QMouseEvent *AEvent)
             HoveredBlock->OnMouseLeave(true);
         HoveredBlock = this;
     }
+    ShowGripOf(this);
     MouseMoveAt(AEvent->position().toPoint());
 }
 
@@ -186,7 +237,7 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     if (horz || vert) {
         FHResize = horz;
         FVResize = vert;
-        FPressGlobal = AEvent->globalPosition().toPoint();
+        FPressPoint = PagePointOf(this, AEvent);
         FPressSize = size();
         return;
     }
@@ -202,7 +253,7 @@ void TBlock::mousePressEvent(QMouseEvent *AEvent)
     }
     if (FTopParentBlock) {
         FMovingFlowchart = true;
-        FPressGlobal = AEvent->globalPosition().toPoint();
+        FPressPoint = PagePointOf(this, AEvent);
         FPressTopLeft = FTopParentBlock->pos();
         FPressSize = FTopParentBlock->size();
     }
@@ -224,8 +275,12 @@ void TBlock::mouseReleaseEvent(QMouseEvent *AEvent)
         }
     }
     if (AEvent->button() == Qt::RightButton) {
-        if (Hooks.PopupPageMenu)
-            Hooks.PopupPageMenu(this, AEvent->globalPosition().toPoint());
+        if (Hooks.PopupPageMenu) {
+            const TBlockTabSheet *page = Page();
+            Hooks.PopupPageMenu(this, page ? page->Box->ScreenPointOf(
+                                                 this, TScrollBoxEx::PixelAt(AEvent->position()))
+                                           : AEvent->globalPosition().toPoint());
+        }
         return;
     }
     if (AEvent->button() != Qt::LeftButton)
@@ -262,6 +317,8 @@ void TBlock::leaveEvent(QEvent *AEvent)
     FOverStatement = false;
     if (HoveredBlock == this)
         HoveredBlock = nullptr;
+    if (GripBlock == this)
+        ShowGripOf(nullptr);
     // A page menu opened over the block keeps its insertion point for the menu's commands.
     OnMouseLeave(QApplication::activePopupWidget() == nullptr);
 }
@@ -277,6 +334,10 @@ bool TBlock::event(QEvent *AEvent)
         }
         break;
     case QEvent::Hide:
+        // A block taken away (removed, folded into its parent) is no longer under the mouse.
+        if (GripBlock == this)
+            GripBlock = nullptr;
+        [[fallthrough]];
     case QEvent::FontChange:
         if (TStatementEditor *editor = TStatementEditor::Existing();
             editor && editor->Statement() && editor->Statement()->parentWidget() == this) {
@@ -314,8 +375,10 @@ void TBlock::childEvent(QChildEvent *AEvent)
 
 bool TBlock::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched))
+    if (AEvent->type() == QEvent::Enter && !qobject_cast<TBlock *>(AWatched)) {
         ControlEntered();
+        ShowGripOf(this);
+    }
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
@@ -326,19 +389,18 @@ void TBlock::ControlEntered()
     OnMouseLeave(true);
 }
 
-void TBlock::UserResizeTo(const QPoint &AGlobalPos)
+void TBlock::UserResizeTo(const QPoint &APagePos)
 {
-    const QPoint delta = AGlobalPos - FPressGlobal;
+    TBlockTabSheet *page = Page();
+    const QPoint delta = APagePos - FPressPoint;
     int newWidth = FHResize ? FPressSize.width() + delta.x() : width();
     int newHeight = FVResize ? FPressSize.height() + delta.y() : height();
     // The block stays inside the visible part of its page.
-    if (TBlockTabSheet *page = Page()) {
-        QWidget *viewport = page->Box->viewport();
-        if (viewport->isAncestorOf(this)) {
-            const QPoint inView = mapTo(viewport, QPoint(0, 0));
-            newWidth = qMin(newWidth, viewport->width() - inView.x());
-            newHeight = qMin(newHeight, viewport->height() - inView.y());
-        }
+    if (page && page->Box->Canvas()->isAncestorOf(this)) {
+        const QRect shown = page->Box->GetDisplayRect();
+        const QPoint onPage = PagePos();
+        newWidth = qMin(newWidth, shown.x() + shown.width() - onPage.x());
+        newHeight = qMin(newHeight, shown.y() + shown.height() - onPage.y());
     }
     newWidth = qMax(newWidth, minimumWidth());
     newHeight = qMax(newHeight, minimumHeight());
@@ -370,9 +432,9 @@ void TBlock::EndUserResize()
     top->UnlockDrawing();
 }
 
-void TBlock::MoveFlowchartTo(const QPoint &AGlobalPos)
+void TBlock::MoveFlowchartTo(const QPoint &APagePos)
 {
-    const QPoint topLeft = FPressTopLeft + AGlobalPos - FPressGlobal;
+    const QPoint topLeft = FPressTopLeft + APagePos - FPressPoint;
     FTopParentBlock->MoveTo(topLeft.x(), topLeft.y());
 }
 
@@ -387,7 +449,7 @@ bool TBlock::BlockKeyDown(int AKey)
     case Qt::Key_F11:
         ChangeFrame();
         // The cursor and the resize zones follow the new frame at once.
-        MouseMoveAt(mapFromGlobal(QCursor::pos()));
+        MouseMoveAt(CursorIn(this));
         return true;
     case Qt::Key_F12:
         if (group)

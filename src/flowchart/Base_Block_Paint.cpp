@@ -72,7 +72,7 @@ void TBlock::paintEvent(QPaintEvent *)
         painter.restore();
     }
     TBlockTabSheet *page = Page();
-    if (page && page->DrawI)
+    if (page && page->DrawI && ShowsGrip())
         DrawLine(painter, IPoint, IPoint + QPoint(0, 10));
     // The statements lie on top of the drawing, as controls of the block would.
     for (const TStatement *statement : findChildren<TStatement *>(Qt::FindDirectChildrenOnly))

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "flowchart/MemoEx.h"
+#include "services/Colors.h"
 #include "services/Interfaces.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -12,13 +14,19 @@ class QDomElement;
 class QMimeData;
 class TBlock;
 class TBlockTabSheet;
+class TCommentMemo;
 
 // A free text note on a flowchart page. A comment lying over a block travels with it: it is
 // pinned to the block while the block is saved, folded, hidden or moved to another page.
-class TComment final : public TMemoEx,
+// A comment is a light widget that keeps its text, colours and memo options itself and paints
+// them as its memo would. Its memo, which fills it, is made on first need: when the mouse comes
+// onto it, when the user edits it or a command works on its text, and for a picture of it. A
+// file read only to generate code makes none.
+class TComment final : public QWidget,
                        public IGenericComparable,
                        public IWinControl,
-                       public IXMLable
+                       public IXMLable,
+                       public IMemoEx
 {
     Q_OBJECT
 
@@ -36,6 +44,30 @@ public:
     bool IsHeader() const;
     void SetIsHeader(bool AValue);
 
+    // The memo, made now if it was not yet; the one that exists, if any.
+    TMemoEx *Memo() const;
+    TMemoEx *ExistingMemo() const;
+    // The memo takes the keyboard focus, with the caret where the user types.
+    void BeginEdit();
+
+    // The text and look, the memo's once it is made.
+    QString Text() const;
+    void SetText(const QString &AText);
+    void setPlainText(const QString &AText) { SetText(AText); }
+    void clear() { SetText(QString()); }
+    TColor FontColor() const;
+    void SetFontColor(TColor AColor);
+    TColor BackColor() const;
+    void SetBackColor(TColor AColor);
+    TMemoOptions Options() const;
+    // The border the comment shows: while the mouse is on it, while it has the focus, and while
+    // it is empty, so that an empty comment can be seen and found.
+    QFrame::Shape frameShape() const;
+    // The caret and selection of the memo; none while it is not made.
+    QTextCursor textCursor() const;
+
+    // IMemoEx: the memo, made for the commands of the memo menu.
+    TMemoEx *GetMemoEx() const override { return Memo(); }
     // IGenericComparable
     int GetCompareValue(int) const override { return FZOrder; }
     // IWinControl
@@ -62,42 +94,35 @@ public:
     static inline std::function<void(TComment *ASource, QMimeData *AData)> RunDrag;
 
 protected:
+    void paintEvent(QPaintEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+    // The mouse coming onto the comment makes its memo, which then takes the events.
     void enterEvent(QEnterEvent *AEvent) override;
+    // The border of a memo made as the mouse came goes with the mouse.
     void leaveEvent(QEvent *AEvent) override;
-    void focusInEvent(QFocusEvent *AEvent) override;
-    void focusOutEvent(QFocusEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
-    void mouseReleaseEvent(QMouseEvent *AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
     void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
-    // What a left press started.
-    enum class TMouseAction
-    {
-        None,
-        Press,
-        Move,
-        Resize
-    };
-
-    // The single border shown while the mouse is over the comment.
-    void SetHoverBorder(bool AValue);
-    // The border shows while the mouse is on the comment, while it has the focus, and while it
-    // is empty, so that an empty comment can be seen and found.
-    void UpdateBorder();
-    void ShowCursorAt(const QPoint &APos);
-    void EndMoveOrResize();
+    // Runs on every change of the text: the project is changed, the header's program follows.
+    void TextChanged();
+    // Sends AEvent on to the memo, made now, in its viewport's coordinates.
+    void PassToMemo(QMouseEvent *AEvent);
     void BeginDrag();
 
-    TMouseAction FMouseAction = TMouseAction::None;
-    Qt::Edges FResizeEdges;
-    QPoint FPressGlobal;
-    QRect FPressGeometry;
+    // What the comment keeps while its memo is not made.
+    QString FText;
+    TColor FFontColor = clNavy;
+    TColor FBackColor = clWhite;
+    TMemoOptions FOptions;
+    mutable TCommentMemo *FMemo = nullptr;
 
     QPointer<TBlock> FPinControl;
     TBlockTabSheet *FPage;
     bool FActive = true;
     int FZOrder = -1;
+
+    friend class TCommentMemo;
 };

@@ -9,6 +9,7 @@ class TInOutBlock : public TBlock
 
 public:
     void OnFontChanged() override;
+    bool WidensWithStatement() const override { return true; }
     QString Caption() const { return FCaption; }
     void RetranslateLabels() override;
 

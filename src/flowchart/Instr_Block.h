@@ -12,6 +12,7 @@ public:
     explicit TInstrBlock(TBranch *ABranch);
 
     void OnFontChanged() override;
+    bool WidensWithStatement() const override { return true; }
 
 protected:
     // Instruction-like blocks with the statement at a left offset and margins.

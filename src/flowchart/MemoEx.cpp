@@ -1,5 +1,6 @@
 #include "flowchart/MemoEx.h"
 
+#include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
 #include "lang/XMLValues.h"
 
@@ -7,9 +8,12 @@
 #include <QFontMetrics>
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -342,23 +346,85 @@ Qt::Alignment AlignmentFromName(const QString &AName)
 
 } // namespace
 
-void TMemoEx::SaveInXML(QDomElement &ANode) const
+void TMemoOptions::SetHasHScroll(bool AValue)
+{
+    HasHScroll = AValue;
+    if (AValue)
+        WordWrap = false;
+}
+
+void TMemoOptions::SetWordWrap(bool AValue)
+{
+    WordWrap = AValue;
+    if (AValue)
+        HasHScroll = false;
+}
+
+void TMemoOptions::SaveInXML(QDomElement &ANode, const QFont &AFont) const
 {
     using XMLValues::BoolText;
     ANode.setAttribute(QStringLiteral("memW"), EditFormWidth);
     ANode.setAttribute(QStringLiteral("memH"), EditFormHeight);
-    ANode.setAttribute(QStringLiteral("mem_vscroll"), BoolText(FHasVScroll));
-    ANode.setAttribute(QStringLiteral("mem_hscroll"), BoolText(FHasHScroll));
-    ANode.setAttribute(QStringLiteral("mem_wordwrap"), BoolText(WordWrap()));
-    ANode.setAttribute(QStringLiteral("mem_align"), AlignmentName(FAlignment));
-    const int charWidth = qMax(1, QFontMetrics(font()).averageCharWidth());
-    const QPoint scroll = ScrollPos();
-    const int column = scroll.x() / charWidth;
+    ANode.setAttribute(QStringLiteral("mem_vscroll"), BoolText(HasVScroll));
+    ANode.setAttribute(QStringLiteral("mem_hscroll"), BoolText(HasHScroll));
+    ANode.setAttribute(QStringLiteral("mem_wordwrap"), BoolText(WordWrap));
+    ANode.setAttribute(QStringLiteral("mem_align"), AlignmentName(Alignment));
+    const int charWidth = qMax(1, QFontMetrics(AFont).averageCharWidth());
+    const int column = Scroll.x() / charWidth;
     if (column > 0)
         ANode.setAttribute(QStringLiteral("mem_hscroll_pos"), column);
-    const int line = scroll.y();
+    const int line = Scroll.y();
     if (line > 0)
         ANode.setAttribute(QStringLiteral("mem_vscroll_pos"), line);
+}
+
+void TMemoOptions::GetFromXML(const TXMLNode &ANode, const QFont &AFont)
+{
+    using namespace XMLValues;
+    EditFormWidth = RequiredInt(ANode, QStringLiteral("memW"));
+    EditFormHeight = RequiredInt(ANode, QStringLiteral("memH"));
+    const bool vertical = RequiredBool(ANode, QStringLiteral("mem_vscroll"));
+    const bool horizontal = RequiredBool(ANode, QStringLiteral("mem_hscroll"));
+    const bool wordWrap = RequiredBool(ANode, QStringLiteral("mem_wordwrap"));
+    HasVScroll = vertical;
+    SetWordWrap(wordWrap);
+    SetHasHScroll(horizontal && !wordWrap);
+    Alignment = AlignmentFromName(ANode.attribute(QStringLiteral("mem_align")));
+    const int charWidth = qMax(1, QFontMetrics(AFont).averageCharWidth());
+    // Stored in characters; a wide font must not carry the pixel offset past an int.
+    const qint64 offset =
+        qint64(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0)) * charWidth;
+    Scroll = QPoint(int(std::clamp<qint64>(offset, INT_MIN, INT_MAX)),
+                    OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0));
+}
+
+TMemoOptions TMemoEx::Options() const
+{
+    TMemoOptions options;
+    options.HasVScroll = FHasVScroll;
+    options.HasHScroll = FHasHScroll;
+    options.WordWrap = WordWrap();
+    options.Alignment = FAlignment;
+    options.EditFormWidth = EditFormWidth;
+    options.EditFormHeight = EditFormHeight;
+    options.Scroll = ScrollPos();
+    return options;
+}
+
+void TMemoEx::SetOptions(const TMemoOptions &AOptions)
+{
+    EditFormWidth = AOptions.EditFormWidth;
+    EditFormHeight = AOptions.EditFormHeight;
+    FHasVScroll = AOptions.HasVScroll;
+    SetWordWrap(AOptions.WordWrap);
+    SetHasHScroll(AOptions.HasHScroll);
+    SetAlignment(AOptions.Alignment);
+    SetScrollPos(AOptions.Scroll);
+}
+
+void TMemoEx::SaveInXML(QDomElement &ANode) const
+{
+    Options().SaveInXML(ANode, font());
 }
 
 void TMemoEx::SaveDefaultsInXML(QDomElement &ANode)
@@ -388,20 +454,32 @@ bool TMemoEx::HasOwnOptions(const TXMLNode &ANode)
 
 void TMemoEx::GetFromXML(const TXMLNode &ANode)
 {
-    using namespace XMLValues;
-    EditFormWidth = RequiredInt(ANode, QStringLiteral("memW"));
-    EditFormHeight = RequiredInt(ANode, QStringLiteral("memH"));
-    const bool vertical = RequiredBool(ANode, QStringLiteral("mem_vscroll"));
-    const bool horizontal = RequiredBool(ANode, QStringLiteral("mem_hscroll"));
-    const bool wordWrap = RequiredBool(ANode, QStringLiteral("mem_wordwrap"));
-    FHasVScroll = vertical;
-    SetWordWrap(wordWrap);
-    SetHasHScroll(horizontal && !wordWrap);
-    SetAlignment(AlignmentFromName(ANode.attribute(QStringLiteral("mem_align"))));
-    const int charWidth = qMax(1, QFontMetrics(font()).averageCharWidth());
-    // Stored in characters; a wide font must not carry the pixel offset past an int.
-    const qint64 offset =
-        qint64(OptionalInt(ANode, QStringLiteral("mem_hscroll_pos"), 0)) * charWidth;
-    SetScrollPos(QPoint(int(std::clamp<qint64>(offset, INT_MIN, INT_MAX)),
-                        OptionalInt(ANode, QStringLiteral("mem_vscroll_pos"), 0)));
+    TMemoOptions options = Options();
+    options.GetFromXML(ANode, font());
+    SetOptions(options);
+}
+
+void TMemoEx::wheelEvent(QWheelEvent *AEvent)
+{
+    if (AEvent->modifiers() & Qt::ControlModifier) {
+        AEvent->ignore();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(AEvent);
+}
+
+void TMemoEx::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    auto *block = qobject_cast<TBlock *>(parentWidget());
+    if (!block || !TBlock::Hooks.AddBlockCommands) {
+        QPlainTextEdit::contextMenuEvent(AEvent);
+        return;
+    }
+    FillDocument();
+    QMenu *menu = createStandardContextMenu(AEvent->pos());
+    menu->setObjectName(QStringLiteral("pmMemoText"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    TBlock::Hooks.AddBlockCommands(menu, block);
+    menu->popup(AEvent->globalPos());
+    AEvent->accept();
 }

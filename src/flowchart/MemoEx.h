@@ -14,6 +14,27 @@ class QMimeData;
 // The length of the longest run of characters without a space in AText.
 qsizetype LongestUnspacedRun(const QString &AText);
 
+// The options of a memo, kept as values by an object that has no memo yet: scroll bars allowed,
+// word wrap, alignment, the size of its editor window and the scroll position (pixels across,
+// lines down).
+struct TMemoOptions
+{
+    bool HasVScroll = true;
+    bool HasHScroll = false;
+    bool WordWrap = true;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+    int EditFormWidth = 280;
+    int EditFormHeight = 182;
+    QPoint Scroll;
+
+    // A horizontal scroll bar and word wrap exclude each other, as on a memo.
+    void SetHasHScroll(bool AValue);
+    void SetWordWrap(bool AValue);
+    // The memo attributes of the owning element; AFont gives the width of a character.
+    void SaveInXML(QDomElement &ANode, const QFont &AFont) const;
+    void GetFromXML(const TXMLNode &ANode, const QFont &AFont);
+};
+
 // The memo shared by comments, fold notes and multi-line blocks: scroll bars only where allowed
 // and needed, word wrap, alignment, and the size of its editor window.
 class TMemoEx : public QPlainTextEdit
@@ -39,6 +60,9 @@ public:
     void SetBackColor(TColor AColor);
 
     void UpdateScrolls();
+    // The options as values, and set from values.
+    TMemoOptions Options() const;
+    void SetOptions(const TMemoOptions &AOptions);
     // The memo options as attributes of the owning element.
     void SaveInXML(QDomElement &ANode) const;
     void GetFromXML(const TXMLNode &ANode);
@@ -91,6 +115,10 @@ protected:
     // A left press also reaches the parent, so that clicks on a block's memo act on the block.
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    // Ctrl with the wheel scales the page the memo lies on, not the memo's text.
+    void wheelEvent(QWheelEvent *AEvent) override;
+    // The memo of a block offers the block's commands beside its text commands.
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
     // The press as the parent sees it.
     void PassPressToParent(const QMouseEvent *AEvent);
 

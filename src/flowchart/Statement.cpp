@@ -16,12 +16,61 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QSet>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 TStatement::TValidator TStatement::Validator;
 std::function<void()> TStatement::AfterCheck;
+
+namespace {
+
+// The TDeferredChecks alive, and the statements whose check waits.
+int DeferredChecks = 0;
+QSet<TStatement *> &PendingChecks()
+{
+    static QSet<TStatement *> pending;
+    return pending;
+}
+
+} // namespace
+
+TStatement::TDeferredChecks::TDeferredChecks()
+{
+    ++DeferredChecks;
+}
+
+TStatement::TDeferredChecks::~TDeferredChecks()
+{
+    if (--DeferredChecks > 0)
+        return;
+    // Taken out first: a check may change other statements (a case value's duplicates), which
+    // then wait no more.
+    QSet<TStatement *> &pending = PendingChecks();
+    while (!pending.isEmpty()) {
+        QList<QPointer<TStatement>> taken;
+        taken.reserve(pending.size());
+        for (TStatement *statement : std::exchange(pending, QSet<TStatement *>()))
+            taken.append(statement);
+        for (const QPointer<TStatement> &statement : taken) {
+            if (statement && std::exchange(statement->FCheckPending, false))
+                statement->Recheck();
+        }
+    }
+}
+
+TStatement::TChecksNow::TChecksNow()
+    : FDeferred(std::exchange(DeferredChecks, 0))
+{
+}
+
+TStatement::TChecksNow::~TChecksNow()
+{
+    DeferredChecks = FDeferred;
+}
 
 TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAlignment, int AId)
     : QObject(AParent)
@@ -38,6 +87,8 @@ TStatement::TStatement(QWidget *AParent, TYYMode AParserMode, Qt::Alignment AAli
 
 TStatement::~TStatement()
 {
+    if (FCheckPending)
+        PendingChecks().remove(this);
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
         editor->Detach();
     if (IFlowchartOwner *project = IFlowchartOwner::Current())
@@ -70,6 +121,8 @@ void TStatement::setText(const QString &AText)
     }
     if (AText == FText)
         return;
+    if (TextChanging)
+        TextChanging(this, false);
     FText = AText;
     // As a line edit does, a new text puts the caret at its end.
     FCursorPos = static_cast<int>(FText.size());
@@ -78,6 +131,8 @@ void TStatement::setText(const QString &AText)
     Change();
     emit textChanged(FText);
     update();
+    if (TextChanging)
+        TextChanging(this, true);
 }
 
 void TStatement::setReadOnly(bool AReadOnly)
@@ -193,11 +248,22 @@ void TStatement::Change()
 {
     if (IFlowchartOwner *project = IFlowchartOwner::Current())
         project->SetChanged();
+    if (DeferredChecks > 0) {
+        if (!std::exchange(FCheckPending, true))
+            PendingChecks().insert(this);
+        // What the block does with a change does not wait: a for block sizes its edits to
+        // their texts before the flowchart is laid out.
+        if (EditorAction)
+            EditorAction(this);
+        return;
+    }
     Recheck();
 }
 
 void TStatement::Recheck()
 {
+    if (std::exchange(FCheckPending, false))
+        PendingChecks().remove(this);
     const QString text = this->text().trimmed();
     TVerdict verdict = TVerdict::Ok;
     QString message;
@@ -313,9 +379,13 @@ void TStatement::TakeEditedText(const QString &AText)
 {
     if (AText == FText)
         return;
+    if (TextChanging)
+        TextChanging(this, false);
     FText = AText;
     Change();
     emit textChanged(FText);
+    if (TextChanging)
+        TextChanging(this, true);
 }
 
 void TStatement::TakeEditedCaret(int APosition, int ASelStart, int ASelLength)
@@ -372,7 +442,7 @@ void TStatement::setGeometry(const QRect &AGeometry)
     FGeometry = AGeometry;
     update();
     if (TStatementEditor *editor = TStatementEditor::EditorOf(this))
-        editor->setGeometry(FGeometry);
+        editor->Place();
 }
 
 void TStatement::setVisible(bool AVisible)

@@ -127,7 +127,33 @@ public:
     void setToolTip(const QString &AHint);
 
     // Runs the statement check once more (text unchanged) and marks the project changed.
+    // While checks wait (TDeferredChecks), only marks the project changed and runs EditorAction.
     void Change();
+    // While a file is read, the checks of its statements wait until it is read whole: its
+    // declarations come after its flowcharts, and the project checks every statement once they
+    // are known. While one of these lives, a change checks nothing; when the last one ends,
+    // each statement whose check waited and that was not checked since is checked.
+    class TDeferredChecks
+    {
+    public:
+        TDeferredChecks();
+        ~TDeferredChecks();
+        TDeferredChecks(const TDeferredChecks &) = delete;
+        TDeferredChecks &operator=(const TDeferredChecks &) = delete;
+    };
+    // While one of these lives, changes check at once again (the project's check of every
+    // statement).
+    class TChecksNow
+    {
+    public:
+        TChecksNow();
+        ~TChecksNow();
+        TChecksNow(const TChecksNow &) = delete;
+        TChecksNow &operator=(const TChecksNow &) = delete;
+
+    private:
+        int FDeferred;
+    };
     // Runs the statement check once more without marking the project changed: the statement's
     // own verdict comes back after a mark of another origin.
     void Recheck();
@@ -144,6 +170,10 @@ public:
     std::function<void(TStatement *)> EditorAction;
     // Run after the check of any statement, for windows that show the check colours.
     static std::function<void()> AfterCheck;
+    // Run when the text of any statement changes: before (ADone false, the old text still
+    // there) and once the change and its check are over (ADone true). The undo history keeps
+    // what the change replaces.
+    static inline std::function<void(TStatement *, bool ADone)> TextChanging;
 
     // Validates a statement in a mode; answers false and a message when invalid. Installed by
     // the statement checker; without one every statement is valid.
@@ -206,10 +236,11 @@ private:
     QRect FGeometry = QRect(0, 0, 100, 30);
     bool FHidden = false;
     bool FReadOnly = false;
+    // A change whose check waits (TDeferredChecks).
+    bool FCheckPending = false;
     // No colour yet: the first check always sets one.
     TColor FFontColor = clNone;
     TColor FBackColor = clWhite;
 
     friend class TStatementEditor;
 };
-

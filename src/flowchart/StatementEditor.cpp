@@ -23,6 +23,13 @@ TStatementEditor::TStatementEditor()
     // A statement keeps any length of text.
     setMaxLength(std::numeric_limits<int>::max());
     hide();
+    // The user's own changes widen the statement's block; whichever of the two signals comes
+    // last, the statement holds the new text when its block is fitted to it.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        FUserEdit = true;
+        if (FStatement && FStatement->text() == text())
+            FitBlock();
+    });
     connect(this, &QLineEdit::textChanged, this, &TStatementEditor::TextEdited);
     connect(this, &QLineEdit::cursorPositionChanged, this, &TStatementEditor::CaretMoved);
     connect(this, &QLineEdit::selectionChanged, this, &TStatementEditor::CaretMoved);
@@ -52,6 +59,8 @@ void TStatementEditor::Attach(TStatement *AStatement)
         return;
     Detach();
     FStatement = AStatement;
+    auto *block = qobject_cast<TBlock *>(AStatement->parentWidget());
+    FBlockWidthBefore = block ? block->width() : -1;
     // A child of the statement's block: it moves with the block and lies above the statement.
     if (parentWidget() != AStatement->parentWidget())
         setParent(AStatement->parentWidget());
@@ -66,6 +75,8 @@ void TStatementEditor::Attach(TStatement *AStatement)
     TakeLook();
     setVisible(!AStatement->isHidden());
     raise();
+    if (block)
+        block->UpdateGrip();
 }
 
 void TStatementEditor::Detach()
@@ -76,11 +87,16 @@ void TStatementEditor::Detach()
     CaretMoved();
     QPointer<TStatement> statement = FStatement;
     FStatement = nullptr;
+    FBlockWidthBefore = -1;
+    FUserEdit = false;
     if (hasFocus())
         clearFocus();
     hide();
-    if (statement)
+    if (statement) {
         statement->update();
+        if (auto *block = qobject_cast<TBlock *>(statement->parentWidget()))
+            block->UpdateGrip();
+    }
     FDetaching = false;
 }
 
@@ -96,8 +112,35 @@ void TStatementEditor::TakeLook()
     setFont(statement->font());
     setAlignment(statement->alignment());
     setTextMargins(statement->LMargin(), 0, statement->RMargin(), 0);
-    setGeometry(statement->geometry());
+    Place();
     setToolTip(statement->Hint());
+}
+
+void TStatementEditor::Place()
+{
+    TStatement *statement = FStatement;
+    if (!statement)
+        return;
+    QRect place = statement->geometry();
+    const auto *block = qobject_cast<const TBlock *>(statement->parentWidget());
+    const Qt::Alignment alignment = statement->alignment();
+    const bool centred = alignment & Qt::AlignHCenter;
+    const bool right = alignment & Qt::AlignRight;
+    if (block && !block->WidensWithStatement() && (centred || right) &&
+        !statement->text().isEmpty()) {
+        const QFontMetrics metrics = statement->fontMetrics();
+        const int room = metrics.horizontalAdvance(statement->text()) + statement->LMargin() +
+                         statement->RMargin() + 2 * TextInset + metrics.averageCharWidth();
+        const int across = block->width() - 4;
+        const int width = qMin(room, across);
+        if (width > place.width()) {
+            // Centred on the statement, or growing leftwards from its right edge.
+            const int left = centred ? place.x() + place.width() / 2 - width / 2
+                                     : place.x() + place.width() - width;
+            place = QRect(qBound(2, left, across + 2 - width), place.y(), width, place.height());
+        }
+    }
+    setGeometry(place);
 }
 
 void TStatementEditor::FocusFor(Qt::FocusReason)
@@ -108,10 +151,23 @@ void TStatementEditor::FocusFor(Qt::FocusReason)
 
 void TStatementEditor::TextEdited(const QString &AText)
 {
-    if (FSyncing || !FStatement)
+    if (FSyncing || !FStatement) {
+        FUserEdit = false;
         return;
+    }
     FStatement->TakeEditedText(AText);
+    if (FUserEdit)
+        FitBlock();
+    Place();
     CaretMoved();
+}
+
+void TStatementEditor::FitBlock()
+{
+    FUserEdit = false;
+    TStatement *statement = FStatement;
+    if (auto *block = statement ? qobject_cast<TBlock *>(statement->parentWidget()) : nullptr)
+        block->FitTypedStatement(statement, FBlockWidthBefore);
 }
 
 void TStatementEditor::CaretMoved()

@@ -30,6 +30,11 @@ public:
     void Detach();
     // Takes the statement's colours, font, alignment, margins and geometry again.
     void TakeLook();
+    // Lies over the statement. Over a centred or right-aligned statement that its block does
+    // not widen (a condition in its diamond, a returned value, a case value) it grows across
+    // the block, centred on the statement or leftwards from its right edge, to show what is
+    // typed; the statement and its block keep their sizes.
+    void Place();
     // Gives the editor the keyboard focus without selecting all of its text.
     void FocusFor(Qt::FocusReason AReason);
 
@@ -47,9 +52,16 @@ private:
     // The block under the statement gets the left button too, in its own coordinates.
     void PassToBlock(QMouseEvent *AEvent);
     void TextEdited(const QString &AText);
+    // The user changed the text: the statement's block takes the width it needs.
+    void FitBlock();
     void CaretMoved();
 
     QPointer<TStatement> FStatement;
+    // The width of the statement's block when the editor came onto it: typing widens the
+    // block from there and never makes it narrower.
+    int FBlockWidthBefore = -1;
+    // The change being reported is the user's own (typing, pasting, the edit's undo).
+    bool FUserEdit = false;
     bool FSyncing = false;
     bool FDetaching = false;
 };

@@ -24,5 +24,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   flowchart/Folder_Block.h flowchart/Folder_Block.cpp
   flowchart/Main_Block.h flowchart/Main_Block.cpp
   flowchart/BlockTabSheet.h flowchart/BlockTabSheet.cpp
+  flowchart/ZoomView.h flowchart/ZoomView.cpp
   flowchart/Comment.h flowchart/Comment.cpp
 )

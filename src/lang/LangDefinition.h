@@ -108,6 +108,9 @@ struct TLangHooks
     std::function<void(TOutputLines &, TUserFunction *, bool ASkipBody)> UserFunctionGenerator;
     std::function<void(TOutputLines &, bool ASkipBody)> UserFunctionsSectionGenerator;
     std::function<void(TOutputLines &, int ADepth)> MainFunctionSectionGenerator;
+    // The library section written again once the code is: with the libraries of the standard
+    // routines the code calls that no function or data type names (ACode: every other section).
+    std::function<void(TOutputLines &ALibraries, const TOutputLines &ACode)> CompleteLibSection;
     std::function<void(TOutputLines &)> ProgramGenerator;
     std::function<QString(TUserFunctionHeader *, bool AFullParams, bool AIncludeDesc)>
         GetUserFuncDesc;

@@ -329,7 +329,7 @@ private:
             return false;
         if (AName == u"block")
             return FLevel < maxDeferredLevel && FCurrent.tagName() == QLatin1String("branch");
-        return FLevel == 0 && (AName == u"var" || AName == u"const") &&
+        return FLevel == 0 && (AName == u"var" || AName == u"const" || AName == u"comment") &&
                FCurrent.parentNode().isDocument();
     }
 
@@ -383,6 +383,9 @@ bool HoldsControlCharacter(QStringView AText)
 {
     for (const QChar character : AText) {
         const char16_t code = character.unicode();
+        // Printable ASCII, nearly every character of a file, in one comparison.
+        if (char16_t(code - 0x20) < 0x5F)
+            continue;
         if ((code < 0x20 && code != u'\t') || (code >= 0x7F && code <= 0x9F) || code == 0x2028 ||
             code == 0x2029)
             return true;
@@ -599,11 +602,11 @@ TXMLNode::TXMLNode(const QDomElement &AElement)
 }
 
 TXMLNode::TXMLNode(const QDomElement &AElement, const QString &ATape, qsizetype APos,
-                   const QString &AParentName)
+                   qsizetype AParentPos)
     : FElement(AElement)
     , FTape(ATape)
     , FPos(APos)
-    , FParentName(AParentName)
+    , FParentPos(AParentPos)
 {
 }
 
@@ -618,15 +621,26 @@ QString TXMLNode::tagName() const
 bool TXMLNode::FindAttribute(const QString &AName, QStringView &AValue) const
 {
     const QStringView events(FTape);
-    qsizetype pos = FPos + 1;
-    TakeName(events, pos);
-    while (pos < events.size() && events[pos] == tapeAttribute) {
-        ++pos;
-        const QStringView name = TakeText(events, pos);
-        const QStringView value = TakeText(events, pos);
-        if (name == AName) {
-            AValue = value;
-            return true;
+    if (FAttributesStart == 0) {
+        qsizetype pos = FPos + 1;
+        TakeName(events, pos);
+        FAttributesStart = pos;
+        FAttributeHint = pos;
+    }
+    // Readers ask for the attributes much in the order they were written: the search starts
+    // after the one found last, and goes round to it.
+    for (const bool fromHint : {true, false}) {
+        qsizetype pos = fromHint ? FAttributeHint : FAttributesStart;
+        const qsizetype stop = fromHint ? events.size() : FAttributeHint;
+        while (pos < stop && events[pos] == tapeAttribute) {
+            ++pos;
+            const QStringView name = TakeText(events, pos);
+            const QStringView value = TakeText(events, pos);
+            if (name == AName) {
+                AValue = value;
+                FAttributeHint = pos;
+                return true;
+            }
         }
     }
     return false;
@@ -661,8 +675,7 @@ qsizetype TXMLNode::ChildrenStart() const
     return pos;
 }
 
-TXMLNode TXMLNode::FindElement(qsizetype APos, const QString &ATag,
-                               const QString &AParentName) const
+TXMLNode TXMLNode::FindElement(qsizetype APos, const QString &ATag, qsizetype AParentPos) const
 {
     const QStringView events(FTape);
     qsizetype pos = APos;
@@ -673,7 +686,7 @@ TXMLNode TXMLNode::FindElement(qsizetype APos, const QString &ATag,
         if (kind == tapeStart) {
             qsizetype namePos = pos + 1;
             if (ATag.isEmpty() || TakeName(events, namePos) == ATag)
-                return TXMLNode(FElement, FTape, pos, AParentName);
+                return TXMLNode(FElement, FTape, pos, AParentPos);
             pos = SkipElement(events, pos + 1);
             continue;
         }
@@ -687,7 +700,7 @@ TXMLNode TXMLNode::firstChildElement(const QString &ATag) const
 {
     if (FPos == 0)
         return TXMLNode(FElement.firstChildElement(ATag));
-    return FindElement(ChildrenStart(), ATag, tagName());
+    return FindElement(ChildrenStart(), ATag, FPos);
 }
 
 TXMLNode TXMLNode::nextSiblingElement(const QString &ATag) const
@@ -695,7 +708,7 @@ TXMLNode TXMLNode::nextSiblingElement(const QString &ATag) const
     // The placeholder's siblings are in the document.
     if (FPos <= 1)
         return TXMLNode(FElement.nextSiblingElement(ATag));
-    return FindElement(SkipElement(FTape, FPos + 1), ATag, FParentName);
+    return FindElement(SkipElement(FTape, FPos + 1), ATag, FParentPos);
 }
 
 QString TXMLNode::text() const
@@ -743,7 +756,10 @@ QString TXMLNode::text() const
 
 QString TXMLNode::parentName() const
 {
-    return FPos <= 1 ? FElement.parentNode().nodeName() : FParentName;
+    if (FPos <= 1)
+        return FElement.parentNode().nodeName();
+    qsizetype pos = FParentPos + 1;
+    return TakeName(FTape, pos).toString();
 }
 
 QString ImportXMLFile(const TXMLImportProc &AImportProc, TImportMode AImportMode,

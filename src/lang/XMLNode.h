@@ -35,10 +35,10 @@ public:
 
 private:
     TXMLNode(const QDomElement &AElement, const QString &ATape, qsizetype APos,
-             const QString &AParentName);
+             qsizetype AParentPos);
     // The first element from the events at APos on, at their level, named ATag (any when
-    // empty).
-    TXMLNode FindElement(qsizetype APos, const QString &ATag, const QString &AParentName) const;
+    // empty); AParentPos is where the start event of the element they lie in is.
+    TXMLNode FindElement(qsizetype APos, const QString &ATag, qsizetype AParentPos) const;
     qsizetype ChildrenStart() const;
 
     QDomElement FElement;
@@ -49,5 +49,10 @@ private:
     // Events of the placeholder; FPos is where this element's start event is (0: no events).
     QString FTape;
     qsizetype FPos = 0;
-    QString FParentName;
+    // Where the element's attributes start on the tape (0: not looked for yet), and where the
+    // search for the next one starts.
+    mutable qsizetype FAttributesStart = 0;
+    mutable qsizetype FAttributeHint = 0;
+    // Where the start event of the element this one lies in is, for its name when asked.
+    qsizetype FParentPos = 0;
 };

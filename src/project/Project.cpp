@@ -559,6 +559,7 @@ void TProject::RefreshStatements()
     }
     const bool changingOn = ChangingOn;
     ChangingOn = false;
+    const TStatement::TChecksNow checksNow;
     for (TUserFunction *function : GetUserFunctions()) {
         if (function->Active() && function->Body())
             function->Body()->PerformRefreshStatements();
@@ -668,6 +669,17 @@ void TProject::SetChanged()
         OnEdited();
     if (ChangingOn && OnEditedForUndo)
         OnEditedForUndo();
+    if (ChangingOn && !FChanged) {
+        FChanged = true;
+        if (OnChanged)
+            OnChanged();
+    }
+}
+
+void TProject::SetSavedStateChanged()
+{
+    if (ChangingOn && OnEdited)
+        OnEdited();
     if (ChangingOn && !FChanged) {
         FChanged = true;
         if (OnChanged)

@@ -144,9 +144,10 @@ public:
     // Destroys the global lists and builds what the current language enables inside the
     // declarations window.
     void SetGlobalDeclarations(IDeclarationsHost *AParent);
-    // IExportable: the project's name, the picture of the active page (as large as its used
-    // area, without grip marks), the generated program and the project file.
-    QString GetExportFileName() const override { return Name; }
+    // IExportable: the project's name ("untitled" while it was never saved), the picture of
+    // the active page (as large as its used area, without grip marks), the generated program
+    // and the project file.
+    QString GetExportFileName() const override { return NameOrDefault(); }
     void ExportToGraphic(QImage &AGraphic) override;
     void ExportCode(TOutputLines &ALines) override;
     QSize GraphicSize() override;
@@ -156,6 +157,9 @@ public:
 
     // Change tracking.
     void SetChanged() override;
+    // A state the project file keeps beside the project itself changed (the code pane's own
+    // text): the project is changed, and no undo step is made of it.
+    void SetSavedStateChanged();
     void SetNotChanged();
     bool IsChanged() const { return FChanged; }
 

@@ -78,15 +78,19 @@ QString HintLine(const QString &AHint)
     return parts.join(QStringLiteral(": "));
 }
 
-// The marks a block counts itself, its inner blocks left out, with where they are.
-void BlockMarks(const TBlock &ABlock, QList<TCheckFinding> &AFindings)
+// The marks a block counts itself, its inner blocks left out, with where they are. ACount is
+// what the block counts with its inner blocks (each count goes through every block inside).
+void BlockMarks(const TBlock &ABlock, const TErrWarnCount &ACount, QList<TCheckFinding> &AFindings)
 {
-    TErrWarnCount own = ABlock.CountErrWarn();
+    TErrWarnCount own = ACount;
     QList<TBlock *> inner;
     if (const auto *group = qobject_cast<const TGroupBlock *>(&ABlock))
         inner = group->GetAllBlocks();
+    QList<TErrWarnCount> innerCounts;
+    innerCounts.reserve(inner.size());
     for (const TBlock *block : inner) {
         const TErrWarnCount count = block->CountErrWarn();
+        innerCounts.append(count);
         own.ErrorCount -= count.ErrorCount;
         own.WarningCount -= count.WarningCount;
     }
@@ -109,8 +113,8 @@ void BlockMarks(const TBlock &ABlock, QList<TCheckFinding> &AFindings)
         AFindings.append(TCheckFinding{id, true, QStringLiteral("marked as an error")});
     for (; own.WarningCount > 0; --own.WarningCount)
         AFindings.append(TCheckFinding{id, false, QStringLiteral("marked with a warning")});
-    for (const TBlock *block : inner)
-        BlockMarks(*block, AFindings);
+    for (qsizetype i = 0; i < inner.size(); ++i)
+        BlockMarks(*inner[i], innerCounts[i], AFindings);
 }
 
 // A marked tab, one finding as it counts once: its name's verdict when that is the fault, and
@@ -338,7 +342,7 @@ QList<TCheckFinding> CountedProblems(const TProject &AProject)
 {
     QList<TCheckFinding> findings;
     for (const TBlock *body : Flowcharts(AProject))
-        BlockMarks(*body, findings);
+        BlockMarks(*body, body->CountErrWarn(), findings);
     return findings + TabProblems(AProject);
 }
 

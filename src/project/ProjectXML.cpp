@@ -6,6 +6,7 @@
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
+#include "flowchart/Statement.h"
 #include "project/DeclareList.h"
 #include "project/TabHost.h"
 #include "project/UserDataType.h"
@@ -20,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QHash>
+#include <QSet>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -167,6 +170,9 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     // Objects that the file does not number (edits, fresh branches) take ids above every stored
     // one, so each stored id is free when its object asks for it again.
     const int largestId = LargestStoredId(ANode);
+    // Every statement is checked once, when the whole file is read (the batch's end refreshes
+    // the statements; this outlives it).
+    const TStatement::TDeferredChecks checks;
     const ITabHost::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
@@ -307,7 +313,7 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
                     body->Page()->Box->SetScrollBars();
             }
         } else if (AImportMode == impSelectTab && body->isVisible()) {
-            body->Page()->Box->ensureWidgetVisible(body);
+            body->Page()->Box->ShowWidget(body);
         }
     }
     if (last && last->Header() && functionsForm)
@@ -398,16 +404,23 @@ void TProject::LayOutUnplacedFlowcharts()
 void TProject::ImportCommentsFromXML(const QDomElement &ANode)
 {
     int read = 0;
+    QDomElement next;
     for (QDomElement node = ANode.firstChildElement(QStringLiteral("comment")); !node.isNull();
-         node = node.nextSiblingElement(QStringLiteral("comment"))) {
+         node = next) {
+        next = node.nextSiblingElement(QStringLiteral("comment"));
         HandOutPostedEvents(read);
-        TBlockTabSheet *page = GetPage(node.attribute(QStringLiteral("tab")), true);
+        // Kept compact by the file reader: read through its events.
+        const TXMLNode element(node);
+        TBlockTabSheet *page = GetPage(element.attribute(QStringLiteral("tab")), true);
         if (!page)
             page = MainPage();
         auto *comment = TComment::CreateDefault(page);
-        comment->ImportFromXML(node, impAll);
+        comment->ImportFromXML(element, nullptr);
         // Files keep positions relative to the scrolled view.
         comment->move(comment->pos() + page->Box->ScrollPos());
+        // A placeholder is read once: taken out of the document it is freed, as blocks are.
+        if (element.IsPlaceholder())
+            node.parentNode().removeChild(node);
     }
 }
 
@@ -422,6 +435,58 @@ void TProject::UpdateZOrder(QWidget *AParent)
     }
 }
 
+namespace {
+
+// How many of AWidgets, listed bottom to top, are already stacked so on their parents.
+qsizetype ZOrderStackedPrefix(const QList<QWidget *> &AWidgets)
+{
+    // Per parent: the place of each child, the controls' order, and the last child that is not
+    // one of them.
+    struct TParentOrder
+    {
+        QHash<const QObject *, qsizetype> Places;
+        qsizetype LastOther = -1;
+        qsizetype LastPlace = -1;
+    };
+    QHash<const QWidget *, TParentOrder> parents;
+    for (const QWidget *widget : AWidgets) {
+        const QWidget *parent = widget->parentWidget();
+        if (!parent || parents.contains(parent))
+            continue;
+        TParentOrder &order = parents[parent];
+        const QObjectList &children = parent->children();
+        for (qsizetype i = 0; i < children.size(); ++i)
+            order.Places.insert(children[i], i);
+    }
+    QSet<const QWidget *> listed(AWidgets.cbegin(), AWidgets.cend());
+    for (auto it = parents.begin(); it != parents.end(); ++it) {
+        const QObjectList &children = it.key()->children();
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            const auto *child = qobject_cast<const QWidget *>(children[i]);
+            if (!child || !listed.contains(child)) {
+                it->LastOther = i;
+                break;
+            }
+        }
+    }
+    // A control may stay where it is while every control before it in the order does, it lies
+    // above every other child of its parent, and above the control before it on that parent.
+    // A control raised lifts every one after it, so the first that must move ends the prefix.
+    for (qsizetype k = 0; k < AWidgets.size(); ++k) {
+        const QWidget *parent = AWidgets[k]->parentWidget();
+        if (!parent)
+            return k;
+        TParentOrder &order = parents[parent];
+        const qsizetype place = order.Places.value(AWidgets[k], -1);
+        if (place <= order.LastOther || place <= order.LastPlace)
+            return k;
+        order.LastPlace = place;
+    }
+    return AWidgets.size();
+}
+
+} // namespace
+
 void TProject::RestoreZOrder()
 {
     QList<IWinControl *> controls;
@@ -435,8 +500,14 @@ void TProject::RestoreZOrder()
         return a->GetZOrder() < b->GetZOrder();
     });
     // Each control alone: a body bringing its comments along would lift those stored behind it.
+    // Raising them in order leaves on each page the other children as they were, then the
+    // controls in order; those already so stacked are not raised, since each raise goes through
+    // every child of the page.
+    QList<QWidget *> widgets;
     for (IWinControl *control : controls) {
         if (auto *widget = dynamic_cast<QWidget *>(control))
-            widget->raise();
+            widgets.append(widget);
     }
+    for (QWidget *widget : widgets.mid(ZOrderStackedPrefix(widgets)))
+        widget->raise();
 }

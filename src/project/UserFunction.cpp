@@ -915,7 +915,7 @@ void TUserFunctionHeader::BodyPageChosen()
     FLastPage = cbBodyPage->currentText();
     if (QTabWidget *pages = TProject::PageControl())
         pages->setCurrentWidget(page);
-    page->Box->ensureWidgetVisible(body);
+    page->Box->ShowWidget(body);
     MarkChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "services/IniStore.h"
 #include "services/Translations.h"
 
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -249,6 +250,12 @@ void TSettings::Load()
         SetAllParse(true);
         FCurrentLangName = NewUserLangName;
         FEditorAutoUpdate = true;
+        // The flowchart's text as large as the desktop's, within the sizes the menus offer.
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            const int systemSize = QGuiApplication::font().pointSize();
+            if (systemSize > 0)
+                FFlowchartFontSize = qBound(8, systemSize, 12);
+        }
     }
     size_t count = 0;
     const TSettingsKeys *table = TSettingsKeys::Table(count);

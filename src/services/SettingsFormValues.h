@@ -70,4 +70,7 @@ struct TSettingsFormValues
     QString MarginRight;
     QString MarginTop;
     QString MarginBottom;
+
+    // The memory the undo history may hold, in megabytes, as typed.
+    QString UndoMemoryLimitMB;
 };

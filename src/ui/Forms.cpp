@@ -22,6 +22,7 @@
 #include "ui/Navigator_Form.h"
 #include "ui/SelectImport_Form.h"
 #include "ui/Settings_Form.h"
+#include "ui/MainToolbar.h"
 #include "ui/StatusPanels.h"
 #include "ui/Toolbox_Form.h"
 #include "ui/TracePane.h"
@@ -73,6 +74,8 @@ void InstallSettingsHooks()
         MainFormInstance->SetProjectMenu(TProject::Instance() != nullptr);
         EditorFormInstance->ReloadFoldRegions();
         EditorFormInstance->SetFormAttributes();
+        if (TMainToolbar *toolbar = GetMainToolbar())
+            toolbar->Refresh();
     };
     TSettings::Hooks.EditorLookChanged = [] { EditorFormInstance->SetFormAttributes(); };
 }
@@ -237,6 +240,8 @@ bool CreateApplicationForms()
         if (TStatusPanels *panels = GetStatusPanels())
             panels->Schedule();
     };
+    // The toolbar takes the menu items and the panes' commands made above.
+    AddMainToolbar(MainFormInstance);
     OwnApplicationWindows();
     InstallSettingsHooks();
     // New function bodies go round the clock positions as new main programs do.

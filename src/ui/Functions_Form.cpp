@@ -75,7 +75,7 @@ void TFunctionsForm::pgcTabsChange()
         return;
     if (TMainForm *mainForm = GetMainForm())
         mainForm->PageControl()->setCurrentWidget(body->Page());
-    body->Page()->Box->ensureWidgetVisible(body);
+    body->Page()->Box->ShowWidget(body);
     body->BringAllToFront();
 }
 

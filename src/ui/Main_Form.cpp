@@ -7,6 +7,7 @@
 #include "services/Settings.h"
 #include "ui/History.h"
 #include "ui/UndoHistory.h"
+#include "ui/MainToolbar.h"
 #include "ui/StartPanel.h"
 #include "ui/StatusPanels.h"
 
@@ -67,6 +68,7 @@ TMainForm::~TMainForm()
     FUndoHistory = nullptr;
     TBlock::Hooks.PopupPageMenu = nullptr;
     TBlock::Hooks.PopupEditMenu = nullptr;
+    TBlock::Hooks.AddBlockCommands = nullptr;
     TBlock::Hooks.InsertBlock = nullptr;
     TBlock::Hooks.CopyBlock = nullptr;
     TBlock::Hooks.CutBlock = nullptr;
@@ -215,20 +217,22 @@ void TMainForm::InstallHooks()
     TBlock::Hooks.PopupEditMenu = [this](QLineEdit *AEdit, const QPoint &AGlobalPos) {
         PopupEditMenu(AEdit, AGlobalPos);
     };
+    TBlock::Hooks.AddBlockCommands = [this](QMenu *AMenu, TBlock *ABlock) {
+        AddBlockCommands(AMenu, ABlock);
+    };
     TBlock::Hooks.InsertBlock = [this](TBlock *ATarget, TBlockType AKind) {
-        FUndoHistory->RunCommand(InsertStepName(AKind),
-                                 [this, ATarget, AKind] { InsertAtArrow(ATarget, AKind); });
+        InsertAsStep(ATarget, AKind);
     };
     // A drop copies or cuts, then pastes: one step of the history.
     TBlock::Hooks.CopyBlock = [this](TBlock *ABlock) {
-        FUndoHistory->Commit();
+        FUndoHistory->PrepareEdit();
         FUndoHistory->Announce(
             TUndoHistory::LocalText(QStringLiteral("StepCopyBlock"), QStringLiteral("Copy Block")));
         FPageTarget = ABlock;
         miCopyClick();
     };
     TBlock::Hooks.CutBlock = [this](TBlock *ABlock) {
-        FUndoHistory->Commit();
+        FUndoHistory->PrepareEdit();
         FUndoHistory->Announce(
             TUndoHistory::LocalText(QStringLiteral("StepMoveBlock"), QStringLiteral("Move Block")));
         FPageTarget = ABlock;
@@ -343,6 +347,8 @@ void TMainForm::Localize(const TIniLines &AList)
         FStartPanel->Retranslate();
     if (TStatusPanels *panels = GetStatusPanels())
         panels->Refresh();
+    if (TMainToolbar *toolbar = GetMainToolbar())
+        toolbar->Refresh();
     if (TProject *project = TProject::Instance()) {
         for (TBlock *block : findChildren<TBlock *>())
             block->RetranslateLabels();
@@ -392,7 +398,9 @@ bool TMainForm::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
     case Qt::Key_F11: {
         RunNamedItem(QStringLiteral("miFrame"), [this] { miFrameClick(); });
         // The cursor and resize zones follow the new frame at once.
-        const QPoint local = block->mapFromGlobal(QCursor::pos());
+        TBlockTabSheet *page = block->Page();
+        const QPoint local = page ? page->Box->MapFromScreen(block, QCursor::pos())
+                                  : block->mapFromGlobal(QCursor::pos());
         QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(QCursor::pos()), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(block, &move);

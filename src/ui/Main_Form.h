@@ -25,6 +25,7 @@ class TBlockTabSheet;
 class THistoryMenu;
 class TStartPanel;
 class TUndoHistory;
+struct TUndoBlockRange;
 struct TNativeFunction;
 
 // The main window: the flowchart pages, the main menu, the page, tab and statement-edit menus
@@ -34,6 +35,7 @@ struct TNativeFunction;
 // Main_Form_Project.cpp (new, open, save, close, print, errors), Main_Form_PageMenu.cpp (the
 // page menu's rules), Main_Form_Commands.cpp (the editing commands), Main_Form_Tabs.cpp (the
 // tab menu and tab dragging), Main_Form_Edits.cpp (the statement-edit menu).
+class TConvertFindingsForm;
 class TMainForm final : public TBaseForm
 {
     Q_OBJECT
@@ -165,6 +167,9 @@ public:
     // A copy of the Pascal project in the language ADefinitionName, its statements and
     // declarations translated, opened as a new unsaved project; false when none was opened.
     bool ConvertProjectTo(const QString &ADefinitionName);
+    // The list of what the last conversion left untranslated; made when first asked for, it
+    // empties and hides when another project starts.
+    TConvertFindingsForm *ConvertFindings();
 
     // --- Start panel (Main_Form_Start.cpp): shown in the page area while no project is open.
     TStartPanel *StartPanel() const { return FStartPanel; }
@@ -240,8 +245,16 @@ public:
     // The name of the step an item makes ("Insert While", "Remove Block").
     QString StepName(const QAction *AItem) const;
     QString InsertStepName(TBlockType AKind) const;
+    // The name of a block kind as the page menu's Insert items give it; empty for others.
+    QString KindCaption(TBlockType AKind) const;
     // The project as a step of the history wrote it; windows stay as they are.
     void RestoreProject(const QByteArray &AProject);
+    // The windows that show the project follow a restore.
+    void ShowRestoredProject();
+    // The blocks a command of the page menu rewrites, when they are all it changes.
+    bool BlockRangeOf(const QAction *AItem, TUndoBlockRange &ARange) const;
+    // The insertion at ATarget's arrow as a step.
+    void InsertAsStep(TBlock *ATarget, TBlockType AKind);
     // The caption's change mark and the project's changed state follow the history.
     void ShowChangeMark(bool AChanged);
     void ShowHistoryWindow();
@@ -262,6 +275,14 @@ public:
     // --- Statement-edit menu (Main_Form_Edits.cpp).
     void PopupEditMenu(QLineEdit *AEdit, const QPoint &AGlobalPos);
     void PrepareEditMenu(QLineEdit *AEdit);
+    // Adds ABlock's commands, as its grip menu offers them, to the text menu AMenu of one of its
+    // statements or memos, after the text's own commands and apart from them. They run as the
+    // grip menu's items do (the page menu's target becomes ABlock); Paste puts the copied block
+    // right below ABlock.
+    void AddBlockCommands(QMenu *AMenu, TBlock *ABlock);
+    void RemoveBlockCommands(QMenu *AMenu);
+    // Shows AKey beside AItem; the key acts through the item only while its menu is open.
+    static void ShowKey(QAction *AItem, const QKeySequence &AKey);
     int BuildFuncMenu();
     void FuncMenuClick(QAction *AEntry);
 
@@ -315,6 +336,7 @@ private:
     TStartPanel *FStartPanel = nullptr;
     TUndoHistory *FUndoHistory = nullptr;
     QPointer<QWidget> FHistoryWindow;
+    QPointer<TConvertFindingsForm> FConvertFindings;
     TClockPos FClockPos = cp12;
     QHash<QString, QAction *> FItems;
     QHash<QString, QPointer<QWidget>> FToolWindows;

@@ -194,7 +194,7 @@ void TMainForm::miCommentClick()
     comment->show();
     comment->raise();
     // The caret shows where the user types.
-    comment->setFocus();
+    comment->BeginEdit();
     project->SetChanged();
 }
 
@@ -315,7 +315,7 @@ void TMainForm::miRemoveBranchClick()
 void TMainForm::miCutClick()
 {
     if (TComment *comment = TargetComment(); comment && comment->textCursor().hasSelection()) {
-        comment->cut();
+        comment->Memo()->cut();
         return;
     }
     QWidget *target = FPageTarget;
@@ -329,7 +329,7 @@ void TMainForm::miCutClick()
 void TMainForm::miCopyClick()
 {
     if (TComment *comment = TargetComment(); comment && comment->textCursor().hasSelection()) {
-        comment->copy();
+        comment->Memo()->copy();
         return;
     }
     if (!TargetBlock() && !TargetComment())
@@ -341,7 +341,7 @@ void TMainForm::miCopyClick()
 void TMainForm::miPasteTextClick()
 {
     if (TComment *comment = TargetComment())
-        comment->paste();
+        comment->Memo()->paste();
 }
 
 void TMainForm::miRemoveClick()
@@ -397,9 +397,9 @@ TMemoEx *TMainForm::MemoOf(QWidget *ATarget)
         return multi->Memo();
     if (auto *block = qobject_cast<TBlock *>(ATarget))
         return block->ExistingMemo();
-    // A comment is a memo itself.
     if (auto *memo = qobject_cast<TMemoEx *>(ATarget))
         return memo;
+    // A comment makes its memo for the menu.
     if (auto *withMemo = dynamic_cast<IMemoEx *>(ATarget))
         return withMemo->GetMemoEx();
     return nullptr;

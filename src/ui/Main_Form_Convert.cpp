@@ -6,6 +6,7 @@
 #include "lang/XMLFileReader.h"
 #include "project/Project.h"
 #include "services/Infrastructure.h"
+#include "ui/ConvertFindings_Form.h"
 
 #include <QDomDocument>
 
@@ -31,13 +32,19 @@ bool TMainForm::ConvertProjectTo(const QString &ADefinitionName)
     // The copy replaces the project in the window as a new, changed one.
     if (!OpenAsNewProject(converted, QString(), true))
         return false;
-    if (!untranslated.isEmpty()) {
-        QString list;
-        for (const TConvertFinding &finding : untranslated)
-            list +=
-                QStringLiteral("\n%1: %2 (%3)").arg(finding.Where, finding.Text, finding.Reason);
-        TInfra::ShowWarningBox(QStringLiteral("ConvertUntranslated"),
-                               {definition, QString::number(untranslated.size()), list});
-    }
+    if (!untranslated.isEmpty())
+        ConvertFindings()->ShowFindings(definition, untranslated);
     return true;
+}
+
+TConvertFindingsForm *TMainForm::ConvertFindings()
+{
+    if (!FConvertFindings) {
+        FConvertFindings = new TConvertFindingsForm(this);
+        connect(this, &TMainForm::ProjectStarted, FConvertFindings, [this] {
+            FConvertFindings->Clear();
+            FConvertFindings->hide();
+        });
+    }
+    return FConvertFindings;
 }

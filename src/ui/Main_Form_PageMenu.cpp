@@ -135,6 +135,12 @@ void TMainForm::CreatePageMenu()
     item(pmPages, QStringLiteral("miIsHeader"), QStringLiteral("Program Header"),
          [this] { miIsHeaderClick(); });
 
+    // The keys that do the same to a selected block.
+    ShowKey(MenuItem(QStringLiteral("miRemove")), QKeySequence(Qt::Key_Delete));
+    ShowKey(MenuItem(QStringLiteral("miFrame")), QKeySequence(Qt::Key_F11));
+    ShowKey(MenuItem(QStringLiteral("miFoldUnfold")), QKeySequence(Qt::Key_F12));
+    ShowKey(MenuItem(QStringLiteral("miUnfoldAll")), QKeySequence(Qt::Key_F10));
+
     // Check items keep their mark from the rules of the opening, not from Qt's own toggling.
     for (const QString &name :
          {QStringLiteral("miFrame"), QStringLiteral("miStyleNormal"), QStringLiteral("miStyleBold"),
@@ -187,7 +193,7 @@ void TMainForm::PopupPageMenu(QWidget *ATarget, const QPoint &AGlobalPos)
     if (!project || !ATarget)
         return;
     TBlockTabSheet *page = project->ActivePage();
-    const QPoint point = page ? page->Box->Canvas()->mapFromGlobal(AGlobalPos) : QPoint();
+    const QPoint point = page ? page->Box->MapFromScreen(page->Box->Canvas(), AGlobalPos) : QPoint();
     PreparePageMenu(ATarget, point);
     pmPages->popup(AGlobalPos);
 }

@@ -246,7 +246,7 @@ bool TMainForm::OpenProject(const QString &AFilePath)
         return false;
     }
     AcceptFile(path);
-    FUndoHistory->Start(true);
+    FUndoHistory->Start();
     if (TEditorForm *editor = GetEditorForm())
         editor->NoteStoredText();
     emit ProjectStarted();

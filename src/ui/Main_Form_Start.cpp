@@ -92,7 +92,7 @@ bool TMainForm::OpenAsNewProject(const QDomDocument &ADocument, const QString &A
         TInfra::Reset();
         return false;
     }
-    FUndoHistory->Start(true);
+    FUndoHistory->Start();
     if (TEditorForm *editor = GetEditorForm())
         editor->NoteStoredText();
     emit ProjectStarted();

@@ -12,6 +12,8 @@
 #include "services/LocalizationManager.h"
 #include "ui/Explorer_Form.h"
 #include "ui/Forms.h"
+#include "project/UserFunction.h"
+#include "ui/UndoBlockSteps.h"
 #include "ui/UndoHistory.h"
 
 #include <QAbstractButton>
@@ -70,8 +72,58 @@ bool IsEditingItem(const QString &AName)
         QStringLiteral("miCopy1"),
         QStringLiteral("miPaste1"),
         QStringLiteral("miRemove1"),
+        QStringLiteral("miSelectAll1"),
     };
     return !others.contains(AName) && !AName.startsWith(QStringLiteral("miFuncEntry"));
+}
+
+// Items of the page menu that change their target block alone.
+bool IsBlockItem(const QString &AName)
+{
+    static const QSet<QString> items = {
+        QStringLiteral("miFrame"),        QStringLiteral("miFoldUnfold"),
+        QStringLiteral("miUnfoldAll"),    QStringLiteral("miAddBranch"),
+        QStringLiteral("miInsertBranch"), QStringLiteral("miRemoveBranch"),
+        QStringLiteral("miForAsc"),       QStringLiteral("miForDesc"),
+    };
+    return items.contains(AName) || AName.startsWith(QStringLiteral("miStyle")) ||
+           AName.startsWith(QStringLiteral("miFontSize")) ||
+           AName.startsWith(QStringLiteral("miMemo"));
+}
+
+// Items of the Insert menu that make one block at the target's insertion arrow.
+bool IsBlockKindItem(const QString &AName)
+{
+    static const QSet<QString> items = {
+        QStringLiteral("miInstr"),  QStringLiteral("miMultiInstr"),  QStringLiteral("miInput"),
+        QStringLiteral("miOutput"), QStringLiteral("miIf"),          QStringLiteral("miIfElse"),
+        QStringLiteral("miCase"),   QStringLiteral("miRoutineCall"), QStringLiteral("miReturn"),
+        QStringLiteral("miFor"),    QStringLiteral("miWhile"),       QStringLiteral("miRepeat"),
+        QStringLiteral("miText"),   QStringLiteral("miFolder"),
+    };
+    return items.contains(AName);
+}
+
+// Where a block inserted at ATarget's insertion arrow goes, as InsertAtArrow puts it.
+bool InsertRange(TBlock *ATarget, TUndoBlockRange &ARange)
+{
+    if (!ATarget || ATarget->RedArrow() < 0)
+        return false;
+    if (auto *group = qobject_cast<TGroupBlock *>(ATarget); group && ATarget->RedArrow() > 0) {
+        ARange = {group->GetBranch(ATarget->RedArrow()), 0, 0};
+    } else {
+        TBranch *branch = ATarget->ParentBranch();
+        ARange = {branch, branch ? branch->IndexOf(ATarget) + 1 : 0, 0};
+    }
+    return ARange.Branch != nullptr;
+}
+
+// A paste that makes a block alone: a copied block whose comments stay where they are.
+bool PastesABlockAlone()
+{
+    const auto *source = qobject_cast<TBlock *>(TBlock::CopyObject());
+    return source && !qobject_cast<TUserFunction *>(TBlock::UndoObject()) &&
+           !UndoBlockSteps::HoldsComments(source->Page());
 }
 
 // An item's text as a step's name: without accelerator marks, dots and padding.
@@ -95,6 +147,7 @@ void TMainForm::CreateUndoMenu()
     FUndoHistory = new TUndoHistory(this);
     FUndoHistory->RestoreProject = [this](const QByteArray &AProject) { RestoreProject(AProject); };
     FUndoHistory->ShowChanged = [this](bool AChanged) { ShowChangeMark(AChanged); };
+    FUndoHistory->BlocksRestored = [this] { ShowRestoredProject(); };
 
     QMenu *edit =
         AddTopMenu(QStringLiteral("miEdit"), QStringLiteral("Edit"), QStringLiteral("miProject"));
@@ -171,9 +224,13 @@ void TMainForm::WatchEditsOf(QWidget *AWindow)
                 [this, item] { FUndoHistory->NameLastChange(PlainText(item)); });
     }
     for (QAbstractButton *button : AWindow->findChildren<QAbstractButton *>()) {
+        // Pressed before the window's command runs: the project text before is at hand.
+        connect(button, &QAbstractButton::pressed, this, [this] { FUndoHistory->PrepareEdit(); });
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { FUndoHistory->NameLastChange(PlainText(button->text())); });
     }
+    for (QMenu *menu : AWindow->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, [this] { FUndoHistory->PrepareEdit(); });
 }
 
 TUndoHistory *TMainForm::UndoHistory() const
@@ -222,7 +279,38 @@ void TMainForm::RunItem(QAction *AItem, const std::function<void()> &AHandler)
     const bool edits = IsInMenu(AItem, pmPages) || IsInMenu(AItem, pmTabs) ||
                        AItem->objectName() == QStringLiteral("miUndoRemove") ||
                        AItem->objectName() == QStringLiteral("miAddMain");
-    FUndoHistory->RunCommand(StepName(AItem), AHandler, edits);
+    TUndoBlockRange range;
+    if (edits && BlockRangeOf(AItem, range))
+        FUndoHistory->RunBlockCommand(StepName(AItem), range, AHandler);
+    else
+        FUndoHistory->RunCommand(StepName(AItem), AHandler, edits);
+}
+
+bool TMainForm::BlockRangeOf(const QAction *AItem, TUndoBlockRange &ARange) const
+{
+    TBlock *target = TargetBlock();
+    if (!target || !IsInMenu(AItem, pmPages))
+        return false;
+    const QString name = AItem->objectName();
+    if (IsBlockKindItem(name) || (name == QStringLiteral("miPaste") && PastesABlockAlone()))
+        return InsertRange(target, ARange);
+    TBranch *branch = target->ParentBranch();
+    if (!branch || (!IsBlockItem(name) && name != QStringLiteral("miRemove") &&
+                    name != QStringLiteral("miCut")))
+        return false;
+    ARange = {branch, branch->IndexOf(target), 1};
+    return true;
+}
+
+void TMainForm::InsertAsStep(TBlock *ATarget, TBlockType AKind)
+{
+    TUndoBlockRange range;
+    if (InsertRange(ATarget, range) && (AKind != blUnknown || PastesABlockAlone()))
+        FUndoHistory->RunBlockCommand(InsertStepName(AKind), range,
+                                      [this, ATarget, AKind] { InsertAtArrow(ATarget, AKind); });
+    else
+        FUndoHistory->RunCommand(InsertStepName(AKind),
+                                 [this, ATarget, AKind] { InsertAtArrow(ATarget, AKind); });
 }
 
 bool TMainForm::IsInMenu(const QAction *AItem, const QMenu *AMenu)
@@ -249,7 +337,7 @@ void TMainForm::RunNamedItem(const QString &AItemName, const std::function<void(
         AHandler();
 }
 
-QString TMainForm::InsertStepName(TBlockType AKind) const
+QString TMainForm::KindCaption(TBlockType AKind) const
 {
     static const QHash<int, QString> items = {
         {blInstr, QStringLiteral("miInstr")},   {blMultiInstr, QStringLiteral("miMultiInstr")},
@@ -262,8 +350,12 @@ QString TMainForm::InsertStepName(TBlockType AKind) const
         {blUnknown, QStringLiteral("miPaste")},
     };
     const QAction *item = MenuItem(items.value(AKind));
-    return Formatted(QStringLiteral("StepInsert"), QStringLiteral("Insert %s"),
-                     item ? PlainText(item) : QString());
+    return item ? PlainText(item) : QString();
+}
+
+QString TMainForm::InsertStepName(TBlockType AKind) const
+{
+    return Formatted(QStringLiteral("StepInsert"), QStringLiteral("Insert %s"), KindCaption(AKind));
 }
 
 void TMainForm::ShowChangeMark(bool AChanged)
@@ -331,6 +423,11 @@ void TMainForm::RestoreProject(const QByteArray &AProject)
     pgcPages->setCurrentIndex(current);
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
+    ShowRestoredProject();
+}
+
+void TMainForm::ShowRestoredProject()
+{
     // The explorer's nodes and the code editor's rows refer to the objects made now.
     if (TExplorerForm *explorer = GetExplorerForm(); explorer && explorer->isVisible())
         explorer->BuildTree();

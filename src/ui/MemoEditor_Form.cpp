@@ -1,6 +1,11 @@
 #include "ui/MemoEditor_Form.h"
 
+#include "flowchart/BlockTabSheet.h"
 #include "flowchart/MemoEx.h"
+#include "ui/Forms.h"
+#include "ui/Main_Form.h"
+
+#include <QTabWidget>
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
@@ -32,12 +37,30 @@ TMemoEditorForm::TMemoEditorForm(QWidget *AParent)
     setCentralWidget(content);
 }
 
+namespace {
+
+// Where AMemo's top-left is on the screen, also on a page shown scaled.
+QPoint ScreenTopLeft(const TMemoEx *AMemo)
+{
+    if (const TMainForm *mainForm = GetMainForm()) {
+        const QTabWidget *pages = mainForm->PageControl();
+        for (int index = 0; index < pages->count(); ++index) {
+            const auto *page = qobject_cast<const TBlockTabSheet *>(pages->widget(index));
+            if (page && page->Box->Canvas()->isAncestorOf(AMemo))
+                return page->Box->ScreenPointOf(AMemo, QPoint(0, 0));
+        }
+    }
+    return AMemo->mapToGlobal(QPoint(0, 0));
+}
+
+} // namespace
+
 void TMemoEditorForm::Execute(TMemoEx *AMemo)
 {
     FMemo = AMemo;
     if (!AMemo)
         return;
-    move(AMemo->mapToGlobal(QPoint(0, 0)));
+    move(ScreenTopLeft(AMemo));
     resize(AMemo->EditFormWidth, AMemo->EditFormHeight);
     memEditor->setFont(AMemo->font());
     QPalette editorPalette = memEditor->palette();

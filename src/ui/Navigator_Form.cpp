@@ -282,7 +282,7 @@ void TNavigatorForm::ScrollTo(const QPoint &APos, const QSize &ASize)
     };
     const QPoint pagePoint(scaled(APos.x(), range.width(), ASize.width()),
                            scaled(APos.y(), range.height(), ASize.height()));
-    const QSize client = box->viewport()->size();
+    const QSize client = box->GetDisplayRect().size();
     // The scroll bars clamp the values.
     box->SetScrollPos(pagePoint - QPoint(client.width() / 2, client.height() / 2));
     FView->repaint();

@@ -158,6 +158,9 @@ void TSettings::LoadFromForm(const TSettingsFormValues &AValues)
     if (Hooks.EditorLookChanged)
         Hooks.EditorLookChanged();
 
+    // The history keeps at least a megabyte; a field left empty keeps the default.
+    FUndoMemoryLimitMB = qMax(1, NumberOr(AValues.UndoMemoryLimitMB, 64));
+
     FPrintRect.Left = NumberOr(AValues.MarginLeft, 5);
     FPrintRect.Top = NumberOr(AValues.MarginTop, 5);
     FPrintRect.Right = 100 - NumberOr(AValues.MarginRight, 5);

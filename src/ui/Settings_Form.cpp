@@ -283,6 +283,12 @@ TSettingsForm::TSettingsForm(QWidget *AParent)
     chkConfirmRemove = NewCheck("chkConfirmRemove", gbMiscSettings);
     misc->addWidget(chkValidateConsts);
     misc->addWidget(chkConfirmRemove);
+    auto *undoMemory = new QHBoxLayout;
+    undoMemory->addWidget(NewLabel("lblUndoMemory", gbMiscSettings));
+    edtUndoMemory = NewDigitsEdit("edtUndoMemory", gbMiscSettings);
+    undoMemory->addWidget(edtUndoMemory);
+    undoMemory->addStretch();
+    misc->addLayout(undoMemory);
     right->addWidget(gbMiscSettings);
 
     auto *buttons = new QHBoxLayout;
@@ -402,6 +408,7 @@ void TSettingsForm::FormShow()
 {
     const TSettings &s = *GSettings;
     chkConfirmRemove->setChecked(s.ConfirmRemove());
+    edtUndoMemory->setText(QString::number(s.UndoMemoryLimitMB()));
     chkMultiPrint->setChecked(s.PrintMultPages());
     chkMultiPrintHorz->setChecked(s.PrintMultPagesHorz());
     chkEnableDBuffer->setChecked(s.EnableDBuffering());
@@ -513,6 +520,7 @@ void TSettingsForm::btnDefaultSettingsClick()
         check->setChecked(hasParser);
     }
     chkConfirmRemove->setChecked(true);
+    edtUndoMemory->setText(QStringLiteral("64"));
     chkMultiPrint->setChecked(false);
     chkMultiPrintClick();
     for (QLineEdit *margin : {edtMarginLeft, edtMarginRight, edtMarginTop, edtMarginBottom})
@@ -601,6 +609,7 @@ TSettingsFormValues TSettingsForm::FormValues() const
     v.MarginRight = edtMarginRight->text();
     v.MarginTop = edtMarginTop->text();
     v.MarginBottom = edtMarginBottom->text();
+    v.UndoMemoryLimitMB = edtUndoMemory->text();
     return v;
 }
 

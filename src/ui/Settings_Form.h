@@ -144,6 +144,7 @@ private:
     QCheckBox *chkValidateConsts;
     QCheckBox *chkCompilerCheck;
     QCheckBox *chkConfirmRemove;
+    QLineEdit *edtUndoMemory;
     QPushButton *btnDefaultSettings;
     QPushButton *btnSaveSettings;
     QPushButton *btnDiscardSettings;

@@ -6,6 +6,8 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Main_Form_Undo.cpp
   ui/Main_Form_Docks.cpp ui/Main_Form_Trace.cpp
   ui/TracePane.h ui/TracePane.cpp ui/TraceMarker.h ui/TraceMarker.cpp
+  ui/ConvertFindings_Form.h ui/ConvertFindings_Form.cpp
+  ui/MainToolbar.h ui/Main_Form_Toolbar.cpp
   ui/StatusPanels.h ui/StatusPanels.cpp
   ui/History.h ui/History.cpp
   ui/About_Form.h ui/About_Form.cpp
@@ -25,5 +27,9 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/Declarations_Form.h ui/Declarations_Form.cpp
   ui/SelectImport_Form.h ui/SelectImport_Form.cpp
   ui/LiveCheckHost.h ui/LiveCheckHost.cpp
-  ui/UndoHistory.h ui/UndoHistory.cpp
+  ui/UndoHistory.h ui/UndoHistory.cpp ui/UndoBlockSteps.h ui/UndoBlockSteps.cpp
 )
+# Our own toolbar icons from the source tree when neither an installed nor a built copy is found
+# (the tests run from their own folders).
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Main_Form_Toolbar.cpp PROPERTIES
+  COMPILE_DEFINITIONS TESSALINE_ICONS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/data/icons")

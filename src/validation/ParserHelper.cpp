@@ -191,16 +191,18 @@ TIdentInfo TParserHelper::GetIdentInfo(const QString &AIdentName)
     TIdentInfo result = GetVarInfo(AIdentName);
     if (result.IdentType != -1)
         return result;
+    // The type's derived facts are worked out once, for the kind of identifier found (an
+    // unknown one is looked up three times).
     int type = GetConstType(AIdentName);
-    result.SetType(type);
     if (type != -3) {
+        result.SetType(type);
         result.IdentType = 3;
         result.Value = GetConstValue(AIdentName);
         return result;
     }
     type = GetUserFunctionType(AIdentName);
-    result.SetType(type);
     if (type != -3) {
+        result.SetType(type);
         result.IdentType = 4;
         return result;
     }

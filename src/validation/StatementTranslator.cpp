@@ -108,7 +108,15 @@ bool TStatementTranslator::Translate(const QString &AText, TYYMode AMode, QStrin
         return false;
     }
     try {
-        AResult = Statement(FTree.Root);
+        // Python compares the selector of a case block with "==": it binds looser than "&".
+        int root = FTree.Root;
+        while (AMode == yymCase &&
+               (N(root).Kind == skExprItem || N(root).Kind == skValues || N(root).Kind == skItems ||
+                N(root).Kind == skArgs) &&
+               N(root).Kids.size() == 1)
+            root = N(root).Kids[0];
+        AResult = AMode == yymCase && FTarget == TTargetLang::Python ? Wrap(root, pCompare + 1)
+                                                                     : Statement(FTree.Root);
     } catch (const TRefused &refused) {
         AReason = refused.Reason;
         AResult.clear();
@@ -187,23 +195,50 @@ QString TStatementTranslator::Statement(int ANode)
         return parts.join(FTarget == TTargetLang::Python ? QStringLiteral("\n")
                                                          : QStringLiteral("; "));
     }
-    case skValues: {
-        QStringList parts;
-        for (int kid : node.Kids)
-            parts << Statement(kid);
-        return CaseValues(parts);
-    }
+    case skValues:
     case skRange: {
-        // A range of case values: each value of it.
-        bool lowOk = false;
-        bool highOk = false;
-        const int low = Expr(node.Kids[0]).Text.toInt(&lowOk);
-        const int high = Expr(node.Kids[1]).Text.toInt(&highOk);
-        if (!lowOk || !highOk || high < low || high - low > 64)
-            Refuse(QStringLiteral("a range of case values other than a short range of numbers"));
+        // Each value of a branch, or each of a short range of numbers (Python compares a
+        // range as one condition).
+        const QList<int> items = node.Kind == skRange ? QList<int>{ANode} : node.Kids;
         QStringList parts;
-        for (int value = low; value <= high; ++value)
-            parts << QString::number(value);
+        for (int item : items) {
+            if (N(item).Kind != skRange) {
+                parts << Expr(item).Text;
+                continue;
+            }
+            const int lowNode = N(item).Kids[0];
+            const int highNode = N(item).Kids[1];
+            if (FTarget == TTargetLang::Python) {
+                parts << QStringLiteral("%1 <= %2 <= %3")
+                             .arg(Wrap(lowNode, pCompare + 1), Scope.CaseSelector,
+                                  Wrap(highNode, pCompare + 1));
+                continue;
+            }
+            // A range of characters: each character of it.
+            QString lowChar;
+            QString highChar;
+            if (N(lowNode).Kind == skString && N(highNode).Kind == skString &&
+                DecodeString(N(lowNode).Text, lowChar) &&
+                DecodeString(N(highNode).Text, highChar) && lowChar.size() == 1 &&
+                highChar.size() == 1) {
+                const char16_t first = lowChar[0].unicode();
+                const char16_t last = highChar[0].unicode();
+                if (last < first || last - first > 64)
+                    Refuse(QStringLiteral("a range of case values other than a short range"));
+                for (char16_t code = first; code <= last; ++code)
+                    parts << Literal(QLatin1Char('#') + QString::number(code), false).Text;
+                continue;
+            }
+            bool lowOk = false;
+            bool highOk = false;
+            const int low = Expr(lowNode).Text.toInt(&lowOk);
+            const int high = Expr(highNode).Text.toInt(&highOk);
+            if (!lowOk || !highOk || high < low || high - low > 64)
+                Refuse(
+                    QStringLiteral("a range of case values other than a short range of numbers"));
+            for (int value = low; value <= high; ++value)
+                parts << QString::number(value);
+        }
         return CaseValues(parts);
     }
     case skEmpty:
@@ -227,7 +262,8 @@ QString TStatementTranslator::Statement(int ANode)
     case skContinue:
         return QStringLiteral("continue");
     case skExit:
-        return QStringLiteral("return");
+        return Scope.UsesResult ? QStringLiteral("return ") + ResultName()
+                                : QStringLiteral("return");
     case skInput:
         return Input(node);
     case skOutput:
@@ -237,28 +273,60 @@ QString TStatementTranslator::Statement(int ANode)
     }
 }
 
-// Several values of one case branch, as the target's case template takes them.
+// Several values of one case branch, as the target's case template takes them. Python's
+// template compares the selector with the value ("if x == %s1"): further values and ranges are
+// joined to it as conditions of their own ("1 or x == 2 or 4 <= x <= 5").
 QString TStatementTranslator::CaseValues(const QStringList &AValues) const
 {
-    if (AValues.size() > 1 && FTarget == TTargetLang::Python)
-        Refuse(QStringLiteral("several values in one case branch (each branch compares one)"));
-    return AValues.join(FTarget == TTargetLang::C ? QStringLiteral(": case ")
-                                                  : QStringLiteral(", "));
+    if (FTarget != TTargetLang::Python)
+        return AValues.join(FTarget == TTargetLang::C ? QStringLiteral(": case ")
+                                                      : QStringLiteral(", "));
+    if (AValues.size() > 1 || AValues.value(0).contains(QLatin1String(" <= "))) {
+        if (Scope.CaseSelector.isEmpty())
+            Refuse(QStringLiteral("several values in one case branch without its selector"));
+        QStringList parts;
+        for (const QString &value : AValues)
+            parts << (value.contains(QLatin1String(" <= "))
+                          ? value
+                          : Scope.CaseSelector + QStringLiteral(" == ") + value);
+        // The template writes the selector and "==" before the first part.
+        const QString first = AValues.first();
+        if (first.contains(QLatin1String(" <= ")))
+            parts.prepend(first.section(QLatin1String(" <= "), 0, 0));
+        else
+            parts.first() = first;
+        return parts.join(QStringLiteral(" or "));
+    }
+    return AValues.join(QString());
 }
 
 QString TStatementTranslator::Name(const QString &AName, bool AAssigned)
 {
     const QString lower = Lower(AName);
-    if (Scope.CurrentRefParams.contains(lower)) {
-        if (FTarget == TTargetLang::C)
-            return QLatin1Char('*') + AName;
-        Refuse(QStringLiteral("var parameter %1 (no pass by reference here)").arg(AName));
+    if (Scope.CurrentRefParams.contains(lower))
+        return FTarget == TTargetLang::C ? QLatin1Char('*') + AName : AName + QStringLiteral("[0]");
+    const bool ownName = !Scope.Function.isEmpty() && lower == Lower(Scope.Function);
+    const bool result = !Scope.Function.isEmpty() && lower == QLatin1String("result") &&
+                        !Scope.Locals.contains(lower) && !Scope.Globals.contains(lower);
+    if ((ownName && AAssigned) || result) {
+        // The result lives in a variable of its own, returned at the end.
+        if (Scope.Locals.contains(ResultName()))
+            Refuse(QStringLiteral("a function result assigned by the function's name while a "
+                                  "variable is named %1")
+                       .arg(ResultName()));
+        Scope.UsesResult = true;
+        return ResultName();
     }
-    if (!Scope.Function.isEmpty() && lower == Lower(Scope.Function) && AAssigned)
-        Refuse(QStringLiteral("a function result assigned by the function's name; "
-                              "use a return block"));
-    if (lower == QLatin1String("result") && AAssigned && !Scope.Locals.contains(lower))
-        Refuse(QStringLiteral("a function result assigned to Result; use a return block"));
+    // A user function named without brackets is called without arguments.
+    if (Scope.RefParams.contains(lower) && !Scope.Locals.contains(lower) &&
+        !Scope.Globals.contains(lower)) {
+        if (!Scope.RefParams.value(lower).isEmpty())
+            Refuse(QStringLiteral("%1 called without its arguments").arg(AName));
+        return AName + QStringLiteral("()");
+    }
+    if (lower == QLatin1String("randomize") && !Scope.Locals.contains(lower) &&
+        !Scope.Globals.contains(lower))
+        return Randomize();
     const auto enumType = Scope.EnumOfValue.constFind(lower);
     if (enumType != Scope.EnumOfValue.constEnd() && !Scope.Locals.contains(lower) &&
         !Scope.Globals.contains(lower) && FTarget != TTargetLang::C) {
@@ -271,10 +339,29 @@ QString TStatementTranslator::Name(const QString &AName, bool AAssigned)
     return AName;
 }
 
-QString TStatementTranslator::Index(int AIndex)
+QString TStatementTranslator::Randomize()
+{
+    if (FMode != yymAssign && FMode != yymFuncCall && FMode != yymUndefined)
+        Refuse(QStringLiteral("randomize inside an expression"));
+    switch (FTarget) {
+    case TTargetLang::Python:
+        Scope.Libraries.insert(QStringLiteral("random"));
+        return QStringLiteral("random.seed()");
+    case TTargetLang::C:
+        Scope.Libraries.insert(QStringLiteral("time"));
+        return QStringLiteral("srand((unsigned) time(NULL))");
+    default:
+        // Java's generator seeds itself when first used.
+        return QStringLiteral("Math.random()");
+    }
+}
+
+QString TStatementTranslator::Index(int AIndex, bool AFromZero)
 {
     // Pascal counts from 1, the targets from 0.
     const TStmtNode &index = N(AIndex);
+    if (AFromZero)
+        return Expr(AIndex).Text;
     if (index.Kind == skInt)
         return QString::number(index.Text.toInt() - 1);
     if (index.Kind == skBinary && index.Text == QLatin1String("+") &&
@@ -307,8 +394,10 @@ TStatementTranslator::TCode TStatementTranslator::Designator(int ANode, bool AAs
                 Refuse(QStringLiteral("a character of a string changed in place"));
             return Code(text + QLatin1Char('[') + Index(node.Kids[1]) + QLatin1Char(']'));
         }
+        const bool fromZero =
+            N(base).Kind == skName && Scope.OpenArrays.contains(Lower(N(base).Text));
         for (qsizetype i = 1; i < node.Kids.size(); ++i)
-            text += QLatin1Char('[') + Index(node.Kids[i]) + QLatin1Char(']');
+            text += QLatin1Char('[') + Index(node.Kids[i], fromZero) + QLatin1Char(']');
         return Code(text);
     }
     case skField: {
@@ -334,31 +423,43 @@ QString TStatementTranslator::Assign(int APlace, int AValue)
 {
     if (FTarget == TTargetLang::C && IsString(APlace))
         return StringAssign(APlace, AValue);
-    const TStmtNode &place = N(APlace);
+    // A function with var parameters passed in holders, its value assigned.
+    if (FTarget != TTargetLang::C && N(AValue).Kind == skCall) {
+        const auto refs = Scope.RefParams.constFind(Lower(N(AValue).Text));
+        if (refs != Scope.RefParams.constEnd() && refs->contains(true))
+            return UserCall(N(AValue), *refs, true, APlace, AValue).Text;
+    }
     QString value =
         (IsString(APlace) && IsChar(AValue)) ? StringOf(AValue).Text : Expr(AValue).Text;
     if (FTarget != TTargetLang::Python && IsReal(APlace) && IsInt(AValue) &&
         N(AValue).Kind == skInt)
         value += QStringLiteral(".0");
+    return AssignText(APlace, value);
+}
+
+// The place given a value already written in the target.
+QString TStatementTranslator::AssignText(int APlace, const QString &AValue)
+{
+    const TStmtNode &place = N(APlace);
     if (FTarget == TTargetLang::Java && place.Kind == skField)
         return Wrap(place.Kids[0], pPrimary) + QStringLiteral(".set") +
-               place.Text.left(1).toUpper() + place.Text.mid(1) + QLatin1Char('(') + value +
+               place.Text.left(1).toUpper() + place.Text.mid(1) + QLatin1Char('(') + AValue +
                QLatin1Char(')');
-    QString text = Designator(APlace, true).Text + QStringLiteral(" = ") + value;
-    // A function that assigns a global variable says so first.
+    // A Python function that assigns a global variable says so at its start.
     if (FTarget == TTargetLang::Python && place.Kind == skName && !Scope.Function.isEmpty()) {
         const QString lower = Lower(place.Text);
         if (Scope.Globals.contains(lower) && !Scope.Locals.contains(lower))
-            text = QStringLiteral("global ") + place.Text + QLatin1Char('\n') + text;
+            Scope.AssignedGlobals.insert(place.Text);
     }
-    return text;
+    return Designator(APlace, true).Text + QStringLiteral(" = ") + AValue;
 }
 
 // "s := a + b + 'c'": the C string functions, one step for each part.
-QString TStatementTranslator::StringAssign(int APlace, int AValue)
+QString TStatementTranslator::StringAssign(int APlace, int AValue, bool ABuffered)
 {
     Scope.Libraries.insert(QStringLiteral("string"));
-    const QString place = Designator(APlace, true).Text;
+    const QString target = Designator(APlace, true).Text;
+    const QString place = ABuffered ? QStringLiteral("_text") : target;
     QList<int> parts;
     std::function<void(int)> flatten = [&](int ANode) {
         const TStmtNode &node = N(ANode);
@@ -370,13 +471,41 @@ QString TStatementTranslator::StringAssign(int APlace, int AValue)
         }
     };
     flatten(AValue);
+    // Whether a part is the place itself.
+    auto isPlace = [&](int APart) {
+        const TStmtKind kind = N(APart).Kind;
+        return (kind == skName || kind == skIndex || kind == skField || kind == skDeref) &&
+               Expr(APart).Text == place;
+    };
     QStringList steps;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const int part = parts[i];
-        if (i == 0 && Expr(part).Text == place)
+        if (i == 0 && isPlace(part))
             continue;
-        if (i > 0 && Expr(part).Text == place)
-            Refuse(QStringLiteral("a string assigned a value that holds itself after the start"));
+        // A place that the value reads after it changes: the parts are joined in a buffer of
+        // their own first, in a block of its own.
+        const bool copiesPlace = N(part).Kind == skCall &&
+                                 Lower(N(part).Text) == QLatin1String("copy") &&
+                                 !N(part).Kids.isEmpty() && isPlace(N(part).Kids[0]);
+        if (((i > 0 && isPlace(part)) || copiesPlace) && !ABuffered) {
+            const QString joined = StringAssign(APlace, AValue, true);
+            return QStringLiteral("{ char _text[256]; ") + joined +
+                   QStringLiteral("; strcpy(%1, _text); }").arg(place);
+        }
+        // copy(s, i, n): at most n characters from the i-th on, none past the end.
+        if (N(part).Kind == skCall && Lower(N(part).Text) == QLatin1String("copy") &&
+            N(part).Kids.size() == 3) {
+            RefuseCalls(N(part), QStringLiteral("copy"));
+            const QList<int> args = N(part).Kids;
+            const QString text = Wrap(args[0], pAdd + 1);
+            const QString start = Wrap(args[1], pAdd + 1) + QStringLiteral(" - 1");
+            const QString length = QStringLiteral("(int) strlen(%1)").arg(Expr(args[0]).Text);
+            if (steps.isEmpty() && i == 0)
+                steps << QStringLiteral("%1[0] = '\\0'").arg(place);
+            steps << QStringLiteral("strncat(%1, %2 + (%3 < %4 ? %3 : %4), %5)")
+                         .arg(place, text, start, length, Expr(args[2]).Text);
+            continue;
+        }
         if (IsChar(part) && N(part).Kind != skString) {
             const QString text = Expr(part).Text;
             steps << (steps.isEmpty() && i == 0

@@ -27,13 +27,28 @@ struct TTranslateScope
 {
     // The user function whose body holds the statement; empty for the main program.
     QString Function;
-    // For each user function: which of its parameters are "var" parameters.
+    // For each user function: which of its parameters are "var" parameters passed by reference
+    // (C: a pointer; Java and Python: a one-element holder array or list).
     QHash<QString, QList<bool>> RefParams;
-    // The current function's "var" parameters.
+    // The current function's "var" parameters passed so.
     QSet<QString> CurrentRefParams;
+    // The current function keeps its result in a variable ("Result :=" or an assignment to the
+    // function's name): those assignments and reads name ResultName, and "exit" returns it.
+    bool UsesResult = false;
+    // The translated selector of the case block whose values are being translated (Python
+    // compares each branch in a condition of its own).
+    QString CaseSelector;
+    // Input reads words from a buffer of the current line (Python, where "read" is used).
+    bool BufferedInput = false;
     // Global variables, and the current function's parameters and local variables.
     QSet<QString> Globals;
     QSet<QString> Locals;
+    // The global variables the current function assigns (Python declares them "global" at the
+    // start of the function).
+    QSet<QString> AssignedGlobals;
+    // The current function's open array parameters ("array of integer"): Pascal counts their
+    // elements from 0, as the targets do.
+    QSet<QString> OpenArrays;
     // The libraries the translated statements call into ("math", "string"); the caller names
     // them where the target's program takes them from.
     QSet<QString> Libraries;
@@ -67,6 +82,11 @@ public:
     // alone; AAsString writes a one-character literal as a string.
     bool TranslateValue(const QString &AText, bool AAsString, QString &AResult, QString &AReason);
 
+    // The variable that holds a function's result in the targets.
+    static QString ResultName() { return QStringLiteral("result"); }
+    // The buffer of the words of the current input line (Python).
+    static QString WordsName() { return QStringLiteral("_words"); }
+
     // A Pascal literal ('it''s', #65) decoded to its characters; false when it is not one.
     static bool DecodeString(const QString &AText, QString &AResult);
 
@@ -82,13 +102,21 @@ private:
     std::unique_ptr<TPascalParser> FParser;
     TStmtTree FTree;
     TYYMode FMode = yymUndefined;
+    // The mod being written is only compared with 0.
+    bool FModZeroTest = false;
 
     const TStmtNode &N(int AIndex) const { return FTree.At(AIndex); }
     TCode Expr(int ANode);
     QString Wrap(int ANode, int APrec);
     QString Statement(int ANode);
     QString Assign(int APlace, int AValue);
-    QString StringAssign(int APlace, int AValue);
+    QString AssignText(int APlace, const QString &AValue);
+    TCode UserCall(const TStmtNode &ANode, const QList<bool> &ARefs, bool AStatement,
+                   int AResultPlace = 0, int AResultValue = 0);
+    TCode DivMod(const TStmtNode &ANode);
+    QString HolderType(int ANode) const;
+    void RefuseCalls(const TStmtNode &ANode, const QString &AWhat) const;
+    QString StringAssign(int APlace, int AValue, bool ABuffered = false);
     QString Input(const TStmtNode &ANode);
     QString Output(const TStmtNode &ANode);
     QString OutputPython(const TStmtNode &ANode);
@@ -101,9 +129,11 @@ private:
     TCode Designator(int ANode, bool AAssigned = false);
     TCode Literal(const QString &AText, bool AAsString);
     TCode StringOf(int ANode);
-    QString Index(int AIndex);
+    QString Index(int AIndex, bool AFromZero = false);
     QString CaseValues(const QStringList &AValues) const;
     QString Name(const QString &AName, bool AAssigned);
+    // The target's seeding of its random numbers, for randomize.
+    QString Randomize();
 
     // Types of a node as the checks worked them out.
     bool IsInt(int ANode) const;

@@ -43,10 +43,11 @@ TStatementTranslator::TCode TStatementTranslator::Binary(const TStmtNode &ANode)
                         pMul);
         return joined(QStringLiteral("/"), pMul);
     }
-    if (op == QLatin1String("div"))
-        return joined(python ? QStringLiteral("//") : QStringLiteral("/"), pMul);
-    if (op == QLatin1String("mod"))
-        return joined(QStringLiteral("%"), pMul);
+    if (op == QLatin1String("div") || op == QLatin1String("mod"))
+        return python
+                   ? DivMod(ANode)
+                   : joined(op == QLatin1String("div") ? QStringLiteral("/") : QStringLiteral("%"),
+                            pMul);
     if (op == QLatin1String("shl") || op == QLatin1String("shr"))
         return joined(op == QLatin1String("shl") ? QStringLiteral("<<") : QStringLiteral(">>"),
                       pShift);
@@ -97,10 +98,20 @@ TStatementTranslator::TCode TStatementTranslator::Compare(const TStmtNode &ANode
                         op == QLatin1String("!=") ? pUnary : pPrimary);
         return Code(QStringLiteral("%1.compareTo(%2) %3 0").arg(a, b, op), prec);
     }
+    // "x mod 2 = 0" holds exactly when Python's "x % 2 == 0" does.
+    auto isModOfZero = [&](int AMod, int AZero) {
+        return equality && N(AMod).Kind == skBinary && N(AMod).Text == QLatin1String("mod") &&
+               N(AZero).Kind == skInt && N(AZero).Text.toLongLong() == 0;
+    };
+    const bool modTest = isModOfZero(left, right) || isModOfZero(right, left);
+    auto side = [&](int ASide) {
+        FModZeroTest = modTest && N(ASide).Kind == skBinary;
+        const QString text = Wrap(ASide, prec + 1);
+        FModZeroTest = false;
+        return text;
+    };
     // Python would chain "a < b < c"; a comparison inside a comparison keeps its brackets.
-    return Code(Wrap(left, prec + 1) + QLatin1Char(' ') + op + QLatin1Char(' ') +
-                    Wrap(right, prec + 1),
-                prec);
+    return Code(side(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + side(right), prec);
 }
 
 // "x in [a, b..c]": each element compared.
@@ -159,24 +170,25 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
                     texts.join(QStringLiteral(", ")) + QLatin1Char(')'));
     };
     const auto refs = Scope.RefParams.constFind(name);
-    if (refs != Scope.RefParams.constEnd()) {
-        // A user function: "var" arguments are passed by their address in C.
-        QStringList texts;
-        for (int i = 0; i < args.size(); ++i) {
-            const bool reference = refs->value(i, false);
-            if (reference && !c)
-                Refuse(QStringLiteral("a call of %1, whose var parameters have no form here")
-                           .arg(ANode.Text));
-            if (reference) {
-                const QString place = Designator(args[i]).Text;
-                texts << (place.startsWith(QLatin1Char('*')) ? place.mid(1)
-                                                             : QLatin1Char('&') + place);
-            } else {
-                texts << arg(i);
-            }
+    if (refs != Scope.RefParams.constEnd())
+        return UserCall(ANode, *refs, AStatement);
+    if (name == QLatin1String("random")) {
+        count(1);
+        if (!IsInt(args[0]))
+            Refuse(QStringLiteral("random of a real"));
+        if (python) {
+            Scope.Libraries.insert(QStringLiteral("random"));
+            return Code(QStringLiteral("random.randrange(") + arg(0) + QLatin1Char(')'));
         }
-        return Code(ANode.Text + QLatin1Char('(') + texts.join(QStringLiteral(", ")) +
-                    QLatin1Char(')'));
+        if (c)
+            return Code(QStringLiteral("rand() % ") + wrapped(0, pMul + 1), pMul);
+        return Code(QStringLiteral("(int) (Math.random() * ") + wrapped(0, pMul + 1) +
+                        QLatin1Char(')'),
+                    pUnary);
+    }
+    if (name == QLatin1String("randomize")) {
+        count(0);
+        return Code(Randomize());
     }
     if (name == QLatin1String("inc") || name == QLatin1String("dec")) {
         if (!AStatement)
@@ -207,14 +219,22 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         if (python)
             return Code(wrapped(0, pPrimary) + QLatin1Char('[') + start + QLatin1Char(':') + stop +
                         QLatin1Char(']'));
-        return Code(wrapped(0, pPrimary) + QStringLiteral(".substring(") + start +
-                    QStringLiteral(", Math.min(") + stop + QStringLiteral(", ") +
-                    wrapped(0, pPrimary) + QStringLiteral(".length()))"));
+        // Pascal's copy stops at the end of the text, and gives nothing from past it.
+        const QString length = wrapped(0, pPrimary) + QStringLiteral(".length()");
+        return Code(wrapped(0, pPrimary) +
+                    QStringLiteral(".substring(Math.min(%1, %3), Math.min(%2, %3))")
+                        .arg(start, stop, length));
     }
     if (name == QLatin1String("pos")) {
         count(2);
-        if (c)
-            Refuse(QStringLiteral("pos"));
+        if (c) {
+            RefuseCalls(ANode, QStringLiteral("pos"));
+            Scope.Libraries.insert(QStringLiteral("string"));
+            const QString text = wrapped(1, pAdd + 1);
+            const QString found =
+                QStringLiteral("strstr(%1, %2)").arg(arg(1), StringOf(args[0]).Text);
+            return Code(QStringLiteral("(%1 ? (int) (%1 - %2) + 1 : 0)").arg(found, text));
+        }
         return Code(wrapped(1, pPrimary) +
                         (python ? QStringLiteral(".find(") : QStringLiteral(".indexOf(")) +
                         StringOf(args[0]).Text + QStringLiteral(") + 1"),
@@ -256,9 +276,13 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
         // Pascal rounds a half to the even neighbour, as Math.rint does; C89 has no rint, a
         // half rounds up there.
         if (c && round) {
+            // Pascal rounds a half to the even neighbour; C89 has no rint.
+            RefuseCalls(ANode, QStringLiteral("round"));
             Scope.Libraries.insert(QStringLiteral("math"));
-            return Code(QStringLiteral("(int) floor(") + wrapped(0, pAdd) +
-                            QStringLiteral(" + 0.5)"),
+            const QString x = wrapped(0, pAdd + 1);
+            return Code(QStringLiteral("(int) (floor(%1) + (%1 - floor(%1) > 0.5 || (%1 - "
+                                       "floor(%1) == 0.5 && fmod(floor(%1), 2.0) != 0.0)))")
+                            .arg(x),
                         pUnary);
         }
         return Code(QStringLiteral("(int) ") +
@@ -326,6 +350,136 @@ TStatementTranslator::TCode TStatementTranslator::Call(const TStmtNode &ANode, b
     Refuse(QStringLiteral("the routine %1").arg(ANode.Text));
 }
 
+// A call of a user function. Its "var" arguments are passed by their address in C; in Java
+// and Python each goes in a one-element holder before the call and is taken back after it.
+TStatementTranslator::TCode TStatementTranslator::UserCall(const TStmtNode &ANode,
+                                                           const QList<bool> &ARefs,
+                                                           bool AStatement, int AResultPlace,
+                                                           int AResultValue)
+{
+    const QList<int> &args = ANode.Kids;
+    const bool c = FTarget == TTargetLang::C;
+    const bool python = FTarget == TTargetLang::Python;
+    QStringList texts;
+    QStringList before;
+    QStringList after;
+    for (int i = 0; i < args.size(); ++i) {
+        if (!ARefs.value(i, false)) {
+            texts << Expr(args[i]).Text;
+            continue;
+        }
+        const TStmtNode &place = N(args[i]);
+        if (c) {
+            const QString text = Designator(args[i]).Text;
+            texts << (text.startsWith(QLatin1Char('*')) ? text.mid(1) : QLatin1Char('&') + text);
+            continue;
+        }
+        // A var parameter of the calling function is a holder already.
+        if (place.Kind == skName && Scope.CurrentRefParams.contains(Lower(place.Text))) {
+            texts << place.Text;
+            continue;
+        }
+        if (!AStatement)
+            Refuse(QStringLiteral("%1, whose var parameters are passed in holders, called inside "
+                                  "an expression")
+                       .arg(ANode.Text));
+        const QString holder = QStringLiteral("_ref%1").arg(i + 1);
+        const QString value = Expr(args[i]).Text;
+        before << (python
+                       ? QStringLiteral("%1 = [%2]").arg(holder, value)
+                       : QStringLiteral("%1[] %2 = {%3};").arg(HolderType(args[i]), holder, value));
+        after << AssignText(args[i], holder + QStringLiteral("[0]")) +
+                     (python ? QString() : QStringLiteral(";"));
+        texts << holder;
+    }
+    QString call =
+        ANode.Text + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (AResultPlace) {
+        // The value goes to its place after the holders are taken back, as Pascal assigns it
+        // after the call.
+        if (before.isEmpty())
+            return Code(AssignText(AResultPlace, call));
+        after << AssignText(AResultPlace, QStringLiteral("_value")) +
+                     (python ? QString() : QStringLiteral(";"));
+        call = python ? QStringLiteral("_value = ") + call
+                      : HolderType(AResultValue) + QStringLiteral(" _value = ") + call;
+    }
+    if (before.isEmpty())
+        return Code(call);
+    if (python)
+        return Code((before + QStringList{call} + after).join(QLatin1Char('\n')));
+    // Java: the holders live in a block of their own, so that two calls never clash.
+    return Code(QStringLiteral("{ ") + before.join(QLatin1Char(' ')) + QLatin1Char(' ') + call +
+                QStringLiteral("; ") + after.join(QLatin1Char(' ')) + QStringLiteral(" }"));
+}
+
+// The element type of a Java holder of a value.
+QString TStatementTranslator::HolderType(int ANode) const
+{
+    if (IsInt(ANode))
+        return QStringLiteral("int");
+    if (IsReal(ANode))
+        return QStringLiteral("double");
+    if (IsBool(ANode))
+        return QStringLiteral("boolean");
+    if (IsChar(ANode))
+        return QStringLiteral("char");
+    if (IsString(ANode))
+        return QStringLiteral("String");
+    const int type = N(ANode).Type;
+    if (type >= 0 && type < 100 && TParserHelper::IsEnumType(type))
+        return TParserHelper::GetTypeAsString(type);
+    Refuse(QStringLiteral("a var argument of this type"));
+}
+
+// Python's "//" and "%" round toward minus infinity, Pascal's div and mod toward zero. Each is
+// written exactly for all whole numbers: the floor forms where the signs agree, the other way
+// round where they differ. A mod only compared with 0 keeps "%": both are 0 together.
+TStatementTranslator::TCode TStatementTranslator::DivMod(const TStmtNode &ANode)
+{
+    const bool div = ANode.Text == QLatin1String("div");
+    const bool zeroTest = FModZeroTest;
+    FModZeroTest = false;
+    const int left = ANode.Kids[0];
+    const int right = ANode.Kids[1];
+    const QString a = Wrap(left, pMul + 1);
+    const QString b = Wrap(right, pMul + 1);
+    auto isNumber = [this](int AOperand, bool APositive) {
+        bool ok = false;
+        const qlonglong value = N(AOperand).Kind == skInt ? N(AOperand).Text.toLongLong(&ok) : -1;
+        return ok && (APositive ? value > 0 : value >= 0);
+    };
+    if ((isNumber(left, false) && isNumber(right, true)) || (!div && zeroTest))
+        return Code(a + (div ? QStringLiteral(" // ") : QStringLiteral(" % ")) + b, pMul);
+    // The operands are written more than once: a call among them would run more than once.
+    RefuseCalls(ANode, ANode.Text);
+    if (isNumber(right, true)) {
+        return div ? Code(QStringLiteral("(%1 // %2 if %1 >= 0 else -(-%1 // %2))").arg(a, b))
+                   : Code(QStringLiteral("(%1 % %2 if %1 >= 0 else -(-%1 % %2))").arg(a, b));
+    }
+    const QString product = Wrap(left, pMul) + QStringLiteral(" * ") + b;
+    return div ? Code(QStringLiteral("(%1 // %2 if %3 >= 0 else -(-%1 // %2))")
+                          .arg(Wrap(left, pUnary), b, product))
+               : Code(QStringLiteral("(%1 % %2 if %3 >= 0 else %1 % -%2)").arg(a, b, product));
+}
+
+// A form that writes its operands more than once cannot take a user function call among them:
+// the call would run more than once.
+void TStatementTranslator::RefuseCalls(const TStmtNode &ANode, const QString &AWhat) const
+{
+    QList<int> pending = ANode.Kids;
+    while (!pending.isEmpty()) {
+        const TStmtNode &node = N(pending.takeLast());
+        if ((node.Kind == skCall || node.Kind == skName) &&
+            (Scope.RefParams.contains(Lower(node.Text)) ||
+             Lower(node.Text) == QLatin1String("random")))
+            Refuse(QStringLiteral("%1 of a value that calls a routine (written more than once "
+                                  "here; put the value into a variable first)")
+                       .arg(AWhat));
+        pending += node.Kids;
+    }
+}
+
 bool TStatementTranslator::IsLiteral(int ANode) const
 {
     return ANode != 0 && N(ANode).Kind == skInt;
@@ -338,6 +492,22 @@ QString TStatementTranslator::Input(const TStmtNode &ANode)
         Refuse(QStringLiteral("a read without variables"));
     QStringList steps;
     if (FTarget == TTargetLang::Python) {
+        if (Scope.BufferedInput) {
+            // The words of a line are read one by one from a buffer refilled line by line;
+            // readln drops what is left of its line.
+            const QString words = WordsName();
+            for (int place : places) {
+                if (!IsInt(place) && !IsReal(place))
+                    Refuse(QStringLiteral("a text read in a program that reads word by word"));
+                steps << QStringLiteral("while not %1: %1.extend(input().split())").arg(words);
+                steps << AssignText(
+                    place, (IsInt(place) ? QStringLiteral("int(") : QStringLiteral("float(")) +
+                               words + QStringLiteral(".pop(0))"));
+            }
+            if (ANode.Text == QLatin1String("readln"))
+                steps << words + QStringLiteral(".clear()");
+            return steps.join(QLatin1Char('\n'));
+        }
         if (ANode.Text == QLatin1String("read"))
             Refuse(QStringLiteral("read (values of one line read one by one; use readln)"));
         // Several values on one line: one split, each converted by its type.
@@ -447,8 +617,15 @@ QString TStatementTranslator::OutputPython(const TStmtNode &ANode)
     QStringList parts;
     for (const TOutItem &item : OutItems(FTree, ANode)) {
         QString text = Expr(item.Value).Text;
-        if (IsReal(item.Value) && !item.Decimals)
-            Refuse(QStringLiteral("a real written without decimal places"));
+        if (IsReal(item.Value) && !item.Decimals && item.Width)
+            Refuse(QStringLiteral("a real written with a width and without decimal places"));
+        if (IsReal(item.Value) && !item.Decimals) {
+            // Pascal's own form: a sign or a blank, 17 digits and an exponent of three.
+            parts << QStringLiteral("(lambda t: t[0] + 'E' + t[1][0] + t[1][1:].zfill(3))(('% "
+                                    ".16E' % %1).split('E'))")
+                         .arg(text);
+            continue;
+        }
         if (IsBool(item.Value))
             text = QStringLiteral("str(") + text + QStringLiteral(").upper()");
         const QString width = item.Width ? Expr(item.Width).Text : QString();
@@ -478,9 +655,54 @@ QString TStatementTranslator::OutputPython(const TStmtNode &ANode)
 
 QString TStatementTranslator::OutputC(const TStmtNode &ANode)
 {
+    // C evaluates the arguments of one call in no set order, Pascal from the left: items that
+    // call user functions are written one call each.
+    const QList<TOutItem> allItems = OutItems(FTree, ANode);
+    int calling = 0;
+    int plainReals = 0;
+    for (const TOutItem &item : allItems) {
+        QList<int> pending{item.Value, item.Width, item.Decimals};
+        bool calls = false;
+        while (!pending.isEmpty()) {
+            const int at = pending.takeLast();
+            if (at == 0)
+                continue;
+            const TStmtNode &node = N(at);
+            calls = calls || ((node.Kind == skCall || node.Kind == skName) &&
+                              Scope.RefParams.contains(Lower(node.Text)));
+            pending += node.Kids;
+        }
+        calling += calls ? 1 : 0;
+        plainReals += IsReal(item.Value) && !item.Width && !item.Decimals ? 1 : 0;
+    }
+    if (plainReals > 0 && allItems.size() == 1) {
+        // Pascal's own form: a sign or a blank, 17 digits and an exponent of three, which
+        // printf writes with two digits.
+        Scope.Libraries.insert(QStringLiteral("string"));
+        return QStringLiteral("{ char _real[40]; char *_e; sprintf(_real, \"% .16E\", %1); _e = "
+                              "strchr(_real, 'E') + 2; if (strlen(_e) < 3) { memmove(_e + 1, _e, "
+                              "strlen(_e) + 1); *_e = '0'; } printf(\"%s%2\", _real); }")
+            .arg(Expr(allItems[0].Value).Text,
+                 ANode.Text == QLatin1String("writeln") ? QStringLiteral("\\n") : QString());
+    }
+    if (calling > 1 || plainReals > 0) {
+        // A copy: the tree grows by a node for each item, which may move its nodes.
+        const TStmtNode whole = ANode;
+        QStringList calls;
+        const QList<int> kids = N(whole.Kids[0]).Kids;
+        for (qsizetype i = 0; i < kids.size(); ++i) {
+            // Each item alone, the line's end with the last.
+            TStmtNode single = whole;
+            if (i + 1 < kids.size())
+                single.Text = QStringLiteral("write");
+            single.Kids = {FTree.Add(skArgs, QString(), -3, {kids[i]})};
+            calls << OutputC(single);
+        }
+        return calls.join(QStringLiteral("; "));
+    }
     QString format;
     QStringList values;
-    for (const TOutItem &item : OutItems(FTree, ANode)) {
+    for (const TOutItem &item : allItems) {
         const TStmtNode &value = N(item.Value);
         QString literal;
         if (value.Kind == skString && !item.Width && DecodeString(value.Text, literal)) {
@@ -545,6 +767,8 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TOutItem &item = items[i];
         QString text;
+        if (item.Width && !item.Decimals && IsReal(item.Value))
+            Refuse(QStringLiteral("a real written with a width and without decimal places"));
         if (item.Width || item.Decimals) {
             // The format as a literal where its numbers are, else built as the program runs.
             const char kind = item.Decimals ? 'f' : IsInt(item.Value) ? 'd' : 's';
@@ -575,7 +799,12 @@ QString TStatementTranslator::OutputJava(const TStmtNode &ANode)
             if (i == 0)
                 startsAsString = true;
         } else if (IsReal(item.Value)) {
-            Refuse(QStringLiteral("a real written without decimal places"));
+            // Pascal's own form: a sign or a blank, 17 digits and an exponent of three.
+            text = QStringLiteral("String.format(java.util.Locale.ROOT, \"% .16E\", %1)"
+                                  ".replaceAll(\"E([+-])(\\\\d\\\\d)$\", \"E$10$2\")")
+                       .arg(Expr(item.Value).Text);
+            if (i == 0)
+                startsAsString = true;
         } else {
             const bool isString = IsString(item.Value) || N(item.Value).Kind == skString;
             text = N(item.Value).Kind == skString ? Literal(N(item.Value).Text, true).Text

@@ -91,6 +91,25 @@ TEST_F(CGeneratorTest, LibrariesBecomeIncludeLines)
     EXPECT_EQ(FProject->LibSectionOffset, stdlib + 1);
 }
 
+// The headers of the standard routines the code calls are included without a library field
+// naming them, once each: not for a name in a string or a comment.
+TEST_F(CGeneratorTest, HeadersOfCalledRoutinesAreIncluded)
+{
+    Insert(FMain->Branch, blInstr)
+        ->Statement()
+        ->setText(QStringLiteral("r = sqrt(x); puts(\"strcpy(x)\") /* toupper(c) */"));
+    const QStringList program = Texts(TInfra::GenerateProgram());
+    const qsizetype stdlib = program.indexOf(QStringLiteral("#include <stdlib.h>"));
+    ASSERT_GE(stdlib, 0);
+    EXPECT_EQ(program.indexOf(QStringLiteral("#include <math.h>")), stdlib + 1);
+    EXPECT_EQ(program.indexOf(QStringLiteral("#include <string.h>")), -1)
+        << program.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(program.indexOf(QStringLiteral("#include <ctype.h>")), -1);
+    EXPECT_EQ(program.count(QStringLiteral("#include <math.h>")), 1);
+    // puts is stdio's, which the program template includes already.
+    EXPECT_EQ(program.count(QStringLiteral("#include <stdio.h>")), 1);
+}
+
 TEST_F(CGeneratorTest, MainSectionHoldsOnlyTheMainFlowchart)
 {
     TBlock *block = Insert(FMain->Branch, blInstr);

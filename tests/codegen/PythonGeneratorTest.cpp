@@ -92,6 +92,7 @@ TEST_F(PythonGeneratorTest, AttachFillsTheColourValueAndBodySlotsOnly)
     EXPECT_TRUE(hooks.GetDeclarationValue);
     EXPECT_TRUE(hooks.FillEmptyBodies);
     EXPECT_TRUE(hooks.UserDataTypeGenerator);
+    EXPECT_TRUE(hooks.CompleteLibSection);
     EXPECT_FALSE(hooks.ProgramGenerator);
     EXPECT_FALSE(hooks.ProgramHeaderSectionGenerator);
     EXPECT_FALSE(hooks.VarSectionGenerator);
@@ -165,6 +166,24 @@ TEST_F(PythonGeneratorTest, HighlighterOfAnotherSyntaxKeepsItsOwnColours)
         if (lang->HighLighter == &highlighter)
             lang->HighLighter = nullptr;
     }
+}
+
+// The modules of the standard routines the code calls are imported without a library field
+// naming them, once each, in the order first called; a module's name in a string is no call.
+TEST_F(PythonGeneratorTest, ModulesOfCalledRoutinesAreImported)
+{
+    Insert(FMain->Branch, blInstr)
+        ->Statement()
+        ->setText(QStringLiteral("r = random.randrange(6) + math.sqrt(2) * math.pi"));
+    Insert(FMain->Branch, blOutput)->Statement()->setText(QStringLiteral("print('sys.exit()')"));
+    QStringList texts;
+    for (const TOutputLine &line : TInfra::GenerateProgram())
+        texts << line.Text;
+    const qsizetype random = texts.indexOf(QStringLiteral("import random"));
+    ASSERT_GE(random, 0) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts.indexOf(QStringLiteral("import math")), random + 1);
+    EXPECT_EQ(texts.count(QStringLiteral("import math")), 1);
+    EXPECT_EQ(texts.indexOf(QStringLiteral("import sys")), -1);
 }
 
 TEST_F(PythonGeneratorTest, ProgramComesFromTheTemplatesWithTheCodedForLoop)

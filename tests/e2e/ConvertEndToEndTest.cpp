@@ -13,56 +13,62 @@
 
 namespace {
 
-// A Pascal fixture converted into one language: whether the whole of it translates. A copy
-// with anything left untranslated is told (exit status 1) and is not run.
+// A Pascal fixture converted into one language. Every fixture converts whole into each, but
+// for those refused on purpose below; a refused one tells what is left (exit status 1).
 struct TConversion
 {
-    const char *Case;
-    const char *Target; // language folder and --convert name
+    std::string Folder; // of the fixtures, under the fixtures' folder
+    std::string Case;
+    std::string Target; // language folder and --convert name
     bool Whole;
+    std::string Reason; // of a refusal
 };
 
-const TConversion conversions[] = {
-    // A sqrt and "pi" need the math library, which only a function or a data type can name.
-    {"arithmetic", "python", false},
-    {"arithmetic", "c", false},
-    {"arithmetic", "java", true},
-    {"arrays", "python", true},
-    {"arrays", "c", true},
-    {"arrays", "java", true},
-    {"blocks", "python", true},
-    {"blocks", "c", true},
-    {"blocks", "java", true},
-    // Python compares each case branch with one value.
-    {"caseof", "python", false},
-    // In C and Java caseof converts whole but prints otherwise: it reads its for variable after
-    // the loop, which Pascal leaves undefined (Free Pascal keeps the last value, C and Java
-    // step one past it). It is left out.
-    {"functions", "python", false},
-    {"functions", "c", true},
-    {"functions", "java", false},
-    {"ifchain", "python", false},
-    {"ifchain", "c", true},
-    {"ifchain", "java", true},
-    {"loops", "python", true},
-    {"loops", "c", true},
-    {"loops", "java", true},
-    {"mathunit", "python", false},
-    {"mathunit", "c", false},
-    {"mathunit", "java", true},
-    {"primes", "python", false},
-    {"primes", "c", false},
-    {"primes", "java", false},
-    {"records", "python", true},
-    {"records", "c", true},
-    {"records", "java", false},
-    {"strings", "python", false},
-    {"strings", "c", false},
-    {"strings", "java", true},
-    {"teacher", "python", true},
-    {"teacher", "c", true},
-    {"teacher", "java", true},
+struct TRefusal
+{
+    const char *Case;
+    const char *Target; // nullptr: every language
+    const char *Reason;
 };
+
+const TRefusal refusals[] = {
+    // C passes an array as the place of its first element, without its length.
+    {"arrayparams", "c", "the length of an array"},
+    // Pascal copies an array passed by value; the targets pass the array itself.
+    {"arraycopy", nullptr, "an array passed by value changed in the function"},
+    // C and Java test a for loop's end at each step, Pascal works it out once.
+    {"movingend", "c", "the end of a for loop changed inside it"},
+    {"movingend", "java", "the end of a for loop changed inside it"},
+};
+
+// The Pascal end-to-end fixtures, and small programs of their own for the conversion (arrays
+// from 1, records, enumerations, var parameters, function results, string routines, loops up
+// and down, case ranges, div and mod of negative numbers); those also run as Pascal, which
+// shows that their expected output is Pascal's own.
+std::vector<TConversion> Conversions()
+{
+    std::vector<TConversion> conversions;
+    for (const char *folder : {"e2e/pascal", "convert/programs"}) {
+        const QDir root(QStringLiteral(TESSALINE_FIXTURES_DIR "/") + QLatin1String(folder));
+        for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!QFile::exists(root.filePath(name + QStringLiteral("/project.xml"))))
+                continue;
+            const bool own = qstrcmp(folder, "convert/programs") == 0;
+            for (const char *target : {"pascal", "python", "c", "java"}) {
+                if (!own && qstrcmp(target, "pascal") == 0)
+                    continue;
+                std::string reason;
+                for (const TRefusal &refusal : refusals) {
+                    if (name == QLatin1String(refusal.Case) && qstrcmp(target, "pascal") != 0 &&
+                        (!refusal.Target || qstrcmp(refusal.Target, target) == 0))
+                        reason = refusal.Reason;
+                }
+                conversions.push_back({folder, name.toStdString(), target, reason.empty(), reason});
+            }
+        }
+    }
+    return conversions;
+}
 
 void PrintTo(const TConversion &AConversion, std::ostream *AStream)
 {
@@ -71,7 +77,8 @@ void PrintTo(const TConversion &AConversion, std::ostream *AStream)
 
 std::string ConversionName(const ::testing::TestParamInfo<TConversion> &AInfo)
 {
-    return std::string(AInfo.param.Case) + "_" + AInfo.param.Target;
+    return (AInfo.param.Folder == "e2e/pascal" ? "" : "own_") + AInfo.param.Case + "_" +
+           AInfo.param.Target;
 }
 
 class ConvertedFixture : public ::testing::TestWithParam<TConversion>
@@ -81,29 +88,39 @@ class ConvertedFixture : public ::testing::TestWithParam<TConversion>
 TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
 {
     const TConversion &conversion = GetParam();
-    const QString caseDir = QStringLiteral(TESSALINE_FIXTURES_DIR "/e2e/pascal/") +
-                            QString::fromLatin1(conversion.Case);
-    const QString language = QString::fromLatin1(conversion.Target);
+    const QString caseDir = QStringLiteral(TESSALINE_FIXTURES_DIR "/") +
+                            QString::fromStdString(conversion.Folder) + QLatin1Char('/') +
+                            QString::fromStdString(conversion.Case);
+    const QString language = QString::fromStdString(conversion.Target);
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString converted = work.filePath(QStringLiteral("project.xml"));
+    // The Pascal program itself is run as it stands.
+    const bool pascal = language == QLatin1String("pascal");
+    const QString converted = pascal ? caseDir + QStringLiteral("/project.xml")
+                                     : work.filePath(QStringLiteral("project.xml"));
     const QString definitions =
         QStringLiteral("-langDefinitionsDir=" TESSALINE_SOURCE_DIR "/LanguageDefinitions");
     const QByteArray before = ReadTextFile(caseDir + QStringLiteral("/project.xml")).toUtf8();
-    const TRun conversionRun =
-        RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
-                   {caseDir + QStringLiteral("/project.xml"), QStringLiteral("--convert"), language,
-                    QStringLiteral("-o"), converted, definitions},
-                   work.path());
+    TRun conversionRun;
+    conversionRun.ExitCode = 0;
+    if (!pascal)
+        conversionRun =
+            RunProgram(QStringLiteral(TESSALINE_EXPORT_PATH),
+                       {caseDir + QStringLiteral("/project.xml"), QStringLiteral("--convert"),
+                        language, QStringLiteral("-o"), converted, definitions},
+                       work.path());
     EXPECT_EQ(ReadTextFile(caseDir + QStringLiteral("/project.xml")).toUtf8(), before);
     if (!conversion.Whole) {
         EXPECT_EQ(conversionRun.ExitCode, 1);
         EXPECT_TRUE(conversionRun.Err.contains(": warning: not translated: "))
             << conversionRun.Err.toStdString();
+        EXPECT_TRUE(conversionRun.Err.contains(conversion.Reason.c_str()))
+            << conversionRun.Err.toStdString();
         return;
     }
     ASSERT_EQ(conversionRun.ExitCode, 0) << conversionRun.Err.toStdString();
     static const QHash<QString, QString> sources{
+        {QStringLiteral("pascal"), QStringLiteral("prog.pas")},
         {QStringLiteral("python"), QStringLiteral("prog.py")},
         {QStringLiteral("c"), QStringLiteral("prog.c")},
         {QStringLiteral("java"), QStringLiteral("Main.java")}};
@@ -114,6 +131,7 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
     ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
     const char *compiler = language == QLatin1String("c")      ? "gcc"
                            : language == QLatin1String("java") ? "javac"
+                           : pascal                            ? "fpc"
                                                                : "python3";
     if (QStandardPaths::findExecutable(QString::fromLatin1(compiler)).isEmpty())
         GTEST_SKIP() << compiler << " is not installed";
@@ -128,7 +146,7 @@ TEST_P(ConvertedFixture, CompilesAndPrintsTheExpectedOutputOrTellsWhatIsLeft)
         << ReadTextFile(source).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(PascalFixtures, ConvertedFixture, ::testing::ValuesIn(conversions),
+INSTANTIATE_TEST_SUITE_P(PascalFixtures, ConvertedFixture, ::testing::ValuesIn(Conversions()),
                          ConversionName);
 
 } // namespace
@@ -149,8 +167,8 @@ TEST(ProjectConversion, UntranslatedStatementIsKeptToldAndCounted)
         work.path());
     EXPECT_EQ(run.ExitCode, 1);
     const QString err = QString::fromUtf8(run.Err);
-    EXPECT_TRUE(
-        err.startsWith(converted + QStringLiteral(":104: warning: not translated: writeln(r)\n")))
+    EXPECT_TRUE(err.startsWith(converted +
+                               QStringLiteral(":104: warning: not translated: writeln(r:10)\n")))
         << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("warning:")), 1) << err.toStdString();
     const QString text = ReadTextFile(converted);
@@ -158,7 +176,7 @@ TEST(ProjectConversion, UntranslatedStatementIsKeptToldAndCounted)
     EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[i = 7 / 2]]>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[r = (double) i / 2]]>")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[writeln(r)]]>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<![CDATA[writeln(r:10)]]>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("type=\"double\""))) << text.toStdString();
 }
 

@@ -145,7 +145,7 @@ protected:
     void Drag(const QPoint &AFrom, const QPoint &ADelta,
               Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
     {
-        QWidget *area = FComment->viewport();
+        QWidget *area = FComment->Memo()->viewport();
         const QPoint start = FComment->mapToGlobal(AFrom);
         QTest::mouseMove(area, area->mapFromGlobal(start));
         QTest::mousePress(area, Qt::LeftButton, AModifiers, area->mapFromGlobal(start));
@@ -155,7 +155,7 @@ protected:
     }
     QPoint InArea(const QPoint &APos) const
     {
-        return FComment->viewport()->mapFrom(FComment, APos);
+        return FComment->Memo()->viewport()->mapFrom(FComment, APos);
     }
 
     TComment *FComment = nullptr;
@@ -166,10 +166,26 @@ TEST_F(CommentMouseTest, HoveringShowsABorderUntilTheMouseLeaves)
     // From beside the comment with no button held, whatever an earlier test left behind.
     QTest::mouseClick(FPage->Box->Canvas(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(FComment->frameShape(), QFrame::NoFrame);
-    QTest::mouseMove(FComment->viewport(), InArea(QPoint(40, 20)));
+    QTest::mouseMove(FComment->Memo()->viewport(), InArea(QPoint(40, 20)));
     EXPECT_EQ(FComment->frameShape(), QFrame::Box);
     QTest::mouseMove(FPage->Box->Canvas(), QPoint(50, 50));
     EXPECT_EQ(FComment->frameShape(), QFrame::NoFrame);
+}
+
+TEST_F(CommentMouseTest, TheMouseComingOntoACommentMakesItsMemoAndItsBorderGoesWithTheMouse)
+{
+    QWidget *canvas = FPage->Box->Canvas();
+    QTest::mouseMove(canvas, QPoint(50, 50));
+    auto *comment = new TComment(FPage, 600, 300, 150, 60);
+    comment->SetText(QStringLiteral("untouched"));
+    EXPECT_EQ(comment->ExistingMemo(), nullptr);
+    EXPECT_EQ(comment->frameShape(), QFrame::NoFrame);
+    QTest::mouseMove(canvas, QPoint(640, 320));
+    ASSERT_NE(comment->ExistingMemo(), nullptr);
+    EXPECT_EQ(comment->frameShape(), QFrame::Box);
+    EXPECT_EQ(comment->Text(), QStringLiteral("untouched"));
+    QTest::mouseMove(canvas, QPoint(50, 50));
+    EXPECT_EQ(comment->frameShape(), QFrame::NoFrame);
 }
 
 TEST_F(CommentMouseTest, DraggingMovesTheCommentAndMarksTheProjectChanged)
@@ -181,7 +197,7 @@ TEST_F(CommentMouseTest, DraggingMovesTheCommentAndMarksTheProjectChanged)
     EXPECT_TRUE(FProject->IsChanged());
     // A click without moving only places the caret.
     FProject->SetNotChanged();
-    QTest::mouseClick(FComment->viewport(), Qt::LeftButton, {}, InArea(QPoint(40, 20)));
+    QTest::mouseClick(FComment->Memo()->viewport(), Qt::LeftButton, {}, InArea(QPoint(40, 20)));
     EXPECT_EQ(FComment->pos(), before + QPoint(30, 25));
     EXPECT_FALSE(FProject->IsChanged());
 }
@@ -202,8 +218,9 @@ TEST_F(CommentMouseTest, EdgesShowResizeCursorsAndResize)
     };
     for (const TCase &testCase : cases) {
         FComment->setGeometry(400, 300, 150, 60);
-        QTest::mouseMove(FComment->viewport(), InArea(testCase.At));
-        EXPECT_EQ(FComment->viewport()->cursor().shape(), testCase.Cursor) << testCase.At.x();
+        QTest::mouseMove(FComment->Memo()->viewport(), InArea(testCase.At));
+        EXPECT_EQ(FComment->Memo()->viewport()->cursor().shape(), testCase.Cursor)
+            << testCase.At.x();
         // The drag starts from the zone: a resize there, a move elsewhere.
         Drag(testCase.At, QPoint(20, 15));
         EXPECT_EQ(FComment->size(), testCase.Size) << testCase.At.x();
@@ -236,14 +253,14 @@ TEST_F(CommentMouseTest, ShiftDragCarriesTheTextForTheCodeEditor)
 
 TEST_F(CommentMouseTest, DoubleClickSelectsAllAndTheRightButtonOpensThePageMenu)
 {
-    QTest::mouseDClick(FComment->viewport(), Qt::LeftButton, {}, InArea(QPoint(10, 10)));
-    EXPECT_EQ(FComment->textCursor().selectedText(), QStringLiteral("a note"));
+    QTest::mouseDClick(FComment->Memo()->viewport(), Qt::LeftButton, {}, InArea(QPoint(10, 10)));
+    EXPECT_EQ(FComment->Memo()->textCursor().selectedText(), QStringLiteral("a note"));
 
     QWidget *target = nullptr;
     TBlock::Hooks.PopupPageMenu = [&target](QWidget *ATarget, const QPoint &) { target = ATarget; };
     QContextMenuEvent menu(QContextMenuEvent::Mouse, InArea(QPoint(10, 10)),
-                           FComment->viewport()->mapToGlobal(InArea(QPoint(10, 10))));
-    QCoreApplication::sendEvent(FComment->viewport(), &menu);
+                           FComment->Memo()->viewport()->mapToGlobal(InArea(QPoint(10, 10))));
+    QCoreApplication::sendEvent(FComment->Memo()->viewport(), &menu);
     EXPECT_EQ(target, FComment);
 }
 

@@ -93,6 +93,46 @@ TEST_F(InteractionTest, GripSelectsAndLeavingItDeselects)
     EXPECT_EQ(FCodeSelections, framed);
 }
 
+TEST_F(InteractionTest, TheGripShowsOnlyUnderTheMouseWhenSelectedFramedOrEdited)
+{
+    TBlock *first = Insert(FMain->Branch, blInstr);
+    TBlock *second = Insert(FMain->Branch, blInstr, first);
+    first->Statement()->EndEdit();
+    second->Statement()->EndEdit();
+    // The mark against the block's colour beside it.
+    const auto marked = [](TBlock *ABlock) {
+        const QPoint mark = ABlock->IPoint + QPoint(0, 5);
+        return PixelOf(ABlock, mark) != PixelOf(ABlock, mark + QPoint(8, 0));
+    };
+    QTest::mouseMove(FMain, QPoint(2, 2));
+    EXPECT_FALSE(first->ShowsGrip());
+    EXPECT_FALSE(marked(first));
+    QTest::mouseMove(first, QPoint(5, first->height() - 3));
+    EXPECT_TRUE(first->ShowsGrip());
+    EXPECT_TRUE(marked(first));
+    EXPECT_FALSE(second->ShowsGrip());
+    // Over its statement the mouse is still over the block; on the next block it is not.
+    QTest::mouseMove(first, first->Statement()->geometry().center());
+    EXPECT_TRUE(first->ShowsGrip());
+    QTest::mouseMove(second, QPoint(5, second->height() - 3));
+    EXPECT_FALSE(first->ShowsGrip());
+    EXPECT_FALSE(marked(first));
+    EXPECT_TRUE(second->ShowsGrip());
+    // The flowchart under the mouse shows its own grip, not those of the blocks in it.
+    QTest::mouseMove(FMain, QPoint(2, 2));
+    EXPECT_TRUE(FMain->ShowsGrip());
+    EXPECT_FALSE(second->ShowsGrip());
+    // Away from the mouse: framed, or its statement edited, a block shows it too.
+    first->SetFrame(true);
+    EXPECT_TRUE(first->ShowsGrip());
+    EXPECT_TRUE(marked(first));
+    first->SetFrame(false);
+    second->Statement()->BeginEdit();
+    EXPECT_TRUE(second->ShowsGrip());
+    second->Statement()->EndEdit();
+    EXPECT_FALSE(second->ShowsGrip());
+}
+
 TEST_F(InteractionTest, MovingOntoTheStatementLeavesTheBlock)
 {
     TBlock *instr = Insert(FMain->Branch, blInstr);

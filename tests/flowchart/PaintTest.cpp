@@ -197,6 +197,9 @@ TEST_F(PaintTest, GripMarksShowOnlyOnScreen)
     TBlock *instr = Insert(FMain->Branch, blInstr);
     const QPoint mark = instr->IPoint + QPoint(0, 5);
     FPage->DrawI = true;
+    // A framed block shows its grip wherever the mouse is.
+    instr->SetFrame(true);
+    ASSERT_TRUE(instr->ShowsGrip());
     EXPECT_EQ(instr->grab().toImage().pixelColor(mark), Q(PenBlue));
     // Exported pictures never show them, and the page keeps its setting.
     EXPECT_EQ(At(PageImage(), instr, mark), Q(DesktopGrey));

@@ -11,6 +11,7 @@
 #include "flowchart/XMLProcessor.h"
 #include "lang/XMLValues.h"
 #include "services/DialogService.h"
+#include "services/Settings.h"
 #include "ui/Forms.h"
 #include "ui/Main_Form.h"
 
@@ -99,6 +100,85 @@ TEST_F(ProjectFileTest, CommentsKeepTheirPlaceInFrontOfOrBehindTheFlowchart)
         const bool above = stack.indexOf(comment) > stack.indexOf(FMain);
         EXPECT_EQ(above, comment->Text() == QStringLiteral("front"))
             << comment->Text().toStdString();
+    }
+}
+
+TEST_F(ProjectFileTest, CommentsAndFlowchartsReadBackInTheirStackingOrder)
+{
+    // Stackings bottom to top, "m" the flowchart: already in the order they are read, turned
+    // round, and with one or two out of place.
+    const QStringList stackings[] = {
+        {QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+        {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("m")},
+        {QStringLiteral("m"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")},
+        {QStringLiteral("a"), QStringLiteral("m"), QStringLiteral("c"), QStringLiteral("b")},
+    };
+    for (const QStringList &stacking : stackings) {
+        for (TComment *comment : FProject->GetComponents<TComment>())
+            delete comment;
+        QHash<QString, QWidget *> widgets{{QStringLiteral("m"), FMain}};
+        for (const QString &name :
+             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            auto *comment = new TComment(FMain->Page(), FMain->x() + 600, FMain->y() + 5, 40, 30);
+            comment->SetText(name);
+            widgets.insert(name, comment);
+        }
+        for (const QString &name : stacking)
+            widgets[name]->raise();
+        ASSERT_TRUE(Open(Save()));
+        widgets = {{QStringLiteral("m"), FMain}};
+        for (TComment *comment : FProject->GetComponents<TComment>())
+            widgets.insert(comment->Text(), comment);
+        ASSERT_EQ(widgets.size(), 4);
+        QStringList read = stacking;
+        const QObjectList stack = FMain->parentWidget()->children();
+        std::sort(read.begin(), read.end(), [&](const QString &a, const QString &b) {
+            return stack.indexOf(widgets[a]) < stack.indexOf(widgets[b]);
+        });
+        EXPECT_EQ(read, stacking);
+    }
+}
+
+// Every statement check switched on.
+class CheckedProjectFileTest : public ProjectFileTest
+{
+protected:
+    QString SettingsLines() const override
+    {
+        return QStringLiteral("ParseAssign=1\nParseCondition=1\n");
+    }
+    void SetUp() override
+    {
+        ProjectFileTest::SetUp();
+        // No language has a parser yet, so start-up switched the checks off: read them again.
+        GSettings->Load();
+    }
+};
+
+TEST_F(CheckedProjectFileTest, EveryStatementOfAFileIsCheckedOnceWhenItIsWholeRead)
+{
+    Insert(FMain->Branch, blInstr)->Statement()->setText(QStringLiteral("x := 1"));
+    Insert(FMain->Branch, blWhile)->Statement()->setText(QStringLiteral("x < 9"));
+    Insert(FMain->Branch, blInstr)->Statement()->setText(QStringLiteral("bad"));
+    const QString path = Save();
+    QHash<QString, int> checks;
+    TStatement::Validator = [&](QObject *, const QString &AText, TYYMode, QString &AMessage) {
+        ++checks[AText];
+        AMessage = QStringLiteral("no");
+        return AText != QLatin1String("bad");
+    };
+    const bool read = Open(path);
+    TStatement::Validator = nullptr;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(checks, (QHash<QString, int>{{QStringLiteral("x := 1"), 1},
+                                           {QStringLiteral("x < 9"), 1},
+                                           {QStringLiteral("bad"), 1}}));
+    ASSERT_EQ(FMain->Branch->Blocks().size(), 3);
+    for (const TBlock *block : FMain->Branch->Blocks()) {
+        const TStatement *statement = block->Statement();
+        EXPECT_EQ(statement->FontColor(),
+                  statement->text() == QLatin1String("bad") ? clRed : GSettings->FontColor())
+            << statement->text().toStdString();
     }
 }
 

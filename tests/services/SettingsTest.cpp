@@ -3,6 +3,7 @@
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 
+#include <QGuiApplication>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -129,7 +130,8 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(GSettings->EditorALineColor(), 0xF0FBFF);
     EXPECT_TRUE(GSettings->EditorShowRichText()); // a new user sees the code in colour
     EXPECT_EQ(GSettings->FlowchartFontName(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(GSettings->FlowchartFontSize(), 8);
+    // A first start takes the desktop's text size (FlowchartFontFollowsTheDesktopOnFirstStart).
+    EXPECT_EQ(GSettings->FlowchartFontSize(), qBound(8, QGuiApplication::font().pointSize(), 12));
     EXPECT_EQ(GSettings->IndentLength(), 2);
     EXPECT_EQ(GSettings->EditorRightEdgeColumn(), 80);
     EXPECT_EQ(GSettings->PrintRect(), (TRect{5, 5, 95, 95}));
@@ -194,6 +196,34 @@ TEST_F(SettingsTest, FlowchartFontSizeOutsideRangeReadsAsEight)
         EXPECT_EQ(GSettings->FlowchartFontSize(), expected) << stored;
         StopProcess();
     }
+}
+
+TEST_F(SettingsTest, FlowchartFontFollowsTheDesktopOnFirstStart)
+{
+    struct TCase
+    {
+        const char *Name;
+        int DesktopSize;
+        QString Lines; // of the Settings section
+        int Expected;
+    };
+    const TCase cases[] = {
+        {"first start, desktop at 11", 11, QString(), 11},
+        {"first start, large desktop text", 20, QString(), 12},
+        {"first start, small desktop text", 6, QString(), 8},
+        {"stored settings without a size", 11, QStringLiteral("ConfirmRemove=1\n"), 8},
+        {"stored size", 11, QStringLiteral("FlowchartFontSize=9\n"), 9},
+    };
+    const QFont desktop = QGuiApplication::font();
+    for (const TCase &testCase : cases) {
+        QFont font = desktop;
+        font.setPointSize(testCase.DesktopSize);
+        QGuiApplication::setFont(font);
+        StartWith(testCase.Lines);
+        EXPECT_EQ(GSettings->FlowchartFontSize(), testCase.Expected) << testCase.Name;
+        StopProcess();
+    }
+    QGuiApplication::setFont(desktop);
 }
 
 TEST_F(SettingsTest, ErrorAndWarningColoursAreNeverTheFontColour)

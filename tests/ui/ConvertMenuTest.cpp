@@ -4,8 +4,21 @@
 #include "project/Project.h"
 #include "services/Infrastructure.h"
 #include "ui/Main_Form.h"
+#include "build/BuildMarks.h"
+#include "flowchart/Base_Block.h"
+#include "flowchart/BlockTabSheet.h"
+#include "flowchart/Statement.h"
+#include "ui/ConvertFindings_Form.h"
+#include "ui/Forms.h"
+#include "ui/Functions_Form.h"
+#include "ui/Declarations_Form.h"
+#include "project/DeclareList.h"
+#include "project/UserFunction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QMenu>
 
 namespace {
@@ -62,18 +75,74 @@ TEST_F(ConvertMenuTest, ConvertsThePascalProjectIntoANewUnsavedCopy)
     EXPECT_FALSE(Item(QStringLiteral("miConvertTo"))->isEnabled());
 }
 
-TEST_F(ConvertMenuTest, TellsWhatStaysUntranslated)
+// What stays untranslated is listed in a window beside the copy; each block listed is marked,
+// and a row brings its block's page forward with the caret in its statement.
+TEST_F(ConvertMenuTest, ListsWhatStaysUntranslatedAndGoesToEach)
 {
-    ASSERT_TRUE(FForm->OpenProject(FProjectFile));
+    const QString project =
+        QStringLiteral(TESSALINE_SOURCE_DIR "/tests/fixtures/convert/untranslatable.xml");
+    ASSERT_TRUE(FForm->OpenProject(project));
     ChooseConvertTo(QStringLiteral("Java"));
     ASSERT_NE(TProject::Instance(), nullptr);
     EXPECT_EQ(GInfra->CurrentLang()->Name(), QStringLiteral("Java"));
-    ASSERT_EQ(Dialogs().Messages.size(), 1);
-    const QString text = Dialogs().Messages[0].Text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Swap(p, q)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("function Swap.x"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("The copy in Java is open as a new project. 6 ")))
-        << text.toStdString();
+    EXPECT_TRUE(Dialogs().Messages.isEmpty());
+    TConvertFindingsForm *findings = FForm->findChild<TConvertFindingsForm *>();
+    ASSERT_NE(findings, nullptr);
+    EXPECT_TRUE(findings->isVisible());
+    EXPECT_EQ(findings->windowTitle(), QStringLiteral("Untranslated"));
+    EXPECT_TRUE(findings->lblSummary->text().startsWith(
+        QStringLiteral("The copy in Java is open as a new project. 1 ")))
+        << findings->lblSummary->text().toStdString();
+    ASSERT_EQ(findings->lvFindings->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = findings->lvFindings->topLevelItem(0);
+    EXPECT_EQ(row->text(1), QStringLiteral("writeln(r:10)"));
+    EXPECT_TRUE(row->text(2).contains(QStringLiteral("without decimal places")));
+
+    // The block is marked with the reason as its hint.
+    auto *block = qobject_cast<TBlock *>(TProject::Instance()->FindObject(104));
+    ASSERT_NE(block, nullptr);
+    TStatement *statement = TBuildMarks::StatementOf(block);
+    ASSERT_NE(statement, nullptr);
+    EXPECT_TRUE(statement->toolTip().contains(QStringLiteral("Not translated:")))
+        << statement->toolTip().toStdString();
+    // Activating the row focuses the block's statement on its page.
+    FForm->activateWindow();
+    emit findings->lvFindings->itemActivated(row, 0);
+    EXPECT_EQ(block->Page()->FPageControl->currentWidget(), block->Page());
+    EXPECT_TRUE(statement->hasFocus());
+
+    // Another project empties and hides the list; the copy is left unsaved.
+    Dialogs().MessageAnswers = {TMsgResult::No};
+    ASSERT_TRUE(FForm->OpenProject(FProjectFile));
+    EXPECT_FALSE(findings->isVisible());
+}
+
+// A declaration left untranslated brings its window forward: the global declarations with
+// its row, a function's header.
+TEST_F(ConvertMenuTest, GoesToTheDeclarationsAndHeadersLeftUntranslated)
+{
+    ASSERT_TRUE(FForm->OpenProject(QStringLiteral(
+        TESSALINE_SOURCE_DIR "/tests/fixtures/convert/untranslated_declarations.xml")));
+    ChooseConvertTo(QStringLiteral("Java"));
+    TConvertFindingsForm *findings = FForm->findChild<TConvertFindingsForm *>();
+    ASSERT_NE(findings, nullptr);
+    ASSERT_EQ(findings->lvFindings->topLevelItemCount(), 2);
+    QTreeWidgetItem *var = findings->lvFindings->topLevelItem(0);
+    QTreeWidgetItem *parameter = findings->lvFindings->topLevelItem(1);
+    EXPECT_EQ(var->text(0), QStringLiteral("var pts"));
+    EXPECT_EQ(parameter->text(0), QStringLiteral("function Show.f"));
+
+    emit findings->lvFindings->itemActivated(var, 0);
+    EXPECT_TRUE(GetDeclarationsForm()->isVisible());
+    TVarDeclareList *vars = TProject::Instance()->GlobalVars();
+    ASSERT_GE(vars->sgList->currentRow(), 0);
+    EXPECT_EQ(vars->Cell(0, vars->sgList->currentRow()), QStringLiteral("pts"));
+
+    emit findings->lvFindings->itemActivated(parameter, 0);
+    EXPECT_TRUE(GetFunctionsForm()->isVisible());
+    TUserFunction *show = TProject::Instance()->GetUserFunction(QStringLiteral("Show"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(GetFunctionsForm()->CurrentTab(), show->Header());
 }
 
 } // namespace

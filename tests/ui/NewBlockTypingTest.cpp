@@ -1,5 +1,5 @@
-// A block just inserted is typed into at once, and the code editor shows its line where the
-// program has it.
+// A new project as a new user meets it: a block just inserted is typed into at once, the code
+// editor shows its line where the program has it, and its first Save As proposes a name.
 #include "MainFormFixture.h"
 
 #include "editor/Editor_Form.h"
@@ -67,6 +67,16 @@ TEST_F(NewBlockTypingTest, InsertedBlockTakesTheKeyboardAndItsRowKeepsItsIndent)
     EXPECT_EQ(after->Statement()->text(), QStringLiteral("writeln(2)"));
     // Typed into rows the program wrote empty, the lines stand as the whole program has them.
     EXPECT_EQ(EditorRows(), ProgramRows());
+}
+
+// Save As of a project never saved proposes a name, which the chosen type's extension follows.
+TEST_F(NewBlockTypingTest, SaveAsOfANewProjectProposesAName)
+{
+    ASSERT_NE(NewProject(), nullptr);
+    Dialogs().FileRequests.clear();
+    Trigger(QStringLiteral("miSaveAs"));
+    ASSERT_EQ(Dialogs().FileRequests.size(), 1);
+    EXPECT_EQ(Dialogs().FileRequests.first().FileName, QStringLiteral("untitled"));
 }
 
 } // namespace

@@ -515,10 +515,10 @@ TEST_F(PageMenuTest, CommentsAreInsertedCopiedPastedAndRemoved)
     EXPECT_EQ(comments.last()->Text(), QStringLiteral("note"));
 
     // Remove with a selection deletes only the selected text.
-    QTextCursor cursor = comment->textCursor();
+    QTextCursor cursor = comment->Memo()->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(2, QTextCursor::KeepAnchor);
-    comment->setTextCursor(cursor);
+    comment->Memo()->setTextCursor(cursor);
     FForm->PreparePageMenu(comment, QPoint(510, 310));
     EXPECT_TRUE(Item(QStringLiteral("miCut"))->isVisible());
     Trigger(QStringLiteral("miRemove"));
@@ -542,7 +542,7 @@ TEST_F(PageMenuTest, MemoEditorWritesBackOnOkOnly)
     Trigger(QStringLiteral("miMemoEdit"));
     TMemoEditorForm *editor = GetMemoEditorForm();
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->size(), QSize(comment->EditFormWidth, comment->EditFormHeight));
+    EXPECT_EQ(editor->size(), QSize(comment->Options().EditFormWidth, comment->Options().EditFormHeight));
     EXPECT_EQ(editor->memEditor->toPlainText(), QStringLiteral("before"));
     editor->memEditor->setPlainText(QStringLiteral("changed"));
     editor->Cancel();
@@ -552,8 +552,8 @@ TEST_F(PageMenuTest, MemoEditorWritesBackOnOkOnly)
     editor->resize(400, 250);
     editor->Accept();
     EXPECT_EQ(comment->Text(), QStringLiteral("after"));
-    EXPECT_EQ(comment->EditFormWidth, 400);
-    EXPECT_EQ(comment->EditFormHeight, 250);
+    EXPECT_EQ(comment->Options().EditFormWidth, 400);
+    EXPECT_EQ(comment->Options().EditFormHeight, 250);
     EXPECT_FALSE(editor->isVisible());
 }
 
@@ -565,10 +565,10 @@ TEST_F(PageMenuTest, MemoOptionsFlip)
     FForm->PreparePageMenu(comment, QPoint(310, 310));
     EXPECT_TRUE(Item(QStringLiteral("miMemoWordWrap"))->isChecked());
     Trigger(QStringLiteral("miMemoHScroll"));
-    EXPECT_TRUE(comment->HasHScroll());
-    EXPECT_FALSE(comment->WordWrap());
+    EXPECT_TRUE(comment->Options().HasHScroll);
+    EXPECT_FALSE(comment->Options().WordWrap);
     Trigger(QStringLiteral("miMemoAlignRight"));
-    EXPECT_TRUE(comment->Alignment() & Qt::AlignRight);
+    EXPECT_TRUE(comment->Options().Alignment & Qt::AlignRight);
 }
 
 TEST_F(PageMenuTest, NewFlowchartAndAddMainProgram)

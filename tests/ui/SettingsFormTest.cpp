@@ -214,13 +214,23 @@ TEST_F(SettingsFormTest, FieldsThatAreNotNumbersTakeTheirDefaults)
     Control<QLineEdit>("edtEditorIndent")->setText(QString());
     Control<QLineEdit>("edtMarginRight")->setText(QStringLiteral("10"));
     Control<QLineEdit>("edtMarginTop")->setText(QString());
+    Control<QLineEdit>("edtUndoMemory")->setText(QString());
     Control<QComboBox>("cbIndentChar")->setCurrentIndex(1);
     Click("btnSaveSettings");
+    EXPECT_EQ(GSettings->UndoMemoryLimitMB(), 64);
     EXPECT_EQ(GSettings->IndentLength(), 2);
     EXPECT_EQ(GSettings->PrintRect().Right, 90);
     EXPECT_EQ(GSettings->PrintRect().Top, 5);
     EXPECT_EQ(GSettings->IndentChar(), 9);
     EXPECT_EQ(GSettings->IndentString(1), QStringLiteral("  "));
+}
+
+TEST_F(SettingsFormTest, TheUndoHistoryKeepsAtLeastAMegabyte)
+{
+    EXPECT_EQ(Control<QLineEdit>("edtUndoMemory")->text(), QStringLiteral("64"));
+    Control<QLineEdit>("edtUndoMemory")->setText(QStringLiteral("0"));
+    Click("btnSaveSettings");
+    EXPECT_EQ(GSettings->UndoMemoryLimitMB(), 1);
 }
 
 TEST_F(SettingsFormTest, FontDialogSizesAreKeptWithinTheFlowchartRange)
@@ -281,6 +291,7 @@ TEST_F(SettingsFormTest, LanguageChangeWithAnOpenProjectAsksFirst)
 TEST_F(SettingsFormTest, ChangesSurviveARestart)
 {
     Control<QLineEdit>("edtEditorIndent")->setText(QStringLiteral("4"));
+    Control<QLineEdit>("edtUndoMemory")->setText(QStringLiteral("16"));
     Click("chkConfirmRemove");
     ChooseLanguage(QStringLiteral("ANSI C"));
     Click("btnSaveSettings");
@@ -289,6 +300,7 @@ TEST_F(SettingsFormTest, ChangesSurviveARestart)
     StartProcess();
     ASSERT_TRUE(CreateApplicationForms());
     EXPECT_EQ(GSettings->IndentLength(), 4);
+    EXPECT_EQ(GSettings->UndoMemoryLimitMB(), 16);
     EXPECT_FALSE(GSettings->ConfirmRemove());
     EXPECT_EQ(GSettings->CurrentLangName(), QStringLiteral("ANSI C"));
     EXPECT_FALSE(GSettings->ParseAssign());

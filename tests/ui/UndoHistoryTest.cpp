@@ -3,6 +3,7 @@
 #include "ui/MainFormFixture.h"
 
 #include "flowchart/Base_Block.h"
+#include "flowchart/Case_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
@@ -69,6 +70,24 @@ std::string Difference(const QByteArray &A, const QByteArray &B)
         .toStdString();
 }
 
+// Every block in the unfolded groups of AGroup is shown: a block made again by a step is not
+// left hidden.
+bool AllBlocksShown(const TGroupBlock *AGroup)
+{
+    if (!AGroup->Expanded())
+        return true;
+    for (const TBranch *branch : AGroup->Branches()) {
+        for (const TBlock *block : branch->Blocks()) {
+            if (block->isHidden())
+                return false;
+            if (const auto *group = qobject_cast<const TGroupBlock *>(block);
+                group && !AllBlocksShown(group))
+                return false;
+        }
+    }
+    return true;
+}
+
 // A drag with the left button on AWidget from AFrom by AOffset.
 void Drag(QWidget *AWidget, const QPoint &AFrom, const QPoint &AOffset)
 {
@@ -78,6 +97,12 @@ void Drag(QWidget *AWidget, const QPoint &AFrom, const QPoint &AOffset)
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(AWidget, &move);
     QTest::mouseRelease(AWidget, Qt::LeftButton, {}, to);
+}
+
+// The press with which a user reaches for a window before choosing one of its commands.
+void ReachFor(QWidget *AWindow)
+{
+    QTest::mouseClick(AWindow, Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 } // namespace
@@ -151,14 +176,16 @@ protected:
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() - 20, 20));
         QApplication::processEvents();
     }
-    // A small flowchart: an if block with an instruction in it, a case block and a comment.
-    void BuildFixture()
+    // A small flowchart: an if block with an instruction in it, a case block and, unless
+    // left out, a comment.
+    void BuildFixture(bool AWithComment = true)
     {
         TBlock *ifBlock = InsertFirst(Main(), QStringLiteral("miIf"));
         ASSERT_NE(ifBlock, nullptr);
         ChooseAtArrow(ifBlock, 1, QStringLiteral("miInstr"));
         ChooseAtArrow(Top(0), 0, QStringLiteral("miCase"));
-        ChooseOnPage(QStringLiteral("miComment"), QPoint(20, 300));
+        if (AWithComment)
+            ChooseOnPage(QStringLiteral("miComment"), QPoint(20, 300));
         Settle();
     }
 };
@@ -171,6 +198,8 @@ struct TStepCase
     const char *Name;
     std::function<void(UndoStepTest &)> Prepare;
     std::function<void(UndoStepTest &)> Edit;
+    // The edit acts on the fixture's comment.
+    bool NeedsComment = false;
 };
 
 void PrintTo(const TStepCase &ACase, std::ostream *AStream)
@@ -194,13 +223,29 @@ public:
     }
     void AtGrip(TBlock *ATarget, const QString &AItem) { ChooseAtGrip(ATarget, AItem); }
     void Run(const QString &AItem) { Trigger(AItem); }
+
+    // The step's edit on the fixture: undo gives the file before, redo the file after.
+    void CheckStep(bool AWithComment);
 };
 
 TEST_P(UndoStepTest, UndoGivesTheFileBeforeAndRedoTheFileAfter)
 {
+    CheckStep(true);
+}
+
+// Without a comment on the page, the edits of blocks keep and rebuild those blocks alone.
+TEST_P(UndoStepTest, OnAPageWithoutCommentsUndoGivesTheFileBeforeAndRedoTheFileAfter)
+{
+    if (GetParam().NeedsComment)
+        GTEST_SKIP() << "the edit acts on a comment";
+    CheckStep(false);
+}
+
+void UndoStepTest::CheckStep(bool AWithComment)
+{
     // Saved once first: the project takes its name (and the main program's label) then.
     Saved(QStringLiteral("start"));
-    BuildFixture();
+    BuildFixture(AWithComment);
     if (GetParam().Prepare)
         GetParam().Prepare(*this);
     Settle();
@@ -215,9 +260,11 @@ TEST_P(UndoStepTest, UndoGivesTheFileBeforeAndRedoTheFileAfter)
     FForm->UndoHistory()->Undo();
     const QByteArray undone = Saved(QStringLiteral("undone.xml"));
     EXPECT_TRUE(undone == before) << Difference(undone, before);
+    EXPECT_TRUE(AllBlocksShown(Main()));
     FForm->UndoHistory()->Redo();
     const QByteArray redone = Saved(QStringLiteral("redone.xml"));
     EXPECT_TRUE(redone == after) << Difference(redone, after);
+    EXPECT_TRUE(AllBlocksShown(Main()));
 }
 
 const TStepCase StepCases[] = {
@@ -297,13 +344,13 @@ const TStepCase StepCases[] = {
     {"InsertComment", nullptr,
      [](UndoStepTest &T) { T.ChooseOnPage(QStringLiteral("miComment")); }},
     {"RemoveComment", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miRemove")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miRemove")); }, true},
     {"CommentWordWrap", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miMemoWordWrap")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miMemoWordWrap")); }, true},
     {"CommentIsHeader", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miIsHeader")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miIsHeader")); }, true},
     {"CommentBold", nullptr,
-     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miStyleBold")); }},
+     [](UndoStepTest &T) { T.ChooseOnComment(QStringLiteral("miStyleBold")); }, true},
     {"NewFlowchart", nullptr,
      [](UndoStepTest &T) { T.ChooseOnPage(QStringLiteral("miNewFlowchart")); }},
     {"NewFunction", nullptr,
@@ -347,10 +394,11 @@ const TStepCase StepCases[] = {
     {"TypeIntoAComment", nullptr,
      [](UndoStepTest &T) {
          TComment *comment = FirstComment();
-         comment->setFocus();
-         QTest::keyClicks(comment, QStringLiteral("a note"));
+         comment->BeginEdit();
+         QTest::keyClicks(comment->Memo(), QStringLiteral("a note"));
          T.ClickPage();
-     }},
+     },
+     true},
     {"MoveTheFlowchartWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TMainBlock *main = Main();
@@ -360,17 +408,19 @@ const TStepCase StepCases[] = {
      }},
     {"MoveACommentWithTheMouse", nullptr,
      [](UndoStepTest &) {
-         QWidget *viewport = FirstComment()->viewport();
+         QWidget *viewport = FirstComment()->Memo()->viewport();
          Drag(viewport, viewport->rect().center(), QPoint(40, 30));
-     }},
+     },
+     true},
     {"ResizeACommentWithTheMouse", nullptr,
      [](UndoStepTest &) {
          TComment *comment = FirstComment();
-         QWidget *viewport = comment->viewport();
+         QWidget *viewport = comment->Memo()->viewport();
          Drag(viewport,
               viewport->mapFrom(comment, QPoint(comment->width() - 2, comment->height() - 2)),
               QPoint(30, 20));
-     }},
+     },
+     true},
     {"ResizeAFramedBlockWithTheMouse",
      [](UndoStepTest &T) { T.AtGrip(Top(1), QStringLiteral("miFrame")); },
      [](UndoStepTest &) {
@@ -380,13 +430,18 @@ const TStepCase StepCases[] = {
      }},
     {"AddAFunctionInItsWindow", nullptr,
      [](UndoStepTest &) {
+         ReachFor(GetFunctionsForm());
          GetFunctionsForm()->miAdd->trigger();
          GetFunctionsForm()->hide();
      }},
     {"AddADataTypeInItsWindow", nullptr,
-     [](UndoStepTest &) { GetDataTypesForm()->miAdd->trigger(); }},
+     [](UndoStepTest &) {
+         ReachFor(GetDataTypesForm());
+         GetDataTypesForm()->miAdd->trigger();
+     }},
     {"RenameADataTypeByTyping",
      [](UndoStepTest &) {
+         ReachFor(GetDataTypesForm());
          GetDataTypesForm()->miAdd->trigger();
          GetDataTypesForm()->hide();
      },
@@ -404,7 +459,7 @@ const TStepCase StepCases[] = {
      [](UndoStepTest &) {
          TVarDeclareList *vars = TProject::Instance()->GlobalVars();
          vars->edtName->setText(QStringLiteral("count"));
-         vars->btnAdd->click();
+         QTest::mouseClick(vars->btnAdd, Qt::LeftButton);
      }},
 };
 
@@ -473,6 +528,91 @@ TEST_F(UndoHistoryTest, NewOpenAndCloseEmptyTheHistory)
     EXPECT_EQ(Stack()->count(), 0);
 }
 
+// Steps that keep blocks and steps that keep the whole project, walked over in one jump each
+// way: every state comes back as it was saved.
+TEST_F(UndoHistoryTest, AJumpOverBlockStepsAndProjectStepsGivesEachStateBack)
+{
+    Saved(QStringLiteral("name"));
+    QList<QByteArray> states = {Saved(QStringLiteral("0"))};
+    const std::function<void()> edits[] = {
+        [this] { ChooseAtArrow(Main(), 1, QStringLiteral("miWhile")); },
+        [] {
+            ReachFor(GetDataTypesForm());
+            GetDataTypesForm()->miAdd->trigger();
+        },
+        [this] { ChooseAtArrow(Top(0), 1, QStringLiteral("miInstr")); },
+        [] {
+            auto *loop = qobject_cast<TGroupBlock *>(Top(0));
+            loop->GetBranch(1)->First()->Statement()->setText(QStringLiteral("i := i + 1"));
+        },
+        [this] {
+            Dialogs().TextAnswers = {QStringLiteral("second")};
+            ChooseOnTab(0, QStringLiteral("miAddPage"));
+        },
+        [this] { ChooseAtGrip(Top(0), QStringLiteral("miFrame")); },
+    };
+    for (const auto &edit : edits) {
+        edit();
+        Settle();
+        states.append(Saved(QString::number(states.size())));
+    }
+    ASSERT_EQ(Stack()->count(), int(std::size(edits)));
+    for (const int index : {0, int(std::size(edits)), 2, 5, 1, 4}) {
+        Stack()->setIndex(index);
+        const QByteArray saved = Saved(QStringLiteral("at%1").arg(index));
+        EXPECT_TRUE(saved == states[index])
+            << "at step " << index << Difference(saved, states[index]);
+    }
+}
+
+// Two flowcharts on a page: an edit of the one behind brings it to the front, and its undo
+// puts the stacking order back with everything else; the edits of the one in front after it
+// too.
+TEST_F(UndoHistoryTest, AnEditOfAFlowchartBehindAnotherUndoesItsStackingToo)
+{
+    Saved(QStringLiteral("name"));
+    ChooseOnPage(QStringLiteral("miNewFlowchart"), QPoint(600, 40));
+    Settle();
+    for (const int round : {0, 1, 2}) {
+        const QByteArray before = Saved(QStringLiteral("before%1").arg(round));
+        if (round == 2)
+            ChooseAtArrow(Main(), 1, QStringLiteral("miWhile"));
+        else
+            ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
+        Settle();
+        const QByteArray after = Saved(QStringLiteral("after%1").arg(round));
+        FForm->UndoHistory()->Undo();
+        const QByteArray undone = Saved(QStringLiteral("undone%1").arg(round));
+        EXPECT_TRUE(undone == before) << "round " << round << Difference(undone, before);
+        FForm->UndoHistory()->Redo();
+        const QByteArray redone = Saved(QStringLiteral("redone%1").arg(round));
+        EXPECT_TRUE(redone == after) << "round " << round << Difference(redone, after);
+    }
+}
+
+// A loop's condition is typed into: the step keeps the text, not the blocks the loop holds.
+TEST_F(UndoHistoryTest, TypingIntoALoopThatHoldsManyBlocksKeepsItsTextAlone)
+{
+    // Saved once first: the project takes its name (and the main program's label) then.
+    Saved(QStringLiteral("name"));
+    TBlock *loop = InsertFirst(Main(), QStringLiteral("miWhile"));
+    ASSERT_NE(loop, nullptr);
+    for (int i = 0; i < 40; ++i)
+        ChooseAtArrow(loop, 1, QStringLiteral("miInstr"));
+    Settle();
+    const QByteArray before = Saved(QStringLiteral("before.xml"));
+    const qsizetype used = FForm->UndoHistory()->MemoryUsed();
+    TypeInto(Top(0)->Statement(), QStringLiteral("i < 10"));
+    EXPECT_LT(FForm->UndoHistory()->MemoryUsed() - used, 1024);
+    const QByteArray after = Saved(QStringLiteral("after.xml"));
+    FForm->UndoHistory()->Undo();
+    const QByteArray undone = Saved(QStringLiteral("undone.xml"));
+    EXPECT_TRUE(undone == before) << Difference(undone, before);
+    FForm->UndoHistory()->Redo();
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == after) << Difference(redone, after);
+}
+
 TEST_F(UndoHistoryTest, TheHistoryWindowJumpsToAStep)
 {
     ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
@@ -531,6 +671,86 @@ TEST_F(UndoHistoryTest, ARandomWalkOfEditsUndoesToTheStartAndRedoesToTheEnd)
     EXPECT_TRUE(redone == end) << Difference(redone, end);
 }
 
+// Every block of AGroup's branches that is shown, nested ones included.
+void CollectShownBlocks(const TGroupBlock *AGroup, QList<TBlock *> &ABlocks)
+{
+    for (const TBranch *branch : AGroup->Branches()) {
+        for (TBlock *block : branch->Blocks()) {
+            if (!block->isVisible())
+                continue;
+            ABlocks.append(block);
+            if (const auto *group = qobject_cast<const TGroupBlock *>(block))
+                CollectShownBlocks(group, ABlocks);
+        }
+    }
+}
+
+// Edits anywhere in a nested flowchart: inserting into the branches of group blocks moves and
+// widens every block around, and undo and redo must still give the files byte for byte.
+TEST_F(UndoHistoryTest, ARandomWalkOfNestedEditsUndoesToTheStartAndRedoesToTheEnd)
+{
+    const QByteArray start = Saved(QStringLiteral("start.xml"));
+    const QString kinds[] = {
+        QStringLiteral("miInstr"),  QStringLiteral("miWhile"),      QStringLiteral("miIf"),
+        QStringLiteral("miIfElse"), QStringLiteral("miFor"),        QStringLiteral("miCase"),
+        QStringLiteral("miRepeat"), QStringLiteral("miMultiInstr"), QStringLiteral("miOutput")};
+    std::mt19937 random(20270104);
+    for (int edits = 0; edits < 300; ++edits) {
+        QList<TBlock *> blocks;
+        CollectShownBlocks(Main(), blocks);
+        const int choice = int(random() % 12);
+        if (choice < 6 || blocks.size() < 4) {
+            TBlock *target = blocks.isEmpty() ? Main() : blocks[int(random() % blocks.size())];
+            auto *group = qobject_cast<TGroupBlock *>(target);
+            int arrow = 0;
+            if (target == Main())
+                arrow = 1;
+            else if (group && group->Expanded() && random() % 2 == 0)
+                arrow = 1 + int(random() % (group->BranchListCount() - 1));
+            ChooseAtArrow(target, arrow, kinds[random() % std::size(kinds)]);
+            continue;
+        }
+        TBlock *block = blocks[int(random() % blocks.size())];
+        switch (choice) {
+        case 6:
+        case 7:
+            ChooseAtGrip(block, QStringLiteral("miRemove"));
+            break;
+        case 8:
+            ChooseAtGrip(block, QStringLiteral("miFrame"));
+            break;
+        case 9:
+            if (qobject_cast<TGroupBlock *>(block))
+                ChooseAtGrip(block, QStringLiteral("miFoldUnfold"));
+            break;
+        case 10:
+            if (qobject_cast<TCaseBlock *>(block))
+                ChooseAtGrip(block, QStringLiteral("miAddBranch"));
+            else
+                ChooseAtGrip(block, QStringLiteral("miFontSize12"));
+            break;
+        default:
+            if (block->Statement()) {
+                block->Statement()->setText(QStringLiteral("x%1 := a + b * %1").arg(edits));
+                Settle();
+            }
+            break;
+        }
+    }
+    Settle();
+    const QByteArray end = Saved(QStringLiteral("end.xml"));
+    ASSERT_GE(Stack()->index(), 200);
+    while (Stack()->canUndo())
+        FForm->UndoHistory()->Undo();
+    const QByteArray undone = Saved(QStringLiteral("undone.xml"));
+    EXPECT_TRUE(undone == start) << Difference(undone, start);
+    while (Stack()->canRedo())
+        FForm->UndoHistory()->Redo();
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == end) << Difference(redone, end);
+    EXPECT_TRUE(AllBlocksShown(Main()));
+}
+
 class UndoMemoryTest : public UndoHistoryTest
 {
 protected:
@@ -539,6 +759,8 @@ protected:
 
 TEST_F(UndoMemoryTest, TheOldestStepsGoBeyondTheMemoryBound)
 {
+    // Saved once first: the project takes its name (and the main program's label) then.
+    Saved(QStringLiteral("start"));
     // Each step holds a long text block's text both ways.
     TBlock *block = InsertFirst(Main(), QStringLiteral("miInstr"));
     ASSERT_NE(block, nullptr);
@@ -561,7 +783,8 @@ TEST_F(UndoMemoryTest, TheOldestStepsGoBeyondTheMemoryBound)
     EXPECT_FALSE(Top(0)->Statement()->text().isEmpty());
     while (Stack()->canRedo())
         history->Redo();
-    EXPECT_EQ(Saved(QStringLiteral("redone.xml")), end);
+    const QByteArray redone = Saved(QStringLiteral("redone.xml"));
+    EXPECT_TRUE(redone == end) << Difference(redone, end);
 }
 
 TEST_F(UndoHistoryTest, AHundredStepsAreKeptWithinTheDefaultBound)
@@ -622,6 +845,31 @@ TEST_F(UndoWithCodeTest, TheCodeEditorAndTheExplorerFollowUndoAndRedo)
     QApplication::processEvents();
     EXPECT_EQ(code->text(), codeAfter);
     EXPECT_EQ(explorer->AllNodes().size(), nodesAfter);
+}
+
+// The code pane regenerates its text after the edits, at its own moments: that text is saved
+// with the project but is no edit of the user's, and the steps before it stay.
+TEST_F(UndoWithCodeTest, TheCodePaneFollowingTheEditsKeepsTheSteps)
+{
+    Trigger(QStringLiteral("miGenerate"));
+    QApplication::processEvents();
+    ChooseAtArrow(Main(), 1, QStringLiteral("miInstr"));
+    ChooseAtArrow(Top(0), 0, QStringLiteral("miWhile"));
+    ChooseAtGrip(Top(0), QStringLiteral("miRemove"));
+    Top(0)->Statement()->setText(QStringLiteral("x < 3"));
+    Settle();
+    QApplication::processEvents();
+    ASSERT_EQ(Stack()->count(), 4);
+    while (Stack()->canUndo())
+        FForm->UndoHistory()->Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Main()->Branch->Count(), 0);
+    while (Stack()->canRedo())
+        FForm->UndoHistory()->Redo();
+    QApplication::processEvents();
+    ASSERT_EQ(Main()->Branch->Count(), 1);
+    EXPECT_EQ(Top(0)->Statement()->text(), QStringLiteral("x < 3"));
+    EXPECT_TRUE(GetEditorForm()->Editor()->text().contains(QStringLiteral("x < 3")));
 }
 
 TEST_F(UndoHistoryTest, UndoFromTheMenuWhileAStatementIsEditedTakesBackTheTyping)

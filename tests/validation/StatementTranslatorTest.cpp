@@ -24,8 +24,17 @@ std::ostream &operator<<(std::ostream &AStream, const TTranslationCase &ACase)
 
 const TTranslationCase translations[] = {
     // Operators and their precedence; division of whole numbers and of reals.
-    {yymAssign, "i := i div 2 + j mod 3", "i = i // 2 + j % 3", "i = i / 2 + j % 3",
-     "i = i / 2 + j % 3"},
+    // Python's // and % round toward minus infinity, Pascal's div and mod toward zero.
+    {yymAssign, "i := i div 2 + j mod 3",
+     "i = (i // 2 if i >= 0 else -(-i // 2)) + (j % 3 if j >= 0 else -(-j % 3))",
+     "i = i / 2 + j % 3", "i = i / 2 + j % 3"},
+    {yymAssign, "i := i div j", "i = (i // j if i * j >= 0 else -(-i // j))", "i = i / j",
+     "i = i / j"},
+    {yymAssign, "i := (i + 1) mod j", "i = ((i + 1) % j if (i + 1) * j >= 0 else (i + 1) % -j)",
+     "i = (i + 1) % j", "i = (i + 1) % j"},
+    {yymAssign, "i := 7 div 2", "i = 7 // 2", "i = 7 / 2", "i = 7 / 2"},
+    {yymCondition, "i mod 2 = 0", "i % 2 == 0", "i % 2 == 0", "i % 2 == 0"},
+    {yymAssign, "i := sum(i, 1) mod j", "", "i = sum(i, 1) % j", "i = sum(i, 1) % j"},
     {yymAssign, "r := i / j", "r = i / j", "r = (double) i / j", "r = (double) i / j"},
     {yymAssign, "r := r / 2", "r = r / 2", "r = r / 2", "r = r / 2"},
     {yymAssign, "i := (i + 1) * (j - 2)", "i = (i + 1) * (j - 2)", "i = (i + 1) * (j - 2)",
@@ -44,16 +53,20 @@ const TTranslationCase translations[] = {
     {yymAssign, "s := 'x'", "s = 'x'", "strcpy(s, \"x\")", "s = \"x\""},
     {yymAssign, "c := 'x'", "c = 'x'", "c = 'x'", "c = 'x'"},
     {yymAssign, "s := s + '!'", "s = s + '!'", "strcat(s, \"!\")", "s = s + '!'"},
-    // C joins strings into the place itself: a place that stands later in the value is refused.
-    {yymAssign, "s := MSG + s", "s = MSG + s", "", "s = MSG + s"},
+    // C joins strings into the place itself, or in a buffer where the place stands later.
+    {yymAssign, "s := MSG + s", "s = MSG + s",
+     "{ char _text[256]; strcpy(_text, MSG); strcat(_text, s); strcpy(s, _text); }", "s = MSG + s"},
     {yymAssign, "s := s + c", "s = s + c", "strncat(s, &c, 1)", "s = s + c"},
     {yymCondition, "s = 'abc'", "s == 'abc'", "strcmp(s, \"abc\") == 0", "s.equals(\"abc\")"},
     {yymCondition, "s < MSG", "s < MSG", "strcmp(s, MSG) < 0", "s.compareTo(MSG) < 0"},
     {yymAssign, "c := s[i]", "c = s[i - 1]", "c = s[i - 1]", "c = s.charAt(i - 1)"},
     {yymAssign, "i := length(s)", "i = len(s)", "i = (int) strlen(s)", "i = s.length()"},
-    {yymAssign, "s := copy(s, 2, 3)", "s = s[2 - 1:2 - 1 + 3]", "",
-     "s = s.substring(2 - 1, Math.min(2 - 1 + 3, s.length()))"},
-    {yymAssign, "i := pos('b', s)", "i = s.find('b') + 1", "", "i = s.indexOf(\"b\") + 1"},
+    {yymAssign, "s := copy(s, 2, 3)", "s = s[2 - 1:2 - 1 + 3]",
+     "{ char _text[256]; _text[0] = '\\0'; strncat(_text, s + (2 - 1 < (int) strlen(s) ? 2 - 1 : "
+     "(int) strlen(s)), 3); strcpy(s, _text); }",
+     "s = s.substring(Math.min(2 - 1, s.length()), Math.min(2 - 1 + 3, s.length()))"},
+    {yymAssign, "i := pos('b', s)", "i = s.find('b') + 1",
+     "i = (strstr(s, \"b\") ? (int) (strstr(s, \"b\") - s) + 1 : 0)", "i = s.indexOf(\"b\") + 1"},
     {yymAssign, "i := ord(c)", "i = ord(c)", "i = (int) c", "i = (int) c"},
     {yymAssign, "c := chr(i + 65)", "c = chr(i + 65)", "c = (char) (i + 65)",
      "c = (char) (i + 65)"},
@@ -68,7 +81,8 @@ const TTranslationCase translations[] = {
     {yymAssign, "r := sqrt(sqr(r) + 1)", "r = math.sqrt(r * r + 1)", "r = sqrt(r * r + 1)",
      "r = Math.sqrt(r * r + 1)"},
     {yymAssign, "i := abs(i) + trunc(r) + round(r)", "i = abs(i) + int(r) + round(r)",
-     "i = abs(i) + (int) r + (int) floor(r + 0.5)",
+     "i = abs(i) + (int) r + (int) (floor(r) + (r - floor(r) > 0.5 || (r - floor(r) == 0.5 && "
+     "fmod(floor(r), 2.0) != 0.0)))",
      "i = Math.abs(i) + (int) r + (int) Math.rint(r)"},
     {yymAssign, "r := abs(r)", "r = abs(r)", "r = fabs(r)", "r = Math.abs(r)"},
     {yymAssign, "r := pi * r", "r = math.pi * r", "r = 3.14159265358979323846 * r",
@@ -98,14 +112,35 @@ const TTranslationCase translations[] = {
     {yymOutput, "writeln(b)", "print(str(b).upper())",
      "printf(\"%s\\n\", b ? \"TRUE\" : \"FALSE\")",
      "System.out.println((b ? \"TRUE\" : \"FALSE\"))"},
-    // Pascal writes a real without a format in its own exponent form, which no target has.
-    {yymOutput, "writeln(r)", "", "", ""},
+    // Pascal writes a real without a format in its own exponent form, with three exponent digits
+    // ("-2.5000000000000000E+000"), which each target is made to write; with a width alone the
+    // number of digits changes, which none follows.
+    {yymOutput, "writeln(r)",
+     "print((lambda t: t[0] + 'E' + t[1][0] + t[1][1:].zfill(3))(('% .16E' % r).split('E')))",
+     "{ char _real[40]; char *_e; sprintf(_real, \"% .16E\", r); _e = strchr(_real, 'E') + 2; "
+     "if (strlen(_e) < 3) { memmove(_e + 1, _e, strlen(_e) + 1); *_e = '0'; } "
+     "printf(\"%s\\n\", _real); }",
+     "System.out.println(String.format(java.util.Locale.ROOT, \"% .16E\", r).replaceAll("
+     "\"E([+-])(\\\\d\\\\d)$\", \"E$10$2\"))"},
+    {yymOutput, "writeln(r:10)", "", "", ""},
     // Case values.
-    {yymCaseValue, "1, 3", "", "1: case 3", "1, 3"},
-    {yymCaseValue, "2..4", "", "2: case 3: case 4", "2, 3, 4"},
-    // Calls: "var" parameters are addresses in C and have no form in Java and Python.
+    // Case values: Python's template compares the selector with the first value.
+    {yymCaseValue, "1, 3", "1 or i == 3", "1: case 3", "1, 3"},
+    {yymCaseValue, "2..4", "2 or 2 <= i <= 4", "2: case 3: case 4", "2, 3, 4"},
+    // Calls: "var" parameters are addresses in C and one-element holders in Java and Python.
     {yymFuncCall, "show(i + 1)", "show(i + 1)", "show(i + 1)", "show(i + 1)"},
-    {yymFuncCall, "swap(i, j)", "", "swap(&i, &j)", ""},
+    {yymFuncCall, "swap(i, j)",
+     "_ref1 = [i]\n_ref2 = [j]\nswap(_ref1, _ref2)\ni = _ref1[0]\nj = _ref2[0]", "swap(&i, &j)",
+     "{ int[] _ref1 = {i}; int[] _ref2 = {j}; swap(_ref1, _ref2); i = _ref1[0]; j = _ref2[0]; }"},
+    {yymFuncCall, "swap(a[i], j)",
+     "_ref1 = [a[i - 1]]\n_ref2 = [j]\nswap(_ref1, _ref2)\na[i - 1] = _ref1[0]\nj = _ref2[0]",
+     "swap(&a[i - 1], &j)",
+     "{ int[] _ref1 = {a[i - 1]}; int[] _ref2 = {j}; swap(_ref1, _ref2); a[i - 1] = _ref1[0]; "
+     "j = _ref2[0]; }"},
+    {yymAssign, "i := random(6)", "i = random.randrange(6)", "i = rand() % 6",
+     "i = (int) (Math.random() * 6)"},
+    {yymAssign, "randomize", "random.seed()", "srand((unsigned) time(NULL))", "Math.random()"},
+    {yymFuncCall, "randomize()", "random.seed()", "srand((unsigned) time(NULL))", "Math.random()"},
     {yymAssign, "i := sum(i, 2)", "i = sum(i, 2)", "i = sum(i, 2)", "i = sum(i, 2)"},
 };
 
@@ -135,6 +170,7 @@ TEST_P(StatementTranslation, WritesEachLanguage)
         translator.Scope.RefParams.insert(QStringLiteral("show"), {false});
         translator.Scope.RefParams.insert(QStringLiteral("sum"), {false, false});
         translator.Scope.EnumOfValue.insert(QStringLiteral("green"), QStringLiteral("TColor"));
+        translator.Scope.CaseSelector = QStringLiteral("i");
         QString result;
         QString reason;
         const bool translated =
@@ -151,19 +187,51 @@ TEST_P(StatementTranslation, WritesEachLanguage)
 
 INSTANTIATE_TEST_SUITE_P(Table, StatementTranslation, ::testing::ValuesIn(translations));
 
-// A function's result assigned by its name, and a statement the checker rejects, are refused
-// with their reason rather than half translated.
-TEST_F(TValidationFixture, UntranslatableStatementsAreRefusedWithAReason)
+// A function's result assigned by its name or to Result lives in a variable of its own, which
+// "exit" returns; a statement the checker rejects is refused with its reason.
+TEST_F(TValidationFixture, FunctionResultsAndRejectedStatements)
 {
     CheckIn({blInstr}, QStringLiteral("half"));
+    for (const TTargetLang target : {TTargetLang::Python, TTargetLang::C, TTargetLang::Java}) {
+        TStatementTranslator translator(target);
+        translator.Scope.Function = QStringLiteral("half");
+        QString result;
+        QString reason;
+        EXPECT_TRUE(
+            translator.Translate(QStringLiteral("half := x / 2"), yymAssign, result, reason))
+            << reason.toStdString();
+        EXPECT_EQ(result.toStdString(), "result = x / 2");
+        EXPECT_TRUE(translator.Scope.UsesResult);
+        EXPECT_TRUE(translator.Translate(QStringLiteral("Result := Result * 2; exit"), yymAssign,
+                                         result, reason))
+            << reason.toStdString();
+        EXPECT_EQ(result.toStdString(), target == TTargetLang::Python
+                                            ? "result = result * 2\nreturn result"
+                                            : "result = result * 2; return result");
+        EXPECT_FALSE(translator.Translate(QStringLiteral("x := := 1"), yymAssign, result, reason));
+        EXPECT_TRUE(result.isEmpty());
+        EXPECT_FALSE(reason.isEmpty());
+    }
+}
+
+// Where a program reads values of a line one by one, Python reads word by word from a buffer
+// of the line; readln drops the rest of its line.
+TEST_F(TValidationFixture, PythonReadsWordByWordWhereTheProgramDoes)
+{
+    CheckIn({blInput});
     TStatementTranslator translator(TTargetLang::Python);
-    translator.Scope.Function = QStringLiteral("half");
+    translator.Scope.BufferedInput = true;
     QString result;
     QString reason;
-    EXPECT_FALSE(translator.Translate(QStringLiteral("half := x / 2"), yymAssign, result, reason));
-    EXPECT_TRUE(result.isEmpty());
-    EXPECT_TRUE(reason.contains(QLatin1String("return block"))) << reason.toStdString();
-    EXPECT_FALSE(translator.Translate(QStringLiteral("x := := 1"), yymAssign, result, reason));
+    ASSERT_TRUE(translator.Translate(QStringLiteral("read(i, r)"), yymInput, result, reason))
+        << reason.toStdString();
+    EXPECT_EQ(result.toStdString(), "while not _words: _words.extend(input().split())\n"
+                                    "i = int(_words.pop(0))\n"
+                                    "while not _words: _words.extend(input().split())\n"
+                                    "r = float(_words.pop(0))");
+    ASSERT_TRUE(translator.Translate(QStringLiteral("readln(i)"), yymInput, result, reason));
+    EXPECT_TRUE(result.endsWith(QLatin1String("\n_words.clear()"))) << result.toStdString();
+    EXPECT_FALSE(translator.Translate(QStringLiteral("readln(s)"), yymInput, result, reason));
     EXPECT_FALSE(reason.isEmpty());
 }
 
@@ -182,7 +250,7 @@ TEST_F(TValidationFixture, ForLoopEndsKeepTheirInclusiveEndAndDirection)
         {TTargetLang::Python, "10", false, "11"},
         {TTargetLang::Python, "1", true, "0, -1"},
         {TTargetLang::Python, "N", false, "N + 1"},
-        {TTargetLang::Python, "j div 2", true, "j // 2 - 1, -1"},
+        {TTargetLang::Python, "j div 2", true, "(j // 2 if j >= 0 else -(-j // 2)) - 1, -1"},
         {TTargetLang::C, "N", false, "N"},
         {TTargetLang::Java, "length(s)", true, "s.length()"},
     };
