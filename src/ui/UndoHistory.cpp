@@ -57,6 +57,10 @@ struct TUndoHistory::TStepData
     int CountAfter = 0;
     TPackedText Before;
     TPackedText After;
+    // The size of the flowchart holding the blocks, before and after: a laid out flowchart
+    // keeps the size it grew to, which laying it out again need not give.
+    QSize TopBefore;
+    QSize TopAfter;
     // A step of a statement's text: the block (by id) and the statement's branch (0 for the
     // block's own statement), the texts before and after.
     bool OfText = false;
@@ -152,6 +156,7 @@ struct TUndoHistory::TBlockEdit
     int Count = 0;
     int BranchCount = 0;
     QByteArray Before;
+    QSize TopBefore;
     // The block whose statements are typed into, for an edit that typing opened.
     QPointer<QObject> Block;
     bool Changed = false;
@@ -165,6 +170,21 @@ struct TUndoHistory::TBlockEdit
 };
 
 namespace {
+
+// The flowchart that holds ABranch's blocks.
+TBlock *TopOf(const TBranch *ABranch)
+{
+    TGroupBlock *group = ABranch ? ABranch->ParentBlock() : nullptr;
+    if (!group)
+        return nullptr;
+    return group->TopParentBlock() ? group->TopParentBlock() : group;
+}
+
+QSize TopSizeOf(const TBranch *ABranch)
+{
+    const TBlock *top = TopOf(ABranch);
+    return top ? top->size() : QSize();
+}
 
 // Where a statement of AGroup lies: 0 for the group's own, n for branch n's; -1 for another.
 int StatementBranchOf(const TGroupBlock *AGroup, const TStatement *AStatement)
@@ -356,6 +376,7 @@ bool TUndoHistory::BeginBlockEdit(const TBlockRange &ARange)
     edit->Place = place;
     edit->Count = ARange.Count;
     edit->BranchCount = ARange.Branch->Count();
+    edit->TopBefore = TopSizeOf(ARange.Branch);
     FBusy = true;
     edit->Before = UndoBlockSteps::Write(ARange.Branch, ARange.Position, ARange.Count);
     FBusy = false;
@@ -398,6 +419,8 @@ void TUndoHistory::EndBlockEdit()
     data->CountAfter = count;
     data->Before = TPackedText::Of(edit->Before);
     data->After = TPackedText::Of(after);
+    data->TopBefore = edit->TopBefore;
+    data->TopAfter = TopSizeOf(branch);
     FStack->push(new TStep(this, name, std::move(data), true));
     ++FPosition;
     KeepWithinLimit();
@@ -423,6 +446,7 @@ bool TUndoHistory::BeginTextEdit(TStatement *AStatement, TGroupBlock *AGroup)
     edit->StatementBranch = statementBranch;
     edit->TextBefore = AStatement->text();
     edit->BoundsBefore = AGroup->geometry();
+    edit->TopBefore = TopSizeOf(branch);
     FBlockEdit = std::move(edit);
     return true;
 }
@@ -461,6 +485,8 @@ void TUndoHistory::EndTextEdit(TBlockEdit &AEdit, const QString &AName)
         data->CountAfter = 1;
         data->Before = TPackedText::Of(before);
         data->After = TPackedText::Of(written);
+        data->TopBefore = AEdit.TopBefore;
+        data->TopAfter = TopSizeOf(AEdit.Branch);
     }
     FStack->push(new TStep(this, AName, std::move(data), true));
     ++FPosition;
@@ -599,7 +625,7 @@ void TUndoHistory::StepBack(const TStepData &AData)
     if (AData.OfText) {
         ApplyText(AData, AData.TextBefore);
     } else if (AData.OfBlocks) {
-        ApplyBlocks(AData.Place, AData.CountAfter, AData.Before.Text());
+        ApplyBlocks(AData.Place, AData.CountAfter, AData.Before.Text(), AData.TopBefore);
     } else {
         EnsureCurrent();
         Apply(AData.Backward);
@@ -613,7 +639,7 @@ void TUndoHistory::StepForth(const TStepData &AData)
     if (AData.OfText) {
         ApplyText(AData, AData.TextAfter);
     } else if (AData.OfBlocks) {
-        ApplyBlocks(AData.Place, AData.CountBefore, AData.After.Text());
+        ApplyBlocks(AData.Place, AData.CountBefore, AData.After.Text(), AData.TopAfter);
     } else {
         EnsureCurrent();
         Apply(AData.Forward);
@@ -637,7 +663,7 @@ void TUndoHistory::Apply(const TByteDelta &ADelta)
 }
 
 void TUndoHistory::ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemoveCount,
-                               const QByteArray &AText)
+                               const QByteArray &AText, const QSize &ATopSize)
 {
     // The blocks are rebuilt in the project as the steps before left it.
     RestorePending();
@@ -647,6 +673,13 @@ void TUndoHistory::ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemove
     const auto *copied = qobject_cast<const TBlock *>(TBlock::CopyObject());
     const int copiedId = copied && copied->isVisible() ? copied->GetId() : -1;
     const bool done = UndoBlockSteps::Replace(APlace, ARemoveCount, AText);
+    // The flowchart takes the size it had at that step again.
+    if (TBlock *top = done ? TopOf(UndoBlockSteps::BranchAt(APlace)) : nullptr;
+        top && ATopSize.isValid() && top->size() != ATopSize) {
+        top->resize(ATopSize);
+        if (TBlockTabSheet *page = top->Page())
+            page->Box->SetScrollBars();
+    }
     if (const TProject *project = TProject::Instance();
         project && copiedId >= 0 && !TBlock::CopyObject()) {
         if (auto *block = qobject_cast<TBlock *>(project->FindObject(copiedId)))

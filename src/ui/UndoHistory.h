@@ -123,7 +123,7 @@ private:
     void ApplyText(const TStepData &AData, const QString &AText);
     // A step's blocks put back: ARemoveCount blocks at APlace replaced by AText.
     void ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemoveCount,
-                     const QByteArray &AText);
+                     const QByteArray &AText, const QSize &ATopSize);
     // The project changed in a way no step holds: the history starts again from it.
     void StartAgain();
     bool IsOfMainWindow(const QWidget *AWidget) const;

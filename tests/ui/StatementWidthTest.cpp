@@ -207,6 +207,8 @@ TEST_F(StatementWidthTest, UndoOfTheTypingGivesTheFileBefore)
     ChooseAtArrow(instr, 0, QStringLiteral("miOutput"));
     QApplication::processEvents();
     FForm->UndoHistory()->Commit();
+    // The first save names the program, whose label then widens the flowchart once.
+    Saved(QStringLiteral("named"));
     const QByteArray before = Saved(QStringLiteral("before"));
     Type(instr->Statement(), LongText);
     ClickPage();

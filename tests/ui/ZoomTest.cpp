@@ -201,6 +201,7 @@ TEST_F(ZoomTest, CtrlWheelOverThePageOrACommentScalesThePageNotTheComment)
     // A comment leaves it to the page under it (the window system passes it on) and keeps
     // the size of its text.
     EXPECT_FALSE(wheel(comment, 120));
+    EXPECT_FALSE(wheel(comment->Memo()->viewport(), 120));
     EXPECT_EQ(comment->font(), commentFont);
     // Over the scaled page.
     Trigger(QStringLiteral("miZoomIn"));
