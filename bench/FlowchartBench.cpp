@@ -8,7 +8,7 @@
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "ui/Forms.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "ui/Functions_Form.h"
 #include "project/TabComponent.h"
 #include "project/Project.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/UnattendedDialogService.h"
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"

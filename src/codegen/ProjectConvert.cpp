@@ -1,6 +1,6 @@
 #include "codegen/ProjectConvert.h"
 
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "validation/IdentSource.h"
 #include "validation/MemoryIdentSource.h"
 #include "validation/ParserHelper.h"

@@ -127,6 +127,11 @@ TChangeLine TInfra::GetChangeLine(QObject *AObject, QObject *AEdit, const QStrin
     return result;
 }
 
+TChangeLine TEditorForm::GetChangeLine(QObject *AObject, QObject *AEdit, const QString &ATemplate)
+{
+    return TInfra::GetChangeLine(AObject, AEdit, ATemplate);
+}
+
 bool TInfra::ShouldUpdateEditor()
 {
     const TEditorForm *editor = GetCodeEditor();

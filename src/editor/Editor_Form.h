@@ -77,6 +77,8 @@ public:
     void ReplaceCodeRange(const TCodeRange &ARange, const TOutputLines &ALines) override;
     void SetCaretPos(const TChangeLine &ALine) override;
     int GetIndentLevel(int idx) const override;
+    TChangeLine GetChangeLine(QObject *AObject, QObject *AEdit,
+                              const QString &ATemplate = QString()) override;
     void InsertLibraryEntry(const QString &ALibrary);
     void ReloadFoldRegions();
     // A block or function was removed or brought back: the shown code follows as soon as the

@@ -14,11 +14,3 @@ list(APPEND TESSALINE_CORE_SOURCES
   editor/GoTo_Form.h editor/GoTo_Form.cpp
   editor/Help_Form.h editor/Help_Form.cpp
 )
-
-# The code editor component: QScintilla for Qt 6 (Debian libqscintilla2-qt6-dev).
-find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
-find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
-  PATHS /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6 ${Qt6_DIR}/../../../include/qt6
-  PATH_SUFFIXES qt6 REQUIRED)
-list(APPEND TESSALINE_CORE_LIBRARIES ${QSCINTILLA_LIBRARY})
-list(APPEND TESSALINE_CORE_INCLUDE_DIRS ${QSCINTILLA_INCLUDE_DIR})

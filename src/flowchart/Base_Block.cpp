@@ -13,7 +13,7 @@
 #include "flowchart/StatementEditor.h"
 #include "flowchart/FlowchartOwner.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"

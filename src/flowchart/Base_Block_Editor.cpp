@@ -40,6 +40,13 @@ const TLangDefinition *CurrentLang()
     return GInfra ? GInfra->CurrentLang() : nullptr;
 }
 
+// The code row of AEdit's statement in AObject's code, as the shown code editor finds it.
+TChangeLine ChangeLine(QObject *AObject, QObject *AEdit, const QString &ATemplate = QString())
+{
+    ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
+    return editor ? editor->GetChangeLine(AObject, AEdit, ATemplate) : TChangeLine();
+}
+
 // The row with its %s1 filled and a doubled instruction end stripped, handed to the editor.
 void ApplyChangeLine(TBlock *ABlock, TChangeLine ALine, const QString &AText)
 {
@@ -62,7 +69,8 @@ bool TBlock::MayUpdateEditor() const
 
 bool TBlock::ShouldUpdateEditor() const
 {
-    if (!MayUpdateEditor() || !TInfra::ShouldUpdateEditor())
+    // The editor is shown (MayUpdateEditor); it follows the edits when it updates itself.
+    if (!MayUpdateEditor() || !GSettings || !GSettings->EditorAutoUpdate())
         return false;
     const TBlock *top = TopParentBlock();
     const auto *body = qobject_cast<const TMainBlock *>(top ? top : this);
@@ -74,7 +82,7 @@ void TBlock::UpdateEditor(QObject *AEdit)
 {
     if (!MayUpdateEditor())
         return;
-    ApplyChangeLine(this, TInfra::GetChangeLine(this, AEdit), EditText(AEdit));
+    ApplyChangeLine(this, ChangeLine(this, AEdit), EditText(AEdit));
 }
 
 void TMultiLineBlock::UpdateEditor(QObject *AEdit)
@@ -83,7 +91,7 @@ void TMultiLineBlock::UpdateEditor(QObject *AEdit)
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;
-    TChangeLine line = TInfra::GetChangeLine(this, AEdit);
+    TChangeLine line = ChangeLine(this, AEdit);
     if (ShouldUpdateEditor() && line.CodeRange.FirstRow >= 0) {
         TOutputLines lines;
         GenerateCode(lines, lang->Name(), editor->GetIndentLevel(line.CodeRange.FirstRow));
@@ -91,7 +99,7 @@ void TMultiLineBlock::UpdateEditor(QObject *AEdit)
             IndentSpacesToTabs(lines);
         if (!lines.isEmpty()) {
             editor->ReplaceCodeRange(line.CodeRange, lines);
-            line = TInfra::GetChangeLine(this, AEdit);
+            line = ChangeLine(this, AEdit);
         }
     }
     editor->SetCaretPos(line);
@@ -101,7 +109,7 @@ void TMultiInstrBlock::MoveEditorCaret()
 {
     ICodeEditor *editor = TBlock::Hooks.CodeEditor ? TBlock::Hooks.CodeEditor() : nullptr;
     if (MayUpdateEditor() && editor)
-        editor->SetCaretPos(TInfra::GetChangeLine(this, Memo()));
+        editor->SetCaretPos(ChangeLine(this, Memo()));
 }
 
 void TReturnBlock::UpdateEditor(QObject *AEdit)
@@ -110,7 +118,7 @@ void TReturnBlock::UpdateEditor(QObject *AEdit)
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;
-    TChangeLine line = TInfra::GetChangeLine(this, AEdit);
+    TChangeLine line = ChangeLine(this, AEdit);
     if (line.Row < 0)
         return;
     TOutputLines lines;
@@ -126,7 +134,7 @@ void TForDoBlock::UpdateEditor(QObject *AEdit)
     const TLangDefinition *lang = CurrentLang();
     if (!MayUpdateEditor() || !editor || !lang)
         return;
-    TChangeLine line = TInfra::GetChangeLine(this, AEdit);
+    TChangeLine line = ChangeLine(this, AEdit);
     if (line.Row < 0)
         return;
     if (!lang->GetBlockTemplate(BType()).isEmpty()) {
@@ -176,8 +184,8 @@ void TCaseBlock::UpdateEditor(QObject *AEdit)
                 if (TStatement *value = GetBranch(i)->Statement)
                     UpdateEditor(value);
             }
-            TChangeLine line = TInfra::GetChangeLine(
-                this, AEdit, TInfra::ReplaceXMLIndents(lang->CaseOfFirstValueTemplate));
+            TChangeLine line =
+                ChangeLine(this, AEdit, TInfra::ReplaceXMLIndents(lang->CaseOfFirstValueTemplate));
             const qsizetype at = line.Text.indexOf(QLatin1String("%s2"));
             if (line.Row >= 0 && at >= 0) {
                 line.Col = int(at) + 1;
@@ -197,8 +205,7 @@ void TCaseBlock::UpdateEditor(QObject *AEdit)
     QObject *owner = first ? static_cast<QObject *>(this) : AEdit;
     const QString valueTemplate =
         first ? lang->CaseOfFirstValueTemplate : lang->CaseOfValueTemplate;
-    TChangeLine line =
-        TInfra::GetChangeLine(owner, AEdit, TInfra::ReplaceXMLIndents(valueTemplate));
+    TChangeLine line = ChangeLine(owner, AEdit, TInfra::ReplaceXMLIndents(valueTemplate));
     if (line.Row < 0)
         return;
     // The expression filled in front of the value moves the value's column.

@@ -2,7 +2,7 @@
 
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/Main_Block.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 
 #include <QDomElement>
 

@@ -8,7 +8,7 @@
 #include "flowchart/Statement.h"
 #include "flowchart/FlowchartOwner.h"
 #include "flowchart/ZoomView.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Settings.h"
 
 #include <QDomDocument>

@@ -2,7 +2,7 @@
 #include "lang/CodeLines.h"
 #include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/Geometry.h"

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QObject;
 class TBlock;
 
 // What a block asks of the code editor while the user types in it: the shown rows of its code,
@@ -20,4 +21,8 @@ public:
     virtual void ReplaceCodeRange(const TCodeRange &ARange, const TOutputLines &ALines) = 0;
     virtual void SetCaretPos(const TChangeLine &ALine) = 0;
     virtual int GetIndentLevel(int idx) const = 0;
+    // The code row of AEdit's statement in AObject's code, filled from ATemplate (or the
+    // object's block template, or "%s1"), with the edit's caret.
+    virtual TChangeLine GetChangeLine(QObject *AObject, QObject *AEdit,
+                                      const QString &ATemplate = QString()) = 0;
 };

@@ -3,7 +3,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockTabSheet.h"
 #include "flowchart/FlowchartOwner.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 

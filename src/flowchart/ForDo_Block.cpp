@@ -1,6 +1,6 @@
 #include "flowchart/ForDo_Block.h"
 #include "lang/CodeLines.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include <QDomElement>
 
 #include "lang/LangDefinition.h"

@@ -3,7 +3,7 @@
 #include "lang/LangDefinition.h"
 #include "flowchart/FlowchartOwner.h"
 #include "services/Infrastructure.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include <QDomElement>
 
 #include "flowchart/BlockTabSheet.h"

@@ -2,7 +2,7 @@
 
 #include "flowchart/Base_Block.h"
 #include "flowchart/Statement.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 
 #include <QDomElement>
 #include <QFontMetrics>

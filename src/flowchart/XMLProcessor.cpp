@@ -3,7 +3,7 @@
 #include "flowchart/Base_Block.h"
 #include "flowchart/BlockFactory.h"
 #include "flowchart/BlockTabSheet.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"

@@ -7,7 +7,7 @@
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"

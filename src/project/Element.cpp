@@ -2,10 +2,10 @@
 
 #include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
-#include "ui/PageControl_Form.h"
 #include "project/Project.h"
 #include "project/TabComponent.h"
-#include "services/XMLValues.h"
+#include "project/TabHost.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
@@ -108,8 +108,9 @@ void TElement::AddControl(QWidget *AControl, int AWidth)
 
 void TElement::TypeChanged()
 {
-    if (FParentForm->isVisible() && FParentForm->isEnabled())
-        FParentForm->activateWindow();
+    QWidget *window = FParentForm->HostWindow();
+    if (window->isVisible() && window->isEnabled())
+        window->activateWindow();
     cbType->setToolTip(cbType->currentText());
     if (!FParentTab->IsRed())
         FParentTab->UpdateCodeEditor();

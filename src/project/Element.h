@@ -9,7 +9,7 @@ class QComboBox;
 class QDomElement;
 class QHBoxLayout;
 class QPushButton;
-class TPageControlForm;
+class ITabHost;
 class TTabComponent;
 
 // The verdict colour of an edit: shown as its text colour and kept as a value.
@@ -61,7 +61,7 @@ public:
     explicit TElement(TTabComponent *AParentTab, bool APopulateTypes = true);
 
     TTabComponent *ParentTab() const { return FParentTab; }
-    TPageControlForm *ParentForm() const { return FParentForm; }
+    ITabHost *ParentForm() const { return FParentForm; }
     QString TypeId() const { return FTypeId; }
     QString HintStr() const { return FHintStr; }
     // Not removed by its remove button: shown whenever the list is.
@@ -107,7 +107,7 @@ protected:
     QString FTypeId;
     QString FHintStr;
     TTabComponent *FParentTab;
-    TPageControlForm *FParentForm;
+    ITabHost *FParentForm;
 
 private:
     QHBoxLayout *FLayout;

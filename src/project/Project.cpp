@@ -7,17 +7,17 @@
 #include "flowchart/ForDo_Block.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Return_Block.h"
-#include "ui/DataTypes_Form.h"
 #include "project/DeclareChecks.h"
+#include "project/DeclarationsHost.h"
 #include "project/DeclareList.h"
-#include "ui/Declarations_Form.h"
-#include "ui/Functions_Form.h"
 #include "project/SizeEdit.h"
+#include "project/TabHost.h"
+#include "project/TabStrip.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
+#include "services/Base_Form.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
-#include "ui/Forms.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -113,7 +113,7 @@ TProject *TProject::GetInstance()
     if (!ProjectInstance) {
         ProjectInstance = new TProject;
         SetCurrent(ProjectInstance);
-        ProjectInstance->SetGlobalDeclarations(GetDeclarationsForm());
+        ProjectInstance->SetGlobalDeclarations(DeclarationsHost());
         ProjectInstance->PopulateDataTypeSets();
         ConnectLoopVariables();
         ConnectFunctionBodies();
@@ -137,7 +137,7 @@ TProject::~TProject()
 {
     ChangingOn = false;
     FClosing = true;
-    const TPageControlForm::TBatch batch;
+    const ITabHost::TBatch batch;
     // Components leave the list as they are destroyed, so free them from a copy; a component may
     // free others (a function body frees the comments pinned to its blocks).
     QList<QPointer<QObject>> components;
@@ -145,7 +145,7 @@ TProject::~TProject()
         components.append(component);
     // The tabs leave their windows at once: each freed on its own would bring another to front.
     for (TBaseForm *form : TBaseForm::GetBaseForms()) {
-        if (auto *tabs = qobject_cast<TPageControlForm *>(form))
+        if (auto *tabs = dynamic_cast<ITabHost *>(form))
             tabs->TakeTabsOf(FComponentList);
     }
     for (const QPointer<QObject> &component : components)
@@ -216,9 +216,10 @@ QList<TUserFunction *> TProject::GetUserFunctions() const
     // By header tab index; functions without header (the main program) after all others. The
     // indices from one pass over the tabs: asking each header for its own searches them.
     QHash<const QWidget *, int> tabIndex;
-    if (const TFunctionsForm *form = GetFunctionsForm()) {
-        for (int i = 0; i < form->pgcTabs->count(); ++i)
-            tabIndex.insert(form->pgcTabs->widget(i), i);
+    if (const ITabHost *form = FunctionsHost()) {
+        const TTabStrip *tabs = form->TabStrip();
+        for (int i = 0; i < tabs->count(); ++i)
+            tabIndex.insert(tabs->widget(i), i);
     }
     const auto index = [&tabIndex](TUserFunction *AFunction) {
         if (!AFunction->Header())
@@ -233,13 +234,14 @@ QList<TUserFunction *> TProject::GetUserFunctions() const
 
 QList<TUserDataType *> TProject::GetUserDataTypes() const
 {
-    const TDataTypesForm *form = GetDataTypesForm();
+    const ITabHost *form = DataTypesHost();
     if (!form)
         return GetComponents<TUserDataType>(0);
     // The tab indices from one pass over the tabs: asking each type for its own searches them.
     QHash<const QWidget *, int> tabIndex;
-    for (int i = 0; i < form->pgcTabs->count(); ++i)
-        tabIndex.insert(form->pgcTabs->widget(i), i);
+    const TTabStrip *tabs = form->TabStrip();
+    for (int i = 0; i < tabs->count(); ++i)
+        tabIndex.insert(tabs->widget(i), i);
     QList<TUserDataType *> result = GetComponents<TUserDataType>();
     std::stable_sort(result.begin(), result.end(), [&tabIndex](TUserDataType *a, TUserDataType *b) {
         return tabIndex.value(a, -1) < tabIndex.value(b, -1);
@@ -490,7 +492,7 @@ QList<TLibraryEntry> TProject::GetLibraryList() const
     return result;
 }
 
-void TProject::SetGlobalDeclarations(TDeclarationsForm *AParent)
+void TProject::SetGlobalDeclarations(IDeclarationsHost *AParent)
 {
     delete FGlobalConsts.data();
     delete FGlobalVars.data();
@@ -525,8 +527,9 @@ void TProject::SetGlobalDeclarations(TDeclarationsForm *AParent)
         AParent->ListLayout()->addWidget(FGlobalConsts);
     }
     AParent->UpdateMinimumWidth();
-    if (AParent->width() < AParent->minimumWidth())
-        AParent->resize(AParent->minimumWidth(), AParent->height());
+    QWidget *window = AParent->HostWindow();
+    if (window->width() < window->minimumWidth())
+        window->resize(window->minimumWidth(), window->height());
 }
 
 TMainBlock *TProject::FindMainBlockForControl(const QWidget *AControl) const
@@ -550,7 +553,7 @@ void TProject::FinishBatch()
 
 void TProject::RefreshStatements()
 {
-    if (TPageControlForm::InBatch()) {
+    if (ITabHost::InBatch()) {
         FStatementsRefreshPending = true;
         return;
     }
@@ -699,7 +702,8 @@ void TProject::ExportToGraphic(QImage &AGraphic)
 
 void TProject::ExportCode(TOutputLines &ALines)
 {
-    ALines.append(TInfra::GenerateProgram());
+    if (ProgramCode)
+        ALines.append(ProgramCode());
 }
 
 QSize TProject::GraphicSize()

@@ -24,7 +24,8 @@ class TBlock;
 class TBlockTabSheet;
 class TComment;
 class TConstDeclareList;
-class TDeclarationsForm;
+class IDeclarationsHost;
+class ITabHost;
 class QTreeWidgetItem;
 class TMainBlock;
 class TMainForm;
@@ -142,7 +143,7 @@ public:
 
     // Destroys the global lists and builds what the current language enables inside the
     // declarations window.
-    void SetGlobalDeclarations(TDeclarationsForm *AParent);
+    void SetGlobalDeclarations(IDeclarationsHost *AParent);
     // IExportable: the project's name ("untitled" while it was never saved), the picture of
     // the active page (as large as its used area, without grip marks), the generated program
     // and the project file.
@@ -190,6 +191,9 @@ public:
     static inline std::function<void(const QString &AFile)> OnSaving;
     // Called when writing the file failed after OnSaving.
     static inline std::function<void()> OnSaveFailed;
+    // The whole program of the project in the current language, its code export; filled by
+    // code generation.
+    static inline std::function<TOutputLines()> ProgramCode;
     // Called after the project was saved to a file (the main window takes it as current).
     static inline std::function<void(const QString &AFile)> OnSaved;
 
@@ -223,11 +227,18 @@ public:
     static inline std::function<QTabWidget *()> MainPages;
     static inline std::function<bool()> CaptionNamesNoFile;
     static inline std::function<void(TColor AColor)> UpdateTabsColor;
-    // The data types, declarations and functions windows, which head their parts of the
-    // project tree; null when there are none. Filled when the windows are made.
-    static inline std::function<QWidget *()> DataTypesWindow;
-    static inline std::function<QWidget *()> DeclarationsWindow;
-    static inline std::function<QWidget *()> FunctionsWindow;
+    // The data types, declarations and functions windows, which hold the tabs and the global
+    // lists and head their parts of the project tree; null when there are none. Filled when
+    // the windows are made.
+    static inline std::function<ITabHost *()> DataTypesWindow;
+    static inline std::function<IDeclarationsHost *()> DeclarationsWindow;
+    static inline std::function<ITabHost *()> FunctionsWindow;
+    static ITabHost *DataTypesHost() { return DataTypesWindow ? DataTypesWindow() : nullptr; }
+    static IDeclarationsHost *DeclarationsHost()
+    {
+        return DeclarationsWindow ? DeclarationsWindow() : nullptr;
+    }
+    static ITabHost *FunctionsHost() { return FunctionsWindow ? FunctionsWindow() : nullptr; }
     // The import selection window: the user keeps some of AList, or cancels (false). Without it
     // the whole list is kept. Filled when the windows are made.
     static inline std::function<bool(const QString &ACaptionKey, QStringList &AList)> ChooseImport;

@@ -7,19 +7,17 @@
 #include "flowchart/Comment.h"
 #include "flowchart/Main_Block.h"
 #include "flowchart/Statement.h"
-#include "ui/DataTypes_Form.h"
 #include "project/DeclareList.h"
-#include "ui/Functions_Form.h"
+#include "project/TabHost.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
 #include "services/Base_Form.h"
-#include "ui/Forms.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -179,7 +177,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
     // Every statement is checked once, when the whole file is read (the batch's end refreshes
     // the statements; this outlives it).
     const TStatement::TDeferredChecks checks;
-    const TPageControlForm::TBatch batch;
+    const ITabHost::TBatch batch;
     if (largestId >= FNextObjectId)
         FNextObjectId = largestId + 1;
     const QString version = ANode.attribute(QStringLiteral("tslnVersion"));
@@ -195,7 +193,7 @@ TError TProject::ImportFromXML(const QDomElement &ANode, TImportMode AImportMode
         if (answer == TMsgResult::Yes && GSettings) {
             GSettings->SetCurrentLangName(fileLang->Name());
             // The lists the new language enables take the file's declarations.
-            SetGlobalDeclarations(GetDeclarationsForm());
+            SetGlobalDeclarations(DeclarationsHost());
             PopulateDataTypeSets();
         }
     }
@@ -258,7 +256,7 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
         if (selection.isEmpty())
             return errNone;
     }
-    TFunctionsForm *functionsForm = GetFunctionsForm();
+    ITabHost *functionsForm = FunctionsHost();
     // Reading functions changes no data type: their selectors share the lists of types.
     const TInfra::TDataTypeItemsHold hold;
     TError result = errNone;
@@ -330,7 +328,7 @@ TError TProject::ImportUserFunctionsFromXML(const QDomElement &ANode, TImportMod
 TError TProject::ImportUserDataTypesFromXML(const QDomElement &ANode, TImportMode AImportMode)
 {
     const TLangDefinition *lang = GInfra ? GInfra->CurrentLang() : nullptr;
-    TDataTypesForm *dataTypesForm = GetDataTypesForm();
+    ITabHost *dataTypesForm = DataTypesHost();
     if (lang && lang->EnabledUserDataTypes && dataTypesForm) {
         const bool selecting = AImportMode != impAll;
         QStringList selection;

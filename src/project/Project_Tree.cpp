@@ -4,7 +4,9 @@
 
 #include "lang/LangDefinition.h"
 #include "flowchart/Main_Block.h"
+#include "project/DeclarationsHost.h"
 #include "project/TabComponent.h"
+#include "project/TabHost.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "services/Infrastructure.h"
@@ -14,7 +16,7 @@ void TProject::GenerateTree(QTreeWidgetItem *ANode)
 {
     const TLangDefinition *lang = GInfra->CurrentLang();
     if (lang->EnabledUserDataTypes) {
-        QWidget *form = DataTypesWindow ? DataTypesWindow() : nullptr;
+        QWidget *form = DataTypesHost() ? DataTypesHost()->HostWindow() : nullptr;
         QTreeWidgetItem *typesNode =
             TTreeNodeWithFriend::Add(ANode, form ? form->windowTitle() : QString(), form);
         for (TUserDataType *dataType : GetUserDataTypes()) {
@@ -23,12 +25,12 @@ void TProject::GenerateTree(QTreeWidgetItem *ANode)
         }
     }
     if (lang->EnabledVars || lang->EnabledConsts) {
-        QWidget *form = DeclarationsWindow ? DeclarationsWindow() : nullptr;
+        QWidget *form = DeclarationsHost() ? DeclarationsHost()->HostWindow() : nullptr;
         TTreeNodeWithFriend::Add(ANode, form ? form->windowTitle() : QString(), form);
     }
     QTreeWidgetItem *functionsNode = ANode;
     if (lang->EnabledUserFunctionHeader) {
-        QWidget *form = FunctionsWindow ? FunctionsWindow() : nullptr;
+        QWidget *form = FunctionsHost() ? FunctionsHost()->HostWindow() : nullptr;
         functionsNode =
             TTreeNodeWithFriend::Add(ANode, form ? form->windowTitle() : QString(), form);
     }

@@ -4,10 +4,11 @@
 #include "flowchart/Statement.h"
 #include "project/DeclareChecks.h"
 #include "project/Element.h"
-#include "ui/PageControl_Form.h"
 #include "project/Project.h"
+#include "project/TabHost.h"
+#include "project/TabStrip.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
@@ -26,7 +27,7 @@
 
 #include <utility>
 
-TTabComponent::TTabComponent(TPageControlForm *AParentForm)
+TTabComponent::TTabComponent(ITabHost *AParentForm)
     : QWidget(nullptr)
     , FParentForm(AParentForm)
     , FParentObject(this)
@@ -233,7 +234,7 @@ int TTabComponent::ScrollPos() const
 
 int TTabComponent::TabIndex() const
 {
-    return FParentForm->pgcTabs->PageIndex(this);
+    return FParentForm->TabStrip()->PageIndex(this);
 }
 
 void TTabComponent::SetActive(bool AValue)
@@ -279,7 +280,7 @@ void TTabComponent::NameChanged()
 {
     const int index = TabIndex();
     if (index >= 0)
-        FParentForm->pgcTabs->setTabText(index, NameText().trimmed());
+        FParentForm->TabStrip()->setTabText(index, NameText().trimmed());
     FParentForm->RepaintTabs();
     if (FParentForm->UpdateCodeEditor)
         UpdateCodeEditor();
@@ -290,7 +291,7 @@ void TTabComponent::NameChanged()
 QString TTabComponent::GetTreeNodeText(int) const
 {
     const int index = TabIndex();
-    return index >= 0 ? FParentForm->pgcTabs->tabText(index) : QString();
+    return index >= 0 ? FParentForm->TabStrip()->tabText(index) : QString();
 }
 
 void TTabComponent::RefreshElements()
@@ -356,7 +357,7 @@ void TTabComponent::RefreshFontColor()
 void TTabComponent::RefreshFontColor(int AIndex)
 {
     if (AIndex >= 0)
-        FParentForm->pgcTabs->tabBar()->setTabTextColor(AIndex, ToQColor(TabColor()));
+        FParentForm->TabStrip()->tabBar()->setTabTextColor(AIndex, ToQColor(TabColor()));
 }
 
 QList<TElement *> TTabComponent::GetElements() const
@@ -399,7 +400,7 @@ bool TTabComponent::RetrieveFocus(TFocusInfo &AInfo)
 {
     if (!FActive)
         return false;
-    FParentForm->show();
+    FParentForm->HostWindow()->show();
     FParentForm->SetCurrentTab(this);
     auto *focusEdit = qobject_cast<QWidget *>(AInfo.FocusEdit);
     const QString selected = AInfo.SelText.trimmed();
@@ -421,7 +422,7 @@ bool TTabComponent::Remove(QTreeWidgetItem *)
     if (!CanRemove())
         return false;
     FParentForm->SetCurrentTab(this);
-    FParentForm->miRemoveClick();
+    FParentForm->RemoveCurrentTab();
     return true;
 }
 

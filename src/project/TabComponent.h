@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-class TPageControlForm;
+class ITabHost;
 class TTabComponent;
 
 // A control of a tab, made with the tab's other controls the first time any of them is used: a
@@ -60,7 +60,7 @@ class TTabComponent : public QWidget,
     Q_OBJECT
 
 public:
-    explicit TTabComponent(TPageControlForm *AParentForm);
+    explicit TTabComponent(ITabHost *AParentForm);
     ~TTabComponent() override;
 
     // Makes the tab's controls from the values it keeps, once; the first use of a control or the
@@ -84,7 +84,8 @@ public:
     int Id() const { return FId; }
     bool Active() const { return FActive; }
     QObject *ParentObject() const { return FParentObject; }
-    TPageControlForm *ParentForm() const { return FParentForm; }
+    // The window the tab lies on.
+    ITabHost *ParentForm() const { return FParentForm; }
     QString ElementTypeId() const { return FElementTypeId; }
     int ScrollPos() const;
     // Position of the tab in its window's tab set (hidden tabs count).
@@ -203,7 +204,7 @@ protected:
     // Another kept row than AIndex, among the first ACount, has the same trimmed name.
     bool IsDuplicatedRow(int AIndex, int ACount) const;
 
-    TPageControlForm *FParentForm;
+    ITabHost *FParentForm;
     int FId = -1;
     QObject *FParentObject;
     bool FActive = true;

@@ -1,11 +1,11 @@
 #include "project/UserDataType.h"
 
 #include "lang/LangDefinition.h"
-#include "ui/DataTypes_Form.h"
 #include "project/DeclareChecks.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
-#include "services/XMLValues.h"
+#include "project/TabHost.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 
@@ -41,7 +41,7 @@ bool HasOneRow(TUserDataTypeKind AKind)
 
 } // namespace
 
-TUserDataType::TUserDataType(TDataTypesForm *AParentForm)
+TUserDataType::TUserDataType(ITabHost *AParentForm)
     : TTabComponent(AParentForm)
 {
     const TLangDefinition *lang = GInfra->CurrentLang();
@@ -340,7 +340,9 @@ TError TUserDataType::ImportFromXML(const QDomElement &ANode, TImportMode)
 {
     const QString kindName = XMLValues::RequiredString(ANode, QStringLiteral("kind"));
     // The earlier tabs stay as they are while this one is read: its fields share one list.
-    FReadingTypes = static_cast<TDataTypesForm *>(FParentForm)->TypesBefore(this);
+    auto *typesHost = dynamic_cast<IDataTypesHost *>(FParentForm);
+    FReadingTypes =
+        typesHost ? typesHost->TypesBefore(this) : TInfra::DataTypeComboItems(TabIndex(), false);
     FReading = true;
     const auto read = qScopeGuard([this] {
         FReading = false;

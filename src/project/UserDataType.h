@@ -9,7 +9,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class TDataTypesForm;
+class ITabHost;
 class TSizeEdit;
 
 // A data type declared by the user on its tab of the data types window: an integer or real type
@@ -19,7 +19,8 @@ class TUserDataType final : public TTabComponent
     Q_OBJECT
 
 public:
-    explicit TUserDataType(TDataTypesForm *AParentForm);
+    // AParentForm is the data types window (an IDataTypesHost as well).
+    explicit TUserDataType(ITabHost *AParentForm);
 
     TUserDataTypeKind Kind() const;
     void SetKind(TUserDataTypeKind AKind);

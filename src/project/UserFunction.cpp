@@ -5,10 +5,9 @@
 #include "flowchart/Main_Block.h"
 #include "project/DeclareChecks.h"
 #include "project/DeclareList.h"
-#include "ui/Functions_Form.h"
 #include "project/Project.h"
 #include "project/SizeEdit.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/LocalizationManager.h"
 #include "services/Settings.h"
@@ -260,7 +259,7 @@ void TPageComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-TUserFunctionHeader::TUserFunctionHeader(TFunctionsForm *AParentForm)
+TUserFunctionHeader::TUserFunctionHeader(ITabHost *AParentForm)
     : TTabComponent(AParentForm)
 {
     const TLangDefinition *lang = GInfra->CurrentLang();

@@ -16,7 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QSplitter;
-class TFunctionsForm;
+class ITabHost;
 class TMainBlock;
 class TUserFunctionHeader;
 
@@ -94,7 +94,7 @@ class TUserFunctionHeader final : public TTabComponent
     Q_OBJECT
 
 public:
-    explicit TUserFunctionHeader(TFunctionsForm *AParentForm);
+    explicit TUserFunctionHeader(ITabHost *AParentForm);
     ~TUserFunctionHeader() override;
 
     TUserFunction *UserFunction() const { return FUserFunction; }

@@ -10,4 +10,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   project/UserFunction.h project/UserFunction.cpp
   project/UserDataType.h project/UserDataType.cpp
   project/TabStrip.h project/TabStrip.cpp
+  project/TabHost.h project/TabHost.cpp project/DeclarationsHost.h
+  project/Validation.cpp project/DataTypeCombo.cpp project/Infrastructure_Project.cpp
 )

@@ -45,44 +45,6 @@ enum TFontStyleBit
 
 } // namespace
 
-TInfra::TInfra()
-{
-    CreateLangRegistry();
-}
-
-TInfra::~TInfra()
-{
-    DestroyLangRegistry();
-}
-
-bool TInfra::InitProcessObjects(const QStringList &AArguments)
-{
-    GSettings = new TSettings(AArguments);
-    i18Manager = new Ti18Manager;
-    if (i18Manager->LoadDynamicLabels(GSettings->TranslateFile(), false) == 0)
-        i18Manager->LoadDefaultLabels();
-    GInfra = new TInfra;
-    AttachLangGenerators();
-    return i18Manager->Count() > 0;
-}
-
-void TInfra::FreeProcessObjects()
-{
-    delete GInfra;
-    GInfra = nullptr;
-    if (GSettings) {
-        // No window is left to show it in.
-        const QString failure = GSettings->Save();
-        if (!failure.isEmpty())
-            std::fprintf(stderr, "tessaline: the settings could not be saved to %s: %s\n",
-                         qUtf8Printable(GSettings->SettingsFileName()), qUtf8Printable(failure));
-        delete GSettings;
-        GSettings = nullptr;
-    }
-    delete i18Manager;
-    i18Manager = nullptr;
-}
-
 bool TInfra::LoadWindowLabels()
 {
     if (i18Manager->LoadStaticLabels(GSettings->TranslateFile()) > 0)

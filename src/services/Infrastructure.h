@@ -35,8 +35,8 @@ public:
     TInfra(const TInfra &) = delete;
     TInfra &operator=(const TInfra &) = delete;
 
-    // Language registry: the definitions read from the definitions folder in file-name order,
-    // then the template language, which is always there.
+    // Language registry (lang/Infrastructure_Lang.cpp): the definitions read from the
+    // definitions folder in file-name order, then the template language, which is always there.
     const QList<TLangDefinition *> &LangArray() const { return FLangArray; }
     TLangDefinition *CurrentLang() const { return FCurrentLang; }
     TLangDefinition *TemplateLang() const { return FTemplateLang; }
@@ -58,12 +58,13 @@ public:
     // slot is empty (include lang/LangDefinition.h to use it).
     template<typename THook>
     const THook &CurrentHook(THook TLangHooks::*ASlot) const;
-    // The start-up step after the registry exists: the built-in generators attach their hooks,
-    // then the language stored in the settings becomes current.
+    // The start-up step after the registry exists (codegen/LangRegistry.cpp): the built-in
+    // generators attach their hooks, then the language stored in the settings becomes current.
     static void AttachLangGenerators();
 
-    // Process-wide objects in their order: settings, translations, this object. False when the
-    // program cannot go on (no translation labels at all).
+    // Process-wide objects in their order: settings, translations, this object
+    // (codegen/LangRegistry.cpp). False when the program cannot go on (no translation labels at
+    // all).
     static bool InitProcessObjects(const QStringList &AArguments);
     static void FreeProcessObjects();
     // After the last window was created: the window texts of the translation file.
@@ -95,17 +96,18 @@ public:
     static bool SameStrings(const QString &AStr1, const QString &AStr2);
     // True for a control that currently lies on a window.
     static bool IsValidControl(const QObject *AObject);
-    // Ends the open project's life and resets every window.
+    // Ends the open project's life and resets every window (project/Infrastructure_Project.cpp).
     static void Reset();
     // Later siblings of an explorer node that stand for parts of the same object move one
     // part up when the node goes.
     static void DecrementNodeSiblingOffsets(class QTreeWidgetItem *ANode);
-    // The whole program of the open project in the current language. With AQuiet a program that
-    // cannot be made shows no error box (a check in the background).
+    // The whole program of the open project in the current language
+    // (codegen/Template_Generator.cpp). With AQuiet a program that cannot be made shows no error
+    // box (a check in the background).
     static TOutputLines GenerateProgram(bool AQuiet = false);
 
-    // Statement validation (Validation.cpp). Parse(AEdit) checks the trimmed text of an edit
-    // (a line edit or a memo) with the edit as the parsed edit for the length of the call;
+    // Statement validation (project/Validation.cpp). Parse(AEdit) checks the trimmed text of an
+    // edit (a line edit or a memo) with the edit as the parsed edit for the length of the call;
     // Parse(AText) asks the current language's Parse hook, valid when it has none.
     static bool Parse(QObject *AEdit, TYYMode AParserMode);
     static bool Parse(const QString &AText, TYYMode AParserMode);
@@ -167,7 +169,7 @@ private:
     TLangDefinition *FCurrentLang = nullptr;
 
 public:
-    // Helpers of the type selectors (DataTypeCombo.cpp).
+    // Helpers of the type selectors (project/DataTypeCombo.cpp).
     // The widest item text in the combo box's font plus 28; 0 without a combo box.
     static int GetComboMaxWidth(const class QComboBox *ACombo);
     // Fills a data-type selector: "none" first when its tag is -5, the native types, then the

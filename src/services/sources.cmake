@@ -2,8 +2,6 @@ list(APPEND TESSALINE_CORE_SOURCES
   services/Types.h services/Types.cpp
   services/Examples.h services/Examples.cpp
   services/Colors.h services/Colors.cpp
-  services/XMLValues.h services/XMLValues.cpp
-  services/XMLNode.h
   services/Interfaces.h
   services/Base_Form.h services/Base_Form.cpp
   services/IniText.h services/IniText.cpp

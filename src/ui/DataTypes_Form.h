@@ -9,7 +9,7 @@ class TUserDataType;
 
 // The data types window: one tab per user data type. Its edits reach the rest of the project
 // when the window is left.
-class TDataTypesForm final : public TPageControlForm
+class TDataTypesForm final : public TPageControlForm, public IDataTypesHost
 {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ public:
     // What the fields of ADataType offer: the native types and the types of earlier tabs.
     // While a batch reads types one after another, the list of the type read before grows by
     // that type, rather than naming every earlier type again.
-    QStringList TypesBefore(const TUserDataType *ADataType);
+    QStringList TypesBefore(const TUserDataType *ADataType) override;
 
 protected:
     void FinishBatch() override;

@@ -3,7 +3,7 @@
 #include "lang/LangDefinition.h"
 #include "project/DeclareList.h"
 #include "project/Project.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/WindowGeometry.h"
 

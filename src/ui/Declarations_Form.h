@@ -1,12 +1,13 @@
 #pragma once
 
+#include "project/DeclarationsHost.h"
 #include "services/Base_Form.h"
 
 class QHBoxLayout;
 class TDeclareList;
 
 // The declarations window: the global variable and constant lists of the project.
-class TDeclarationsForm final : public TBaseForm
+class TDeclarationsForm final : public TBaseForm, public IDeclarationsHost
 {
     Q_OBJECT
 
@@ -19,12 +20,13 @@ public:
     void ExportToXML(QDomElement &ANode) override;
     bool IsEnabled() const;
     // The area the project builds its global lists in.
-    QWidget *ListHost() const { return FHost; }
-    QHBoxLayout *ListLayout() const { return FHostLayout; }
+    QWidget *HostWindow() override { return this; }
+    QWidget *ListHost() const override { return FHost; }
+    QHBoxLayout *ListLayout() const override { return FHostLayout; }
     // The lists it holds, left to right.
     QList<TDeclareList *> Lists() const;
     // Narrowing stops at the last list's table minimum width.
-    void UpdateMinimumWidth();
+    void UpdateMinimumWidth() override;
 
 protected:
     void showEvent(QShowEvent *AEvent) override;

@@ -3,7 +3,7 @@
 #include "lang/LangDefinition.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 #include "services/TreeNodeWithFriend.h"

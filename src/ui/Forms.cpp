@@ -143,9 +143,11 @@ bool CreateApplicationForms()
         if (TMainForm *mainForm = GetMainForm())
             mainForm->UpdateTabsColor(AColor);
     };
-    TProject::DataTypesWindow = [] { return static_cast<QWidget *>(GetDataTypesForm()); };
-    TProject::DeclarationsWindow = [] { return static_cast<QWidget *>(GetDeclarationsForm()); };
-    TProject::FunctionsWindow = [] { return static_cast<QWidget *>(GetFunctionsForm()); };
+    TProject::DataTypesWindow = [] { return static_cast<ITabHost *>(GetDataTypesForm()); };
+    TProject::DeclarationsWindow = [] {
+        return static_cast<IDeclarationsHost *>(GetDeclarationsForm());
+    };
+    TProject::FunctionsWindow = [] { return static_cast<ITabHost *>(GetFunctionsForm()); };
     TProject::ChooseImport = &TSelectImportForm::Choose;
     TBaseForm::MainKeyDown = [](int AKey, Qt::KeyboardModifiers AShift) {
         TMainForm *mainForm = GetMainForm();

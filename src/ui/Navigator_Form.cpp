@@ -5,7 +5,7 @@
 #include "flowchart/MultiInstr_Block.h"
 #include "flowchart/Statement.h"
 #include "project/Project.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"
 

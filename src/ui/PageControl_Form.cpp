@@ -7,7 +7,7 @@
 #include "project/TabComponent.h"
 #include "project/TabStrip.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
@@ -68,7 +68,7 @@ TPageControlForm::TPageControlForm(QWidget *AParent, const QString &AObjectName,
     connect(miExportAll, &QAction::triggered, this,
             [this] { ExportTabsToXML(ExportAllFileName()); });
     connect(pgcTabs, &QTabWidget::currentChanged, this, [this] {
-        if (BatchDepth > 0)
+        if (InBatch())
             FTabsChangePending = true;
         else
             pgcTabsChange();
@@ -390,7 +390,7 @@ void TPageControlForm::SetTabVisible(TTabComponent *ATab, bool AVisible)
 
 void TPageControlForm::RepaintTabs()
 {
-    if (BatchDepth > 0) {
+    if (InBatch()) {
         FRepaintPending = true;
         return;
     }
@@ -412,23 +412,6 @@ void TPageControlForm::TakeTabsOf(const QList<QObject *> &AOwners)
             pages.append(tab);
     }
     pgcTabs->TakePages(pages);
-}
-
-TPageControlForm::TBatch::TBatch()
-{
-    ++BatchDepth;
-}
-
-TPageControlForm::TBatch::~TBatch()
-{
-    if (--BatchDepth > 0)
-        return;
-    for (TBaseForm *form : TBaseForm::GetBaseForms()) {
-        if (auto *tabs = qobject_cast<TPageControlForm *>(form))
-            tabs->FinishBatch();
-    }
-    if (TProject *project = TProject::Instance())
-        project->FinishBatch();
 }
 
 void TPageControlForm::FinishBatch()

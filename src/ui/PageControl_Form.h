@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/TabHost.h"
 #include "project/TabStrip.h"
 #include "services/Base_Form.h"
 
@@ -15,7 +16,7 @@ class TTabComponent;
 
 // A tool window of tabs (function headers or user data types) with its Action menu. The tab
 // order is the order of the items in code and in files.
-class TPageControlForm : public TBaseForm
+class TPageControlForm : public TBaseForm, public ITabHost
 {
     Q_OBJECT
 
@@ -33,8 +34,8 @@ public:
     virtual bool IsEnabled() const = 0;
     // Reads the window's items (functions or data types) of a file.
     virtual TError ImportTabsFromXML(const QDomElement &ANode, TImportMode AImportMode) = 0;
-    virtual void FormDeactivate();
-    virtual void RefreshTabs();
+    void FormDeactivate() override;
+    void RefreshTabs() override;
 
     // "Remove": the selected tab is deactivated and becomes the pending undo object.
     void miRemoveClick();
@@ -54,45 +55,32 @@ public:
     bool SwapTabs(int AFrom, int ATo);
 
     int GetVisiblePageCount() const;
+    // ITabHost: the tabs lie on pgcTabs.
+    QWidget *HostWindow() override { return this; }
+    TTabStrip *TabStrip() const override { return pgcTabs; }
     // Every tab of the window in tab order, every visible one; the one in front (none when no
     // visible tab).
-    QList<TTabComponent *> Tabs() const;
+    QList<TTabComponent *> Tabs() const override;
     QList<TTabComponent *> VisibleTabs() const;
     TTabComponent *CurrentTab() const;
-    void SetCurrentTab(TTabComponent *ATab);
+    void SetCurrentTab(TTabComponent *ATab) override;
     // Adds a tab with a red caption, or shows or hides one.
-    int AddTab(TTabComponent *ATab);
-    void SetTabVisible(TTabComponent *ATab, bool AVisible);
+    int AddTab(TTabComponent *ATab) override;
+    void SetTabVisible(TTabComponent *ATab, bool AVisible) override;
     // Every tab takes its caption colour again.
-    void RepaintTabs();
+    void RepaintTabs() override;
+    void RemoveCurrentTab() override { miRemoveClick(); }
     // The tabs of the objects AOwners (those owning no tab here are passed over) leave the
     // window at once, before the owners are freed: no tab leaving brings another to front.
-    void TakeTabsOf(const QList<QObject *> &AOwners);
-
-    // While one lives, the tool windows of tabs hold back the caption colours, the change of
-    // the front tab and the showing of new tabs on the tab bar: reading or closing a project of
-    // a thousand tabs then repaints and lays out each window once at the end, rather than every
-    // tab on each change. They may nest.
-    class TBatch
-    {
-    public:
-        TBatch();
-        ~TBatch();
-        TBatch(const TBatch &) = delete;
-        TBatch &operator=(const TBatch &) = delete;
-    };
-    static bool InBatch() { return BatchDepth > 0; }
+    void TakeTabsOf(const QList<QObject *> &AOwners) override;
 
     // Another active tab than ATab bears the trimmed name AName, compared as identifiers are.
     // The names are counted once and each tab's count follows its changes (a thousand tabs
     // checking their names against every other would take a million comparisons).
-    bool IsNameOfOtherTab(const TTabComponent *ATab, const QString &AName) const;
+    bool IsNameOfOtherTab(const TTabComponent *ATab, const QString &AName) const override;
     // ATab's name or active state changed, or it came to the window; it is leaving it.
-    void TabNameChanged(const TTabComponent *ATab);
-    void TabLeaving(const TTabComponent *ATab);
-
-    // Tab and element changes refresh the code editor only while this is true.
-    bool UpdateCodeEditor = true;
+    void TabNameChanged(const TTabComponent *ATab) override;
+    void TabLeaving(const TTabComponent *ATab) override;
 
     TTabStrip *pgcTabs;
     QMenu *miAction;
@@ -113,7 +101,7 @@ protected:
     int FLastHintPageIndex = -1;
 
     // The end of a batch: what was held back is done now.
-    virtual void FinishBatch();
+    void FinishBatch() override;
 
 private:
     int FDragTab = -1;
@@ -131,5 +119,4 @@ private:
     };
     const TNameCounts &NameCounts() const;
     mutable std::optional<TNameCounts> FNameCounts;
-    static inline int BatchDepth = 0;
 };

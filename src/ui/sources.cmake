@@ -14,10 +14,7 @@ list(APPEND TESSALINE_CORE_SOURCES
   ui/MemoEditor_Form.h ui/MemoEditor_Form.cpp
   ui/Application.h ui/Application.cpp
   ui/Forms.h ui/Forms.cpp
-  ui/Validation.cpp
-  ui/Infrastructure_Forms.cpp
   ui/SettingsFromForm.cpp
-  ui/DataTypeCombo.cpp
   ui/InsertCursors.h ui/InsertCursors.cpp
   ui/Toolbox_Form.h ui/Toolbox_Form.cpp
   ui/ShapePicture.h ui/ShapePicture.cpp

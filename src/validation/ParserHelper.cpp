@@ -1,6 +1,8 @@
 #include "validation/ParserHelper.h"
 
+#include "lang/LangDefinition.h"
 #include "services/Infrastructure.h"
+#include "validation/SizeSyntax.h"
 #include "services/LocalizationManager.h"
 
 #include <climits>
@@ -306,7 +308,8 @@ int TParserHelper::GetFieldType(int AType, const QString &AFieldName)
             continue;
         // A field of an array type, by its size or by its type, is indexed as arrays are.
         const QString fieldType = field.TypeName.trimmed();
-        int dimensions = qMax(0, TInfra::GetDimensionCount(field.SizeText));
+        const bool unbounded = GInfra && GInfra->CurrentLang()->AllowUnboundedArrays;
+        int dimensions = qMax(0, SizeSyntax::DimensionCount(field.SizeText, unbounded));
         if (const std::optional<TUserTypeInfo> arrayType = source->FindUserDataType(fieldType))
             dimensions += arrayType->DimensionCount;
         return EncodeArrayType(GetType(fieldType), dimensions);

@@ -22,6 +22,7 @@ set_source_files_properties(${BISON_PascalParser_OUTPUTS} ${FLEX_PascalLexer_OUT
 
 list(APPEND TESSALINE_CORE_SOURCES
   validation/IdentSource.h validation/IdentSource.cpp
+  validation/SizeSyntax.h validation/SizeSyntax.cpp
   validation/ParserHelper.h validation/ParserHelper.cpp
   validation/ParseContext.h validation/ParseContext.cpp
   validation/ParseContext_Shared.h validation/ParseContext_Designators.cpp

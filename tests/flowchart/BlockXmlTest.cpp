@@ -14,7 +14,7 @@
 #include "project/Project.h"
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 
 #include <QDomDocument>
 #include <QLineEdit>

@@ -4,12 +4,9 @@
 The layers are read from LAYERS (one folder a line, bottom-up; '#' starts a comment). A file
 of a folder may include headers of its own folder and of the folders listed before it; an
 include of a folder listed after it climbs. A folder that is not listed, a cycle between
-folders and a file longer than the line limit fail too.
-
-A line "allow FILE HEADER" names one climbing include that is known and not cut yet; it does
-not fail, but an allowance that no longer matches an include does, so that the list only
-shrinks. Every problem is printed as FILE:LINE: text, and the exit status is 1 when there is
-any.
+folders and a file longer than the line limit fail too. No include is let through: a line of
+LAYERS that names anything but one folder is a problem of its own. Every problem is printed as
+FILE:LINE: text, and the exit status is 1 when there is any.
 """
 import argparse
 import os
@@ -20,20 +17,17 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"(([^"/]+)/[^"]+)"')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c', '.l', '.y')
 
 
-def read_layers(path):
-    """Returns the folders bottom-up and the allowed climbing includes as (file, header)."""
+def read_layers(path, problems):
+    """Returns the folders bottom-up; a line that is not one folder adds to problems."""
     layers = []
-    allowed = {}
     with open(path, encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
             words = line.split('#', 1)[0].split()
             if len(words) == 1:
                 layers.append(words[0])
-            elif len(words) == 3 and words[0] == 'allow':
-                allowed[(words[1], words[2])] = number
             elif words:
-                raise SystemExit(f'{path}:{number}: expected a folder or "allow FILE HEADER"')
-    return layers, allowed
+                problems.append(f'{path}:{number}: expected one folder a line')
+    return layers
 
 
 def find_cycle(graph):
@@ -70,10 +64,9 @@ def main():
     args = parser.parse_args()
 
     layers_path = args.layers or os.path.join(args.root, 'LAYERS')
-    layers, allowed = read_layers(layers_path)
-    used = set()
-    rank = {name: i for i, name in enumerate(layers)}
     problems = []
+    layers = read_layers(layers_path, problems)
+    rank = {name: i for i, name in enumerate(layers)}
     graph = {}
     for dirpath, dirnames, filenames in os.walk(args.root):
         dirnames.sort()
@@ -97,11 +90,8 @@ def main():
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                header, target = match.group(1), match.group(2)
+                target = match.group(2)
                 if target == folder or not os.path.isdir(os.path.join(args.root, target)):
-                    continue
-                if (rel, header) in allowed:
-                    used.add((rel, header))
                     continue
                 graph.setdefault(folder, set()).add(target)
                 if target not in rank:
@@ -110,10 +100,6 @@ def main():
                 elif rank[target] > rank[folder]:
                     problems.append(f'{rel}:{number}: "{folder}" includes "{target}", a '
                                     'higher layer')
-    for (rel, header), number in sorted(allowed.items(), key=lambda item: item[1]):
-        if (rel, header) not in used:
-            problems.append(f'{layers_path}:{number}: {rel} no longer includes {header}; '
-                            'remove the allowance')
     cycle = find_cycle(graph)
     if cycle:
         problems.append('cycle between folders: ' + ' -> '.join(cycle))

@@ -13,7 +13,7 @@
 #include "project/SizeEdit.h"
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "services/Settings.h"
 

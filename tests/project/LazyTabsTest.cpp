@@ -92,8 +92,8 @@ protected:
                   << tab->GetTreeNodeText() << tab->GetExternModifier()
                   << QString::number(tab->RowCount());
             const int index = tab->TabIndex();
-            parts << tab->ParentForm()->pgcTabs->tabText(index)
-                  << tab->ParentForm()->pgcTabs->tabBar()->tabTextColor(index).name();
+            parts << tab->ParentForm()->TabStrip()->tabText(index)
+                  << tab->ParentForm()->TabStrip()->tabBar()->tabTextColor(index).name();
             for (const TElementRow &row : tab->Rows())
                 parts << row.Name << row.Type << QString::number(row.NameColor) << row.NameHint
                       << row.Default << QString::number(row.Table) << QString::number(row.Reference)

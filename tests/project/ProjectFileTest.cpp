@@ -9,7 +9,7 @@
 #include "flowchart/Statement.h"
 #include "project/Project.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/DialogService.h"
 #include "services/Settings.h"
 #include "ui/Forms.h"

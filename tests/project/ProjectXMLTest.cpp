@@ -16,7 +16,7 @@
 #include "project/UserDataType.h"
 #include "project/UserFunction.h"
 #include "flowchart/XMLProcessor.h"
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 #include "services/Infrastructure.h"
 #include "ui/Forms.h"
 

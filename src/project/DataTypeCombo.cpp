@@ -2,11 +2,11 @@
 #include "services/Infrastructure.h"
 
 #include "lang/LangDefinition.h"
-#include "ui/DataTypes_Form.h"
 #include "project/Project.h"
+#include "project/TabHost.h"
+#include "project/TabStrip.h"
 #include "project/UserDataType.h"
 #include "services/LocalizationManager.h"
-#include "ui/Forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,13 +188,14 @@ QStringList TInfra::DataTypeComboItems(int ASkipIndex, bool ANoType)
         items.append(i18Manager->GetString(QStringLiteral("NoType")));
     for (const TNativeDataType &type : GInfra->CurrentLang()->NativeDataTypes)
         items.append(type.Name);
-    const TDataTypesForm *form = GetDataTypesForm();
+    const ITabHost *form = TProject::DataTypesHost();
     if (TProject::Instance() && form) {
         // The tabs in order, rather than the project's types sorted by tab index: finding the
         // index of each tab takes a search of the tabs.
-        const int end = qMin(ASkipIndex, form->pgcTabs->count());
+        const TTabStrip *tabs = form->TabStrip();
+        const int end = qMin(ASkipIndex, tabs->count());
         for (int i = 0; i < end; ++i)
-            AppendDataTypeItems(items, qobject_cast<TUserDataType *>(form->pgcTabs->widget(i)));
+            AppendDataTypeItems(items, qobject_cast<TUserDataType *>(tabs->widget(i)));
     }
     if (held.Depth > 0)
         held.Lists.insert({ASkipIndex, ANoType}, items);

@@ -10,8 +10,7 @@
 #include "flowchart/StatementEditor.h"
 #include "project/DeclareChecks.h"
 #include "project/UserFunction.h"
-#include "ui/Forms.h"
-#include "ui/Main_Form.h"
+#include "services/Base_Form.h"
 #include "validation/ParserHelper.h"
 #include "validation/PascalParser.h"
 #include "project/ProjectIdentSource.h"
@@ -90,7 +89,7 @@ QObject *TInfra::GetParsedEdit()
 
 QObject *TInfra::GetActiveEdit()
 {
-    TMainForm *mainForm = GetMainForm();
+    QWidget *mainForm = TBaseForm::MainWindow ? TBaseForm::MainWindow() : nullptr;
     QWidget *focused = mainForm ? mainForm->focusWidget() : nullptr;
     // The shared line edit stands for the statement it edits.
     if (auto *editor = qobject_cast<TStatementEditor *>(focused))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/Types.h"
-#include "services/XMLNode.h"
+#include "lang/XMLNode.h"
 
 class QDomDocument;
 

@@ -1,4 +1,4 @@
-#include "ProjectFixture.h"
+#include "project/ProjectFixture.h"
 
 #include "support/ScriptedDialogService.h"
 

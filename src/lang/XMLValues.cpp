@@ -1,4 +1,4 @@
-#include "services/XMLValues.h"
+#include "lang/XMLValues.h"
 
 #include <QDomCDATASection>
 #include <QDomDocument>
