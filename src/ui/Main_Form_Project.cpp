@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenuBar>
@@ -176,8 +177,12 @@ void TMainForm::SetProjectMenu(bool AEnabled)
     mmMainMenu->setUpdatesEnabled(false);
     for (const QString &name :
          {QStringLiteral("miSave"), QStringLiteral("miSaveAs"), QStringLiteral("miClose"),
-          QStringLiteral("miPrint"), QStringLiteral("miExportPicture")})
+          QStringLiteral("miPrint"), QStringLiteral("miExportPicture"), QStringLiteral("miZoomIn"),
+          QStringLiteral("miZoomOut"), QStringLiteral("miZoom100"), QStringLiteral("miZoomFit")})
         SetEnabled(name, AEnabled);
+    // Without a page there is nothing to scale.
+    if (auto *zoomBox = findChild<QComboBox *>(QStringLiteral("cbZoom")))
+        zoomBox->setEnabled(AEnabled);
     const auto windowItem = [this](const QString &AName, bool AAllowed) {
         SetEnabled(AName, AAllowed && HasHandler(AName));
     };

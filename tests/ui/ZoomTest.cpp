@@ -96,6 +96,27 @@ protected:
     }
 };
 
+// Zoom scales a page: without a project its commands and its box wait.
+TEST_F(ZoomTest, ZoomWaitsForAProject)
+{
+    const QStringList items{QStringLiteral("miZoomIn"), QStringLiteral("miZoomOut"),
+                            QStringLiteral("miZoom100"), QStringLiteral("miZoomFit")};
+    const auto box = [this] { return FForm->findChild<QComboBox *>(QStringLiteral("cbZoom")); };
+    ASSERT_NE(box(), nullptr);
+    for (const QString &item : items)
+        EXPECT_FALSE(Item(item)->isEnabled()) << item.toStdString();
+    EXPECT_FALSE(box()->isEnabled());
+    NewProject();
+    for (const QString &item : items)
+        EXPECT_TRUE(Item(item)->isEnabled()) << item.toStdString();
+    EXPECT_TRUE(box()->isEnabled());
+    Dialogs().MessageAnswers = {TMsgResult::No};
+    ASSERT_TRUE(FForm->CloseProject());
+    for (const QString &item : items)
+        EXPECT_FALSE(Item(item)->isEnabled()) << item.toStdString();
+    EXPECT_FALSE(box()->isEnabled());
+}
+
 TEST_F(ZoomTest, ZoomingLeavesTheSavedFileByteForByte)
 {
     ASSERT_TRUE(FForm->OpenProject(EveryAttribute));
