@@ -109,28 +109,6 @@ begin
   Dec(tslDepth);
 end;
 
-procedure tslText(const s: ansistring);
-var
-  i, n: longint;
-  c: char;
-begin
-  n := Length(s);
-  if n > 10000 then
-    n := 10000;
-  Write(tslF, '"');
-  for i := 1 to n do
-  begin
-    c := s[i];
-    if (c = '"') or (c = '\') then
-      Write(tslF, '\', c)
-    else if Ord(c) < 32 then
-      Write(tslF, '\u00', HexStr(Ord(c), 2))
-    else
-      Write(tslF, c);
-  end;
-  Write(tslF, '"');
-end;
-
 function tslName(const v: TVarRec): ansistring;
 begin
   case v.VType of
@@ -140,42 +118,6 @@ begin
   else
     result := '?';
   end;
-end;
-
-procedure tslValue(const v: TVarRec);
-var
-  s: ansistring;
-begin
-  case v.VType of
-    vtInteger: Write(tslF, v.VInteger);
-    vtInt64: Write(tslF, v.VInt64^);
-    vtQWord: Write(tslF, v.VQWord^);
-    vtBoolean: if v.VBoolean then Write(tslF, 'true') else Write(tslF, 'false');
-    vtExtended:
-      begin
-        Str(v.VExtended^, s);
-        while (Length(s) > 0) and (s[1] = ' ') do
-          Delete(s, 1, 1);
-        Write(tslF, s);
-      end;
-    vtChar: tslText(v.VChar);
-    vtWideChar: tslText(ansistring(WideString(v.VWideChar)));
-    vtString: tslText(v.VString^);
-    vtAnsiString: tslText(ansistring(v.VAnsiString));
-    vtUnicodeString: tslText(ansistring(UnicodeString(v.VUnicodeString)));
-    vtWideString: tslText(ansistring(WideString(v.VWideString)));
-    vtPChar: if v.VPChar = nil then Write(tslF, 'null') else tslText(ansistring(v.VPChar));
-    vtPointer: if v.VPointer = nil then Write(tslF, 'null') else Write(tslF, '"$', HexStr(v.VPointer), '"');
-  else
-    Write(tslF, 'null');
-  end;
-end;
-
-{ The writers of arrays, records and enumeration values build their JSON text only while
-  the next step is recorded. }
-function tslLive: boolean;
-begin
-  result := tslOn and (tslN < tslLimit);
 end;
 
 function tslJT(const s: ansistring): ansistring;
@@ -200,35 +142,60 @@ begin
   result := result + '"';
 end;
 
-function tslJV(const vars: array of const): ansistring;
+{ A value as JSON text. }
+function tslJ(const v: TVarRec): ansistring;
 var
   s: ansistring;
 begin
   result := 'null';
+  case v.VType of
+    vtInteger: Str(v.VInteger, result);
+    vtInt64: Str(v.VInt64^, result);
+    vtQWord: Str(v.VQWord^, result);
+    vtBoolean: if v.VBoolean then result := 'true' else result := 'false';
+    vtExtended:
+      begin
+        Str(v.VExtended^, s);
+        while (Length(s) > 0) and (s[1] = ' ') do
+          Delete(s, 1, 1);
+        result := s;
+      end;
+    vtChar: result := tslJT(v.VChar);
+    vtWideChar: result := tslJT(ansistring(WideString(v.VWideChar)));
+    vtString: result := tslJT(v.VString^);
+    vtAnsiString: result := tslJT(ansistring(v.VAnsiString));
+    vtUnicodeString: result := tslJT(ansistring(UnicodeString(v.VUnicodeString)));
+    vtWideString: result := tslJT(ansistring(WideString(v.VWideString)));
+    vtPChar: if v.VPChar <> nil then result := tslJT(ansistring(v.VPChar));
+    vtPointer: if v.VPointer <> nil then result := '"$' + HexStr(v.VPointer) + '"';
+  end;
+end;
+
+{ Whole numbers and booleans, the most of every step, go straight to the file. }
+procedure tslValue(const v: TVarRec);
+begin
+  case v.VType of
+    vtInteger: Write(tslF, v.VInteger);
+    vtInt64: Write(tslF, v.VInt64^);
+    vtBoolean: if v.VBoolean then Write(tslF, 'true') else Write(tslF, 'false');
+  else
+    Write(tslF, tslJ(v));
+  end;
+end;
+
+{ The writers of arrays, records and enumeration values build their JSON text only while
+  the next step is recorded. }
+function tslLive: boolean;
+begin
+  result := tslOn and (tslN < tslLimit);
+end;
+
+function tslJV(const vars: array of const): ansistring;
+begin
   if High(vars) < 0 then
-    exit;
-  with vars[0] do
-    case VType of
-      vtInteger: Str(VInteger, result);
-      vtInt64: Str(VInt64^, result);
-      vtQWord: Str(VQWord^, result);
-      vtBoolean: if VBoolean then result := 'true' else result := 'false';
-      vtExtended:
-        begin
-          Str(VExtended^, s);
-          while (Length(s) > 0) and (s[1] = ' ') do
-            Delete(s, 1, 1);
-          result := s;
-        end;
-      vtChar: result := tslJT(VChar);
-      vtWideChar: result := tslJT(ansistring(WideString(VWideChar)));
-      vtString: result := tslJT(VString^);
-      vtAnsiString: result := tslJT(ansistring(VAnsiString));
-      vtUnicodeString: result := tslJT(ansistring(UnicodeString(VUnicodeString)));
-      vtWideString: result := tslJT(ansistring(WideString(VWideString)));
-      vtPChar: if VPChar <> nil then result := tslJT(ansistring(VPChar));
-      vtPointer: if VPointer <> nil then result := '"$' + HexStr(VPointer) + '"';
-    end;
+    result := 'null'
+  else
+    result := tslJ(vars[0]);
 end;
 
 function tslOpen(n: int64): ansistring;
@@ -238,8 +205,13 @@ end;
 
 function tslClose(n: int64): ansistring;
 begin
-  if n > 1000 then Str(n, result) else result := '';
-  if n > 1000 then result := '],"length":' + result + '}' else result := ']';
+  if n > 1000 then
+  begin
+    Str(n, result);
+    result := '],"length":' + result + '}';
+  end
+  else
+    result := ']';
 end;
 
 function tslAt(block: longint; const routine: ansistring; const vars: array of const): boolean;

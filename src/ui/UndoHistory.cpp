@@ -296,10 +296,7 @@ void TUndoHistory::PrepareEdit()
 void TUndoHistory::StartAgain()
 {
     FLostChange = false;
-    FDirty = false;
-    FPendingName.clear();
-    FBurstWidget = nullptr;
-    FBurstTarget = nullptr;
+    ForgetPending();
     FBlockEdit.reset();
     // The project is changed and no step leads back: no state of the history is the clean one.
     FRebuilding = true;
@@ -509,10 +506,7 @@ void TUndoHistory::ApplyText(const TStepData &AData, const QString &AText)
     FBusy = true;
     if (statement)
         statement->setText(AText);
-    FDirty = false;
-    FPendingName.clear();
-    FBurstWidget = nullptr;
-    FBurstTarget = nullptr;
+    ForgetPending();
     if (BlocksRestored)
         BlocksRestored();
     FBusy = false;
@@ -565,10 +559,7 @@ void TUndoHistory::Commit()
         return;
     }
     const QString name = PendingName();
-    FDirty = false;
-    FPendingName.clear();
-    FBurstWidget = nullptr;
-    FBurstTarget = nullptr;
+    ForgetPending();
     FBusy = true;
     const QByteArray after = Snapshot();
     FBusy = false;
@@ -655,10 +646,7 @@ void TUndoHistory::Apply(const TByteDelta &ADelta)
     FCurrent = ADelta.ApplyTo(FCurrent);
     // A jump over many steps (the history window) restores the project once, at its end.
     FRestorePending = true;
-    FDirty = false;
-    FPendingName.clear();
-    FBurstWidget = nullptr;
-    FBurstTarget = nullptr;
+    ForgetPending();
     FBusy = false;
 }
 
@@ -685,16 +673,21 @@ void TUndoHistory::ApplyBlocks(const UndoBlockSteps::TPlace &APlace, int ARemove
         if (auto *block = qobject_cast<TBlock *>(project->FindObject(copiedId)))
             TBlock::SetCopyObject(block);
     }
-    FDirty = false;
-    FPendingName.clear();
-    FBurstWidget = nullptr;
-    FBurstTarget = nullptr;
+    ForgetPending();
     if (BlocksRestored)
         BlocksRestored();
     FBusy = false;
     // Not expected: a step whose blocks are gone cannot be walked over any more.
     if (!done)
         QTimer::singleShot(0, this, [this] { StartAgain(); });
+}
+
+void TUndoHistory::ForgetPending()
+{
+    FDirty = false;
+    FPendingName.clear();
+    FBurstWidget = nullptr;
+    FBurstTarget = nullptr;
 }
 
 void TUndoHistory::RestorePending()

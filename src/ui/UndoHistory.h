@@ -135,6 +135,8 @@ private:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     // The step's text restored: ADelta applied to the text the history holds.
     void Apply(const TByteDelta &ADelta);
+    // A step walked to leaves no change, no step name and no typing burst pending.
+    void ForgetPending();
     // The project restored from the text the steps walked to.
     void RestorePending();
     void UpdateChangeMark();
